@@ -1,0 +1,78 @@
+// Component: a piece of behaviour attached to a scene object (the Component and Update Method
+// patterns). The scene calls its hooks:
+//   OnCreate        once, when its object has been built (all sibling components exist)
+//   OnActivated     each time its object becomes active in the hierarchy (also right after OnCreate)
+//   OnDeactivated   each time its object stops being active
+//   OnFirstFrame    once, at the start of the first frame in which it is active and enabled
+//   OnFrame         every frame while active and enabled
+//   OnPhysicsStep   every fixed physics step while active and enabled, before the world steps
+//   OnSolidContact / OnTriggerContact  when a contact of its object's colliders begins; called
+//                   after the world step, so handlers may change bodies and colliders
+//   OnApplicationPause  when the system pauses (true) or resumes (false) the application
+//   OnTransformSet  when code sets its object's position or rotation (bodies follow)
+// A component also owns routines (ended with it) and repeating timers (which keep running
+// while its object is hidden, but stand still at time scale 0).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/time/RepeatingTimers.h"
+#include "engine/time/Routine.h"
+
+class SceneObject;
+class PolygonCollider;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    virtual void OnCreate() {}
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnSolidContact(PolygonCollider& /*other*/) {}
+    virtual void OnTriggerContact(PolygonCollider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnTransformSet() {}
+
+    SceneObject& Object() const { return *object_; }
+    // A disabled component gets no per-frame, per-step or first-frame calls.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    // Active and enabled: whether the per-frame hooks run.
+    bool IsRunning() const;
+
+    // Starts a routine owned by this component; it runs until its first wait right here.
+    void StartRoutine(Routine routine);
+    // Ends every routine of this component.
+    void StopRoutines() { routines_.clear(); }
+    bool HasRoutines() const { return !routines_.empty(); }
+
+    // Calls fn after delay seconds, then every period seconds (once when period <= 0).
+    void Repeat(std::string name, double delay, double period, std::function<void()> fn) {
+        timers_.Repeat(std::move(name), delay, period, std::move(fn));
+    }
+    // Stops every timer of this name on this component.
+    void CancelRepeat(std::string_view name) { timers_.Cancel(name); }
+    bool IsRepeating(std::string_view name) const { return timers_.IsRunning(name); }
+
+    // Engine internals.
+    void Attach(SceneObject& object) { object_ = &object; }
+    void TickRoutinesAndTimers(double dt);
+    bool firstFrameDone = false;
+    bool created = false;
+
+private:
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    std::vector<Routine> routines_;
+    RepeatingTimers timers_;
+};

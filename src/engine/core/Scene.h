@@ -1,0 +1,78 @@
+// The scene: owns its objects in creation order and runs their hooks for the game loop.
+// Building is deferred: objects made while a scene or a template is being built get OnCreate
+// (in creation order) once the outermost build has finished, so every component finds its
+// siblings and the references the builder set. LoadScene(index) rebuilds the scene at the end of
+// the frame: every object is destroyed and created anew; only static fields survive.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+
+class Scene {
+public:
+    // A builder fills an empty scene; a template builds one object (and its children).
+    using Builder = std::function<void(Scene&)>;
+    using Template = std::function<void(SceneObject&)>;
+
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene being run (the last one constructed and not yet destroyed).
+    static Scene* Current() { return current_; }
+
+    // Registers the builders by build index (scene 0 is the first).
+    void SetBuilders(std::vector<Builder> builders) { builders_ = std::move(builders); }
+    // Builds scene `index` into an empty scene now (the engine's first load).
+    void Load(int index);
+    // Asks for scene `index` to be rebuilt at the end of this frame.
+    void LoadScene(int index) { pendingLoad_ = index; }
+    int BuildIndex() const { return buildIndex_; }
+    bool LoadPending() const { return pendingLoad_ >= 0; }
+    // Carries out a requested reload; returns whether one happened.
+    bool ApplyPendingLoad();
+
+    // A new empty object (under parent, if given). Inside a build its OnCreate waits for the build.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A new object made by a template; OnCreate has run when this returns (outside a build).
+    SceneObject& Instantiate(const Template& make, std::string name, SceneObject* parent = nullptr);
+    // The object at a path of names joined by '/', or nullptr.
+    SceneObject* Find(std::string_view path) const;
+    // The first component of type T in the scene, or nullptr.
+    template <class T>
+    T* FindComponent() const {
+        for (const auto& o : objects_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+
+    // Game loop steps.
+    void RunFirstFrames();
+    void RunPhysicsStepHooks();
+    void RunFrameHooks();
+    void RunRoutinesAndTimers(double dt);
+    void BroadcastApplicationPause(bool paused);
+    // Destroys every object (newest first).
+    void Clear();
+
+private:
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+    template <class Fn>
+    void ForEachRunningComponent(Fn fn);
+
+    static inline Scene* current_ = nullptr;
+    std::vector<Builder> builders_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> awaitingCreate_;  // built, OnCreate not yet run
+    int buildDepth_ = 0;
+    int buildIndex_ = -1;
+    int pendingLoad_ = -1;
+};

@@ -1,0 +1,103 @@
+// A scene object: name, tag, active flag, 2D position and rotation, a parent and components.
+// Positions are world positions; a child keeps its offset from its parent when the parent moves
+// (parent rotation does not turn children). An object is active in the hierarchy when it and all
+// its parents are active. Components are found by type (the first one of that type or a subclass).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+
+class Scene;
+
+class SceneObject {
+public:
+    SceneObject(Scene& scene, std::string name, SceneObject* parent);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    // Path from the root: names joined by '/'.
+    std::string Path() const;
+    Scene& GetScene() const { return *scene_; }
+
+    // Own flag; the object runs only when IsActive() (this and every parent active).
+    bool ActiveSelf() const { return activeSelf_; }
+    bool IsActive() const;
+    // Shows or hides the object; an unchanged value does nothing. Components of objects whose
+    // hierarchy state changes get OnActivated / OnDeactivated.
+    void SetActive(bool active);
+
+    Vec2 Position() const { return position_; }
+    // Moves the object and its children; bodies follow (OnTransformSet).
+    void SetPosition(Vec2 position);
+    Vec2 LocalPosition() const { return parent_ ? position_ - parent_->position_ : position_; }
+    void SetLocalPosition(Vec2 local) { SetPosition(parent_ ? parent_->position_ + local : local); }
+    // Rotation in degrees, counter-clockwise.
+    float Rotation() const { return rotation_; }
+    void SetRotation(float degrees);
+    Vec2 Scale() const { return scale_; }
+    void SetScale(Vec2 scale) { scale_ = scale; }
+    // Engine internals: a body writes its simulated pose without notifying itself.
+    void SetPoseFromPhysics(Vec2 position, float degrees);
+
+    SceneObject* Parent() const { return parent_; }
+    // Re-parents the object (nullptr: to the root), keeping its world position.
+    void SetParent(SceneObject* parent);
+    const std::vector<SceneObject*>& Children() const { return children_; }
+    // The direct child of this name, or nullptr.
+    SceneObject* FindChild(std::string_view name) const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        AttachComponent(std::move(component));
+        return ref;
+    }
+    // The first component of type T (or a subclass), or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // The first T on this object or any descendant, depth first.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : children_)
+            if (auto* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Engine internals.
+    void RunOnCreate();
+
+private:
+    void AttachComponent(std::unique_ptr<Component> component);
+    void MoveBy(Vec2 delta);
+    void NotifyHierarchyChange(bool becameActive);
+    void NotifyTransformSet();
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_;
+    SceneObject* parent_;
+    std::vector<SceneObject*> children_;  // owned by the scene
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec2 position_;
+    Vec2 scale_{1.0f, 1.0f};
+    float rotation_ = 0.0f;
+    bool activeSelf_ = true;
+    bool created_ = false;  // OnCreate has run; later components are created on arrival
+};

@@ -1,0 +1,46 @@
+#include "engine/time/RepeatingTimers.h"
+
+#include <algorithm>
+#include <utility>
+
+void RepeatingTimers::Repeat(std::string name, double delay, double period, std::function<void()> fn) {
+    timers_.push_back(std::make_unique<Timer>(Timer{std::move(name), delay < 0.0 ? 0.0 : delay, period, std::move(fn)}));
+}
+
+void RepeatingTimers::Cancel(std::string_view name) {
+    for (auto& t : timers_)
+        if (t->name == name) t->cancelled = true;
+    if (!ticking_) std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
+}
+
+void RepeatingTimers::CancelAll() {
+    for (auto& t : timers_) t->cancelled = true;
+    if (!ticking_) timers_.clear();
+}
+
+bool RepeatingTimers::IsRunning(std::string_view name) const {
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const auto& t) { return !t->cancelled && t->name == name; });
+}
+
+void RepeatingTimers::Tick(double dt) {
+    if (timers_.empty() || dt <= 0.0) return;
+    ticking_ = true;
+    // Timers added by a call start counting on the next frame. 10 µs of tolerance absorbs the
+    // rounding of summed float frame times.
+    const std::size_t count = timers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Timer* t = timers_[i].get();
+        if (t->cancelled) continue;
+        t->remaining -= dt;
+        while (!t->cancelled && t->remaining <= 1e-5) {
+            const bool once = t->period <= 0.0;
+            if (once) t->cancelled = true;
+            else t->remaining += t->period;
+            t->fn();
+            if (once) break;
+        }
+    }
+    ticking_ = false;
+    std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
+}

@@ -1,0 +1,79 @@
+// A timed routine: a C++20 coroutine owned by a component (Component::StartRoutine).
+// It runs at once until its first wait, then is resumed between frames when its wait is over:
+//   co_await WaitSeconds{s};      s seconds of scaled game time (frozen while the time scale is 0)
+//   co_await NextFrame{};         the next frame
+//   co_await WaitUntil{pred};     the first frame on which pred() is true
+//   co_await OtherRoutine();      runs a nested routine to its end
+// Anything with IsDone() (an HTTP request, say) can be awaited through WaitUntil.
+// A routine ends with its component: destroying the Routine destroys the coroutine frame and
+// every local in it, which is how an awaited request gets aborted.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+class Routine {
+public:
+    struct promise_type {
+        double waitSeconds = -1.0;          // >= 0 while waiting on game time
+        std::function<bool()> waitUntil;    // set while waiting on a condition
+        std::coroutine_handle<promise_type> child;  // set while a nested routine runs
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    // True once the routine has run to its end (or holds nothing).
+    bool Done() const { return !handle_ || handle_.done(); }
+    // Advances the routine by dt seconds of game time; resumes it when its wait is over.
+    // Rethrows an exception that escaped the routine. Returns Done().
+    bool Tick(double dt);
+    // Rethrows an exception that ended the routine before its first wait.
+    void RethrowIfFailed() const {
+        if (handle_ && handle_.done() && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+    }
+
+    // Awaiting a routine runs it as a nested routine of the awaiting one.
+    bool await_ready() const noexcept { return Done(); }
+    void await_suspend(Handle parent) noexcept;
+    void await_resume() {}
+
+private:
+    static bool TickHandle(Handle h, double dt);
+    Handle handle_;
+};
+
+struct WaitSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().waitSeconds = seconds; }
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().waitSeconds = 0.0; }
+    void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const { return condition(); }
+    void await_suspend(Routine::Handle h) { h.promise().waitUntil = std::move(condition); }
+    void await_resume() const noexcept {}
+};

@@ -1,0 +1,38 @@
+// Game time. Frame time is scaled by the time scale; a time scale of 0 freezes frame time,
+// physics steps, routine waits and repeating timers, while unscaled time goes on.
+// Inside a physics step DeltaTime() is the fixed step, as components expect there.
+#pragma once
+
+class Time {
+public:
+    static constexpr float FixedStep = 0.02f;  // seconds of game time per physics step
+    static constexpr int MaxStepsPerFrame = 8;  // a long frame catches up at most this far
+
+    // Scaled seconds of this frame (the fixed step inside a physics step).
+    static float DeltaTime() { return inPhysicsStep_ ? FixedStep : deltaTime_; }
+    static float UnscaledDeltaTime() { return unscaledDeltaTime_; }
+    static float FixedDeltaTime() { return FixedStep; }
+    static float TimeScale() { return timeScale_; }
+    // Sets the time scale; negative values count as 0.
+    static void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    // Scaled seconds since the engine started.
+    static double GameTime() { return gameTime_; }
+    static double UnscaledTime() { return unscaledTime_; }
+    static long long FrameCount() { return frameCount_; }
+
+    // Engine loop: starts a frame of this many real seconds; returns how many physics steps are due.
+    static int BeginFrame(float unscaledSeconds);
+    static void SetInPhysicsStep(bool inStep) { inPhysicsStep_ = inStep; }
+    // Back to the state of a fresh engine (tests).
+    static void Reset();
+
+private:
+    static inline float deltaTime_ = 0.0f;
+    static inline float unscaledDeltaTime_ = 0.0f;
+    static inline float timeScale_ = 1.0f;
+    static inline double gameTime_ = 0.0;
+    static inline double unscaledTime_ = 0.0;
+    static inline double stepAccumulator_ = 0.0;  // scaled time not yet simulated by physics
+    static inline long long frameCount_ = 0;
+    static inline bool inPhysicsStep_ = false;
+};
