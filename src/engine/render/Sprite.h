@@ -1,0 +1,83 @@
+// Sprite: an image made in code, with the scale (pixels per world unit) and the pivot that place
+// it in the world. Every picture in this game is drawn at start-up with SpriteImage, wrapped in a
+// Sprite once and shared as std::shared_ptr<const Sprite>; the renderer makes its texture the
+// first time it is drawn and keeps it while the sprite lives.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+
+// An RGBA pixel grid with a few drawing tools. Pixel (0, 0) is the top-left corner, y grows
+// downwards (image order). Shapes are drawn with "over" blending onto what is there and clipped
+// to the image; coordinates are in pixels and may be fractional.
+class SpriteImage {
+public:
+    // A fully transparent image; sizes below 1 count as 1.
+    SpriteImage(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Pixels in rows from the top, 4 bytes each: R, G, B, A (straight alpha).
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+
+    // The pixel at (x, y); transparent black outside the image.
+    Color GetPixel(int x, int y) const;
+    // Replaces the pixel at (x, y) (no blending); ignored outside the image.
+    void SetPixel(int x, int y, Color color);
+    // Replaces every pixel.
+    void Clear(Color color = Color::Clear());
+    // Fills the rectangle [x, x+w) × [y, y+h).
+    void FillRect(float x, float y, float w, float h, Color color);
+    // Fills a rectangle with its corners rounded by radius.
+    void FillRoundedRect(float x, float y, float w, float h, float radius, Color color);
+    // Fills the disc of this centre and radius (anti-aliased edge).
+    void FillCircle(float cx, float cy, float radius, Color color);
+    // Fills the ellipse inside the box [x, x+w) × [y, y+h).
+    void FillEllipse(float x, float y, float w, float h, Color color);
+    // Fills a simple polygon (even-odd rule) given by its corners in order.
+    void FillPolygon(std::span<const Vec2> points, Color color);
+    // Draws a line of this thickness with round ends.
+    void DrawLine(Vec2 from, Vec2 to, float thickness, Color color);
+    // Fills the rectangle with a gradient from `from` to `to`, top to bottom (vertical) or left
+    // to right.
+    void FillGradient(float x, float y, float w, float h, Color from, Color to, bool vertical = true);
+    // Draws another image with its top-left corner at (x, y), blended over.
+    void Blit(const SpriteImage& source, int x, int y);
+
+private:
+    void Blend(int x, int y, Color color, float coverage);
+
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+class Sprite {
+public:
+    // pixelsPerUnit: image pixels per world unit (values <= 0 count as 100).
+    // pivot: the point placed at the object's position, normalised over the image with (0, 0)
+    // the bottom-left corner and (1, 1) the top-right; (0.5, 0.5) is the centre.
+    explicit Sprite(SpriteImage image, float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f});
+
+    // Convenience: the shared, immutable form every renderer takes.
+    static std::shared_ptr<const Sprite> Make(SpriteImage image, float pixelsPerUnit = 100.0f,
+                                              Vec2 pivot = {0.5f, 0.5f});
+
+    const SpriteImage& Image() const { return image_; }
+    float PixelsPerUnit() const { return pixelsPerUnit_; }
+    Vec2 Pivot() const { return pivot_; }
+    // Width and height in world units at scale 1.
+    Vec2 WorldSize() const;
+    // Identifies the sprite for the renderer's texture cache (unique for the program's life).
+    std::uint64_t Id() const { return id_; }
+
+private:
+    SpriteImage image_;
+    float pixelsPerUnit_;
+    Vec2 pivot_;
+    std::uint64_t id_;
+};

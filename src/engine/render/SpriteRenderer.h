@@ -1,0 +1,72 @@
+// SpriteRenderer: draws a sprite at its object's position, rotation and scale. The animator
+// swaps the sprite with SetSprite whenever its frame changes. A renderer is drawn by every
+// camera whose culling mask holds its layer, in sorting order (lower first; equal orders keep
+// creation order), and only while its object is active in the hierarchy and it is enabled.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+#include "engine/render/Sprite.h"
+
+class Scene;
+
+class SpriteRenderer : public Component {
+public:
+    static constexpr int LayerCount = 32;
+
+    SpriteRenderer();
+    explicit SpriteRenderer(std::shared_ptr<const Sprite> sprite, int sortingOrder = 0);
+    ~SpriteRenderer() override;
+
+    // The sprite drawn; nullptr draws nothing.
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
+
+    // Tint multiplied with the sprite's pixels (alpha included).
+    void SetColor(Color color) { color_ = color; }
+    Color GetColor() const { return color_; }
+
+    // Mirrors the sprite left to right about its pivot.
+    void SetFlipX(bool flip) { flipX_ = flip; }
+    bool FlipX() const { return flipX_; }
+
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    int SortingOrder() const { return sortingOrder_; }
+
+    // The layer tested against a camera's culling mask; values outside 0..31 are clamped.
+    void SetLayer(int layer);
+    int Layer() const { return layer_; }
+
+    // Draws the sprite stretched to this world size (before the object's scale) instead of its
+    // natural size; nullopt goes back to the natural size.
+    void SetSize(std::optional<Vec2> size) { size_ = size; }
+    // The drawn size in world units before the object's scale.
+    Vec2 Size() const;
+
+    // Whether it would be drawn now: a sprite, enabled, object active in the hierarchy.
+    bool IsVisible() const;
+    // The axis-aligned world box the sprite covers (rotation included); empty box at the
+    // object's position when there is no sprite.
+    Rect WorldBounds() const;
+
+    // Every live sprite renderer, in creation order (the renderer walks this list).
+    static const std::vector<SpriteRenderer*>& All() { return all_; }
+    // Creation sequence number, the tie-break of equal sorting orders.
+    unsigned long long Sequence() const { return sequence_; }
+
+private:
+    std::shared_ptr<const Sprite> sprite_;
+    Color color_ = Color::White();
+    std::optional<Vec2> size_;
+    int sortingOrder_ = 0;
+    int layer_ = 0;
+    bool flipX_ = false;
+    unsigned long long sequence_;
+
+    static inline std::vector<SpriteRenderer*> all_;
+    static inline unsigned long long nextSequence_ = 0;
+};
