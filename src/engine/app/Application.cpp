@@ -1,0 +1,94 @@
+#include "engine/app/Application.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/app/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+extern char** environ;
+
+namespace {
+std::vector<pid_t>& BrowserProcesses() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
+bool IsWebAddress(const std::string& address) {
+    if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0) return false;
+    for (char c : address)
+        if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f) return false;  // no spaces or controls
+    return true;
+}
+
+std::vector<std::string> SplitCommand(const std::string& command) {
+    std::vector<std::string> words;
+    std::istringstream in(command);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+}  // namespace
+
+bool Application::OpenURL(const std::string& address) {
+    if (!IsWebAddress(address)) {
+        Log::Warning("refused to open an address that is not a plain http(s) address");
+        return false;
+    }
+    if (headless_) {
+        std::printf("open-url %s\n", address.c_str());
+        std::fflush(stdout);
+        if (!Settings::BrowserConfigured()) return true;
+    }
+    std::vector<std::string> words = SplitCommand(Settings::Browser());
+    if (words.empty()) {
+        Log::Warning("no browser command is configured");
+        return false;
+    }
+    words.push_back(address);
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ReapBrowsers();
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        Log::Warning(std::string("could not start the browser: ") + std::strerror(rc));
+        return false;
+    }
+    BrowserProcesses().push_back(pid);
+    return true;
+}
+
+void Application::ReapBrowsers() {
+    // Only our own browser processes: other children belong to whoever started them.
+    std::erase_if(BrowserProcesses(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+std::string Application::PersistentDataPath() {
+    const std::string dir = Settings::DataDirectory();
+    // Create every missing level; the game's own directory gets 0700.
+    for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
+        if (pos != dir.size() && dir[pos] != '/') continue;
+        const std::string part = dir.substr(0, pos);
+        const mode_t mode = pos == dir.size() ? 0700 : 0755;
+        if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
+            throw std::runtime_error("cannot create the data directory " + dir + ": " + std::strerror(errno));
+    }
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw std::runtime_error("the data directory " + dir + " is not a directory");
+    return dir;
+}
+
+void Application::NotifyPause(bool paused) {
+    if (Scene* scene = Scene::Current()) scene->BroadcastApplicationPause(paused);
+}

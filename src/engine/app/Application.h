@@ -1,0 +1,41 @@
+// Application services: quitting, the editor flag, opening a web address, the persistent data
+// directory and the system's pause notices.
+// Opening an address never goes through a shell: the configured browser program is started with
+// posix_spawn and the address as its one extra argument, and only http(s) addresses are opened,
+// so an address can never become an option or a command. Headless runs print "open-url ADDRESS"
+// on standard output and start the browser only when ZANDORO_BROWSER is set.
+#pragma once
+
+#include <string>
+
+class Application {
+public:
+    // Asks the game loop to stop after this frame.
+    static void Quit() { quitRequested_ = true; }
+    static bool QuitRequested() { return quitRequested_; }
+    static void ClearQuit() { quitRequested_ = false; }
+
+    // False in the product; tests may set it.
+    static bool IsEditor() { return editor_; }
+    static void SetEditor(bool editor) { editor_ = editor; }
+
+    static bool IsHeadless() { return headless_; }
+    static void SetHeadless(bool headless) { headless_ = headless; }
+
+    // Opens an http or https address in the system browser; returns false (and logs why) when
+    // the address is refused or the browser could not be started.
+    static bool OpenURL(const std::string& address);
+
+    // The directory for the game's files, created (mode 0700) when missing. Throws
+    // std::runtime_error when it cannot be created.
+    static std::string PersistentDataPath();
+
+    // The system paused (true) or resumed (false) the application: every component hears of it.
+    static void NotifyPause(bool paused);
+
+private:
+    static void ReapBrowsers();
+    static inline bool quitRequested_ = false;
+    static inline bool editor_ = false;
+    static inline bool headless_ = false;
+};

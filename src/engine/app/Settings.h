@@ -1,0 +1,38 @@
+// Settings: the build settings, each overridable at run time by an environment variable, so that
+// packagers and tests can point the game elsewhere without rebuilding.
+//   data directory   ZANDORO_DATA_DIR (else $XDG_DATA_HOME/zandoro, else ~/.local/share/zandoro)
+//   Twitter API      ZANDORO_TWITTER_API, ZANDORO_TWITTER_CONSUMER_KEY, ZANDORO_TWITTER_CONSUMER_SECRET
+//   CA bundle        ZANDORO_CA_FILE (an extra trusted certificate bundle; none by default)
+//   browser          ZANDORO_BROWSER (a program and optional arguments, split at spaces, no shell)
+//   links            ZANDORO_DOWNLOAD_LINK, ZANDORO_HOME_PAGE, ZANDORO_PRIVACY_PAGE,
+//                    ZANDORO_SOURCE_PAGE, ZANDORO_SUPPORT_PAGE
+//   Facebook         ZANDORO_FACEBOOK=off switches Facebook sharing off
+#pragma once
+
+#include <optional>
+#include <string>
+
+class Settings {
+public:
+    static std::string DataDirectory();
+    // The command line's --data-dir wins over everything else.
+    static void SetDataDirectoryOverride(std::optional<std::string> dir) { dataDirOverride_ = std::move(dir); }
+    static std::string TwitterApi();
+    static std::string TwitterConsumerKey();
+    static std::string TwitterConsumerSecret();
+    // Empty when no extra bundle is configured.
+    static std::string CaFile();
+    static std::string Browser();
+    // Whether ZANDORO_BROWSER is set (headless runs start a browser only then).
+    static bool BrowserConfigured();
+    static std::string DownloadLink();
+    static std::string HomePage();
+    static std::string PrivacyPage();
+    static std::string SourcePage();
+    static std::string SupportPage();
+    static bool FacebookEnabled();
+    static std::string FacebookAppId();
+
+private:
+    static inline std::optional<std::string> dataDirOverride_;
+};
