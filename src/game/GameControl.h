@@ -1,0 +1,208 @@
+// GameControl: the one controller of the game scene. It holds the tuning of the game and the
+// state of the run (in game, paused, Taco Time, score, level, speed factor) and applies every
+// change of that state to the rest of the scene at once: labels, sounds, pools, every scrolling
+// object and the character. It publishes itself in Instance when it is created, so it must be
+// created before any scrolling object or pool, which register with it or read it then.
+//
+// Setters return at once when the value does not change (the score has its own guard), so
+// labels, sounds and bodies are touched, and label strings built, only on real changes.
+// Scene references are set by the scene and never checked: a missing one is a scene fault.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "presentation/RandomAudioSourceSet.h"
+
+class Animator;
+class AudioSource;
+class Blinking;
+class Button;
+class Character;
+class Label;
+class SceneObject;
+class ScrollingObject;
+class SpawnPool;
+class SpriteRenderer;
+struct SpawnEventArgs;
+
+class GameControl : public Component {
+public:
+    // Set when a run begins; never cleared. A reloaded scene that finds it set begins a run at
+    // once instead of showing the start screen.
+    static inline bool GameStarted = false;
+    // The controller of the current scene; replaced by the next controller after a reload.
+    static inline GameControl* Instance = nullptr;
+
+    // --- Tuning (the scene may override any of these before the controller is created) ---
+    int StartingLevel = 1;
+    float AnimationSpeed = 1.0f;  // character playback speed = AnimationSpeed x SpeedFactor
+    std::string DownloadLink;     // the store page; set from the build settings at construction
+    std::string GameName = "Zandoro!";
+    float GravityFactor = 2.0f;
+    float InitialSpeedFactor = 5.0f;
+    float PointsBetweenLevels = 10000.0f;
+    float SecondsBetweenLevels = 30.0f;
+    float ScrollSpeed = -2.0f;  // world units per second at speed factor 1; negative is leftwards
+    float SpeedIncrease = 0.5f;
+    int TacoPercentChance = 18;  // out of the draws 1..99
+    float TacoTimeLimit = 15.0f;
+    float TellSecondsBeforeWall = 0.5f;
+    int WallsDuringTacoTime = 4;
+    float WallLevelReduction = 0.2f;
+    float WallMaxY = -1.0f;
+    float WallMinY = -4.0f;
+
+    // --- Debug switches, read at creation and by the setters ---
+    bool AlwaysWallTacos = false;
+    bool LevelChangeByPoints = false;
+    bool MaxWallHeight = false;
+    bool NoObjects = false;
+    bool NoWalls = false;
+
+    // --- Scene references (all required) ---
+    ::Character* Character = nullptr;
+    SpawnPool* Lettuces = nullptr;
+    SpawnPool* Tomatoes = nullptr;
+    SpawnPool* Peppers = nullptr;
+    SpawnPool* HotSauces = nullptr;
+    SpawnPool* Cheeses = nullptr;
+    SpawnPool* Tacos = nullptr;
+    SpawnPool* TacoTimeTacos = nullptr;
+    SpawnPool* Walls = nullptr;
+    SpawnPool* WallTacos = nullptr;
+    SpawnPool* ScoreTexts = nullptr;
+    SceneObject* AboutScreen = nullptr;
+    SceneObject* HelpScreen = nullptr;
+    SceneObject* RestartScreen = nullptr;
+    SceneObject* StartScreen = nullptr;
+    SceneObject* TwitterScreen = nullptr;
+    SceneObject* RunDisplay = nullptr;   // the in-run display
+    SceneObject* ScoreCanvas = nullptr;  // parent of the score pop-ups
+    Label* ScoreText = nullptr;
+    Label* LevelText = nullptr;
+    Label* HighScoreText = nullptr;  // its object also carries a Blinking
+    Label* ShareText = nullptr;      // kept for the scene; nothing reads it
+    Blinking* InTacoTimeText = nullptr;
+    Blinking* NewHighScoreText = nullptr;
+    Blinking* NewLevelText = nullptr;
+    Button* MuteButton = nullptr;
+    Button* UnmuteButton = nullptr;
+    Button* PauseButton = nullptr;
+    Button* PlayButton = nullptr;
+    AudioSource* BackgroundMusic = nullptr;
+    AudioSource* MexicanHatDance = nullptr;  // Taco Time music
+    AudioSource* ScoreSound = nullptr;
+    AudioSource* ExplosionSound = nullptr;
+    SceneObject* Confusion = nullptr;  // death effects
+    SceneObject* Dust = nullptr;
+    Animator* Explosion = nullptr;  // the one wall explosion effect
+    SpriteRenderer* Tell = nullptr;  // the wall warning marker; its object carries Tell and a scroller
+
+    // Sound sets, owned by the controller; the scene fills their clips and sources.
+    RandomAudioSourceSet DieSounds;
+    RandomAudioSourceSet HighScoreSounds;
+    RandomAudioSourceSet JumpSounds;
+    RandomAudioSourceSet NewLevelSounds;
+    RandomAudioSourceSet StartSounds;
+    RandomAudioSourceSet TacoTimeSounds;
+
+    // --- Run state visible to others ---
+    bool NewHighScoreReached = false;  // the high-score label has blinked in this scene
+    bool ScoreAdded = false;           // the finished run entered the top-ten table
+
+    GameControl();
+
+    // --- Properties ---
+    bool InGame() const { return InGame_; }
+    // true: plays the background music. false: stops it, ends Taco Time, puts every scrolling
+    // object at rest and starts the game-over wait. An unchanged value does nothing.
+    void SetInGame(bool value);
+    bool InTacoTime() const { return InTacoTime_; }
+    // Enters or leaves Taco Time (pools, walls, music, blinking, character). Unchanged: nothing,
+    // so a second taco does not restart the timer.
+    void SetInTacoTime(bool value);
+    bool IsPaused() const { return IsPaused_; }
+    // true: time scale 0, audio paused, play button shown; false: the reverse. Unchanged: nothing.
+    void SetIsPaused(bool value);
+    // A run is in progress and not paused: the condition of per-frame game logic elsewhere.
+    bool IsUpdating() const { return InGame_ && !IsPaused_; }
+    int Score() const { return Score_; }
+    // Ignored when the score is non-zero and either no run is in progress or the value is
+    // unchanged; while the score is 0 every assignment applies (0 to 0 included). Updates the
+    // label, plays the score sound for a non-zero score, follows the high score, and with
+    // LevelChangeByPoints sets the level.
+    void SetScore(int value);
+    int Level() const { return Level_; }
+    // Always applies: sets the speed factor and the level label; above level 1 also plays a
+    // new-level sound, blinks NewLevelText and sets the Tacos pool's factor.
+    void SetLevel(int value);
+    float SpeedFactor() const { return SpeedFactor_; }
+    // Moves every registered scrolling object that is not at rest at value x ScrollSpeed and sets
+    // the character's animation speed. Unchanged (float equality): nothing.
+    void SetSpeedFactor(float value);
+
+    // A press that began in this frame outside every on-screen control.
+    static bool IsClicking();
+    // "I just got a score of N in Zandoro!" with the current controller's score.
+    static std::string SocialText();
+    // SocialText followed by " Download it at DownloadLink!".
+    std::string SocialTextWithLink() const;
+
+    // Registers a scrolling object for speed changes; called by each one when it is created.
+    void AddScrollingObject(ScrollingObject* obj);
+    const std::vector<ScrollingObject*>& ScrollingObjects() const { return ScrollingObjects_; }
+    // The fixed wall interval of Taco Time, TacoTimeLimit / WallsDuringTacoTime, set at creation.
+    float TacoTimeWallSpawn() const { return TacoTimeWallSpawn_; }
+
+    // --- Run lifecycle (buttons and the character call these) ---
+    // Starts a run: reads the top score, resets score and level, sets InGame, plays a start sound.
+    void BeginGame();
+    // Ends the run: death sound, death effects, and the game-over screen 4 s of game time later.
+    void CharacterDied();
+    // Clears the dialog stack and reloads the scene; the new controller begins a run at once.
+    void Restart();
+    // Ends the run and quits the application; does nothing inside the editor.
+    void Quit();
+    // Toggles IsPaused (the pause and play buttons).
+    void Pause();
+    // Pauses (if not paused yet) and shows the help screen; closing it does not unpause.
+    void OpenHelpScreen();
+    // Listener volume 0; shows the unmute button.
+    void Mute();
+    // Listener volume 1; shows the mute button.
+    void Unmute();
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnPhysicsStep() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    // 0 with NoObjects or in Taco Time; otherwise 4 from level 4 on, else 0.
+    float TacoSpawnTimeFactor() const;
+    // Colours and fills the high-score label.
+    void SetHighScore();
+    // Bonus taco and warning marker for each wall spawned outside Taco Time.
+    void OnWallSpawn(SpawnEventArgs& args);
+    Routine WaitForDeath();
+    Routine WaitForRestart();
+    Routine PlayMusic();
+
+    bool InGame_ = false;
+    bool InTacoTime_ = false;
+    bool IsPaused_ = false;
+    int Score_ = 0;
+    int Level_ = 0;
+    float SpeedFactor_ = 0.0f;
+    float TacoTimeWallSpawn_ = 0.0f;
+    int CurrentHighScore = 0;       // shown in HighScoreText; follows the score once passed
+    bool HighScoreReached = false;  // the new-high-score fanfare has played in this run
+    std::vector<ScrollingObject*> ScrollingObjects_;  // never shrinks
+    float SecondsSinceLastLevel = 0.0f;
+    float TotalInTacoTime = 0.0f;
+    float WallSpawnTimeLow = 0.0f;  // the wall pool's bounds, held while Taco Time overrides them
+    float WallSpawnTimeHigh = 0.0f;
+};
