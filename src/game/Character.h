@@ -1,0 +1,70 @@
+// Character: the player. It stays at a fixed x while the world scrolls past; taps make it jump (a
+// force over one physics step), gravity brings it down, and an animation state machine shows
+// running, jumping, dying and the Taco Time fireball (State pattern: IsJumping, InTacoTime and
+// IsDead drive triggers, collider shapes and the jump sound). It also owns every contact rule:
+// a solid contact kills outside Taco Time (the ground "Platform" never does), targets and bonus
+// tacos score and may start Taco Time, a wall's trailing trigger scores the wall by its height,
+// and in Taco Time walls are blown up. It never comes back to life within a scene.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+
+class Animator;
+class PolygonCollider;
+class RigidBody;
+class Target;
+class Wall;
+
+class Character : public Component {
+public:
+    static constexpr float MaxYPosition = 3.75f;  // ceiling: at or above it the velocity is cleared
+    static constexpr float UpForce = 200.0f;      // jump force per unit of GravityFactor
+
+    Animator* Anim = nullptr;                 // own animation; the controller sets its speed
+    RigidBody* Body = nullptr;                // own body; the controller sets its gravity scale
+    PolygonCollider* ColliderDie = nullptr;   // shape while dead
+    PolygonCollider* ColliderJump = nullptr;  // shape while jumping
+    PolygonCollider* ColliderRun = nullptr;   // shape while running
+    float MinYPosition = -1.335f;             // ground height: the starting y, taken at creation
+
+    // Takes animator and body, records the starting y as MinYPosition and starts with ColliderRun.
+    void OnCreate() override;
+    // Input: while the run updates, a tap (GameControl::IsClicking) is accepted when on the ground
+    // or still rising; taps while falling are ignored.
+    void OnFrame() override;
+    // Motion: landing test, the jump force for an accepted tap, the ceiling and the x lock.
+    void OnPhysicsStep() override;
+    // Kills the character outside Taco Time, except on the ground or when already dead.
+    void OnSolidContact(PolygonCollider& other) override;
+    // Wall tacos, targets and walls, in that order; only while a run is in progress.
+    void OnTriggerContact(PolygonCollider& other) override;
+
+    // Set only by the controller; unchanged value: nothing. Switches the fireball look on or off.
+    bool InTacoTime() const { return InTacoTime_; }
+    void SetInTacoTime(bool inTacoTime);
+    bool IsDead() const { return IsDead_; }
+    bool IsJumping() const { return IsJumping_; }
+    // The currently enabled one of the three shapes.
+    PolygonCollider* Collider() const { return Collider_; }
+
+    // Animation events of the fireball clip.
+    void OnFireballStart() {}
+    void OnFireballEnd();
+
+private:
+    void SetIsDead(bool isDead);
+    void SetIsJumping(bool isJumping);
+    // Clears the trigger of the current (IsJumping, InTacoTime) combination.
+    void ResetTriggers();
+    void ScoreWall(Wall& wall);
+    static void ShowScore(int points, Vec2 position);
+    static void ShowScore(const Target& target);
+
+    bool Clicked_ = false;  // an accepted tap not yet consumed by a physics step
+    PolygonCollider* Collider_ = nullptr;
+    bool Flipped_ = false;  // false from Taco Time's start until the next IsJumping change while alive
+    bool InTacoTime_ = false;
+    bool IsDead_ = false;
+    bool IsJumping_ = false;
+};
