@@ -5,7 +5,7 @@
 class SpawnObject;
 class SpawnPool;
 
-class SpawnEventArgs {
+struct SpawnEventArgs {
 public:
     explicit SpawnEventArgs(SpawnObject* spawn, SpawnPool* sender = nullptr) : Spawn_(spawn), Sender_(sender) {}
 
