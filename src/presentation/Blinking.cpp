@@ -1,0 +1,27 @@
+#include "presentation/Blinking.h"
+
+#include "engine/core/SceneObject.h"
+
+void Blinking::OnCreate() {
+    if (!AutoBlink) return;
+    Repeat("AutoBlinkUpdate", BlinkTime, BlinkTime, [this] { AutoBlinkUpdate(); });
+}
+
+void Blinking::Blink(float totalTime) {
+    MaxBlinks = static_cast<int>(totalTime / BlinkTime);
+    Repeat("BlinkUpdate", BlinkTime, BlinkTime, [this] { BlinkUpdate(); });
+}
+
+void Blinking::BlinkUpdate() {
+    Toggle();
+    const int n = TotalBlinks;
+    TotalBlinks = n + 1;
+    if (n != MaxBlinks) return;
+    CancelRepeat("BlinkUpdate");
+    Object().SetActive(IsActiveWhenNotBlinking);
+    TotalBlinks = 0;
+}
+
+void Blinking::AutoBlinkUpdate() { Toggle(); }
+
+void Blinking::Toggle() { Object().SetActive(!Object().ActiveSelf()); }
