@@ -1,0 +1,169 @@
+#include "engine/net/HttpClient.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/net/HttpTransfer.h"
+
+namespace {
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<HttpTransfer*>(user)->response.append(data, size * count);
+    return size * count;
+}
+
+// Keeps the reason phrase of the last status line ("HTTP/1.1 403 Forbidden" gives "Forbidden").
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        auto& reason = static_cast<HttpTransfer*>(user)->reason;
+        reason.clear();
+        const auto code = line.find(' ');
+        const auto text = code == std::string_view::npos ? code : line.find(' ', code + 1);
+        if (text != std::string_view::npos) {
+            auto phrase = line.substr(text + 1);
+            while (!phrase.empty() && (phrase.back() == '\r' || phrase.back() == '\n')) phrase.remove_suffix(1);
+            reason = phrase;
+        }
+    }
+    return size * count;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The bundle curl trusts by default on this system.
+std::string SystemBundlePath() {
+    const auto* info = curl_version_info(CURLVERSION_NOW);
+    if (info && info->cainfo && *info->cainfo) return info->cainfo;
+    return "/etc/ssl/certs/ca-certificates.crt";
+}
+
+}  // namespace
+
+HttpTransfer::~HttpTransfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+}
+
+HttpClient& HttpClient::Instance() {
+    // Never destroyed: requests held by static objects may outlive any destruction order.
+    static HttpClient* instance = new HttpClient();
+    return *instance;
+}
+
+HttpClient::HttpClient() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+}
+
+void HttpClient::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
+    connectTimeout_ = connect.count() > 0 ? connect : DefaultConnectTimeout;
+    totalTimeout_ = total.count() > 0 ? total : DefaultTotalTimeout;
+}
+
+std::string HttpClient::ExtraTrustBundle() const {
+    const char* extra = std::getenv("ZANDORO_CA_FILE");
+    if (!extra || !*extra) return {};
+    std::string extraPem;
+    if (!ReadFile(extra, extraPem) || extraPem.empty())
+        throw std::runtime_error(std::string("cannot read the certificate bundle named by ZANDORO_CA_FILE: ") + extra);
+    // Read afresh for each request: the file may be replaced between requests (a new test peer).
+    std::string bundle;
+    if (ReadFile(SystemBundlePath(), bundle) && !bundle.empty() && bundle.back() != '\n') bundle += '\n';
+    return bundle + extraPem;
+}
+
+void HttpClient::Start(HttpTransfer& transfer) {
+    const auto fail = [&](std::string why) {
+        transfer.error = std::move(why);
+        transfer.done = true;
+    };
+    transfer.easy = curl_easy_init();
+    if (!transfer.easy || !multi_) return fail("The HTTP client could not be started.");
+    CURL* easy = transfer.easy;
+    bool ok = true;
+    const auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK; };
+    set(CURLOPT_URL, transfer.url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_POST, 1L);
+    set(CURLOPT_POSTFIELDS, transfer.body.data());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+    set(CURLOPT_HTTPHEADER, transfer.headers);
+    set(CURLOPT_WRITEFUNCTION, &WriteBody);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+    set(CURLOPT_HEADERFUNCTION, &ReadHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
+    set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_FOLLOWLOCATION, 0L);
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout_.count()));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout_.count()));
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ok) return fail("The HTTP request could not be set up.");
+    try {
+        std::string bundle = ExtraTrustBundle();
+        if (!bundle.empty()) {
+            curl_blob blob{bundle.data(), bundle.size(), CURL_BLOB_COPY};
+            if (curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK)
+                return fail("The extra certificate bundle could not be used.");
+        }
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return fail("The HTTP request could not be started.");
+    transfer.inClient = true;
+    ++active_;
+}
+
+void HttpClient::Abort(HttpTransfer& transfer) {
+    if (!transfer.inClient) return;
+    curl_multi_remove_handle(multi_, transfer.easy);
+    transfer.inClient = false;
+    --active_;
+    if (!transfer.done) {
+        transfer.done = true;
+        transfer.error = "Request aborted.";
+    }
+}
+
+void HttpClient::Finish(HttpTransfer& transfer, CURLcode result) {
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.status);
+    if (result != CURLE_OK) {
+        transfer.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
+        if (transfer.error.empty()) transfer.error = "The HTTP request failed.";
+    } else if (transfer.status >= 400) {
+        transfer.error = "HTTP " + std::to_string(transfer.status);
+        if (!transfer.reason.empty()) transfer.error += " " + transfer.reason;
+    }
+    curl_multi_remove_handle(multi_, transfer.easy);
+    transfer.inClient = false;
+    transfer.done = true;
+    --active_;
+}
+
+void HttpClient::Poll() {
+    if (active_ == 0) return;
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        void* owner = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        if (owner) Finish(*static_cast<HttpTransfer*>(owner), message->data.result);
+    }
+}
+
+void HttpClient::WaitForActivity(std::chrono::milliseconds maxWait) {
+    if (active_ == 0) return;
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(maxWait.count()), nullptr);
+}

@@ -1,0 +1,53 @@
+// The engine's one HTTP client, on libcurl's multi interface: requests run side by side without
+// threads and make progress only in Poll(), which the game loop calls once per frame (after the
+// routines). Poll never blocks. Certificate verification is always on; the environment variable
+// ZANDORO_CA_FILE names an extra bundle trusted beside the system's (a test peer's certificate).
+// Connect and total timeouts default to 10 s and 30 s.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+struct HttpTransfer;
+
+class HttpClient {
+public:
+    static constexpr std::chrono::milliseconds DefaultConnectTimeout{10'000};
+    static constexpr std::chrono::milliseconds DefaultTotalTimeout{30'000};
+
+    // The process-wide client (made on first use, never destroyed).
+    static HttpClient& Instance();
+
+    // Moves every running request forward without blocking and completes the finished ones.
+    void Poll();
+    // Blocks until a running request has socket activity or maxWait has passed (tools and tests
+    // that run no game loop call it between polls; the game never does).
+    void WaitForActivity(std::chrono::milliseconds maxWait);
+    // Timeouts for requests started from now on; a value <= 0 restores the default.
+    void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
+    // Requests started and not yet done.
+    std::size_t ActiveCount() const { return active_; }
+
+    // Engine internals, for HttpRequest: Start configures and adds a prepared transfer (on a
+    // failure it marks it done with an error); Abort takes a running one out.
+    void Start(HttpTransfer& transfer);
+    void Abort(HttpTransfer& transfer);
+
+private:
+    HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void Finish(HttpTransfer& transfer, CURLcode result);
+    // The trusted bundle for ZANDORO_CA_FILE (system bundle plus that file); empty when unset.
+    // Throws std::runtime_error when the file cannot be read.
+    std::string ExtraTrustBundle() const;
+
+    CURLM* multi_ = nullptr;
+    std::size_t active_ = 0;
+    std::chrono::milliseconds connectTimeout_ = DefaultConnectTimeout;
+    std::chrono::milliseconds totalTimeout_ = DefaultTotalTimeout;
+};

@@ -1,0 +1,27 @@
+// The live state of one HTTP request inside the client: the curl handle, what was sent and what
+// came back. HttpRequest owns it; HttpClient drives it between Start and completion. Engine
+// internals: game code uses HttpRequest.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <string>
+
+struct HttpTransfer {
+    HttpTransfer() = default;
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
+    ~HttpTransfer();
+
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string url;
+    std::string body;           // the POST body; curl reads it in place, so it lives here
+    std::string response;       // the answer body as received
+    std::string reason;         // the reason phrase of the last status line
+    std::string error;          // empty until the request failed
+    long status = 0;            // HTTP status of the answer; 0 when none arrived
+    bool done = false;
+    bool inClient = false;      // added to the client's multi handle
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};

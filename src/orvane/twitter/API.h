@@ -1,0 +1,141 @@
+// The game's own Twitter client: PIN-based (out-of-band) OAuth 1.0a with HMAC-SHA1, and the four
+// operations the Twitter dialog uses, in the player's order: GetRequestToken, OpenAuthorizationPage,
+// GetAccessToken with the PIN, then any number of PostTweet calls with the access record.
+//
+// The network operations are routines: the caller starts one as a routine of its own component,
+// it sends one HTTPS request over the engine's HttpClient, waits for it and calls its callback
+// exactly once. If the owning component goes away first (a scene reload), the routine and its
+// request are dropped together and no callback runs. The class keeps no state between calls.
+//
+// The signing steps are private; only the operations use them (tests reach them through a friend).
+// No log line ever shows the consumer secret or a token secret.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/net/HttpRequest.h"
+#include "engine/time/Routine.h"
+#include "orvane/twitter/AccessTokenResponse.h"
+#include "orvane/twitter/OAuthParameters.h"
+#include "orvane/twitter/RequestTokenResponse.h"
+#include "orvane/twitter/TwitterCallbacks.h"
+
+namespace Orvane::Twitter {
+
+class API {
+public:
+    // The message of Twitter's first error entry when a status is refused as a repeat.
+    static constexpr std::string_view DuplicateTweet = "Status is a duplicate.";
+    // Reported, without any request, for an empty status or one over 140 UTF-16 code units.
+    static constexpr std::string_view InvalidTweet = "Tweet is empty or too long.";
+    // Reported when a request ended without an answer body and without an error text.
+    static constexpr std::string_view NoAnswer = "No answer from Twitter.";
+    // Reported when an answer holds neither the expected values nor a readable error entry.
+    static constexpr std::string_view UnreadableAnswer = "The answer from Twitter could not be read.";
+
+    using UrlOpener = std::function<bool(const std::string& address)>;
+
+    // A routine that obtains a request token and reports it to callback.
+    static Routine GetRequestToken(std::string consumerKey, std::string consumerSecret,
+                                   RequestTokenCallback callback);
+    // Opens the authorisation page for requestToken (inserted as it is, not encoded) in the
+    // system's browser; the page shows the player a PIN.
+    static void OpenAuthorizationPage(const std::string& requestToken);
+    // A routine that exchanges requestToken and the player's pin for an access record.
+    static Routine GetAccessToken(std::string consumerKey, std::string consumerSecret, std::string requestToken,
+                                  std::string pin, AccessTokenCallback callback);
+    // A routine that posts text as a status with the access record. An empty text or one longer
+    // than 140 characters is refused with InvalidTweet before anything is sent; so is a missing
+    // access record.
+    static Routine PostTweet(std::string text, std::string consumerKey, std::string consumerSecret,
+                             std::optional<AccessTokenResponse> response, PostTweetCallback callback);
+
+    // Replaces how the authorisation page is opened (tests capture the address). An empty opener
+    // restores the default, the engine's Application::OpenURL.
+    static void SetUrlOpener(UrlOpener opener);
+
+private:
+    friend struct ApiTestAccess;
+
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+    // The parameters that go into the Authorization header (besides the signature).
+    static constexpr std::array<std::string_view, 7> OAuthParametersToIncludeInHeader = {
+        "oauth_version",      "oauth_nonce", "oauth_timestamp", "oauth_signature_method",
+        "oauth_consumer_key", "oauth_token", "oauth_verifier"};
+    // The parameters kept out of the signature base string.
+    static constexpr std::array<std::string_view, 3> SecretParameters = {
+        "oauth_consumer_secret", "oauth_token_secret", "oauth_signature"};
+    static constexpr std::string_view Realm = "Twitter API";
+
+    // The endpoints, on the configured API base address (read at each call, so tests can move it).
+    static std::string BaseAddress();
+    static std::string RequestTokenURL();
+    static std::string AccessTokenURL();
+    static std::string AuthorizationURL(const std::string& requestToken);
+    static std::string PostTweetURL();
+
+    // Adds version, nonce, time stamp, signature method, consumer key and consumer secret.
+    static void AddDefaultOAuthParams(OAuthParameters& parameters, const std::string& consumerKey,
+                                      const std::string& consumerSecret);
+    // 5 to 8 upper-case hex digits of a draw in [123400, 2147483647), no leading zeros; draws come
+    // from one generator seeded once from the system's entropy, so requests in one clock tick differ.
+    static std::string GenerateNonce();
+    // Whole seconds since 1970 UTC, rounded to nearest with halves to even.
+    static std::string GenerateTimeStamp();
+    static std::string GenerateTimeStamp(std::chrono::system_clock::time_point now);
+    // Percent-encoding of RFC 5849 3.6 over the UTF-8 bytes: only A-Z a-z 0-9 - . _ ~ stay;
+    // escapes use upper-case hex. Empty gives empty.
+    static std::string UrlEncode(std::string_view value);
+    // The pairs ordered by name, written name=value (each encoded), joined by '&', then encoded
+    // again as a whole: the third part of the base string.
+    static std::string UrlEncode(Pairs parameters);
+    // scheme://host[:port]/path of an absolute address; the default port of http (80) and
+    // https (443) is left out, query and fragment always are. Throws std::runtime_error when the
+    // address is not absolute.
+    static std::string NormalizeUrl(const std::string& url);
+    // The Base64 HMAC-SHA1 signature (28 characters). Throws std::runtime_error when parameters
+    // lack the consumer secret or url is not absolute.
+    static std::string GenerateSignature(const std::string& httpMethod, const std::string& url,
+                                         const OAuthParameters& parameters);
+    // The signing key: encoded consumer secret, '&', encoded token secret (or nothing).
+    static std::string SigningKey(const OAuthParameters& parameters);
+    // The signature base string: method & encoded normalised address & encoded parameters.
+    static std::string SignatureBaseString(const std::string& httpMethod, const std::string& url,
+                                           const OAuthParameters& parameters);
+    // The Authorization header value: realm first, the header parameters that are present in
+    // ascending order, the signature last. Adds oauth_signature to parameters, so it throws
+    // when called twice on one set.
+    static std::string GetFinalOAuthHeader(const std::string& httpRequestType, const std::string& url,
+                                           OAuthParameters& parameters);
+    // The header of a request made with an access record: the defaults plus its token and secret.
+    static std::string GetHeaderWithAccessToken(const std::string& httpRequestType, const std::string& apiURL,
+                                                const std::string& consumerKey, const std::string& consumerSecret,
+                                                const AccessTokenResponse& response, OAuthParameters& parameters);
+
+    // The requests of the two token steps, already sent.
+    static HttpRequest WWWRequestToken(const std::string& consumerKey, const std::string& consumerSecret);
+    static HttpRequest WWWAccessToken(const std::string& consumerKey, const std::string& consumerSecret,
+                                      const std::string& requestToken, const std::string& pin);
+
+    // The first capture of pattern in body, or empty when it does not match.
+    static std::string FirstCapture(const std::string& body, const std::string& pattern);
+    // body with the value of every oauth_token_secret parameter left out, for the log.
+    static std::string WithoutSecrets(const std::string& body);
+    // The message of a failure: Twitter's first error entry, else the client's error text, else
+    // NoAnswer for an empty body, else UnreadableAnswer.
+    static std::string FailureMessage(const HttpRequest& request);
+    // The length of UTF-8 text in UTF-16 code units (a malformed byte counts as one unit).
+    static std::size_t Utf16Length(std::string_view text);
+
+    static inline UrlOpener urlOpener_;  // empty: the engine's browser opener
+};
+
+}  // namespace Orvane::Twitter
