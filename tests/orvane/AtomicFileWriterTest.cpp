@@ -1,0 +1,129 @@
+#include "orvane/AtomicFileWriter.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "TestBytes.h"
+#include "TestRecords.h"
+#include "orvane/ObjectFileError.h"
+#include "orvane/Utility.h"
+
+using Orvane::AtomicFileWriter;
+using Orvane::Bytes;
+using Orvane::ObjectFileError;
+using Orvane::Utility;
+
+namespace {
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 0777;
+}
+
+// Lowers the largest file this process may write, so that a write fails part way through as it
+// would on a full disk; restores the limit and the signal afterwards.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+class AtomicFileWriterTest : public ::testing::Test {
+protected:
+    TemporaryDirectory dir;
+    const std::string file = dir.File("Scores.dat");
+
+    void SetUp() override {
+        Utility::WriteFile(FullSample(), file, false, true, false, {}, {});
+        old_ = FileText(file);
+    }
+    // The old file is whole and nothing else lies beside it.
+    void ExpectOldFileIntact() {
+        EXPECT_EQ(FileText(file), old_);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"Scores.dat"});
+    }
+
+    std::string old_;
+};
+
+TEST_F(AtomicFileWriterTest, AnAbandonedWriteLeavesTheOldFile) {
+    {
+        AtomicFileWriter writer(file);
+        writer.Write(reinterpret_cast<const std::uint8_t*>("half a fi"), 9);
+        EXPECT_TRUE(std::filesystem::exists(writer.TemporaryPath()));
+        EXPECT_EQ(FileText(file), old_);
+    }  // destroyed without Commit, as when serialising throws
+    ExpectOldFileIntact();
+}
+
+TEST_F(AtomicFileWriterTest, AWriteThatFailsPartWayLeavesTheOldFile) {
+    Sample big = FullSample();
+    big.Name.assign(200000, 'x');
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_THROW(Utility::WriteFile(big, file, false, false, false, {}, {}), ObjectFileError);
+    }
+    ExpectOldFileIntact();
+}
+
+TEST_F(AtomicFileWriterTest, ARecordThatCannotBeSerialisedLeavesTheOldFile) {
+    Sample bad = FullSample();
+    bad.Name = "bell\x07";
+    EXPECT_THROW(Utility::WriteFile(bad, file, false, true, false, {}, {}), ObjectFileError);
+    ExpectOldFileIntact();
+}
+
+TEST_F(AtomicFileWriterTest, ACommittedWriteReplacesTheFileWhole) {
+    AtomicFileWriter writer(file);
+    writer.Write(reinterpret_cast<const std::uint8_t*>("new"), 3);
+    writer.Commit();
+    EXPECT_EQ(FileText(file), "new");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"Scores.dat"});
+}
+
+TEST_F(AtomicFileWriterTest, FilesArePrivateWhateverTheUmask) {
+    const mode_t saved = ::umask(0);
+    const std::string twitter = dir.File("Twitter.dat");
+    Utility::WriteCompressedEncryptedFile(Access{"token", "secret", "1", "player"}, twitter, false);
+    {
+        AtomicFileWriter writer(dir.File("Other.dat"));
+        EXPECT_EQ(ModeOf(writer.TemporaryPath()), 0600u);
+    }
+    ::umask(saved);
+    EXPECT_EQ(ModeOf(twitter), 0600u);
+}
+
+TEST_F(AtomicFileWriterTest, AFileThatCannotBeCreatedIsAnErrorAndLeavesNothing) {
+    EXPECT_THROW(Utility::WriteFile(FullSample(), dir.File("missing/Scores.dat"), false, true, false, {}, {}),
+                 ObjectFileError);
+    std::filesystem::create_directory(dir.File("taken"));
+    EXPECT_THROW(AtomicFileWriter::Replace(dir.File("taken"), Bytes{1, 2, 3}), ObjectFileError);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken")));
+    std::filesystem::remove(dir.File("taken"));
+    ExpectOldFileIntact();
+}
+
+}  // namespace
