@@ -62,6 +62,10 @@ public:
     // pivot: the point placed at the object's position, normalised over the image with (0, 0)
     // the bottom-left corner and (1, 1) the top-right; (0.5, 0.5) is the centre.
     explicit Sprite(SpriteImage image, float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f});
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+    // Lets every renderer free the texture made from it.
+    ~Sprite();
 
     // Convenience: the shared, immutable form every renderer takes.
     static std::shared_ptr<const Sprite> Make(SpriteImage image, float pixelsPerUnit = 100.0f,
@@ -74,6 +78,8 @@ public:
     Vec2 WorldSize() const;
     // Identifies the sprite for the renderer's texture cache (unique for the program's life).
     std::uint64_t Id() const { return id_; }
+    // A fresh id from the same sequence, for other cached images (text).
+    static std::uint64_t NextImageId();
 
 private:
     SpriteImage image_;

@@ -1,0 +1,57 @@
+#include "engine/render/Fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct OpenFont {
+    int size;
+    bool bold;
+    TTF_Font* font;
+};
+
+std::vector<OpenFont>& Cache() {
+    static std::vector<OpenFont> cache;
+    return cache;
+}
+
+}  // namespace
+
+TTF_Font* Fonts::Get(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    for (const OpenFont& f : Cache())
+        if (f.size == pixelSize && f.bold == bold) return f.font;
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
+    const char* path = bold ? BoldPath : RegularPath;
+    TTF_Font* font = TTF_OpenFont(path, pixelSize);
+    if (!font) throw std::runtime_error(std::string("cannot open font ") + path + ": " + TTF_GetError());
+    Cache().push_back({pixelSize, bold, font});
+    return font;
+}
+
+int Fonts::MeasureWidth(std::string_view utf8, int pixelSize, bool bold) {
+    if (utf8.empty()) return 0;
+    // TTF wants a terminated string; a small stack buffer covers the usual run.
+    char small[256];
+    std::string large;
+    const char* text;
+    if (utf8.size() < sizeof small) {
+        std::copy(utf8.begin(), utf8.end(), small);
+        small[utf8.size()] = '\0';
+        text = small;
+    } else {
+        large.assign(utf8);
+        text = large.c_str();
+    }
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(Get(pixelSize, bold), text, &w, &h) != 0) return 0;
+    return w;
+}
+
+int Fonts::LineHeight(int pixelSize, bool bold) { return TTF_FontLineSkip(Get(pixelSize, bold)); }

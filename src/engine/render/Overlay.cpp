@@ -1,0 +1,7 @@
+#include "engine/render/Overlay.h"
+
+#include <algorithm>
+
+Overlay::Overlay() : sequence_(nextSequence_++) { all_.push_back(this); }
+
+Overlay::~Overlay() { std::erase(all_, this); }

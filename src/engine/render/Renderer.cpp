@@ -1,0 +1,229 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextTexture.h"
+#include "engine/render/WindowRenderer.h"
+
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    live_.push_back(this);
+    cameras_.reserve(8);
+    sprites_.reserve(256);
+    overlays_.reserve(16);
+}
+
+Renderer::~Renderer() {
+    std::erase(live_, this);
+    DestroyTextures();
+}
+
+void Renderer::DestroyTextures() {
+    for (auto& [id, cached] : textures_)
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+    textures_.clear();
+}
+
+void Renderer::ReleaseImage(std::uint64_t id) {
+    for (Renderer* r : live_) {
+        auto it = r->textures_.find(id);
+        if (it == r->textures_.end()) continue;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        r->textures_.erase(it);
+    }
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options) {
+    return std::make_unique<WindowRenderer>(options);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+    return std::make_unique<OffscreenRenderer>(width, height);
+}
+
+bool Renderer::UpdateSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) return false;
+    w = std::max(1, w);
+    h = std::max(1, h);
+    Screen::SetSize(w, h);
+    if (w == width_ && h == height_) return false;
+    width_ = w;
+    height_ = h;
+    SizeChanged();
+    return true;
+}
+
+SDL_Texture* Renderer::TextureFor(const Sprite& sprite) {
+    auto it = textures_.find(sprite.Id());
+    if (it != textures_.end()) return it->second.texture;
+    const SpriteImage& image = sprite.Image();
+    SDL_Texture* texture =
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.Width() * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    // A failed texture is remembered as null so that it is not retried every frame.
+    textures_[sprite.Id()] = {texture, 0};
+    return texture;
+}
+
+SDL_Texture* Renderer::TextureFor(const TextTexture& text) {
+    if (text.Id() == 0 || text.Text().empty()) return nullptr;
+    auto it = textures_.find(text.Id());
+    if (it != textures_.end() && it->second.version == text.Version()) return it->second.texture;
+    if (it != textures_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended(Fonts::Get(text.PixelSize(), text.Bold()), text.Text().c_str(), {255, 255, 255, 255});
+    if (surface) {
+        texture = SDL_CreateTextureFromSurface(sdl_, surface);
+        SDL_FreeSurface(surface);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    textures_[text.Id()] = {texture, text.Version()};
+    return texture;
+}
+
+void Renderer::Render(const Scene& scene) {
+    UpdateSize();
+    BeginFrame();
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+
+    cameras_.clear();
+    for (Camera* c : Camera::All())
+        if (c->IsRunning() && &c->Object().GetScene() == &scene) cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        return a->Depth() < b->Depth();
+    });
+
+    sprites_.clear();
+    for (SpriteRenderer* s : SpriteRenderer::All())
+        if (s->IsVisible() && &s->Object().GetScene() == &scene) sprites_.push_back(s);
+    std::stable_sort(sprites_.begin(), sprites_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
+
+    overlays_.clear();
+    for (Overlay* o : Overlay::All())
+        if (o->OverlayScene() == &scene && o->OverlayVisible()) overlays_.push_back(o);
+    std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay* a, const Overlay* b) {
+        return a->OverlaySortOrder() < b->OverlaySortOrder();
+    });
+
+    for (Camera* camera : cameras_) DrawCamera(scene, *camera);
+    DrawOverlays(nullptr);
+
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    EndFrame();
+    ++frames_;
+}
+
+void Renderer::DrawCamera(const Scene&, Camera& camera) {
+    const ScreenRect px = camera.PixelRect();
+    if (px.width <= 0.0f || px.height <= 0.0f) return;
+    Painter painter(*this, sdl_);
+    painter.SetBaseClip(px);
+    if (camera.GetClearMode() == Camera::ClearMode::SolidColor) {
+        const Color c = camera.ClearColor();
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        const SDL_FRect r{px.x, static_cast<float>(height_) - (px.y + px.height), px.width, px.height};
+        SDL_RenderFillRectF(sdl_, &r);
+    }
+    if (camera.CullingMask() != 0) {
+        const Rect view = camera.WorldView();
+        for (const SpriteRenderer* s : sprites_) {
+            if (!camera.SeesLayer(s->Layer())) continue;
+            if (!Overlaps(s->WorldBounds(), view)) continue;
+            DrawSprite(*s, camera);
+        }
+    }
+    DrawOverlays(&camera);
+}
+
+void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
+    const Sprite& sprite = *s.GetSprite();
+    SDL_Texture* texture = TextureFor(sprite);
+    if (!texture) return;
+    const SceneObject& object = s.Object();
+    const Vec2 scale = object.Scale();
+    const float ppu = camera.PixelsPerUnit();
+    const Vec2 size = s.Size();
+    const float w = size.x * std::fabs(scale.x) * ppu, h = size.y * std::fabs(scale.y) * ppu;
+    if (w <= 0.0f || h <= 0.0f) return;
+    const bool flipX = s.FlipX() != (scale.x < 0.0f);
+    const bool flipY = scale.y < 0.0f;
+    Vec2 pivot = sprite.Pivot();
+    if (flipX) pivot.x = 1.0f - pivot.x;
+    if (flipY) pivot.y = 1.0f - pivot.y;
+    const Vec2 at = camera.WorldToScreenPoint(object.Position());
+    const float top = static_cast<float>(height_) - at.y;
+    // SDL measures from the top-left corner; the pivot is measured from the bottom-left.
+    const SDL_FRect dest{at.x - pivot.x * w, top - (1.0f - pivot.y) * h, w, h};
+    const SDL_FPoint centre{pivot.x * w, (1.0f - pivot.y) * h};
+    const Color tint = s.GetColor();
+    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+    int flip = SDL_FLIP_NONE;
+    if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (flipY) flip |= SDL_FLIP_VERTICAL;
+    SDL_RenderCopyExF(sdl_, texture, nullptr, &dest, -object.Rotation(), &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawOverlays(Camera* camera) {
+    if (overlays_.empty()) return;
+    Painter painter(*this, sdl_);
+    const ScreenRect full{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
+    for (Overlay* o : overlays_) {
+        // Overlays with a camera that is not drawing are not drawn at all.
+        if (o->OverlayCamera() != camera) continue;
+        painter.SetBaseClip(camera ? camera->PixelRect() : full);
+        o->DrawOverlay(painter);
+    }
+}
+
+void Renderer::Screenshot(const std::string& path) {
+    SDL_Surface* frame = ReadFrame();
+    if (!frame) throw std::runtime_error(std::string("cannot read the frame: ") + SDL_GetError());
+    const std::string temporary = path + ".tmp";
+    const int saved = IMG_SavePNG(frame, temporary.c_str());
+    SDL_FreeSurface(frame);
+    if (saved != 0) {
+        std::remove(temporary.c_str());
+        throw std::runtime_error("cannot save screenshot " + path + ": " + IMG_GetError());
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw std::runtime_error("cannot save screenshot " + path + ": rename failed");
+    }
+}

@@ -1,0 +1,112 @@
+// Renderer: draws a scene into a picture once per frame and saves that picture as PNG.
+// Two backends share everything but the target: a window (resizable, accelerated with vsync
+// where the system offers it, fullscreen toggle) and an off-screen picture (SDL's software
+// renderer on a surface) that needs no display, for headless runs, tests and benchmarks.
+//
+// One frame, Render(scene): cameras in increasing depth (equal depths in creation order); each
+// clears its viewport (solid colour mode), draws the running sprite renderers whose layer is in
+// its culling mask in sorting order, then the overlays (UI canvases) that belong to it. Overlays
+// with no camera are drawn last over the whole screen. Textures of sprites and text are made on
+// first use and kept until their sprite or text goes away; a steady frame allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+
+class Camera;
+class Overlay;
+class Scene;
+class Sprite;
+class SpriteRenderer;
+class TextTexture;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+class Renderer {
+public:
+    struct WindowOptions {
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;
+        bool vsync = true;
+        std::string title = "Zandoro";
+    };
+
+    // A window backend; throws std::runtime_error when no window can be made.
+    static std::unique_ptr<Renderer> CreateWindowed(const WindowOptions& options);
+    // An off-screen backend of this size (sizes below 1 count as 1); throws on failure.
+    static std::unique_ptr<Renderer> CreateOffscreen(int width = 1280, int height = 720);
+
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    virtual ~Renderer();
+
+    // Draws one frame of the scene and shows it (window) or keeps it (off-screen).
+    void Render(const Scene& scene);
+    // Saves the last frame drawn as a PNG file, replacing the file atomically (written beside
+    // it, then renamed). Before any frame the picture is black. Throws std::runtime_error.
+    void Screenshot(const std::string& path);
+
+    // The picture's size in pixels (the window's drawable area), also published in Screen.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    virtual bool IsWindowed() const = 0;
+    // Fullscreen on the desktop's resolution and back; off-screen backends ignore it.
+    virtual void SetFullscreen(bool fullscreen) { (void)fullscreen; }
+    virtual bool IsFullscreen() const { return false; }
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    // Call when the window's size changed: updates the size now instead of at the next frame.
+    void OnWindowSizeChanged() { UpdateSize(); }
+
+    long long FramesRendered() const { return frames_; }
+    // Textures held now (sprites and text), for tests and benchmarks.
+    std::size_t CachedTextureCount() const { return textures_.size(); }
+
+    // Engine internals: an image with this id is gone; every renderer frees its texture.
+    static void ReleaseImage(std::uint64_t id);
+
+protected:
+    explicit Renderer(SDL_Renderer* sdl);
+    // Re-reads the picture's size; returns whether it changed.
+    bool UpdateSize();
+    // Backend hooks around a frame, and reading the finished frame as an RGBA surface.
+    virtual void BeginFrame() {}
+    virtual void EndFrame() = 0;
+    virtual SDL_Surface* ReadFrame() = 0;  // caller frees
+    virtual void SizeChanged() {}
+    SDL_Renderer* Sdl() const { return sdl_; }
+    void DestroyTextures();
+
+private:
+    friend class Painter;
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+    };
+
+    SDL_Texture* TextureFor(const Sprite& sprite);
+    SDL_Texture* TextureFor(const TextTexture& text);
+    void FreeReleased();
+    void DrawCamera(const Scene& scene, Camera& camera);
+    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
+    void DrawOverlays(Camera* camera);
+
+    SDL_Renderer* sdl_;
+    int width_ = 1;
+    int height_ = 1;
+    long long frames_ = 0;
+    std::unordered_map<std::uint64_t, CachedTexture> textures_;
+    std::vector<std::uint64_t> released_;  // ids whose textures are to be freed
+    // Reused every frame so that drawing allocates nothing.
+    std::vector<Camera*> cameras_;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<Overlay*> overlays_;
+
+    static inline std::vector<Renderer*> live_;
+};

@@ -1,0 +1,44 @@
+// The screen: the size in pixels of what the game is drawn into (the window's drawable area or
+// the off-screen picture). Screen coordinates are pixels with the origin at the lower-left
+// corner and y up, like the world; SDL's top-left pixel coordinates are converted where events
+// come in and where pictures are drawn. The renderer keeps the size current; before any renderer
+// exists it is the default 1280 × 720.
+#pragma once
+
+#include "engine/core/Vec2.h"
+
+// A rectangle given by its lower-left corner and its size (normalised viewport or pixels).
+struct ScreenRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+    constexpr Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr bool operator==(const ScreenRect&) const = default;
+};
+
+class Screen {
+public:
+    static constexpr int DefaultWidth = 1280;
+    static constexpr int DefaultHeight = 720;
+
+    static int Width() { return width_; }
+    static int Height() { return height_; }
+    // Converts between bottom-left screen pixels and top-left (SDL, image) pixels.
+    static Vec2 FromTopLeft(Vec2 p) { return {p.x, static_cast<float>(height_) - p.y}; }
+    static Vec2 ToTopLeft(Vec2 p) { return {p.x, static_cast<float>(height_) - p.y}; }
+
+    // Engine internals: the renderer reports the size; values below 1 count as 1.
+    static void SetSize(int width, int height) {
+        width_ = width < 1 ? 1 : width;
+        height_ = height < 1 ? 1 : height;
+    }
+
+private:
+    static inline int width_ = DefaultWidth;
+    static inline int height_ = DefaultHeight;
+};

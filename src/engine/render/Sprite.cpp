@@ -1,0 +1,210 @@
+#include "engine/render/Sprite.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/render/Renderer.h"
+
+namespace {
+
+float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float len2 = ab.x * ab.x + ab.y * ab.y;
+    float t = len2 > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0.0f;
+    t = Clamp01(t);
+    return (p - (a + ab * t)).Length();
+}
+
+bool InsidePolygon(std::span<const Vec2> pts, float x, float y) {
+    bool inside = false;
+    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const Vec2 a = pts[i], b = pts[j];
+        if ((a.y > y) != (b.y > y)) {
+            const float cross = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (x < cross) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+std::atomic<std::uint64_t> nextSpriteId{1};
+
+}  // namespace
+
+SpriteImage::SpriteImage(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+
+Color SpriteImage::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void SpriteImage::SetPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(color.r);
+    p[1] = ToByte(color.g);
+    p[2] = ToByte(color.b);
+    p[3] = ToByte(color.a);
+}
+
+void SpriteImage::Clear(Color color) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, color);
+}
+
+void SpriteImage::Blend(int x, int y, Color c, float coverage) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const float sa = Clamp01(c.a * coverage);
+    if (sa <= 0.0f) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    const float da = p[3] / 255.0f;
+    const float oa = sa + da * (1.0f - sa);
+    auto mix = [&](float s, std::uint8_t d) {
+        return (s * sa + (d / 255.0f) * da * (1.0f - sa)) / oa;
+    };
+    p[0] = ToByte(mix(c.r, p[0]));
+    p[1] = ToByte(mix(c.g, p[1]));
+    p[2] = ToByte(mix(c.b, p[2]));
+    p[3] = ToByte(oa);
+}
+
+void SpriteImage::FillRect(float x, float y, float w, float h, Color color) {
+    if (w <= 0.0f || h <= 0.0f) return;
+    const int x0 = std::max(0, static_cast<int>(std::floor(x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+    for (int py = y0; py < y1; ++py) {
+        const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
+        for (int px = x0; px < x1; ++px) {
+            const float cx = std::min<float>(px + 1, x + w) - std::max<float>(px, x);
+            Blend(px, py, color, Clamp01(cx) * Clamp01(cy));
+        }
+    }
+}
+
+void SpriteImage::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
+    if (w <= 0.0f || h <= 0.0f) return;
+    radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
+    if (radius <= 0.0f) return FillRect(x, y, w, h, color);
+    const int x0 = std::max(0, static_cast<int>(std::floor(x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+    for (int py = y0; py < y1; ++py) {
+        for (int px = x0; px < x1; ++px) {
+            const float cx = px + 0.5f, cy = py + 0.5f;
+            // Distance outside the rectangle shrunk by the radius.
+            const float dx = std::max({x + radius - cx, 0.0f, cx - (x + w - radius)});
+            const float dy = std::max({y + radius - cy, 0.0f, cy - (y + h - radius)});
+            const float d = std::sqrt(dx * dx + dy * dy) - radius;
+            Blend(px, py, color, Clamp01(0.5f - d));
+        }
+    }
+}
+
+void SpriteImage::FillCircle(float cx, float cy, float radius, Color color) {
+    if (radius <= 0.0f) return;
+    FillEllipse(cx - radius, cy - radius, radius * 2.0f, radius * 2.0f, color);
+}
+
+void SpriteImage::FillEllipse(float x, float y, float w, float h, Color color) {
+    if (w <= 0.0f || h <= 0.0f) return;
+    const float rx = w * 0.5f, ry = h * 0.5f, cx = x + rx, cy = y + ry;
+    const float scale = std::min(rx, ry);
+    const int x0 = std::max(0, static_cast<int>(std::floor(x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+    for (int py = y0; py < y1; ++py) {
+        for (int px = x0; px < x1; ++px) {
+            const float nx = (px + 0.5f - cx) / rx, ny = (py + 0.5f - cy) / ry;
+            const float d = (std::sqrt(nx * nx + ny * ny) - 1.0f) * scale;
+            Blend(px, py, color, Clamp01(0.5f - d));
+        }
+    }
+}
+
+void SpriteImage::FillPolygon(std::span<const Vec2> points, Color color) {
+    if (points.size() < 3) return;
+    float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const Vec2& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(maxX)));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(maxY)));
+    static constexpr float offsets[4] = {0.125f, 0.375f, 0.625f, 0.875f};
+    for (int py = y0; py < y1; ++py) {
+        for (int px = x0; px < x1; ++px) {
+            int hits = 0;
+            for (float oy : offsets)
+                for (float ox : offsets) hits += InsidePolygon(points, px + ox, py + oy) ? 1 : 0;
+            if (hits) Blend(px, py, color, hits / 16.0f);
+        }
+    }
+}
+
+void SpriteImage::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
+    if (thickness <= 0.0f) return;
+    const float half = thickness * 0.5f;
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(from.x, to.x) - half - 1)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(from.y, to.y) - half - 1)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(std::max(from.x, to.x) + half + 1)));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(std::max(from.y, to.y) + half + 1)));
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) {
+            const float d = DistanceToSegment({px + 0.5f, py + 0.5f}, from, to) - half;
+            Blend(px, py, color, Clamp01(0.5f - d));
+        }
+}
+
+void SpriteImage::FillGradient(float x, float y, float w, float h, Color from, Color to, bool vertical) {
+    if (w <= 0.0f || h <= 0.0f) return;
+    const int x0 = std::max(0, static_cast<int>(std::floor(x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) {
+            const float t = vertical ? Clamp01((py + 0.5f - y) / h) : Clamp01((px + 0.5f - x) / w);
+            const Color c{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                          from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+            const float cx = std::min<float>(px + 1, x + w) - std::max<float>(px, x);
+            const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
+            Blend(px, py, c, Clamp01(cx) * Clamp01(cy));
+        }
+}
+
+void SpriteImage::Blit(const SpriteImage& source, int x, int y) {
+    for (int sy = 0; sy < source.height_; ++sy)
+        for (int sx = 0; sx < source.width_; ++sx) Blend(x + sx, y + sy, source.GetPixel(sx, sy), 1.0f);
+}
+
+Sprite::Sprite(SpriteImage image, float pixelsPerUnit, Vec2 pivot)
+    : image_(std::move(image)), pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f), pivot_(pivot),
+      id_(nextSpriteId++) {}
+
+Sprite::~Sprite() { Renderer::ReleaseImage(id_); }
+
+std::shared_ptr<const Sprite> Sprite::Make(SpriteImage image, float pixelsPerUnit, Vec2 pivot) {
+    return std::make_shared<const Sprite>(std::move(image), pixelsPerUnit, pivot);
+}
+
+Vec2 Sprite::WorldSize() const {
+    return {image_.Width() / pixelsPerUnit_, image_.Height() / pixelsPerUnit_};
+}
+
+std::uint64_t Sprite::NextImageId() { return nextSpriteId++; }

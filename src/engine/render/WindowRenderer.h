@@ -1,0 +1,36 @@
+// WindowRenderer: the desktop backend. A resizable window with an accelerated, vsynced renderer
+// (SDL's software renderer when the system has no accelerated one). Each frame is drawn into a
+// texture of the window's size and then shown, so a screenshot reads exactly the frame shown.
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+
+class WindowRenderer : public Renderer {
+public:
+    // Starts SDL's video if needed and opens the window; throws std::runtime_error on failure.
+    explicit WindowRenderer(const WindowOptions& options);
+    ~WindowRenderer() override;
+
+    bool IsWindowed() const override { return true; }
+    void SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override { return fullscreen_; }
+    SDL_Window* Window() const { return window_; }
+
+protected:
+    void BeginFrame() override;
+    void EndFrame() override;
+    SDL_Surface* ReadFrame() override;
+    void SizeChanged() override;
+
+private:
+    struct Parts;
+    static Parts Open(const WindowOptions& options);
+    WindowRenderer(const WindowOptions& options, Parts parts);
+    void MakeFrameTexture();
+
+    SDL_Window* window_;
+    SDL_Texture* frame_ = nullptr;  // the frame being drawn, window-sized
+    bool fullscreen_;
+};

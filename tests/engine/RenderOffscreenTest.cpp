@@ -1,0 +1,145 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel PixelAt(SDL_Surface* surface, int x, int y) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    Pixel px{p[0], p[1], p[2]};
+    SDL_FreeSurface(rgba);
+    return px;
+}
+
+std::shared_ptr<const Sprite> Square(Color color, int size = 100) {
+    SpriteImage image(size, size);
+    image.FillRect(0, 0, static_cast<float>(size), static_cast<float>(size), color);
+    return Sprite::Make(std::move(image), 100.0f);
+}
+
+class RenderOffscreen : public ::testing::Test {
+protected:
+    // 320 × 180 with a camera of half height 1: 90 pixels per world unit.
+    void SetUp() override {
+        renderer = Renderer::CreateOffscreen(320, 180);
+        auto& cam = scene.Instantiate([](SceneObject& o) { o.AddComponent<Camera>(); }, "Camera");
+        camera = cam.GetComponent<Camera>();
+        camera->SetOrthographicSize(1.0f);
+        camera->SetClearColor({1, 0, 0, 1});
+    }
+    SpriteRenderer& AddSprite(std::shared_ptr<const Sprite> sprite, Vec2 at, int order) {
+        auto& o = scene.Instantiate([&](SceneObject& obj) { obj.AddComponent<SpriteRenderer>(sprite, order); }, "S");
+        o.SetPosition(at);
+        return *o.GetComponent<SpriteRenderer>();
+    }
+    Pixel Shot(int x, int y) {
+        const std::string path = (std::filesystem::temp_directory_path() / "zandoro-render-test.png").string();
+        renderer->Screenshot(path);
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        EXPECT_NE(loaded, nullptr) << IMG_GetError();
+        if (!loaded) return {-1, -1, -1};
+        EXPECT_EQ(loaded->w, 320);
+        EXPECT_EQ(loaded->h, 180);
+        Pixel p = PixelAt(loaded, x, y);
+        SDL_FreeSurface(loaded);
+        std::filesystem::remove(path);
+        return p;
+    }
+
+    Scene scene;
+    std::unique_ptr<Renderer> renderer;
+    Camera* camera = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RenderOffscreen, ScreenshotIsAPngOfTheFrameSize) {
+    renderer->Render(scene);
+    const Pixel corner = Shot(0, 0);
+    EXPECT_EQ(corner.r, 255);
+    EXPECT_EQ(corner.g, 0);
+    EXPECT_EQ(renderer->Width(), 320);
+    EXPECT_EQ(Screen::Height(), 180);
+}
+
+TEST_F(RenderOffscreen, SpritesDrawInSortingOrderAndFollowTheirObject) {
+    AddSprite(Square({0, 0, 1, 1}), {0, 0}, 5);  // blue on top
+    auto& green = AddSprite(Square({0, 1, 0, 1}), {0, 0}, 1);
+    renderer->Render(scene);
+    Pixel c = Shot(160, 90);
+    EXPECT_EQ(c.b, 255);
+    EXPECT_EQ(c.g, 0);
+
+    green.SetSortingOrder(9);
+    renderer->Render(scene);
+    c = Shot(160, 90);
+    EXPECT_EQ(c.g, 255);
+
+    // Moved one unit right: the sprite's centre is 90 px right of the screen's centre (image y is
+    // top-down, so world up is image up).
+    green.Object().SetPosition({1.0f, 0.5f});
+    renderer->Render(scene);
+    EXPECT_EQ(Shot(250, 45).g, 255);
+}
+
+TEST_F(RenderOffscreen, HiddenObjectsAndMaskedLayersAreNotDrawn) {
+    auto& blue = AddSprite(Square({0, 0, 1, 1}), {0, 0}, 0);
+    blue.Object().SetActive(false);
+    renderer->Render(scene);
+    EXPECT_EQ(Shot(160, 90).r, 255);
+
+    blue.Object().SetActive(true);
+    blue.SetLayer(4);
+    camera->SetCullingMask(~(1u << 4));
+    renderer->Render(scene);
+    EXPECT_EQ(Shot(160, 90).r, 255);
+    camera->SetCullingMask(Camera::Everything);
+    renderer->Render(scene);
+    EXPECT_EQ(Shot(160, 90).b, 255);
+}
+
+TEST_F(RenderOffscreen, CamerasDrawInDepthOrderInsideTheirViewports) {
+    // A second camera over the left half, cleared green, drawn after the red full-screen one.
+    auto& o = scene.Instantiate([](SceneObject& obj) { obj.AddComponent<Camera>(); }, "Left");
+    Camera& left = *o.GetComponent<Camera>();
+    left.SetViewport({0.0f, 0.0f, 0.5f, 1.0f});
+    left.SetClearColor({0, 1, 0, 1});
+    left.SetDepth(1.0f);
+    camera->SetDepth(0.0f);
+    renderer->Render(scene);
+    EXPECT_EQ(Shot(40, 90).g, 255);
+    EXPECT_EQ(Shot(280, 90).r, 255);
+
+    left.SetDepth(-1.0f);  // now the red camera paints over it
+    renderer->Render(scene);
+    EXPECT_EQ(Shot(40, 90).r, 255);
+}
+
+TEST_F(RenderOffscreen, ATextureIsMadeOncePerSpriteAndFreedWithIt) {
+    auto sprite = Square({0, 1, 0, 1}, 16);
+    auto& s = AddSprite(sprite, {0, 0}, 0);
+    renderer->Render(scene);
+    renderer->Render(scene);
+    EXPECT_EQ(renderer->CachedTextureCount(), 1u);
+    s.SetSprite(nullptr);
+    sprite.reset();
+    EXPECT_EQ(renderer->CachedTextureCount(), 0u);
+}
+
+TEST_F(RenderOffscreen, ScreenshotToAnUnwritablePlaceFails) {
+    renderer->Render(scene);
+    EXPECT_THROW(renderer->Screenshot("/nonexistent-dir/x.png"), std::runtime_error);
+}
