@@ -1,0 +1,131 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PolygonCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/time/Time.h"
+
+// Box2D calls this inside Step, where the world is locked; it only records the pair.
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& owner) : owner_(owner) {}
+    void BeginContact(b2Contact* contact) override { owner_.Queue(*contact); }
+
+private:
+    PhysicsWorld& owner_;
+};
+
+namespace {
+constexpr std::size_t InitialQueueCapacity = 256;
+}
+
+PhysicsWorld& PhysicsWorld::Instance() {
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(DefaultGravity.x, DefaultGravity.y))),
+      listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
+    pending_.reserve(InitialQueueCapacity);
+    colliders_.reserve(InitialQueueCapacity);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec2 PhysicsWorld::Gravity() const {
+    const b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::SetGravity(Vec2 gravity) { world_->SetGravity(b2Vec2(gravity.x, gravity.y)); }
+
+int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+
+void PhysicsWorld::Reset() {
+    if (world_->GetBodyCount() > 0)
+        throw std::logic_error("PhysicsWorld::Reset: " + std::to_string(world_->GetBodyCount()) +
+                               " bodies still exist");
+    world_ = std::make_unique<b2World>(b2Vec2(DefaultGravity.x, DefaultGravity.y));
+    world_->SetContactListener(listener_.get());
+    pending_.clear();
+    colliders_.clear();
+    dispatching_ = false;
+}
+
+void PhysicsWorld::RegisterCollider(PolygonCollider& collider) { colliders_.push_back(&collider); }
+
+void PhysicsWorld::UnregisterCollider(PolygonCollider& collider) {
+    std::erase(colliders_, &collider);
+    for (auto& p : pending_) {
+        if (p.a == &collider) p.a = nullptr;
+        if (p.b == &collider) p.b = nullptr;
+    }
+}
+
+void PhysicsWorld::Step() {
+    if (dispatching_ || world_->IsLocked())
+        throw std::logic_error("PhysicsWorld::Step called from inside a step or a contact handler");
+    // The enabled flag of a collider is a plain component flag; it reaches Box2D here, so a
+    // collider switched off at any time since the last step takes part in no new contact.
+    for (auto* collider : colliders_) collider->SyncEnabled();
+    // Box2D 2.4 pairs re-filtered or re-enabled shapes only at the end of its next step, a step
+    // late; pairing them here lets their contacts begin in this step. Cheap when nothing moved.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+    world_->Step(Time::FixedStep, VelocityIterations, PositionIterations);
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+        if (auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer)) rigidBody->SyncToObject();
+    }
+}
+
+void PhysicsWorld::Queue(b2Contact& contact) {
+    b2Fixture* fa = contact.GetFixtureA();
+    b2Fixture* fb = contact.GetFixtureB();
+    auto* a = reinterpret_cast<PolygonCollider*>(fa->GetUserData().pointer);
+    auto* b = reinterpret_cast<PolygonCollider*>(fb->GetUserData().pointer);
+    if (!a || !b) return;
+    pending_.push_back({a, b, fa->IsSensor() || fb->IsSensor()});
+}
+
+bool PhysicsWorld::CanReceive(const PolygonCollider* collider) {
+    return collider && collider->Enabled() && collider->Object().IsActive();
+}
+
+void PhysicsWorld::Deliver(PolygonCollider& self, PolygonCollider& other, bool trigger) {
+    const auto& components = self.Object().Components();
+    // Index loop with a fixed count: a handler may add components (they hear later contacts).
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (!c.created) continue;
+        if (trigger) c.OnTriggerContact(other);
+        else c.OnSolidContact(other);
+    }
+}
+
+void PhysicsWorld::DispatchContacts() {
+    if (dispatching_) return;
+    struct Done {
+        PhysicsWorld& w;
+        ~Done() {
+            w.pending_.clear();
+            w.dispatching_ = false;
+        }
+    } done{*this};
+    dispatching_ = true;
+    // Index loop: entries are nulled (never removed) when a handler's change destroys a collider.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (!CanReceive(pending_[i].a) || !CanReceive(pending_[i].b)) continue;
+        Deliver(*pending_[i].a, *pending_[i].b, pending_[i].trigger);
+        // The first side's handlers may have switched the pair off.
+        if (!CanReceive(pending_[i].a) || !CanReceive(pending_[i].b)) continue;
+        Deliver(*pending_[i].b, *pending_[i].a, pending_[i].trigger);
+    }
+}

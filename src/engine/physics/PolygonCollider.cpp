@@ -1,0 +1,238 @@
+#include "engine/physics/PolygonCollider.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace {
+constexpr float RadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+// A disabled fixture belongs to no category and accepts none: Box2D pairs it with nothing.
+constexpr std::uint16_t EnabledCategory = 0x0001;
+constexpr std::uint16_t EnabledMask = 0xFFFF;
+
+float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Area of the convex hull after dropping points Box2D would weld together.
+float HullArea(const std::vector<Vec2>& points) {
+    constexpr float weld = 0.5f * b2_linearSlop;
+    std::vector<Vec2> kept;
+    for (Vec2 p : points) {
+        const bool close = std::any_of(kept.begin(), kept.end(), [&](Vec2 q) { return (p - q).Length() < weld; });
+        if (!close) kept.push_back(p);
+    }
+    if (kept.size() < 3) return 0.0f;
+    std::sort(kept.begin(), kept.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Vec2> hull(2 * kept.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], kept[i]) <= 0.0f) --k;
+        hull[k++] = kept[i];
+    }
+    for (std::size_t i = kept.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && Cross(hull[k - 2], hull[k - 1], kept[i - 1]) <= 0.0f) --k;
+        hull[k++] = kept[i - 1];
+    }
+    hull.resize(k - 1);
+    if (hull.size() < 3) return 0.0f;
+    float area = 0.0f;
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const Vec2 a = hull[i];
+        const Vec2 b = hull[(i + 1) % hull.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return 0.5f * std::abs(area);
+}
+}  // namespace
+
+PolygonCollider::PolygonCollider() : points_(Box({1.0f, 1.0f})) {}
+
+PolygonCollider::PolygonCollider(std::vector<Vec2> points, Vec2 offset, bool trigger)
+    : offset_(offset), trigger_(trigger) {
+    Validate(points);
+    points_ = std::move(points);
+}
+
+PolygonCollider::~PolygonCollider() {
+    if (registered_) PhysicsWorld::Instance().UnregisterCollider(*this);
+    DestroyFixture();
+    if (rigidBody_) rigidBody_->DetachCollider(*this);
+    if (ownBody_) PhysicsWorld::Instance().World().DestroyBody(ownBody_);
+}
+
+std::vector<Vec2> PolygonCollider::Box(Vec2 size) {
+    const float hx = size.x * 0.5f;
+    const float hy = size.y * 0.5f;
+    return {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+}
+
+void PolygonCollider::Validate(const std::vector<Vec2>& points) {
+    if (points.size() < 3 || points.size() > static_cast<std::size_t>(MaxPoints))
+        throw std::invalid_argument("PolygonCollider needs 3 to " + std::to_string(MaxPoints) + " points, got " +
+                                    std::to_string(points.size()));
+    for (Vec2 p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            throw std::invalid_argument("PolygonCollider point is not finite");
+    if (!(HullArea(points) > 1e-6f)) throw std::invalid_argument("PolygonCollider points enclose no area");
+}
+
+void PolygonCollider::SetPoints(std::vector<Vec2> points) {
+    Validate(points);
+    points_ = std::move(points);
+    RebuildFixture();
+}
+
+void PolygonCollider::SetOffset(Vec2 offset) {
+    if (offset == offset_) return;
+    offset_ = offset;
+    RebuildFixture();
+}
+
+void PolygonCollider::SetTrigger(bool trigger) {
+    if (trigger == trigger_) return;
+    trigger_ = trigger;
+    if (fixture_) fixture_->SetSensor(trigger);
+    if (rigidBody_) rigidBody_->RefreshMass();
+}
+
+void PolygonCollider::SetDensity(float density) {
+    if (!(density >= 0.0f) || !std::isfinite(density))
+        throw std::invalid_argument("PolygonCollider density must be 0 or more, got " + std::to_string(density));
+    density_ = density;
+    if (fixture_) fixture_->SetDensity(density);
+    if (rigidBody_) rigidBody_->RefreshMass();
+}
+
+void PolygonCollider::SetFriction(float friction) {
+    friction_ = std::max(0.0f, friction);
+    if (fixture_) fixture_->SetFriction(friction_);
+}
+
+void PolygonCollider::SetRestitution(float restitution) {
+    restitution_ = std::max(0.0f, restitution);
+    if (fixture_) fixture_->SetRestitution(restitution_);
+}
+
+Rect PolygonCollider::Bounds() const {
+    const SceneObject& object = Object();
+    const float angle = object.Rotation() * RadiansPerDegree;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const Vec2 origin = object.Position();
+    Rect box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
+    for (Vec2 p : points_) {
+        const Vec2 local = p + offset_;
+        const Vec2 world{origin.x + c * local.x - s * local.y, origin.y + s * local.x + c * local.y};
+        box.min.x = std::min(box.min.x, world.x);
+        box.min.y = std::min(box.min.y, world.y);
+        box.max.x = std::max(box.max.x, world.x);
+        box.max.y = std::max(box.max.y, world.y);
+    }
+    return box;
+}
+
+void PolygonCollider::OnCreate() {
+    if (!registered_) {
+        PhysicsWorld::Instance().RegisterCollider(*this);
+        registered_ = true;
+    }
+    if (auto* rigidBody = Object().GetComponent<RigidBody>()) {
+        BindTo(*rigidBody);
+        return;
+    }
+    const SceneObject& object = Object();
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(object.Position().x, object.Position().y);
+    def.angle = object.Rotation() * RadiansPerDegree;
+    def.enabled = object.IsActive();
+    ownBody_ = PhysicsWorld::Instance().World().CreateBody(&def);
+    body_ = ownBody_;
+    CreateFixture();
+}
+
+void PolygonCollider::BindTo(RigidBody& rigidBody) {
+    DestroyFixture();
+    if (ownBody_) {
+        PhysicsWorld::Instance().World().DestroyBody(ownBody_);
+        ownBody_ = nullptr;
+    }
+    rigidBody_ = &rigidBody;
+    body_ = &rigidBody.EnsureBody();
+    rigidBody.AttachCollider(*this);
+    CreateFixture();
+}
+
+void PolygonCollider::ForgetBody() {
+    // The rigid body destroys the Box2D body, and the fixture with it.
+    fixture_ = nullptr;
+    body_ = nullptr;
+    rigidBody_ = nullptr;
+}
+
+void PolygonCollider::CreateFixture() {
+    if (!body_) return;
+    b2Vec2 vertices[MaxPoints];
+    for (std::size_t i = 0; i < points_.size(); ++i)
+        vertices[i].Set(points_[i].x + offset_.x, points_[i].y + offset_.y);
+    b2PolygonShape shape;
+    shape.Set(vertices, static_cast<int32>(points_.size()));
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = density_;
+    def.friction = friction_;
+    def.restitution = restitution_;
+    def.isSensor = trigger_;
+    fixtureEnabled_ = Enabled();
+    def.filter.categoryBits = fixtureEnabled_ ? EnabledCategory : 0;
+    def.filter.maskBits = fixtureEnabled_ ? EnabledMask : 0;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    fixture_ = body_->CreateFixture(&def);
+    if (rigidBody_) rigidBody_->RefreshMass();
+}
+
+void PolygonCollider::DestroyFixture() {
+    if (!fixture_) return;
+    b2Body* body = fixture_->GetBody();
+    body->DestroyFixture(fixture_);
+    fixture_ = nullptr;
+    if (rigidBody_) rigidBody_->RefreshMass();
+}
+
+void PolygonCollider::RebuildFixture() {
+    if (!fixture_) return;
+    DestroyFixture();
+    CreateFixture();
+}
+
+bool PolygonCollider::SyncEnabled() {
+    if (!fixture_ || Enabled() == fixtureEnabled_) return false;
+    fixtureEnabled_ = Enabled();
+    b2Filter filter = fixture_->GetFilterData();
+    filter.categoryBits = fixtureEnabled_ ? EnabledCategory : 0;
+    filter.maskBits = fixtureEnabled_ ? EnabledMask : 0;
+    fixture_->SetFilterData(filter);
+    if (rigidBody_) rigidBody_->RefreshMass();
+    return true;
+}
+
+void PolygonCollider::OnActivated() {
+    if (ownBody_) ownBody_->SetEnabled(true);
+}
+
+void PolygonCollider::OnDeactivated() {
+    if (ownBody_) ownBody_->SetEnabled(false);
+}
+
+void PolygonCollider::OnTransformSet() {
+    if (!ownBody_) return;
+    const SceneObject& object = Object();
+    ownBody_->SetTransform(b2Vec2(object.Position().x, object.Position().y), object.Rotation() * RadiansPerDegree);
+}

@@ -1,0 +1,93 @@
+// PolygonCollider: a convex polygon shape of its scene object for Box2D. Points are in the
+// object's local units (the object's scale does not apply), shifted by the local offset and
+// turned with the object. The shape joins the RigidBody of the same object; an object without
+// one gets a static body of its own, which follows the object when code moves it. A trigger
+// collider senses overlaps (trigger contacts) without pushing; a solid one collides.
+// A disabled collider (Component::SetEnabled(false)) takes part in no contact: the flag is
+// applied to Box2D at the start of every step, and a contact queued before it was switched off
+// is not delivered. Non-convex point lists are replaced by their convex hull.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+
+class b2Body;
+class b2Fixture;
+class RigidBody;
+
+class PolygonCollider : public Component {
+public:
+    static constexpr int MaxPoints = 8;
+
+    // A 1 × 1 box around the object's origin.
+    PolygonCollider();
+    // Throws std::invalid_argument for points that make no polygon (see SetPoints).
+    explicit PolygonCollider(std::vector<Vec2> points, Vec2 offset = {}, bool trigger = false);
+    ~PolygonCollider() override;
+
+    // The corners of an axis-aligned box of this size centred on the origin.
+    static std::vector<Vec2> Box(Vec2 size);
+
+    const std::vector<Vec2>& Points() const { return points_; }
+    // Replaces the shape (at run time too). Needs 3 to 8 points whose convex hull has an area;
+    // anything else throws std::invalid_argument and leaves the shape unchanged.
+    void SetPoints(std::vector<Vec2> points);
+
+    Vec2 Offset() const { return offset_; }
+    // Shifts the shape in the object's local frame.
+    void SetOffset(Vec2 offset);
+
+    bool IsTrigger() const { return trigger_; }
+    void SetTrigger(bool trigger);
+
+    float Density() const { return density_; }
+    // Negative values throw std::invalid_argument.
+    void SetDensity(float density);
+    float Friction() const { return friction_; }
+    void SetFriction(float friction);
+    float Restitution() const { return restitution_; }
+    void SetRestitution(float restitution);
+
+    // The world box around the shape at the object's current pose (exact, also right after a
+    // teleport and before any step).
+    Rect Bounds() const;
+    // The rigid body this shape belongs to, or nullptr for a collider with its own static body.
+    RigidBody* AttachedRigidBody() const { return rigidBody_; }
+
+    void OnCreate() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnTransformSet() override;
+
+    // Engine internals.
+    b2Fixture* Fixture() const { return fixture_; }
+    // Whether the fixture currently takes part in contacts.
+    bool FixtureEnabled() const { return fixtureEnabled_; }
+    // Applies the enabled flag to the fixture; returns whether it changed.
+    bool SyncEnabled();
+    // Moves the fixture onto rigidBody's body (its own static body goes away).
+    void BindTo(RigidBody& rigidBody);
+    // Called by the rigid body being destroyed: its fixtures go with it.
+    void ForgetBody();
+
+private:
+    void CreateFixture();
+    void DestroyFixture();
+    void RebuildFixture();
+    static void Validate(const std::vector<Vec2>& points);
+
+    std::vector<Vec2> points_;
+    Vec2 offset_;
+    float density_ = 1.0f;
+    float friction_ = 0.4f;
+    float restitution_ = 0.0f;
+    bool trigger_ = false;
+    bool fixtureEnabled_ = true;  // the flag as last applied to the fixture
+    RigidBody* rigidBody_ = nullptr;
+    b2Body* ownBody_ = nullptr;   // static body made for a collider without a rigid body
+    b2Body* body_ = nullptr;      // the body the fixture lives on
+    b2Fixture* fixture_ = nullptr;
+    bool registered_ = false;
+};

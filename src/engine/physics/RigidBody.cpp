@@ -1,0 +1,229 @@
+#include "engine/physics/RigidBody.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PolygonCollider.h"
+
+namespace {
+constexpr float DegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
+
+b2BodyType ToBox2D(RigidBody::BodyType type) {
+    switch (type) {
+        case RigidBody::BodyType::Dynamic: return b2_dynamicBody;
+        case RigidBody::BodyType::Kinematic: return b2_kinematicBody;
+        case RigidBody::BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+}  // namespace
+
+RigidBody::~RigidBody() {
+    for (auto* collider : colliders_) collider->ForgetBody();
+    colliders_.clear();
+    if (body_) PhysicsWorld::Instance().World().DestroyBody(body_);
+}
+
+b2Body& RigidBody::EnsureBody() {
+    if (body_) return *body_;
+    const SceneObject& object = Object();
+    b2BodyDef def;
+    def.type = ToBox2D(type_);
+    def.position.Set(object.Position().x, object.Position().y);
+    def.angle = object.Rotation() / DegreesPerRadian;
+    def.linearVelocity.Set(velocity_.x, velocity_.y);
+    def.angularVelocity = angularVelocity_ / DegreesPerRadian;
+    def.linearDamping = linearDrag_;
+    def.angularDamping = angularDrag_;
+    def.gravityScale = gravityScale_;
+    def.fixedRotation = fixedRotation_;
+    def.awake = awake_;
+    def.enabled = object.IsActive();
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    body_ = PhysicsWorld::Instance().World().CreateBody(&def);
+    RefreshMass();
+    if (pendingForce_ != Vec2{} || pendingTorque_ != 0.0f) {
+        body_->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
+        body_->ApplyTorque(pendingTorque_, true);
+        pendingForce_ = {};
+        pendingTorque_ = 0.0f;
+    }
+    return *body_;
+}
+
+void RigidBody::OnCreate() {
+    EnsureBody();
+    // Colliders created before this component (added to a live object first) move over.
+    for (const auto& c : Object().Components())
+        if (auto* collider = dynamic_cast<PolygonCollider*>(c.get()); collider && collider->created)
+            if (collider->AttachedRigidBody() != this) collider->BindTo(*this);
+}
+
+void RigidBody::OnActivated() {
+    if (body_) body_->SetEnabled(true);
+}
+
+void RigidBody::OnDeactivated() {
+    if (body_) body_->SetEnabled(false);
+}
+
+void RigidBody::OnTransformSet() {
+    if (!body_) return;
+    const SceneObject& object = Object();
+    body_->SetTransform(b2Vec2(object.Position().x, object.Position().y), object.Rotation() / DegreesPerRadian);
+}
+
+void RigidBody::SyncToObject() {
+    const b2Vec2 p = body_->GetPosition();
+    Object().SetPoseFromPhysics({p.x, p.y}, body_->GetAngle() * DegreesPerRadian);
+}
+
+void RigidBody::AttachCollider(PolygonCollider& collider) {
+    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
+        colliders_.push_back(&collider);
+}
+
+void RigidBody::DetachCollider(PolygonCollider& collider) { std::erase(colliders_, &collider); }
+
+void RigidBody::RefreshMass() {
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    // Shapes give the distribution, the component gives the mass. Enabled solid shapes count;
+    // a body made only of triggers (or disabled shapes) uses all of them so it can still turn.
+    b2MassData total{};
+    auto accumulate = [&](bool enabledSolidsOnly) {
+        for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+            const auto* collider = reinterpret_cast<const PolygonCollider*>(f->GetUserData().pointer);
+            if (enabledSolidsOnly && (f->IsSensor() || (collider && !collider->FixtureEnabled()))) continue;
+            b2MassData part;
+            f->GetShape()->ComputeMass(&part, f->GetDensity());
+            total.mass += part.mass;
+            total.center += part.mass * part.center;
+            total.I += part.I;
+        }
+    };
+    accumulate(true);
+    if (total.mass <= 0.0f) {
+        total = b2MassData{};
+        accumulate(false);
+    }
+    b2MassData data{};
+    data.mass = mass_;
+    if (total.mass > 0.0f) {
+        data.center = (1.0f / total.mass) * total.center;
+        data.I = total.I * (mass_ / total.mass);  // inertia about the origin scales with the mass
+    }
+    body_->SetMassData(&data);
+}
+
+void RigidBody::SetType(BodyType type) {
+    if (type == type_) return;
+    type_ = type;
+    if (!body_) return;
+    body_->SetType(ToBox2D(type));
+    RefreshMass();
+}
+
+void RigidBody::SetMass(float mass) {
+    if (!(mass > 0.0f) || !std::isfinite(mass))
+        throw std::invalid_argument("RigidBody mass must be positive and finite, got " + std::to_string(mass));
+    if (mass == mass_) return;
+    mass_ = mass;
+    RefreshMass();
+}
+
+Vec2 RigidBody::Velocity() const {
+    if (!body_) return velocity_;
+    const b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void RigidBody::SetVelocity(Vec2 velocity) {
+    if (!body_) {
+        velocity_ = velocity;
+        return;
+    }
+    body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float RigidBody::AngularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * DegreesPerRadian : angularVelocity_;
+}
+
+void RigidBody::SetAngularVelocity(float degreesPerSecond) {
+    if (!body_) {
+        angularVelocity_ = degreesPerSecond;
+        return;
+    }
+    body_->SetAngularVelocity(degreesPerSecond / DegreesPerRadian);
+}
+
+void RigidBody::SetGravityScale(float scale) {
+    gravityScale_ = scale;
+    if (body_) body_->SetGravityScale(scale);
+}
+
+void RigidBody::SetFixedRotation(bool fixed) {
+    if (fixed == fixedRotation_) return;
+    fixedRotation_ = fixed;
+    if (!body_) return;
+    body_->SetFixedRotation(fixed);  // Box2D recomputes mass data here; put the set mass back
+    RefreshMass();
+}
+
+void RigidBody::SetLinearDrag(float drag) {
+    linearDrag_ = std::max(0.0f, drag);
+    if (body_) body_->SetLinearDamping(linearDrag_);
+}
+
+void RigidBody::SetAngularDrag(float drag) {
+    angularDrag_ = std::max(0.0f, drag);
+    if (body_) body_->SetAngularDamping(angularDrag_);
+}
+
+void RigidBody::AddForce(Vec2 force) {
+    if (!body_) {
+        pendingForce_ += force;
+        return;
+    }
+    // Box2D clears forces after every step, so this acts for exactly one step.
+    body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+}
+
+void RigidBody::AddTorque(float torque) {
+    if (!body_) {
+        pendingTorque_ += torque;
+        return;
+    }
+    body_->ApplyTorque(torque, true);
+}
+
+void RigidBody::Sleep() {
+    if (!body_) {
+        awake_ = false;
+        velocity_ = {};
+        angularVelocity_ = 0.0f;
+        pendingForce_ = {};
+        pendingTorque_ = 0.0f;
+        return;
+    }
+    body_->SetAwake(false);
+}
+
+void RigidBody::WakeUp() {
+    if (!body_) {
+        awake_ = true;
+        return;
+    }
+    body_->SetAwake(true);
+}
+
+bool RigidBody::IsAwake() const {
+    if (!body_) return awake_ && type_ != BodyType::Static;
+    return body_->IsAwake();
+}

@@ -1,0 +1,101 @@
+// RigidBody: puts its scene object under Box2D. The body is made in OnCreate at the object's
+// position and rotation, is enabled only while the object is active in the hierarchy, follows
+// the object when code sets its position or rotation (a teleport: velocity is kept), and is
+// destroyed with the component. After each step the physics world writes the body's pose back
+// into the object. The polygon colliders on the same object are its shapes; the mass is set
+// here (default 1), the colliders only give its distribution (rotational inertia and centre).
+// Angles and angular velocities are in degrees, as everywhere in the scene.
+// Settings made before OnCreate are kept and applied when the body is made.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
+
+class b2Body;
+class PolygonCollider;
+
+class RigidBody : public Component {
+public:
+    enum class BodyType { Dynamic, Kinematic, Static };
+
+    RigidBody() = default;
+    explicit RigidBody(BodyType type) : type_(type) {}
+    ~RigidBody() override;
+
+    BodyType Type() const { return type_; }
+    // Dynamic bodies fall and are pushed; kinematic ones move only by their velocity; static never.
+    void SetType(BodyType type);
+
+    float Mass() const { return mass_; }
+    // Mass of a dynamic body; values <= 0 or not finite throw std::invalid_argument.
+    void SetMass(float mass);
+
+    // Linear velocity in world units per second (zero for a static body).
+    Vec2 Velocity() const;
+    // Sets the linear velocity; a non-zero value wakes the body.
+    void SetVelocity(Vec2 velocity);
+    // Angular velocity in degrees per second, counter-clockwise.
+    float AngularVelocity() const;
+    void SetAngularVelocity(float degreesPerSecond);
+
+    float GravityScale() const { return gravityScale_; }
+    // Multiplier of the world's gravity for this body (0: no gravity). Does not wake the body.
+    void SetGravityScale(float scale);
+
+    bool FixedRotation() const { return fixedRotation_; }
+    // A body with fixed rotation never turns through physics (code may still set the rotation).
+    void SetFixedRotation(bool fixed);
+
+    float LinearDrag() const { return linearDrag_; }
+    void SetLinearDrag(float drag);
+    float AngularDrag() const { return angularDrag_; }
+    void SetAngularDrag(float drag);
+
+    // Applies force as a force over the next physics step only: Δv = force·Δt/mass. Wakes the
+    // body; does nothing on kinematic and static bodies.
+    void AddForce(Vec2 force);
+    // Applies torque over the next physics step only: Δω = torque·Δt/inertia. Wakes the body.
+    // A body without shapes has no inertia and does not turn.
+    void AddTorque(float torque);
+
+    // Puts the body to sleep: it stops, loses pending forces and stays put until woken (by
+    // WakeUp, a force, a non-zero velocity or a hit from an awake body).
+    void Sleep();
+    void WakeUp();
+    // Whether the body is simulated; static bodies are never awake.
+    bool IsAwake() const;
+
+    void OnCreate() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnTransformSet() override;
+
+    // Engine internals.
+    // Makes the body now if it does not exist yet (a collider created first needs it).
+    b2Body& EnsureBody();
+    b2Body* Body() const { return body_; }
+    void AttachCollider(PolygonCollider& collider);
+    void DetachCollider(PolygonCollider& collider);
+    // Recomputes mass data after shapes changed (Box2D's own would replace the set mass).
+    void RefreshMass();
+    // Copies the simulated pose into the scene object.
+    void SyncToObject();
+
+private:
+    b2Body* body_ = nullptr;
+    std::vector<PolygonCollider*> colliders_;  // colliders whose fixtures live on this body
+    BodyType type_ = BodyType::Dynamic;
+    float mass_ = 1.0f;
+    float gravityScale_ = 1.0f;
+    float linearDrag_ = 0.0f;
+    float angularDrag_ = 0.0f;
+    bool fixedRotation_ = false;
+    // Held until the body exists.
+    Vec2 velocity_;
+    float angularVelocity_ = 0.0f;  // degrees per second
+    Vec2 pendingForce_;
+    float pendingTorque_ = 0.0f;
+    bool awake_ = true;
+};
