@@ -135,8 +135,9 @@ public:
     // LevelChangeByPoints sets the level.
     void SetScore(int value);
     int Level() const { return Level_; }
-    // Always applies: sets the speed factor and the level label; above level 1 also plays a
-    // new-level sound, blinks NewLevelText and sets the Tacos pool's factor.
+    // Sets the speed factor and the level label; above level 1 also plays a new-level sound,
+    // blinks NewLevelText and sets the Tacos pool's factor. Unchanged: nothing (a score-driven
+    // level would otherwise fanfare on every point).
     void SetLevel(int value);
     float SpeedFactor() const { return SpeedFactor_; }
     // Moves every registered scrolling object that is not at rest at value x ScrollSpeed and sets
