@@ -1,0 +1,56 @@
+// The device's top-ten table of runs, best first, stored in Scores.dat in the persistent data
+// directory as gzip-compressed XML (no encryption).
+//
+// The one table lives behind Instance() and is loaded at the first use of any operation here.
+// A missing, damaged or unreadable file gives an empty table, and a failed save is ignored: the
+// game never stops over its score file, and the table in memory stays as it was. Add only
+// changes the table in memory; the caller saves. Only the main thread uses the table.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persistence/SavedScore.h"
+
+class Scores {
+public:
+    static constexpr std::string_view ClassName = "Scores";
+
+    std::vector<SavedScore> TopScores;  // in ranking order, best first
+
+    bool operator==(const Scores&) const = default;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("TopScores", TopScores);
+    }
+
+    // The one table, loaded from Scores.dat the first time anything asks for it.
+    static Scores& Instance();
+    // Replaces the table with the one in Scores.dat, or an empty one when the file is missing or
+    // cannot be read as a table; never throws. Rows are taken as stored.
+    static void Load();
+    // Writes the table to Scores.dat, replacing the file whole; errors are logged and ignored.
+    static void Save();
+    // Offers a run to the table: false, and no change, for a score of 0 or one that does not
+    // beat the tenth row of a full table (a tie stays out, whatever its level); otherwise inserts
+    // the row in ranking order, next to any equal row, keeps the best ten and returns true.
+    // Does not save.
+    static bool Add(int level, int score);
+    // Empties the table in memory; does not save.
+    static void Clear();
+    // The best score, or 0 for an empty table; a constant-time look at the first row.
+    static int HighScore();
+    // Where the table is stored: the persistent data directory joined with Scores.dat.
+    static std::string FileName();
+
+    // The table as text for the command line: a header, then one "rank score level" line per
+    // row; "No scores yet." for an empty table. Every line ends in a newline.
+    static std::string FormatTable(const Scores& table);
+
+private:
+    static constexpr const char* ScoresFileName = "Scores.dat";
+    static constexpr std::size_t TopScoreCount = 10;
+};

@@ -1,0 +1,251 @@
+#include "persistence/Scores.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/app/Settings.h"
+#include "orvane/Gzip.h"
+
+namespace {
+
+using Rows = std::vector<SavedScore>;
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void PutFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string Gzipped(const std::string& text) {
+    const Orvane::Bytes packed = Orvane::Gzip::Compress(Orvane::Bytes(text.begin(), text.end()));
+    return std::string(packed.begin(), packed.end());
+}
+
+std::string Gunzipped(const std::string& bytes) {
+    const Orvane::Bytes out =
+        Orvane::Gzip::Decompress(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 1 << 20);
+    return std::string(out.begin(), out.end());
+}
+
+// Each test gets its own data directory and a freshly loaded table.
+class ScoresTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zandoro-scores-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+        Settings::SetDataDirectoryOverride(dir.string());
+        Scores::Load();
+    }
+    void TearDown() override {
+        Settings::SetDataDirectoryOverride(std::nullopt);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::string File() const { return (dir / "Scores.dat").string(); }
+    // Loads the table from a Scores.dat holding exactly these bytes.
+    void LoadFile(const std::string& bytes) {
+        PutFile(File(), bytes);
+        Scores::Load();
+    }
+    static Rows Table() { return Scores::Instance().TopScores; }
+    static void Fill(const Rows& rows) { Scores::Instance().TopScores = rows; }
+};
+
+TEST_F(ScoresTest, StartsEmptyWithoutAFile) {
+    EXPECT_EQ(Scores::HighScore(), 0);
+    EXPECT_TRUE(Table().empty());
+    EXPECT_EQ(Scores::FileName(), File());
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(ScoresTest, RefusesAScoreOfZero) {
+    Fill({{1, 40}});
+    EXPECT_FALSE(Scores::Add(3, 0));
+    EXPECT_EQ(Table(), (Rows{{1, 40}}));
+    EXPECT_TRUE(Scores::Add(3, -5));  // only 0 is refused
+}
+
+TEST_F(ScoresTest, AFirstScoreBecomesTheHighScore) {
+    EXPECT_TRUE(Scores::Add(2, 50));
+    EXPECT_EQ(Scores::HighScore(), 50);
+    EXPECT_TRUE(Scores::Add(1, 80));
+    EXPECT_EQ(Table(), (Rows{{1, 80}, {2, 50}}));
+    EXPECT_EQ(Scores::HighScore(), 80);
+}
+
+TEST_F(ScoresTest, ATieWithTheTenthRowStaysOutOfAFullTable) {
+    const Rows full = {{5, 1000}, {5, 900}, {5, 800}, {5, 700}, {5, 600}, {5, 500}, {5, 400}, {5, 300}, {5, 200}, {1, 100}};
+    Fill(full);
+    EXPECT_FALSE(Scores::Add(9, 100));
+    EXPECT_FALSE(Scores::Add(9, 99));
+    EXPECT_EQ(Table(), full);
+
+    EXPECT_TRUE(Scores::Add(1, 101));
+    Rows expected = full;
+    expected.back() = {1, 101};
+    EXPECT_EQ(Table(), expected);
+
+    EXPECT_TRUE(Scores::Add(2, 5000));
+    EXPECT_EQ(Table().size(), 10u);
+    EXPECT_EQ(Table().front(), SavedScore(2, 5000));
+    EXPECT_EQ(Table().back(), SavedScore(5, 200));
+}
+
+TEST_F(ScoresTest, EqualScoresRankByLevelWhateverTheOrderOfAdding) {
+    for (const Rows& order : {Rows{{1, 500}, {4, 500}}, Rows{{4, 500}, {1, 500}}}) {
+        Scores::Clear();
+        for (const SavedScore& row : order) EXPECT_TRUE(Scores::Add(row.Level, row.Score));
+        EXPECT_EQ(Table(), (Rows{{4, 500}, {1, 500}}));
+    }
+}
+
+TEST_F(ScoresTest, AnEqualRowIsKeptBesideTheOther) {
+    Fill({{3, 900}, {2, 300}, {1, 10}});
+    EXPECT_TRUE(Scores::Add(2, 300));
+    EXPECT_EQ(Table(), (Rows{{3, 900}, {2, 300}, {2, 300}, {1, 10}}));
+}
+
+TEST_F(ScoresTest, TheTableStaysRankedAndHoldsTheBestTen) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> score(-3, 60), level(1, 4);
+    int best = INT_MIN;
+    for (int i = 0; i < 500; ++i) {
+        const int s = score(random);
+        Scores::Add(level(random), s);
+        if (s != 0) best = std::max(best, s);
+        const Rows rows = Table();
+        ASSERT_LE(rows.size(), 10u);
+        for (std::size_t r = 1; r < rows.size(); ++r) ASSERT_LE(rows[r - 1].CompareTo(rows[r]), 0) << "at row " << r;
+        ASSERT_EQ(Scores::HighScore(), best);
+    }
+    EXPECT_EQ(Table().size(), 10u);
+}
+
+TEST_F(ScoresTest, CompareToNeverOverflows) {
+    EXPECT_LT(SavedScore(0, INT_MAX).CompareTo(SavedScore(0, INT_MIN)), 0);
+    EXPECT_GT(SavedScore(0, INT_MIN).CompareTo(SavedScore(0, INT_MAX)), 0);
+    EXPECT_LT(SavedScore(INT_MAX, 5).CompareTo(SavedScore(INT_MIN, 5)), 0);
+    EXPECT_EQ(SavedScore(3, 5).CompareTo(SavedScore(3, 5)), 0);
+    Fill({{1, INT_MAX}, {1, 5}});
+    EXPECT_TRUE(Scores::Add(1, INT_MIN + 1));
+    EXPECT_EQ(Table().back(), SavedScore(1, INT_MIN + 1));
+}
+
+TEST_F(ScoresTest, ASavedTableLoadsBackTheSame) {
+    for (const SavedScore& row : Rows{{2, 300}, {1, 50}, {4, 500}, {3, 500}, {2, 300}}) Scores::Add(row.Level, row.Score);
+    const Rows before = Table();
+    Scores::Save();
+    Scores::Clear();
+    Scores::Load();
+    EXPECT_EQ(Table(), before);
+}
+
+TEST_F(ScoresTest, SavesExactlyTheDocumentOtherPlatformsWrite) {
+    Scores::Add(2, 300);
+    Scores::Save();
+    EXPECT_EQ(Gunzipped(FileText(File())),
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+              "<Scores xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+              "  <TopScores>\r\n"
+              "    <SavedScore>\r\n"
+              "      <Level>2</Level>\r\n"
+              "      <Score>300</Score>\r\n"
+              "    </SavedScore>\r\n"
+              "  </TopScores>\r\n"
+              "</Scores>");
+    Scores::Clear();
+    Scores::Save();
+    EXPECT_NE(Gunzipped(FileText(File())).find("\r\n  <TopScores />\r\n</Scores>"), std::string::npos);
+}
+
+TEST_F(ScoresTest, LoadsATableWrittenElsewhere) {
+    LoadFile(Gzipped("<?xml version=\"1.0\"?>\n<Scores xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n  <TopScores>\n"
+                     "    <SavedScore>\n      <Level>4</Level>\n      <Score>500</Score>\n    </SavedScore>\n"
+                     "    <SavedScore>\n      <Score>20</Score>\n    </SavedScore>\n  </TopScores>\n</Scores>\n"));
+    EXPECT_EQ(Table(), (Rows{{4, 500}, {0, 20}}));
+    EXPECT_EQ(Scores::HighScore(), 500);
+}
+
+TEST_F(ScoresTest, AnyDamagedFileLoadsAsAnEmptyTable) {
+    const std::string good = Gzipped(
+        "<Scores><TopScores><SavedScore><Level>2</Level><Score>300</Score></SavedScore></TopScores></Scores>");
+    std::string badCrc = good;
+    badCrc[badCrc.size() - 6] ^= 0x20;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"not gzip", "<Scores><TopScores /></Scores>"},
+        {"truncated gzip", good.substr(0, good.size() / 2)},
+        {"bad crc", badCrc},
+        {"not xml", Gzipped("\x01\x02\x03")},
+        {"another root", Gzipped("<Twitter><TopScores /></Twitter>")},
+        {"non-numeric level", Gzipped("<Scores><TopScores><SavedScore><Level>2</Level><Score>300</Score></SavedScore>"
+                                      "<SavedScore><Level>two</Level></SavedScore></TopScores></Scores>")},
+        {"a gzip bomb", Gzipped("<Scores><TopScores>" + std::string(6 << 20, ' ') + "</TopScores></Scores>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill({{9, 9999}});
+        LoadFile(c.bytes);
+        EXPECT_TRUE(Table().empty());
+        EXPECT_EQ(Scores::HighScore(), 0);
+    }
+}
+
+TEST_F(ScoresTest, ANewSaveReplacesADamagedFile) {
+    LoadFile("damaged");
+    Scores::Add(1, 10);
+    Scores::Save();
+    Scores::Load();
+    EXPECT_EQ(Table(), (Rows{{1, 10}}));
+}
+
+TEST_F(ScoresTest, AFailedSaveKeepsTheTableInMemory) {
+    Scores::Add(2, 300);
+    const std::filesystem::path notADirectory = dir / "file";
+    PutFile(notADirectory.string(), "x");
+    Settings::SetDataDirectoryOverride(notADirectory.string());
+    EXPECT_NO_THROW(Scores::Save());
+    EXPECT_EQ(Table(), (Rows{{2, 300}}));
+}
+
+TEST_F(ScoresTest, AnOversizedStoredTableIsCutToTenOnTheNextAdd) {
+    std::string rows;
+    for (int i = 12; i >= 1; --i)
+        rows += "<SavedScore><Level>1</Level><Score>" + std::to_string(i * 10) + "</Score></SavedScore>";
+    LoadFile(Gzipped("<Scores><TopScores>" + rows + "</TopScores></Scores>"));
+    EXPECT_EQ(Table().size(), 12u);  // taken as stored
+    EXPECT_FALSE(Scores::Add(1, 25));
+    EXPECT_TRUE(Scores::Add(1, 1000));
+    EXPECT_EQ(Table().size(), 10u);
+    EXPECT_EQ(Table().front(), SavedScore(1, 1000));
+    EXPECT_EQ(Table().back(), SavedScore(1, 40));
+}
+
+TEST(ScoresFormat, PrintsRankScoreAndLevel) {
+    EXPECT_EQ(Scores::FormatTable(Scores{}), "No scores yet.\n");
+    Scores table;
+    table.TopScores = {{12, 48210}, {3, 300}};
+    EXPECT_EQ(Scores::FormatTable(table),
+              "Rank       Score  Level\n"
+              "   1       48210     12\n"
+              "   2         300      3\n");
+}
+
+}  // namespace
