@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "TwitterPeer.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void TearDown() override { HttpClient::Instance().SetTimeouts(0ms, 0ms); }
+    std::string Echo(const std::string& query = "") { return peer.BaseAddress() + "/echo" + query; }
+    TwitterPeer peer;
+};
+
+}  // namespace
+
+TEST(HttpForm, EncodesEverythingButUnreservedCharacters) {
+    EXPECT_EQ(HttpRequest::EncodeForm({{"status", "I just got 12 points! a+b=c & ~é"}, {"x", ""}}),
+              "status=I%20just%20got%2012%20points%21%20a%2Bb%3Dc%20%26%20~%C3%A9&x=");
+    EXPECT_EQ(HttpRequest::EncodeForm({}), "");
+}
+
+TEST_F(HttpClientTest, PostsAFormWithHeadersAndDeliversTheAnswer) {
+    auto request = HttpRequest::PostForm(Echo(), {{"status", "a b&c"}}, {{"Authorization", "OAuth x=\"1\""}});
+    EXPECT_FALSE(request.IsDone());
+    EXPECT_EQ(request.Error(), "");  // empty while under way, too
+    ASSERT_TRUE(FinishRequest(request));
+    EXPECT_EQ(request.Error(), "");
+    EXPECT_EQ(request.StatusCode(), 200);
+    const auto echo = json::parse(request.Text());
+    EXPECT_EQ(echo["headers"]["Authorization"], "OAuth x=\"1\"");
+    EXPECT_EQ(echo["headers"]["Content-Type"], "application/x-www-form-urlencoded");
+    EXPECT_EQ(echo["body_hex"], "7374617475733d612532306225323663");  // status=a%20b%26c
+    EXPECT_EQ(HttpClient::Instance().ActiveCount(), 0u);
+}
+
+TEST_F(HttpClientTest, PostsARawBodyByteForByte) {
+    auto request = HttpRequest::PostRaw(Echo(), std::string("\0\x01z", 3));
+    ASSERT_TRUE(FinishRequest(request));
+    ASSERT_EQ(request.Error(), "");
+    const auto echo = json::parse(request.Text());
+    EXPECT_EQ(echo["body_hex"], "00017a");
+    EXPECT_EQ(echo["headers"]["Content-Type"], "application/octet-stream");
+}
+
+TEST_F(HttpClientTest, AnErrorStatusIsAnErrorButKeepsTheBody) {
+    auto request = HttpRequest::PostRaw(Echo("?status=403"), "x");
+    ASSERT_TRUE(FinishRequest(request));
+    EXPECT_EQ(request.StatusCode(), 403);
+    EXPECT_EQ(request.Error(), "HTTP 403 Forbidden");
+    EXPECT_EQ(json::parse(request.Text())["body_hex"], "78");
+}
+
+TEST_F(HttpClientTest, CertificatesAreVerified) {
+    unsetenv("ZANDORO_CA_FILE");  // the peer's certificate is trusted by nobody now
+    auto request = HttpRequest::PostRaw(Echo(), "x");
+    ASSERT_TRUE(FinishRequest(request));
+    EXPECT_NE(request.Error(), "");
+    EXPECT_EQ(request.StatusCode(), 0);
+    EXPECT_EQ(request.Text(), "");
+
+    setenv("ZANDORO_CA_FILE", "/nonexistent/peer.pem", 1);
+    auto unreadable = HttpRequest::PostRaw(Echo(), "x");
+    ASSERT_TRUE(unreadable.IsDone());  // refused before anything is sent
+    EXPECT_NE(unreadable.Error().find("ZANDORO_CA_FILE"), std::string::npos);
+    EXPECT_NE(unreadable.Error().find("/nonexistent/peer.pem"), std::string::npos);
+
+    setenv("ZANDORO_CA_FILE", peer.CertFile().c_str(), 1);
+    auto trusted = HttpRequest::PostRaw(Echo(), "x");
+    ASSERT_TRUE(FinishRequest(trusted));
+    EXPECT_EQ(trusted.Error(), "");
+}
+
+TEST_F(HttpClientTest, TheTotalTimeoutEndsASlowAnswer) {
+    HttpClient::Instance().SetTimeouts(2s, 1s);
+    auto request = HttpRequest::PostRaw(Echo("?delay=5"), "x");
+    ASSERT_TRUE(FinishRequest(request, 20s));
+    EXPECT_NE(request.Error().find("timed out"), std::string::npos) << request.Error();
+    EXPECT_EQ(request.StatusCode(), 0);
+}
+
+TEST_F(HttpClientTest, ADroppedOrRefusedConnectionIsAnError) {
+    auto dropped = HttpRequest::PostRaw(Echo("?drop=1"), "x");
+    ASSERT_TRUE(FinishRequest(dropped));
+    EXPECT_NE(dropped.Error(), "");
+    EXPECT_EQ(dropped.StatusCode(), 0);
+
+    // Port 1 on the loopback has no listener.
+    auto refused = HttpRequest::PostRaw("https://127.0.0.1:1/echo", "x");
+    ASSERT_TRUE(FinishRequest(refused));
+    EXPECT_NE(refused.Error(), "");
+}
+
+TEST_F(HttpClientTest, DestroyingARequestAbortsItsTransfer) {
+    {
+        auto request = HttpRequest::PostRaw(Echo("?delay=3"), "x");
+        for (int i = 0; i < 10; ++i) HttpClient::Instance().Poll();
+        EXPECT_EQ(HttpClient::Instance().ActiveCount(), 1u);
+    }
+    EXPECT_EQ(HttpClient::Instance().ActiveCount(), 0u);
+    HttpClient::Instance().Poll();  // nothing left that could point at the gone request
+
+    auto request = HttpRequest::PostRaw(Echo("?delay=3"), "x");
+    request.Abort();
+    EXPECT_TRUE(request.IsDone());
+    EXPECT_EQ(request.Error(), "Request aborted.");
+    EXPECT_EQ(HttpClient::Instance().ActiveCount(), 0u);
+}
+
+TEST_F(HttpClientTest, AHeaderWithALineBreakIsRefusedUnsent) {
+    auto request = HttpRequest::PostRaw(Echo(), "x", {{"Authorization", "OAuth\r\nX-Injected: 1"}});
+    EXPECT_TRUE(request.IsDone());
+    EXPECT_NE(request.Error(), "");
+    EXPECT_EQ(HttpClient::Instance().ActiveCount(), 0u);
+}
+
+TEST_F(HttpClientTest, RequestsRunSideBySide) {
+    auto slow = HttpRequest::PostRaw(Echo("?delay=2"), "slow");
+    auto quick = HttpRequest::PostRaw(Echo(), "quick");
+    ASSERT_TRUE(FinishRequest(quick));
+    EXPECT_FALSE(slow.IsDone());
+    ASSERT_TRUE(FinishRequest(slow));
+    EXPECT_EQ(slow.Error(), "");
+}
