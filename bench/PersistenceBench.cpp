@@ -2,11 +2,10 @@
 // XML through an atomic file replacement), the same in memory only, and the key derivation
 // that the first use of the cipher pays.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
-
-#include <stdlib.h>
 
 #include "AllocationCounter.h"
 #include "engine/app/Settings.h"

@@ -22,8 +22,10 @@ struct Mode {
 
 inline bool Same(const Scores& a, const Scores& b) { return a == b; }
 
-inline bool Same(const Orvane::Twitter::AccessTokenResponse& a, const Orvane::Twitter::AccessTokenResponse& b) {
-    return a.Token == b.Token && a.TokenSecret == b.TokenSecret && a.UserId == b.UserId && a.ScreenName == b.ScreenName;
+inline bool Same(const Orvane::Twitter::AccessTokenResponse& a,
+                 const Orvane::Twitter::AccessTokenResponse& b) {
+    return a.Token == b.Token && a.TokenSecret == b.TokenSecret && a.UserId == b.UserId &&
+           a.ScreenName == b.ScreenName;
 }
 
 template <class T>
@@ -35,8 +37,10 @@ void ReadAs(const Orvane::Bytes& contents, Mode mode, const Orvane::Bytes& key, 
         return;  // refused with an error: what a bad file should get
     }
     // Accepted: writing it must work and give back the same record.
-    const Orvane::Bytes written = Orvane::Utility::Encode(record, mode.binary, mode.compressed, mode.encrypted, key, iv);
-    const T again = Orvane::Utility::Decode<T>(written, mode.binary, mode.compressed, mode.encrypted, key, iv);
+    const Orvane::Bytes written =
+        Orvane::Utility::Encode(record, mode.binary, mode.compressed, mode.encrypted, key, iv);
+    const T again =
+        Orvane::Utility::Decode<T>(written, mode.binary, mode.compressed, mode.encrypted, key, iv);
     if (!Same(record, again)) std::abort();
 }
 

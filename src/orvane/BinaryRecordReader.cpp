@@ -72,12 +72,13 @@ private:
         return true;
     }
 
-    std::vector<Tree*> open_;        // the containers still open, outermost first
-    Tree* pendingValue_ = nullptr;   // the map entry the next value fills
+    std::vector<Tree*> open_;       // the containers still open, outermost first
+    Tree* pendingValue_ = nullptr;  // the map entry the next value fills
 };
 
 [[noreturn]] void WrongValue(std::string_view member, std::string_view expected) {
-    throw ObjectFileError("binary record: member '" + std::string(member) + "' is not " + std::string(expected));
+    throw ObjectFileError("binary record: member '" + std::string(member) + "' is not " +
+                          std::string(expected));
 }
 
 }  // namespace
@@ -91,21 +92,26 @@ Tree BinaryRecordReader::Parse(const std::uint8_t* data, std::size_t size) {
         throw ObjectFileError(std::string("not a binary record: ") + e.what());
     }
     if (!complete)
-        throw ObjectFileError("not a binary record: " + (builder.error.empty() ? "damaged data" : builder.error));
+        throw ObjectFileError("not a binary record: " +
+                              (builder.error.empty() ? "damaged data" : builder.error));
     return std::move(builder.root);
 }
 
 void BinaryRecordReader::ExpectClass(const Tree& tree, std::string_view className) {
-    if (!tree.is_object()) throw ObjectFileError("binary record: expected a " + std::string(className) + " map");
+    if (!tree.is_object())
+        throw ObjectFileError("binary record: expected a " + std::string(className) + " map");
     const auto found = tree.find(BinaryRecordWriter::ClassKey);
     if (found == tree.end() || !found->is_string())
-        throw ObjectFileError("binary record: a map without its class name, expected " + std::string(className));
+        throw ObjectFileError("binary record: a map without its class name, expected " +
+                              std::string(className));
     const std::string& name = found->get_ref<const std::string&>();
     if (name != className)
-        throw ObjectFileError("binary record: holds a " + name.substr(0, 64) + ", not a " + std::string(className));
+        throw ObjectFileError("binary record: holds a " + name.substr(0, 64) + ", not a " +
+                              std::string(className));
 }
 
-long long BinaryRecordReader::Integer(const Tree& value, long long min, long long max, std::string_view member) {
+long long BinaryRecordReader::Integer(const Tree& value, long long min, long long max,
+                                      std::string_view member) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<Tree::number_unsigned_t>();
         if (number > static_cast<unsigned long long>(max)) WrongValue(member, "an integer in range");
@@ -117,7 +123,8 @@ long long BinaryRecordReader::Integer(const Tree& value, long long min, long lon
     return number;
 }
 
-unsigned long long BinaryRecordReader::Unsigned(const Tree& value, unsigned long long max, std::string_view member) {
+unsigned long long BinaryRecordReader::Unsigned(const Tree& value, unsigned long long max,
+                                                std::string_view member) {
     if (!value.is_number_unsigned()) WrongValue(member, "an unsigned integer");
     const auto number = value.get<Tree::number_unsigned_t>();
     if (number > max) WrongValue(member, "an integer in range");

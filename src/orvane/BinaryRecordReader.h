@@ -5,10 +5,9 @@
 // than MaxDepth, another class, a value of the wrong type or range.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 

@@ -23,7 +23,8 @@ std::string ZlibReason(const z_stream& stream, int code) {
 Bytes Gzip::Compress(const Bytes& data) {
     if (data.size() > std::numeric_limits<uInt>::max()) throw ObjectFileError("too much data to compress");
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
         throw ObjectFileError("cannot start gzip compression");
     Bytes out(deflateBound(&stream, static_cast<uLong>(data.size())));
     stream.next_in = const_cast<Bytef*>(data.data());
@@ -42,7 +43,8 @@ Bytes Gzip::Decompress(const std::uint8_t* data, std::size_t size, std::size_t m
     if (size == 0) throw ObjectFileError("not a gzip stream: no data");
     if (size > std::numeric_limits<uInt>::max()) throw ObjectFileError("gzip stream too large");
     z_stream stream{};
-    if (inflateInit2(&stream, GzipWindowBits) != Z_OK) throw ObjectFileError("cannot start gzip decompression");
+    if (inflateInit2(&stream, GzipWindowBits) != Z_OK)
+        throw ObjectFileError("cannot start gzip decompression");
     stream.next_in = const_cast<Bytef*>(data);
     stream.avail_in = static_cast<uInt>(size);
 

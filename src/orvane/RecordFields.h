@@ -34,7 +34,8 @@ struct AnyFieldVisitor {
 }  // namespace RecordDetail
 
 template <class T>
-concept Record = std::default_initializable<T> && requires(T& record, RecordDetail::AnyFieldVisitor& visitor) {
+concept Record = std::default_initializable<T> &&
+    requires(T& record, RecordDetail::AnyFieldVisitor& visitor) {
     { T::ClassName } -> std::convertible_to<std::string_view>;
     record.VisitFields(visitor);
 };

@@ -22,8 +22,8 @@ public:
     static bool IsValid(std::string_view text);
     // True for the characters an XML 1.0 document may hold (tab, LF, CR, no other controls).
     static bool IsXmlCharacter(char32_t c) {
-        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-               (c >= 0x10000 && c <= 0x10FFFF);
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+               (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
     }
     // Decodes bytes as text: a byte-order mark (UTF-8, UTF-16 or UTF-32, either byte order)
     // picks the encoding and is dropped; without one the bytes are UTF-8. Invalid input becomes

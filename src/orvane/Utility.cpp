@@ -13,7 +13,8 @@
 
 namespace Orvane {
 
-Bytes Utility::Wrap(Bytes serialized, bool isCompressed, bool isEncrypted, const Bytes& key, const Bytes& iv) {
+Bytes Utility::Wrap(Bytes serialized, bool isCompressed, bool isEncrypted, const Bytes& key,
+                    const Bytes& iv) {
     if (isEncrypted) serialized = Cryptography::Encryption::EncryptBytes(serialized, key, iv);
     if (isCompressed) serialized = Gzip::Compress(serialized);
     return serialized;
@@ -22,7 +23,8 @@ Bytes Utility::Wrap(Bytes serialized, bool isCompressed, bool isEncrypted, const
 Bytes Utility::Unwrap(const Bytes& contents, bool isCompressed, bool isEncrypted, const Bytes& key,
                       const Bytes& iv) {
     if (!isCompressed && !isEncrypted) return contents;
-    Bytes layer = isCompressed ? Gzip::Decompress(contents.data(), contents.size(), MaxRecordBytes) : contents;
+    Bytes layer =
+        isCompressed ? Gzip::Decompress(contents.data(), contents.size(), MaxRecordBytes) : contents;
     if (isEncrypted) layer = Cryptography::Encryption::DecryptBytes(layer, key, iv);
     return layer;
 }
@@ -55,7 +57,8 @@ std::optional<Bytes> Utility::ReadBytes(const std::string& fileName) {
     for (;;) {
         if (filled == contents.size()) {
             if (contents.size() > MaxFileBytes)
-                throw ObjectFileError("'" + fileName + "' is larger than " + std::to_string(MaxFileBytes) + " bytes");
+                throw ObjectFileError("'" + fileName + "' is larger than " + std::to_string(MaxFileBytes) +
+                                      " bytes");
             contents.resize(contents.size() + 4096);  // the file grew since fstat
         }
         const ssize_t got = ::read(descriptor, contents.data() + filled, contents.size() - filled);

@@ -16,9 +16,9 @@
 #include <utility>
 
 #include "orvane/BinaryRecordReader.h"
-#include "orvane/ObjectFileError.h"
 #include "orvane/BinaryRecordWriter.h"
 #include "orvane/Bytes.h"
+#include "orvane/ObjectFileError.h"
 #include "orvane/RecordFields.h"
 #include "orvane/XmlRecordReader.h"
 #include "orvane/XmlRecordWriter.h"
@@ -84,7 +84,8 @@ public:
 
     // Encrypted with the default key and IV as they are now, then compressed.
     template <Record T>
-    static void WriteCompressedEncryptedFile(const T& rootObject, const std::string& fileName, bool useBinary) {
+    static void WriteCompressedEncryptedFile(const T& rootObject, const std::string& fileName,
+                                             bool useBinary) {
         WriteFile(rootObject, fileName, useBinary, true, true, Cryptography::Encryption::DefaultKey(),
                   Cryptography::Encryption::DefaultIV());
     }
@@ -102,15 +103,16 @@ public:
                   Cryptography::Encryption::DefaultIV());
     }
     template <Record T>
-    static std::optional<T> ReadEncryptedFile(const std::string& fileName, bool useBinary, bool isCompressed) {
+    static std::optional<T> ReadEncryptedFile(const std::string& fileName, bool useBinary,
+                                              bool isCompressed) {
         return ReadFile<T>(fileName, useBinary, isCompressed, true, Cryptography::Encryption::DefaultKey(),
                            Cryptography::Encryption::DefaultIV());
     }
 
     // The bytes WriteFile would store for rootObject.
     template <Record T>
-    static Bytes Encode(const T& rootObject, bool useBinary, bool isCompressed, bool isEncrypted, const Bytes& key,
-                        const Bytes& iv) {
+    static Bytes Encode(const T& rootObject, bool useBinary, bool isCompressed, bool isEncrypted,
+                        const Bytes& key, const Bytes& iv) {
         Bytes serialized;
         if (useBinary) {
             serialized = BinaryRecordWriter::Write(rootObject);
@@ -123,8 +125,8 @@ public:
 
     // The record in contents, as ReadFile reads a file holding them.
     template <Record T>
-    static T Decode(const Bytes& contents, bool useBinary, bool isCompressed, bool isEncrypted, const Bytes& key,
-                    const Bytes& iv) {
+    static T Decode(const Bytes& contents, bool useBinary, bool isCompressed, bool isEncrypted,
+                    const Bytes& key, const Bytes& iv) {
         const Bytes serialized = Unwrap(contents, isCompressed, isEncrypted, key, iv);
         if (useBinary) return BinaryRecordReader::Read<T>(serialized.data(), serialized.size());
         return XmlRecordReader::Read<T>(serialized.data(), serialized.size());
@@ -138,7 +140,8 @@ public:
     }
 
 private:
-    static Bytes Wrap(Bytes serialized, bool isCompressed, bool isEncrypted, const Bytes& key, const Bytes& iv);
+    static Bytes Wrap(Bytes serialized, bool isCompressed, bool isEncrypted, const Bytes& key,
+                      const Bytes& iv);
     static Bytes Unwrap(const Bytes& contents, bool isCompressed, bool isEncrypted, const Bytes& key,
                         const Bytes& iv);
     static void WriteBytes(const std::string& fileName, const Bytes& contents);

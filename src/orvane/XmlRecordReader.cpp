@@ -20,7 +20,8 @@ std::string_view Trim(std::string_view text) {
 [[noreturn]] void NotANumber(std::string_view text, std::string_view member, std::string_view what) {
     // Quote at most a short piece of the value: it may be long, and it is only there to help.
     std::string shown(text.substr(0, 32));
-    throw ObjectFileError("member '" + std::string(member) + "': '" + shown + "' is not " + std::string(what));
+    throw ObjectFileError("member '" + std::string(member) + "': '" + shown + "' is not " +
+                          std::string(what));
 }
 
 }  // namespace
@@ -47,7 +48,8 @@ unsigned long long XmlRecordReader::ParseUnsigned(std::string_view text, unsigne
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error == std::errc::invalid_argument || end != digits.data() + digits.size())
         NotANumber(text, member, "an unsigned integer");
-    if (error == std::errc::result_out_of_range || value > max) NotANumber(text, member, "an integer in range");
+    if (error == std::errc::result_out_of_range || value > max)
+        NotANumber(text, member, "an integer in range");
     return value;
 }
 
@@ -58,8 +60,8 @@ bool XmlRecordReader::ParseBool(std::string_view text, std::string_view member) 
     NotANumber(text, member, "true or false");
 }
 
-pugi::xml_node XmlRecordReader::ParseRoot(pugi::xml_document& document, const std::uint8_t* data, std::size_t size,
-                                          std::string_view className) {
+pugi::xml_node XmlRecordReader::ParseRoot(pugi::xml_document& document, const std::uint8_t* data,
+                                          std::size_t size, std::string_view className) {
     // parse_ws_pcdata_single keeps a string member that is only spaces; parse_eol turns CR LF into
     // LF as XML requires; parse_fragment keeps stray text and extra roots so they can be refused
     // below. pugixml expands no external entities.
@@ -70,7 +72,8 @@ pugi::xml_node XmlRecordReader::ParseRoot(pugi::xml_document& document, const st
                               std::to_string(result.offset));
     pugi::xml_node root;
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
-        if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) && !Trim(node.value()).empty())
+        if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) &&
+            !Trim(node.value()).empty())
             throw ObjectFileError("not well-formed XML: text outside the root element");
         if (node.type() != pugi::node_element) continue;
         if (root) throw ObjectFileError("not well-formed XML: more than one root element");
@@ -92,7 +95,8 @@ std::string XmlRecordReader::Text(pugi::xml_node element) {
     std::size_t pos = 0;
     while (pos < text.size())
         if (!Utf8::IsXmlCharacter(Utf8::Next(text, pos)))
-            throw ObjectFileError("member '" + std::string(element.name()) + "' holds a character XML forbids");
+            throw ObjectFileError("member '" + std::string(element.name()) +
+                                  "' holds a character XML forbids");
     return text;
 }
 

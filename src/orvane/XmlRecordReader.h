@@ -8,10 +8,9 @@
 // forbids.
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <cstdint>
 #include <limits>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 
@@ -32,9 +31,11 @@ public:
     }
 
     // The integer in text (XML whitespace around it, an optional sign), within [min, max].
-    static long long ParseInteger(std::string_view text, long long min, long long max, std::string_view member);
+    static long long ParseInteger(std::string_view text, long long min, long long max,
+                                  std::string_view member);
     // Like ParseInteger for fields too wide for long long.
-    static unsigned long long ParseUnsigned(std::string_view text, unsigned long long max, std::string_view member);
+    static unsigned long long ParseUnsigned(std::string_view text, unsigned long long max,
+                                            std::string_view member);
     // "true", "false", "1" or "0", with XML whitespace around it.
     static bool ParseBool(std::string_view text, std::string_view member);
 

@@ -15,11 +15,20 @@ void XmlRecordWriter::AppendEscaped(std::string& out, std::string_view text, std
         if (!Utf8::IsXmlCharacter(c))
             throw ObjectFileError("member '" + std::string(member) + "' holds a character XML cannot carry");
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\r': out += "&#xD;"; break;  // a bare CR would come back as LF
-            default: out.append(text.substr(start, pos - start));
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\r':
+                out += "&#xD;";
+                break;  // a bare CR would come back as LF
+            default:
+                out.append(text.substr(start, pos - start));
         }
     }
 }

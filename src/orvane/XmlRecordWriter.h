@@ -2,7 +2,8 @@
 // platform's own XML serializer produces, so that either side reads the other's files:
 //
 //     EF BB BF <?xml version="1.0" encoding="utf-8"?>
-//     <Scores xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema">
+//     <Scores xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+//     xmlns:xsd="http://www.w3.org/2001/XMLSchema">
 //       <TopScores>
 //         <SavedScore>
 //           <Level>2</Level> ...
@@ -27,7 +28,8 @@ public:
     static constexpr std::string_view Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
     static constexpr std::string_view NewLine = "\r\n";
     static constexpr std::string_view RootNamespaces =
-        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
+        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
 
     // The whole document of record, mark and declaration included.
     template <Record T>

@@ -1,5 +1,3 @@
-#include "orvane/AtomicFileWriter.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 
 #include "TestBytes.h"
 #include "TestRecords.h"
+#include "orvane/AtomicFileWriter.h"
 #include "orvane/ObjectFileError.h"
 #include "orvane/Utility.h"
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "TestRecords.h"
@@ -22,7 +23,8 @@ T ReadBytes(const Bytes& bytes) {
 Bytes Cbor(const Tree& tree) { return Tree::to_cbor(tree); }
 
 TEST(BinaryRecord, RoundTripsEveryFieldKind) {
-    for (const Sample& s : {FullSample(), Sample{}}) EXPECT_EQ(ReadBytes<Sample>(BinaryRecordWriter::Write(s)), s);
+    for (const Sample& s : {FullSample(), Sample{}})
+        EXPECT_EQ(ReadBytes<Sample>(BinaryRecordWriter::Write(s)), s);
     // A null string and an empty one stay apart.
     const Access access{std::string(), std::nullopt, "12", std::nullopt};
     EXPECT_EQ(ReadBytes<Access>(BinaryRecordWriter::Write(access)), access);
@@ -32,7 +34,8 @@ TEST(BinaryRecord, DescribesClassesAndMembersByName) {
     const Tree tree = Tree::from_cbor(BinaryRecordWriter::Write(FullSample()));
     std::vector<std::string> keys;
     for (const auto& entry : tree.items()) keys.push_back(entry.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"$class", "Count", "Flag", "Name", "Note", "Big", "Small", "Rows", "Home"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"$class", "Count", "Flag", "Name", "Note", "Big", "Small",
+                                              "Rows", "Home"}));
     EXPECT_EQ(tree["$class"], "Sample");
     EXPECT_EQ(tree["Rows"][0]["$class"], "Row");
     EXPECT_EQ(tree["Rows"][0]["Score"], 300);
@@ -42,7 +45,8 @@ TEST(BinaryRecord, DescribesClassesAndMembersByName) {
 TEST(BinaryRecord, MembersMissingFromTheDocumentKeepTheirDefaults) {
     Sample expected;
     expected.Name = "only";
-    EXPECT_EQ(ReadBytes<Sample>(Cbor({{"$class", "Sample"}, {"Name", "only"}, {"Unknown", {1, 2}}})), expected);
+    EXPECT_EQ(ReadBytes<Sample>(Cbor({{"$class", "Sample"}, {"Name", "only"}, {"Unknown", {1, 2}}})),
+              expected);
 }
 
 TEST(BinaryRecord, RejectsBytesThatDoNotHoldTheRecord) {

@@ -1,8 +1,7 @@
-#include "orvane/cryptography/Encryption.h"
-
 #include <gtest/gtest.h>
 
 #include "TestBytes.h"
+#include "orvane/cryptography/Encryption.h"
 
 using Orvane::Bytes;
 using Orvane::Cryptography::Encryption;
@@ -43,8 +42,9 @@ TEST(Encryption, HashesTheShortestInvariantTextOfASeed) {
         double value;
         const char* text;
     };
-    for (const Case& c : {Case{4821.1937, "4821.1937"}, Case{6174.8809, "6174.8809"}, Case{1000.5, "1000.5"},
-                          Case{1234.0, "1234"}, Case{0.1, "0.1"}, Case{-2.25, "-2.25"}, Case{1e20, "100000000000000000000"}})
+    for (const Case& c :
+         {Case{4821.1937, "4821.1937"}, Case{6174.8809, "6174.8809"}, Case{1000.5, "1000.5"},
+          Case{1234.0, "1234"}, Case{0.1, "0.1"}, Case{-2.25, "-2.25"}, Case{1e20, "100000000000000000000"}})
         EXPECT_EQ(Encryption::NumberText(c.value), c.text) << c.value;
 }
 
@@ -70,7 +70,9 @@ TEST(Encryption, RoundTripsTextOutsideAsciiWithEveryKeySize) {
     const std::string text = "Taco Time \xC3\xA9\xE2\x82\xAC \xF0\x9F\x8C\xAE 日本語";
     for (std::size_t keyBytes : {16u, 24u, 32u}) {
         const Bytes key(keyBytes, 0x5A);
-        EXPECT_EQ(Encryption::DecryptString(Encryption::EncryptString(text, key, ExpectedIV), key, ExpectedIV), text)
+        EXPECT_EQ(
+            Encryption::DecryptString(Encryption::EncryptString(text, key, ExpectedIV), key, ExpectedIV),
+            text)
             << keyBytes;
     }
 }
@@ -111,9 +113,11 @@ TEST(Encryption, AWrongIVSpoilsOnlyTheFirstBlock) {
 
 TEST(Encryption, RejectsKeysAndIVsOfTheWrongLength) {
     for (std::size_t keyBytes : {0u, 8u, 15u, 17u, 33u})
-        EXPECT_THROW(Encryption::EncryptString("x", Bytes(keyBytes, 1), ExpectedIV), EncryptionError) << keyBytes;
+        EXPECT_THROW(Encryption::EncryptString("x", Bytes(keyBytes, 1), ExpectedIV), EncryptionError)
+            << keyBytes;
     for (std::size_t ivBytes : {0u, 15u, 17u, 32u}) {
-        EXPECT_THROW(Encryption::EncryptString("x", ExpectedKey, Bytes(ivBytes, 1)), EncryptionError) << ivBytes;
+        EXPECT_THROW(Encryption::EncryptString("x", ExpectedKey, Bytes(ivBytes, 1)), EncryptionError)
+            << ivBytes;
         EXPECT_THROW(Encryption::DecryptBytes(Bytes(16, 0), ExpectedKey, Bytes(ivBytes, 1)), EncryptionError)
             << ivBytes;
     }
@@ -130,8 +134,12 @@ TEST(Encryption, DecryptedTextHonoursAByteOrderMark) {
         {"utf-16 little endian", FromHex("fffe48006900ac20"), "Hi\xE2\x82\xAC"},
         {"utf-16 big endian", FromHex("feff00480069d83cdf2e"), "Hi\xF0\x9F\x8C\xAE"},
         {"utf-32 little endian", FromHex("fffe000048000000"), "H"},
-        {"only the first mark goes", FromHex("efbbbfefbbbf41"), "\xEF\xBB\xBF" "A"},
-        {"invalid utf-8 is replaced", FromHex("41ff42"), "A\xEF\xBF\xBD" "B"},
+        {"only the first mark goes", FromHex("efbbbfefbbbf41"),
+         "\xEF\xBB\xBF"
+         "A"},
+        {"invalid utf-8 is replaced", FromHex("41ff42"),
+         "A\xEF\xBF\xBD"
+         "B"},
     };
     for (const Case& c : cases) {
         const Bytes cipher = Encryption::EncryptBytes(c.plain, ExpectedKey, ExpectedIV);

@@ -1,9 +1,8 @@
-#include "orvane/Gzip.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include "TestBytes.h"
+#include "orvane/Gzip.h"
 #include "orvane/ObjectFileError.h"
 
 using Orvane::Bytes;
@@ -14,7 +13,9 @@ namespace {
 
 constexpr std::size_t Limit = 1 << 20;
 
-Bytes Decompress(const Bytes& data, std::size_t limit = Limit) { return Gzip::Decompress(data.data(), data.size(), limit); }
+Bytes Decompress(const Bytes& data, std::size_t limit = Limit) {
+    return Gzip::Decompress(data.data(), data.size(), limit);
+}
 
 void PutLittleEndian(Bytes& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -47,8 +48,8 @@ Bytes ForeignGzip(const std::string& content) {
     deflated.resize(stream.total_out);
     deflateEnd(&stream);
     out.insert(out.end(), deflated.begin(), deflated.end());
-    PutLittleEndian(out, static_cast<std::uint32_t>(
-                             crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size()))));
+    PutLittleEndian(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(content.data()),
+                                                          static_cast<uInt>(content.size()))));
     PutLittleEndian(out, static_cast<std::uint32_t>(content.size()));
     return out;
 }
@@ -104,7 +105,8 @@ TEST(Gzip, RejectsDamagedStreams) {
         {"bad header crc", badHeaderCrc},
         {"trailing bytes", trailing},
     };
-    for (std::size_t cut = 1; cut < good.size(); ++cut) cases.push_back({"truncated", Bytes(good.begin(), good.begin() + cut)});
+    for (std::size_t cut = 1; cut < good.size(); ++cut)
+        cases.push_back({"truncated", Bytes(good.begin(), good.begin() + cut)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(Decompress(c.bytes), ObjectFileError);

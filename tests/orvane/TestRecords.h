@@ -1,14 +1,14 @@
 // Records for the object-file tests: one of every field kind, and a small row list.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <stdlib.h>
 
 struct Row {
     static constexpr std::string_view ClassName = "Row";

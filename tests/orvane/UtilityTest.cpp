@@ -1,5 +1,3 @@
-#include "orvane/Utility.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +8,7 @@
 #include "TestRecords.h"
 #include "orvane/Gzip.h"
 #include "orvane/ObjectFileError.h"
+#include "orvane/Utility.h"
 
 using Orvane::Bytes;
 using Orvane::Gzip;
@@ -35,7 +34,8 @@ void PutFile(const std::string& path, const Bytes& bytes) {
 struct Mode {
     bool binary, compressed, encrypted;
     std::string Name() const {
-        return std::string(binary ? "binary" : "xml") + (compressed ? "+gzip" : "") + (encrypted ? "+aes" : "");
+        return std::string(binary ? "binary" : "xml") + (compressed ? "+gzip" : "") +
+               (encrypted ? "+aes" : "");
     }
 };
 
@@ -55,7 +55,8 @@ TEST_F(UtilityTest, EveryModeRoundTrips) {
     for (const Mode& m : AllModes()) {
         SCOPED_TRACE(m.Name());
         Utility::WriteFile(FullSample(), file, m.binary, m.compressed, m.encrypted, Key, IV);
-        const std::optional<Sample> read = Utility::ReadFile<Sample>(file, m.binary, m.compressed, m.encrypted, Key, IV);
+        const std::optional<Sample> read =
+            Utility::ReadFile<Sample>(file, m.binary, m.compressed, m.encrypted, Key, IV);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(*read, FullSample());
     }
@@ -63,20 +64,23 @@ TEST_F(UtilityTest, EveryModeRoundTrips) {
 
 TEST_F(UtilityTest, AFileReadsBackOnlyInTheModeAndKeyItWasWrittenWith) {
     for (const Mode& written : AllModes()) {
-        Utility::WriteFile(FullSample(), file, written.binary, written.compressed, written.encrypted, Key, IV);
+        Utility::WriteFile(FullSample(), file, written.binary, written.compressed, written.encrypted, Key,
+                           IV);
         for (const Mode& read : AllModes()) {
             if (read.binary == written.binary && read.compressed == written.compressed &&
                 read.encrypted == written.encrypted)
                 continue;
-            EXPECT_THROW(Utility::ReadFile<Sample>(file, read.binary, read.compressed, read.encrypted, Key, IV),
-                         ObjectFileError)
+            EXPECT_THROW(
+                Utility::ReadFile<Sample>(file, read.binary, read.compressed, read.encrypted, Key, IV),
+                ObjectFileError)
                 << "written " << written.Name() << ", read " << read.Name();
         }
         if (written.encrypted) {
             Bytes otherKey = Key;
             otherKey[5] ^= 0x40;
-            EXPECT_THROW(Utility::ReadFile<Sample>(file, written.binary, written.compressed, true, otherKey, IV),
-                         ObjectFileError)
+            EXPECT_THROW(
+                Utility::ReadFile<Sample>(file, written.binary, written.compressed, true, otherKey, IV),
+                ObjectFileError)
                 << written.Name();
         }
     }
@@ -84,7 +88,8 @@ TEST_F(UtilityTest, AFileReadsBackOnlyInTheModeAndKeyItWasWrittenWith) {
 
 TEST_F(UtilityTest, AMissingFileReadsAsNothingAndStaysMissing) {
     for (const Mode& m : AllModes())
-        EXPECT_FALSE(Utility::ReadFile<Sample>(file, m.binary, m.compressed, m.encrypted, Key, IV).has_value());
+        EXPECT_FALSE(
+            Utility::ReadFile<Sample>(file, m.binary, m.compressed, m.encrypted, Key, IV).has_value());
     EXPECT_FALSE(Utility::ReadCompressedFile<Sample>(dir.File("no/such/dir/Scores.dat"), false).has_value());
     EXPECT_TRUE(dir.Names().empty());
 }
@@ -104,7 +109,8 @@ TEST_F(UtilityTest, CompressedEncryptedXmlIsCiphertextInsideGzip) {
     EXPECT_EQ(cipher.size() % 16, 0u);
     const std::string plain = Encryption::DecryptString(cipher);  // drops the mark it honours
     EXPECT_EQ(plain.substr(0, 38), "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
-    EXPECT_EQ(TextOf(Encryption::DecryptBytes(cipher, Encryption::DefaultKey(), Encryption::DefaultIV())).substr(0, 3),
+    EXPECT_EQ(TextOf(Encryption::DecryptBytes(cipher, Encryption::DefaultKey(), Encryption::DefaultIV()))
+                  .substr(0, 3),
               "\xEF\xBB\xBF");
 }
 
@@ -123,16 +129,22 @@ TEST_F(UtilityTest, ConvenienceOperationsAreTheGeneralOnesWithFixedSwitches) {
         {"binary", [&] { Utility::WriteBinaryFile(s, f); }, {true, false, false}, {}, {}},
         {"compressed binary", [&] { Utility::WriteCompressedBinaryFile(s, f); }, {true, true, false}, {}, {}},
         {"compressed xml", [&] { Utility::WriteCompressedFile(s, f, false); }, {false, true, false}, {}, {}},
-        {"compressed encrypted", [&] { Utility::WriteCompressedEncryptedFile(s, f, false); }, {false, true, true}, key, iv},
+        {"compressed encrypted",
+         [&] { Utility::WriteCompressedEncryptedFile(s, f, false); },
+         {false, true, true},
+         key,
+         iv},
         {"encrypted", [&] { Utility::WriteEncryptedFile(s, f, true, false); }, {true, false, true}, key, iv},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.write();
-        EXPECT_EQ(FileBytes(f), Utility::Encode(s, c.mode.binary, c.mode.compressed, c.mode.encrypted, c.key, c.iv));
+        EXPECT_EQ(FileBytes(f),
+                  Utility::Encode(s, c.mode.binary, c.mode.compressed, c.mode.encrypted, c.key, c.iv));
     }
     Utility::WriteCompressedEncryptedFile(s, f, false);
-    EXPECT_EQ(Utility::ReadEncryptedFile<Sample>(f, false, true), Utility::ReadCompressedEncryptedFile<Sample>(f, false));
+    EXPECT_EQ(Utility::ReadEncryptedFile<Sample>(f, false, true),
+              Utility::ReadCompressedEncryptedFile<Sample>(f, false));
     EXPECT_EQ(*Utility::ReadCompressedEncryptedFile<Sample>(f, false), s);
     Utility::WriteBinaryFile(s, f);
     EXPECT_EQ(*Utility::ReadBinaryFile<Sample>(f), s);
@@ -144,7 +156,8 @@ TEST_F(UtilityTest, TheEncryptingConveniencesUseTheDefaultsOfTheMoment) {
     const Bytes savedKey = Encryption::DefaultKey();
     Encryption::SetDefaultKey(Key);
     Utility::WriteCompressedEncryptedFile(FullSample(), file, false);
-    EXPECT_EQ(*Utility::ReadFile<Sample>(file, false, true, true, Key, Encryption::DefaultIV()), FullSample());
+    EXPECT_EQ(*Utility::ReadFile<Sample>(file, false, true, true, Key, Encryption::DefaultIV()),
+              FullSample());
     Encryption::SetDefaultKey(savedKey);
     EXPECT_THROW(Utility::ReadCompressedEncryptedFile<Sample>(file, false), ObjectFileError);
 }
@@ -160,7 +173,8 @@ TEST_F(UtilityTest, OverwritingALongerFileLeavesNoTraceOfIt) {
 TEST_F(UtilityTest, ReadingAsAnotherRecordFails) {
     for (const Mode& m : AllModes()) {
         Utility::WriteFile(FullSample(), file, m.binary, m.compressed, m.encrypted, Key, IV);
-        EXPECT_THROW(Utility::ReadFile<Access>(file, m.binary, m.compressed, m.encrypted, Key, IV), ObjectFileError)
+        EXPECT_THROW(Utility::ReadFile<Access>(file, m.binary, m.compressed, m.encrypted, Key, IV),
+                     ObjectFileError)
             << m.Name();
     }
 }
@@ -191,7 +205,8 @@ TEST_F(UtilityTest, RefusesFilesThatAreNotSmallRegularFiles) {
 
 TEST_F(UtilityTest, EncryptedModesNeedAValidKeyAndIV) {
     EXPECT_THROW(Utility::WriteFile(FullSample(), file, false, true, true, {}, {}), std::runtime_error);
-    EXPECT_THROW(Utility::WriteFile(FullSample(), file, false, false, true, Key, Bytes(8, 0)), std::runtime_error);
+    EXPECT_THROW(Utility::WriteFile(FullSample(), file, false, false, true, Key, Bytes(8, 0)),
+                 std::runtime_error);
     EXPECT_TRUE(dir.Names().empty());
 }
 

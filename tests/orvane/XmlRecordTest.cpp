@@ -81,7 +81,8 @@ TEST(XmlRecordWriter, RefusesTextXmlCannotCarry) {
 TEST(XmlRecordReader, ReadsBackEveryTextExactly) {
     for (const std::string& text :
          {std::string(), std::string("   "), std::string(" padded\t"), std::string("line\nbreak"),
-          std::string("cr\r\nlf and lone\r"), std::string("]]> & <![CDATA[ x"), std::string("\xE6\x97\xA5\xE6\x9C\xAC")}) {
+          std::string("cr\r\nlf and lone\r"), std::string("]]> & <![CDATA[ x"),
+          std::string("\xE6\x97\xA5\xE6\x9C\xAC")}) {
         Sample s = FullSample();
         s.Name = text;
         s.Note = text;
@@ -103,16 +104,20 @@ TEST(XmlRecordReader, AcceptsWhatOtherWritersProduce) {
         std::string document;
     };
     const Case cases[] = {
-        {"no mark", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Sample " + xsi + " " + xsd + ">" + body + "</Sample>"},
-        {"no encoding attribute", "\xEF\xBB\xBF<?xml version=\"1.0\"?><Sample " + xsi + " " + xsd + ">" + body + "</Sample>"},
+        {"no mark",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Sample " + xsi + " " + xsd + ">" + body + "</Sample>"},
+        {"no encoding attribute",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?><Sample " + xsi + " " + xsd + ">" + body + "</Sample>"},
         {"no declaration", "<Sample>" + body + "</Sample>"},
         {"xsd first", "<?xml version=\"1.0\"?>\r\n<Sample " + xsd + " " + xsi + ">" + body + "</Sample>"},
-        {"indented with LF", "<Sample>\n  <Count>-42</Count>\n  <Flag>true</Flag>\n  <Name>n</Name>\n  <Note>x</Note>\n"
-                             "  <Big>5</Big>\n  <Small>9</Small>\n  <Rows>\n    <Row>\n      <Level>2</Level>\n"
-                             "      <Score>300</Score>\n    </Row>\n  </Rows>\n  <Home>\n    <City>c</City>\n"
-                             "  </Home>\n</Sample>\n"},
+        {"indented with LF",
+         "<Sample>\n  <Count>-42</Count>\n  <Flag>true</Flag>\n  <Name>n</Name>\n  <Note>x</Note>\n"
+         "  <Big>5</Big>\n  <Small>9</Small>\n  <Rows>\n    <Row>\n      <Level>2</Level>\n"
+         "      <Score>300</Score>\n    </Row>\n  </Rows>\n  <Home>\n    <City>c</City>\n"
+         "  </Home>\n</Sample>\n"},
         {"members reordered, unknown ones and comments",
-         "<Sample><!-- saved --><Home><City>c</City></Home><Extra><Deep/></Extra><Small>9</Small><Big> 5 </Big>"
+         "<Sample><!-- saved --><Home><City>c</City></Home><Extra><Deep/></Extra><Small>9</Small><Big> 5 "
+         "</Big>"
          "<Rows><Other/><Row><Score>300</Score><Level>+2</Level></Row></Rows><Note><![CDATA[x]]></Note>"
          "<Name>n</Name><Flag>1</Flag><Count>-42</Count></Sample>"},
     };

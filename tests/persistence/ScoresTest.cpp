@@ -1,5 +1,3 @@
-#include "persistence/Scores.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -10,6 +8,7 @@
 
 #include "engine/app/Settings.h"
 #include "orvane/Gzip.h"
+#include "persistence/Scores.h"
 
 namespace {
 
@@ -85,7 +84,8 @@ TEST_F(ScoresTest, AFirstScoreBecomesTheHighScore) {
 }
 
 TEST_F(ScoresTest, ATieWithTheTenthRowStaysOutOfAFullTable) {
-    const Rows full = {{5, 1000}, {5, 900}, {5, 800}, {5, 700}, {5, 600}, {5, 500}, {5, 400}, {5, 300}, {5, 200}, {1, 100}};
+    const Rows full = {{5, 1000}, {5, 900}, {5, 800}, {5, 700}, {5, 600},
+                       {5, 500},  {5, 400}, {5, 300}, {5, 200}, {1, 100}};
     Fill(full);
     EXPECT_FALSE(Scores::Add(9, 100));
     EXPECT_FALSE(Scores::Add(9, 99));
@@ -126,7 +126,8 @@ TEST_F(ScoresTest, TheTableStaysRankedAndHoldsTheBestTen) {
         if (s != 0) best = std::max(best, s);
         const Rows rows = Table();
         ASSERT_LE(rows.size(), 10u);
-        for (std::size_t r = 1; r < rows.size(); ++r) ASSERT_LE(rows[r - 1].CompareTo(rows[r]), 0) << "at row " << r;
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            ASSERT_LE(rows[r - 1].CompareTo(rows[r]), 0) << "at row " << r;
         ASSERT_EQ(Scores::HighScore(), best);
     }
     EXPECT_EQ(Table().size(), 10u);
@@ -143,7 +144,8 @@ TEST_F(ScoresTest, CompareToNeverOverflows) {
 }
 
 TEST_F(ScoresTest, ASavedTableLoadsBackTheSame) {
-    for (const SavedScore& row : Rows{{2, 300}, {1, 50}, {4, 500}, {3, 500}, {2, 300}}) Scores::Add(row.Level, row.Score);
+    for (const SavedScore& row : Rows{{2, 300}, {1, 50}, {4, 500}, {3, 500}, {2, 300}})
+        Scores::Add(row.Level, row.Score);
     const Rows before = Table();
     Scores::Save();
     Scores::Clear();
@@ -171,17 +173,19 @@ TEST_F(ScoresTest, SavesExactlyTheDocumentOtherPlatformsWrite) {
 }
 
 TEST_F(ScoresTest, LoadsATableWrittenElsewhere) {
-    LoadFile(Gzipped("<?xml version=\"1.0\"?>\n<Scores xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n  <TopScores>\n"
-                     "    <SavedScore>\n      <Level>4</Level>\n      <Score>500</Score>\n    </SavedScore>\n"
-                     "    <SavedScore>\n      <Score>20</Score>\n    </SavedScore>\n  </TopScores>\n</Scores>\n"));
+    LoadFile(
+        Gzipped("<?xml version=\"1.0\"?>\n<Scores xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n  <TopScores>\n"
+                "    <SavedScore>\n      <Level>4</Level>\n      <Score>500</Score>\n    </SavedScore>\n"
+                "    <SavedScore>\n      <Score>20</Score>\n    </SavedScore>\n  </TopScores>\n</Scores>\n"));
     EXPECT_EQ(Table(), (Rows{{4, 500}, {0, 20}}));
     EXPECT_EQ(Scores::HighScore(), 500);
 }
 
 TEST_F(ScoresTest, AnyDamagedFileLoadsAsAnEmptyTable) {
     const std::string good = Gzipped(
-        "<Scores><TopScores><SavedScore><Level>2</Level><Score>300</Score></SavedScore></TopScores></Scores>");
+        "<Scores><TopScores><SavedScore><Level>2</Level><Score>300</Score></SavedScore></TopScores></"
+        "Scores>");
     std::string badCrc = good;
     badCrc[badCrc.size() - 6] ^= 0x20;
     struct Case {
@@ -195,8 +199,9 @@ TEST_F(ScoresTest, AnyDamagedFileLoadsAsAnEmptyTable) {
         {"bad crc", badCrc},
         {"not xml", Gzipped("\x01\x02\x03")},
         {"another root", Gzipped("<Twitter><TopScores /></Twitter>")},
-        {"non-numeric level", Gzipped("<Scores><TopScores><SavedScore><Level>2</Level><Score>300</Score></SavedScore>"
-                                      "<SavedScore><Level>two</Level></SavedScore></TopScores></Scores>")},
+        {"non-numeric level",
+         Gzipped("<Scores><TopScores><SavedScore><Level>2</Level><Score>300</Score></SavedScore>"
+                 "<SavedScore><Level>two</Level></SavedScore></TopScores></Scores>")},
         {"a gzip bomb", Gzipped("<Scores><TopScores>" + std::string(6 << 20, ' ') + "</TopScores></Scores>")},
     };
     for (const Case& c : cases) {

@@ -33,9 +33,12 @@ const EVP_CIPHER* CipherFor(const Bytes& key, const Bytes& iv) {
     if (iv.size() != BlockBytes)
         throw EncryptionError("AES needs a 16-byte IV, got " + std::to_string(iv.size()) + " bytes");
     switch (key.size()) {
-        case 16: return EVP_aes_128_cbc();
-        case 24: return EVP_aes_192_cbc();
-        case 32: return EVP_aes_256_cbc();
+        case 16:
+            return EVP_aes_128_cbc();
+        case 24:
+            return EVP_aes_192_cbc();
+        case 32:
+            return EVP_aes_256_cbc();
         default:
             throw EncryptionError("AES needs a key of 16, 24 or 32 bytes, got " + std::to_string(key.size()) +
                                   " bytes");
@@ -54,8 +57,8 @@ Bytes Transform(const Bytes& input, const Bytes& key, const Bytes& iv, bool encr
 
     Bytes output(input.size() + BlockBytes);
     int written = 0;
-    if (!input.empty() &&
-        EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
+    if (!input.empty() && EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
+                                           static_cast<int>(input.size())) != 1)
         throw EncryptionError("AES failed: " + OpenSslReason("unknown error"));
     int last = 0;
     if (EVP_CipherFinal_ex(context.get(), output.data() + written, &last) != 1) {
@@ -71,7 +74,8 @@ Bytes SeedBytes(const char* seed, const char* role) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
-        throw EncryptionError(std::string("the ") + role + " seed '" + seed + "' of this build is not a number");
+        throw EncryptionError(std::string("the ") + role + " seed '" + seed +
+                              "' of this build is not a number");
     return Encryption::GenerateBytes(value);
 }
 
@@ -83,9 +87,11 @@ struct Defaults {
 
     Defaults()
         : iv(Encryption::GetIVOrKey(SeedBytes(BuildSettings::IvPasswordSeed, "IV password"),
-                                    SeedBytes(BuildSettings::IvSaltSeed, "IV salt"), Encryption::MaxIterations)),
+                                    SeedBytes(BuildSettings::IvSaltSeed, "IV salt"),
+                                    Encryption::MaxIterations)),
           key(Encryption::GetIVOrKey(SeedBytes(BuildSettings::KeyPasswordSeed, "key password"),
-                                     SeedBytes(BuildSettings::KeySaltSeed, "key salt"), Encryption::MaxIterations)) {}
+                                     SeedBytes(BuildSettings::KeySaltSeed, "key salt"),
+                                     Encryption::MaxIterations)) {}
 };
 
 Defaults& TheDefaults() {
@@ -162,13 +168,14 @@ Bytes Encryption::GenerateBytes(double start) {
 }
 
 Bytes Encryption::GetIVOrKey(const Bytes& password, const Bytes& salt, int iterations) {
-    if (salt.size() < MinSaltBytes) throw EncryptionError("the key derivation needs a salt of at least 8 bytes");
+    if (salt.size() < MinSaltBytes)
+        throw EncryptionError("the key derivation needs a salt of at least 8 bytes");
     if (iterations < 1) throw EncryptionError("the key derivation needs at least one iteration");
     const int count = std::min(iterations, MaxIterations);
     Bytes derived(KeyBytesSize);
-    if (PKCS5_PBKDF2_HMAC_SHA1(reinterpret_cast<const char*>(password.data()), static_cast<int>(password.size()),
-                               salt.data(), static_cast<int>(salt.size()), count, KeyBytesSize,
-                               derived.data()) != 1)
+    if (PKCS5_PBKDF2_HMAC_SHA1(reinterpret_cast<const char*>(password.data()),
+                               static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
+                               count, KeyBytesSize, derived.data()) != 1)
         throw EncryptionError("PBKDF2 failed: " + OpenSslReason("unknown error"));
     return derived;
 }
