@@ -1,0 +1,16 @@
+#include "engine/audio/AudioListener.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+
+void AudioListener::SetVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    Audio::Backend().SetListenerVolume(volume_);
+}
+
+void AudioListener::SetPause(bool paused) {
+    paused_ = paused;
+    Audio::Backend().SetGlobalPause(paused);
+}

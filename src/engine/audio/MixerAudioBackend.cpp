@@ -1,0 +1,205 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+MixerAudioBackend::MixerAudioBackend() {
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            throw std::runtime_error(std::string("SDL audio: ") + SDL_GetError());
+        ownsSubsystem_ = true;
+    }
+    if (Mix_OpenAudio(Frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+        const std::string reason = Mix_GetError();
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw std::runtime_error("SDL_mixer: " + reason);
+    }
+    Mix_QuerySpec(&deviceFrequency_, &deviceFormat_, &deviceChannels_);
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    for (auto& [key, converted] : chunks_) Mix_FreeChunk(converted.chunk);
+    chunks_.clear();
+    Mix_CloseAudio();
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int MixerAudioBackend::TakeChannel(Use use) {
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        if (channels_[i].use != Use::Free) continue;
+        channels_[i] = Channel{use, false, 1.0f};
+        return static_cast<int>(i);
+    }
+    channels_.push_back(Channel{use, false, 1.0f});
+    // Channels are always named explicitly, so the mixer never picks one of ours by itself.
+    if (static_cast<int>(channels_.size()) > Mix_AllocateChannels(-1))
+        Mix_AllocateChannels(static_cast<int>(channels_.size()));
+    return static_cast<int>(channels_.size() - 1);
+}
+
+bool MixerAudioBackend::IsVoice(Voice voice) const {
+    return voice >= 0 && voice < static_cast<Voice>(channels_.size()) && channels_[voice].use == Use::Voice;
+}
+
+AudioBackend::Voice MixerAudioBackend::CreateVoice() {
+    const int channel = TakeChannel(Use::Voice);
+    ApplyVolume(channel);
+    return channel;
+}
+
+void MixerAudioBackend::DestroyVoice(Voice voice) {
+    if (!IsVoice(voice)) return;
+    Mix_HaltChannel(voice);
+    channels_[voice] = Channel{};
+}
+
+void MixerAudioBackend::ApplyVolume(int channel) {
+    const float v = std::clamp(channels_[channel].volume * listenerVolume_, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+Mix_Chunk* MixerAudioBackend::Convert(const AudioClip& clip) const {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(), deviceFormat_,
+                          static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0)
+        throw std::runtime_error(std::string("SDL audio conversion: ") + SDL_GetError());
+    const std::size_t bytes = clip.Samples().size() * sizeof(float);
+    cvt.len = static_cast<int>(bytes);
+    cvt.buf = static_cast<Uint8*>(SDL_malloc(bytes * static_cast<std::size_t>(cvt.len_mult)));
+    if (!cvt.buf) throw std::bad_alloc();
+    std::memcpy(cvt.buf, clip.Samples().data(), bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        SDL_free(cvt.buf);
+        throw std::runtime_error(std::string("SDL audio conversion: ") + SDL_GetError());
+    }
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        SDL_free(cvt.buf);
+        throw std::bad_alloc();
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees abuf and the chunk
+    chunk->abuf = cvt.buf;
+    chunk->alen = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
+void MixerAudioBackend::DropExpiredChunks() {
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (it->second.clip.expired()) {
+            Mix_FreeChunk(it->second.chunk);  // halts any channel still on it
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    if (!clip || clip->FrameCount() == 0) return nullptr;
+    if (auto it = chunks_.find(clip.get()); it != chunks_.end() && !it->second.clip.expired()) return it->second.chunk;
+    // A miss is rare (first play of a clip): a good moment to free what dead clips left behind.
+    DropExpiredChunks();
+    Mix_Chunk* chunk = Convert(*clip);
+    chunks_[clip.get()] = Converted{clip, chunk};
+    return chunk;
+}
+
+void MixerAudioBackend::Play(Voice voice, const std::shared_ptr<const AudioClip>& clip, bool loop) {
+    if (!IsVoice(voice)) return;
+    Mix_HaltChannel(voice);
+    channels_[voice].paused = false;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning(std::string("audio: cannot play a clip: ") + Mix_GetError());
+        return;
+    }
+    if (globalPause_) Mix_Pause(voice);
+}
+
+void MixerAudioBackend::Stop(Voice voice) {
+    if (!IsVoice(voice)) return;
+    Mix_HaltChannel(voice);
+    channels_[voice].paused = false;
+}
+
+void MixerAudioBackend::Pause(Voice voice) {
+    if (!IsVoice(voice) || !Mix_Playing(voice)) return;
+    channels_[voice].paused = true;
+    Mix_Pause(voice);
+}
+
+void MixerAudioBackend::Resume(Voice voice) {
+    if (!IsVoice(voice) || !channels_[voice].paused) return;
+    channels_[voice].paused = false;
+    if (!globalPause_) Mix_Resume(voice);
+}
+
+void MixerAudioBackend::SetVolume(Voice voice, float volume) {
+    if (!IsVoice(voice)) return;
+    channels_[voice].volume = volume;
+    ApplyVolume(voice);
+}
+
+bool MixerAudioBackend::IsPlaying(Voice voice) const {
+    return IsVoice(voice) && Mix_Playing(voice) != 0 && !channels_[voice].paused;
+}
+
+void MixerAudioBackend::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    int channel = -1;
+    int oneShots = 0;
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        if (channels_[i].use != Use::OneShot) continue;
+        ++oneShots;
+        if (channel < 0 && !Mix_Playing(static_cast<int>(i))) channel = static_cast<int>(i);
+    }
+    if (channel < 0 && oneShots < MaxOneShotChannels) channel = TakeChannel(Use::OneShot);
+    if (channel < 0) {
+        // All busy: cut the next one in turn.
+        int seen = 0;
+        for (std::size_t i = 0; i < channels_.size(); ++i)
+            if (channels_[i].use == Use::OneShot && seen++ == nextOneShot_) channel = static_cast<int>(i);
+        nextOneShot_ = (nextOneShot_ + 1) % MaxOneShotChannels;
+    }
+    channels_[channel].volume = volume;
+    ApplyVolume(channel);
+    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+        Log::Warning(std::string("audio: cannot play a clip: ") + Mix_GetError());
+        return;
+    }
+    if (globalPause_) Mix_Pause(channel);
+}
+
+void MixerAudioBackend::SetListenerVolume(float volume) {
+    listenerVolume_ = volume;
+    for (std::size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].use != Use::Free) ApplyVolume(static_cast<int>(i));
+}
+
+void MixerAudioBackend::SetGlobalPause(bool paused) {
+    if (paused == globalPause_) return;
+    globalPause_ = paused;
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        const int channel = static_cast<int>(i);
+        if (channels_[i].use == Use::Free || channels_[i].paused) continue;
+        if (paused) Mix_Pause(channel);
+        else Mix_Resume(channel);
+    }
+}
+
+void MixerAudioBackend::Update(float) {
+    // SDL_mixer runs on its own thread; the device keeps time itself.
+}

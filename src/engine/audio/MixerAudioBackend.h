@@ -1,0 +1,71 @@
+// MixerAudioBackend: plays voices on SDL_mixer channels, one channel per source and a few
+// shared channels for one-shots. Clips are converted from float PCM to the device's format the
+// first time they play and kept until the clip is gone or the backend closes; the device is
+// opened at 44100 Hz. Volumes are applied per channel (source × listener).
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+class MixerAudioBackend : public AudioBackend {
+public:
+    static constexpr int Frequency = 44100;
+    static constexpr int MaxOneShotChannels = 8;
+
+    // Opens the audio device; throws std::runtime_error with SDL's reason when it cannot.
+    MixerAudioBackend();
+    ~MixerAudioBackend() override;
+    MixerAudioBackend(const MixerAudioBackend&) = delete;
+    MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+    const char* Name() const override { return "sdl_mixer"; }
+    Voice CreateVoice() override;
+    void DestroyVoice(Voice voice) override;
+    void Play(Voice voice, const std::shared_ptr<const AudioClip>& clip, bool loop) override;
+    void Stop(Voice voice) override;
+    void Pause(Voice voice) override;
+    void Resume(Voice voice) override;
+    void SetVolume(Voice voice, float volume) override;
+    bool IsPlaying(Voice voice) const override;
+    void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) override;
+    void SetListenerVolume(float volume) override;
+    void SetGlobalPause(bool paused) override;
+    void Update(float unscaledSeconds) override;
+
+    // Clips converted to the device format and still held.
+    std::size_t ConvertedClipCount() const { return chunks_.size(); }
+
+private:
+    enum class Use { Free, Voice, OneShot };
+    struct Channel {
+        Use use = Use::Free;
+        bool paused = false;  // paused on its own (not by the global pause)
+        float volume = 1.0f;
+    };
+    struct Converted {
+        std::weak_ptr<const AudioClip> clip;  // tells a live clip from a new one at the same address
+        Mix_Chunk* chunk;
+    };
+
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    Mix_Chunk* Convert(const AudioClip& clip) const;
+    void DropExpiredChunks();
+    int TakeChannel(Use use);
+    bool IsVoice(Voice voice) const;
+    void ApplyVolume(int channel);
+
+    std::unordered_map<const AudioClip*, Converted> chunks_;
+    std::vector<Channel> channels_;  // index = SDL_mixer channel number
+    int nextOneShot_ = 0;            // round robin among one-shot channels when all are busy
+    float listenerVolume_ = 1.0f;
+    bool globalPause_ = false;
+    int deviceFrequency_ = 0;
+    unsigned short deviceFormat_ = 0;
+    int deviceChannels_ = 0;
+    bool ownsSubsystem_ = false;
+};
