@@ -1,0 +1,8 @@
+#include "presentation/RandomAudioSourceSet.h"
+
+#include "engine/audio/AudioSource.h"
+
+void RandomAudioSourceSet::PlayNext() {
+    Source->SetClip(Next());
+    if (Source->Clip()) Source->Play();
+}
