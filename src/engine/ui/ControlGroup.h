@@ -1,0 +1,23 @@
+// ControlGroup: a group of controls that is switched as one. Everything on its object and below
+// takes its opacity (multiplied with the groups above) and is interactable only while every
+// group above is interactable. A group can also let the pointer pass through its controls.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class ControlGroup : public Component {
+public:
+    void SetInteractable(bool interactable) { interactable_ = interactable; }
+    bool Interactable() const { return interactable_; }
+    // Opacity, clamped to 0..1.
+    void SetOpacity(float opacity) { opacity_ = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity); }
+    float Opacity() const { return opacity_; }
+    // false: the pointer passes through everything under the group.
+    void SetBlocksPointer(bool blocks) { blocksPointer_ = blocks; }
+    bool BlocksPointer() const { return blocksPointer_; }
+
+private:
+    bool interactable_ = true;
+    float opacity_ = 1.0f;
+    bool blocksPointer_ = true;
+};

@@ -1,0 +1,130 @@
+#include "engine/ui/InputField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Painter.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
+namespace {
+
+// Length of the UTF-8 sequence starting with this byte (1 for stray continuation bytes).
+std::size_t SequenceLength(unsigned char c) {
+    if (c >= 0xf0) return 4;
+    if (c >= 0xe0) return 3;
+    if (c >= 0xc0) return 2;
+    return 1;
+}
+
+std::size_t CountCharacters(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xc0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::size_t InputField::Room() const {
+    if (characterLimit_ <= 0) return static_cast<std::size_t>(-1);
+    const std::size_t used = CountCharacters(text_);
+    const auto limit = static_cast<std::size_t>(characterLimit_);
+    return used >= limit ? 0 : limit - used;
+}
+
+std::string InputField::Filter(std::string_view utf8, std::size_t room) const {
+    std::string out;
+    std::size_t i = 0;
+    while (i < utf8.size() && room > 0) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t len = std::min(SequenceLength(c), utf8.size() - i);
+        const std::string_view character = utf8.substr(i, len);
+        i += len;
+        if (c < 0x20 || c == 0x7f) continue;  // control characters (newlines, tabs) never go in
+        if (contentType_ == ContentType::Digits && !(len == 1 && c >= '0' && c <= '9')) continue;
+        out.append(character);
+        --room;
+    }
+    return out;
+}
+
+void InputField::SetText(std::string_view text) {
+    const std::size_t room = characterLimit_ > 0 ? static_cast<std::size_t>(characterLimit_) : static_cast<std::size_t>(-1);
+    text_ = Filter(text, room);
+}
+
+void InputField::SetContentType(ContentType type) {
+    contentType_ = type;
+    SetText(std::string(text_));
+}
+
+void InputField::SetCharacterLimit(int limit) {
+    characterLimit_ = std::max(0, limit);
+    SetText(std::string(text_));
+}
+
+void InputField::Focus() {
+    if (EventSystem* events = EventSystem::Current()) events->SetFocus(this);
+}
+
+void InputField::SetFocused(bool focused) {
+    if (focused && !focused_) focusedAt_ = Time::UnscaledTime();
+    focused_ = focused;
+}
+
+bool InputField::Type(std::string_view utf8) {
+    const std::string accepted = Filter(utf8, Room());
+    if (accepted.empty()) return false;
+    text_ += accepted;
+    focusedAt_ = Time::UnscaledTime();  // the caret stays lit while typing
+    return true;
+}
+
+bool InputField::Backspace() {
+    if (text_.empty()) return false;
+    std::size_t cut = text_.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xc0) == 0x80) --cut;
+    text_.erase(cut);
+    focusedAt_ = Time::UnscaledTime();
+    return true;
+}
+
+void InputField::Submit() {
+    for (std::size_t i = 0; i < submitHandlers_.size(); ++i) {
+        SubmitHandler handler = submitHandlers_[i];
+        handler(text_);
+    }
+}
+
+void InputField::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
+    Color bg = background_;
+    bg.a *= opacity * (IsInteractable() ? 1.0f : 0.5f);
+    painter.FillRect(rect, bg);
+    const Canvas* canvas = GetCanvas();
+    const float scale = canvas ? canvas->Scale() : 1.0f;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+    const bool placeholder = text_.empty();
+    shown_.Set(placeholder ? std::string_view(placeholder_) : std::string_view(text_), pixelSize, false);
+    const float pad = std::round(8.0f * scale);
+    const float inner = rect.width - 2 * pad;
+    // Keep the end of a long text (where the caret is) in view.
+    const float caretWidth = std::max(1.0f, std::round(2.0f * scale));
+    const float shift = placeholder ? 0.0f : std::max(0.0f, static_cast<float>(shown_.Width()) + caretWidth - inner);
+    const float top = std::round(rect.y + (rect.height + static_cast<float>(shown_.Height())) * 0.5f);
+    Color tc = textColor_;
+    if (placeholder) tc.a *= 0.5f;
+    tc.a *= opacity;
+    painter.PushClip({rect.x + pad, rect.y, std::max(0.0f, inner), rect.height});
+    painter.DrawText(shown_, {rect.x + pad - shift, top}, tc);
+    if (focused_ && std::fmod(Time::UnscaledTime() - focusedAt_, 1.0) < 0.5) {
+        const float x = rect.x + pad + (placeholder ? 0.0f : static_cast<float>(shown_.Width()) - shift);
+        const float h = static_cast<float>(shown_.Height());
+        Color caret = textColor_;
+        caret.a *= opacity;
+        painter.FillRect({x, top - h, caretWidth, h}, caret);
+    }
+    painter.PopClip();
+}

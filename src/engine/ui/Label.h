@@ -1,0 +1,88 @@
+// Label: a block of text in its rectangle, with rich-text markup (see RichText) unless turned
+// off. Lines break at newlines and, when wrapping, between words that would pass the right
+// edge (a word longer than the line stands alone on its line). The layout is made again only
+// when the text, size, face, alignment or the rectangle's pixel width changes; a steady label
+// allocates nothing per frame. Links are found under a screen point by the rectangles of their
+// laid-out runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/TextTexture.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/UiElement.h"
+
+class Label : public UiElement {
+public:
+    enum class HorizontalAlign { Left, Center, Right };
+    enum class VerticalAlign { Top, Middle, Bottom };
+
+    Label() = default;
+    explicit Label(std::string_view text, int fontSize = 28, Color color = Color::White());
+
+    // The markup as set (tags included); an unchanged value does nothing.
+    void SetText(std::string_view text);
+    const std::string& Text() const { return text_; }
+    // Font size in reference units (scaled with the canvas); values below 1 count as 1.
+    void SetFontSize(int size);
+    int FontSize() const { return fontSize_; }
+    void SetColor(Color color) { color_ = color; }
+    Color GetColor() const { return color_; }
+    void SetBold(bool bold);
+    bool Bold() const { return bold_; }
+    void SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical);
+    HorizontalAlign Horizontal() const { return horizontal_; }
+    VerticalAlign Vertical() const { return vertical_; }
+    void SetWrap(bool wrap);
+    // false: tags are shown as text.
+    void SetRichText(bool rich);
+
+    // The parsed markup.
+    const RichTextDocument& Document() const;
+    const std::vector<TextLink>& Links() const { return Document().links; }
+    // Index of the link under the screen point (lower-left origin pixels), or -1.
+    int LinkIndexAt(Vec2 screen) const;
+    // Identifier of the link under the screen point, or empty when there is none.
+    std::string LinkAt(Vec2 screen) const;
+
+    // One laid-out piece: a run's text on one line, in pixels relative to the text block's
+    // top-left corner (y down).
+    struct Fragment {
+        TextTexture texture;
+        std::optional<Color> color;
+        int link = -1;
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    // The layout for the label's current rectangle, and where the block's top-left corner is.
+    const std::vector<Fragment>& Layout() const;
+    Vec2 BlockTopLeft() const;
+    // Height of the laid-out block in pixels.
+    float BlockHeight() const;
+
+    void Draw(Painter& painter, const ScreenRect& rect, float opacity) override;
+
+private:
+    void Reparse() const;
+    void Relayout(int pixelSize, float width) const;
+    void EnsureLayout(const ScreenRect& rect) const;
+
+    std::string text_;
+    int fontSize_ = 28;
+    Color color_ = Color::White();
+    bool bold_ = false;
+    bool wrap_ = true;
+    bool rich_ = true;
+    HorizontalAlign horizontal_ = HorizontalAlign::Center;
+    VerticalAlign vertical_ = VerticalAlign::Middle;
+
+    // Caches, rebuilt on change only.
+    mutable bool parsed_ = false;
+    mutable RichTextDocument document_;
+    mutable bool laidOut_ = false;
+    mutable int layoutPixelSize_ = 0;
+    mutable float layoutWidth_ = -1.0f;
+    mutable std::vector<Fragment> fragments_;
+    mutable float blockHeight_ = 0.0f;
+};

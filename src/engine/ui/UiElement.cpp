@@ -1,0 +1,65 @@
+#include "engine/ui/UiElement.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ControlGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRect.h"
+
+UiElement::UiElement() = default;
+
+UiElement::~UiElement() { EventSystem::Forget(this); }
+
+Canvas* UiElement::GetCanvas() const {
+    Canvas* found = nullptr;
+    for (const SceneObject* o = &Object(); o; o = o->Parent())
+        if (Canvas* c = o->GetComponent<Canvas>()) found = c;  // the outermost canvas draws it
+    return found;
+}
+
+bool UiElement::IsShown() const {
+    if (!IsRunning()) return false;
+    const Canvas* canvas = GetCanvas();
+    return canvas && canvas->IsDrawn();
+}
+
+ScreenRect UiElement::ReferenceRect() const {
+    for (const SceneObject* o = &Object(); o; o = o->Parent()) {
+        if (const UiRect* r = o->GetComponent<UiRect>()) {
+            const Canvas* c = o->GetComponent<Canvas>();
+            if (!c || !c->IsRoot()) return r->ReferenceRect();
+            break;
+        }
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return {0.0f, 0.0f, Canvas::ReferenceWidth, Canvas::ReferenceHeight};
+}
+
+ScreenRect UiElement::ScreenRectangle() const {
+    const Canvas* canvas = GetCanvas();
+    const ScreenRect reference = ReferenceRect();
+    return canvas ? canvas->ToScreen(reference) : reference;
+}
+
+float UiElement::GroupOpacity() const {
+    float opacity = 1.0f;
+    for (const SceneObject* o = &Object(); o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (const auto* g = dynamic_cast<const ControlGroup*>(c.get())) opacity *= g->Opacity();
+    return opacity;
+}
+
+bool UiElement::GroupsInteractable() const {
+    for (const SceneObject* o = &Object(); o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->Interactable()) return false;
+    return true;
+}
+
+bool UiElement::BlocksPointer() const {
+    if (!raycastTarget_) return false;
+    for (const SceneObject* o = &Object(); o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->BlocksPointer()) return false;
+    return true;
+}

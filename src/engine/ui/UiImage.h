@@ -1,0 +1,26 @@
+// UiImage: a coloured panel on a canvas, optionally showing a sprite stretched over its
+// rectangle (the sprite tinted by the colour).
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiElement.h"
+
+class UiImage : public UiElement {
+public:
+    UiImage() = default;
+    explicit UiImage(Color color, std::shared_ptr<const Sprite> sprite = nullptr)
+        : color_(color), sprite_(std::move(sprite)) {}
+
+    void SetColor(Color color) { color_ = color; }
+    Color GetColor() const { return color_; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
+
+    void Draw(Painter& painter, const ScreenRect& rect, float opacity) override;
+
+private:
+    Color color_ = Color::White();
+    std::shared_ptr<const Sprite> sprite_;
+};
