@@ -1,0 +1,32 @@
+// The zandoro command line:
+//   zandoro [--headless] [--script FILE] [--autoplay] [--seed N] [--seconds S]
+//           [--width W --height H] [--fullscreen] [--data-dir DIR] [--print-scores] [--demo]
+//           [--version] [--help]
+// A bad command line gets a message on standard error and exit status 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CommandLineOptions {
+    bool headless = false;
+    std::optional<std::string> script;
+    bool autoplay = false;
+    std::optional<std::uint64_t> seed;
+    std::optional<double> seconds;  // headless: end after this much game time
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::optional<std::string> dataDir;
+    bool printScores = false;
+    bool demo = false;  // the engine's demonstration scene instead of the game
+};
+
+struct CommandLineResult {
+    std::optional<CommandLineOptions> options;  // empty: exit with exitCode
+    int exitCode = 0;
+};
+
+// Parses argv; --help and --version print and give exit code 0, errors give 2.
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);

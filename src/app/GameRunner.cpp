@@ -1,0 +1,148 @@
+#include "app/GameRunner.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+
+namespace {
+EngineOptions ToEngineOptions(const CommandLineOptions& o) {
+    EngineOptions e;
+    e.headless = o.headless;
+    e.width = o.width;
+    e.height = o.height;
+    e.fullscreen = o.fullscreen;
+    return e;
+}
+}  // namespace
+
+GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Builder> scenes)
+    : options_(options) {
+    if (options.script) script_ = ScriptDriver::FromFile(*options.script);  // throws on a bad script
+    if (options.seed) Random::Seed(*options.seed);
+    if (options.headless) Log::SetQuiet(true);
+    autoplay_ = options.autoplay;
+    engine_ = std::make_unique<Engine>(ToEngineOptions(options));
+    engine_->SetBeforeFrame([this] { BeforeFrame(); });
+    engine_->Start(std::move(scenes));
+}
+
+GameRunner::~GameRunner() = default;
+
+int GameRunner::Run() {
+    while (!quit_ && !Application::QuitRequested()) {
+        if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) break;
+        if (options_.headless) {
+            const bool scriptDone = !script_ || script_->CurrentState() == ScriptDriver::State::Finished;
+            if (options_.seconds && Time::GameTime() + 1e-9 >= *options_.seconds) break;
+            // A headless run without --seconds ends with its script (or at once without one).
+            if (!options_.seconds && scriptDone) break;
+        }
+        engine_->Frame();
+    }
+    if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) {
+        std::cerr << script_->Error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+void GameRunner::BeforeFrame() {
+    if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
+    if (autoplay_ && autoplayFrame_) autoplayFrame_();
+}
+
+double GameRunner::Now() const { return Time::UnscaledTime(); }
+
+int GameRunner::ActiveState(const std::string& path) const {
+    const SceneObject* object = engine_->GetScene().Find(path);
+    if (!object) return -1;
+    return object->IsActive() ? 1 : 0;
+}
+
+// Script coordinates are screen pixels from the top-left corner, as in a screenshot.
+void GameRunner::Tap(float x, float y) {
+    const Vec2 at = Screen::FromTopLeft({x, y});
+    Input::InjectPointerDown(at);
+    Input::InjectPointerUp(at);
+}
+
+void GameRunner::TapCentre() {
+    Tap(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f);
+}
+
+std::string GameRunner::Key(const std::string& name) {
+    ::Key key{};
+    if (!Input::KeyFromName(name, key)) return "unknown key: " + name;
+    Input::InjectKey(key);
+    return {};
+}
+
+std::string GameRunner::Screenshot(const std::string& file) {
+    try {
+        engine_->Screenshot(file);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+void GameRunner::Quit() { quit_ = true; }
+
+std::string GameRunner::Click(const std::string& path) {
+    SceneObject* object = engine_->GetScene().Find(path);
+    if (!object) return "no object at " + path;
+    auto* button = object->GetComponent<Button>();
+    if (!button) return path + " is not a button";
+    EventSystem* events = EventSystem::Current();
+    if (!events) return "the scene has no event system";
+    try {
+        events->Click(*button);
+    } catch (const std::exception& e) {
+        return path + ": " + e.what();
+    }
+    return {};
+}
+
+std::string GameRunner::Type(const std::string& path, const std::string& text) {
+    SceneObject* object = engine_->GetScene().Find(path);
+    if (!object) return "no object at " + path;
+    auto* field = object->GetComponent<InputField>();
+    if (!field) return path + " is not an input field";
+    EventSystem* events = EventSystem::Current();
+    if (!events) return "the scene has no event system";
+    try {
+        events->Type(*field, text);
+    } catch (const std::exception& e) {
+        return path + ": " + e.what();
+    }
+    return {};
+}
+
+std::string GameRunner::Describe(const std::string& path, std::string& error) const {
+    const SceneObject* object = engine_->GetScene().Find(path);
+    if (!object) {
+        error = "no object at " + path;
+        return {};
+    }
+    std::string text;
+    if (const auto* label = object->GetComponentInChildren<Label>()) text = label->Text();
+    else if (const auto* field = object->GetComponent<InputField>()) text = field->Text();
+    std::string line = path + " active=" + (object->IsActive() ? "1" : "0") + " text=" + text;
+    // One line per object: line breaks inside a label print as \n.
+    std::string flat;
+    for (char c : line) {
+        if (c == '\n') flat += "\\n";
+        else if (c != '\r') flat += c;
+    }
+    return flat;
+}

@@ -1,0 +1,50 @@
+// GameRunner: runs the program as the command line asked — a window or headless, with an
+// optional script and the autoplay bot — and answers the script's commands (ScriptHost).
+// Exit status: 0 for a normal end, 1 when a script command failed.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/ScriptDriver.h"
+#include "app/ScriptHost.h"
+#include "engine/app/Engine.h"
+
+class GameRunner : public ScriptHost {
+public:
+    GameRunner(const CommandLineOptions& options, std::vector<Scene::Builder> scenes);
+    ~GameRunner() override;
+
+    // Runs until quit, the end of --seconds (headless), the end of a headless script, or a
+    // failing script command. Returns the exit status.
+    int Run();
+    Engine& GetEngine() { return *engine_; }
+    // Replaces the bot (tests). The bot taps through the same input as a player.
+    void SetAutoplayHook(std::function<void()> perFrame) { autoplayFrame_ = std::move(perFrame); }
+
+    // ScriptHost
+    double Now() const override;
+    int ActiveState(const std::string& path) const override;
+    void Tap(float x, float y) override;
+    void TapCentre() override;
+    std::string Click(const std::string& path) override;
+    std::string Type(const std::string& path, const std::string& text) override;
+    std::string Key(const std::string& name) override;
+    void SetAutoplay(bool on) override { autoplay_ = on; }
+    std::string Describe(const std::string& path, std::string& error) const override;
+    std::string Screenshot(const std::string& file) override;
+    void Quit() override;
+
+private:
+    void BeforeFrame();
+
+    CommandLineOptions options_;
+    std::unique_ptr<Engine> engine_;
+    std::optional<ScriptDriver> script_;
+    std::function<void()> autoplayFrame_;
+    bool autoplay_ = false;
+    bool quit_ = false;
+};

@@ -1,0 +1,185 @@
+#include "app/ScriptDriver.h"
+
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool ToDouble(const std::string& s, double& value) {
+    const auto* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+[[noreturn]] void Bad(int line, const std::string& message) {
+    throw std::runtime_error("script:" + std::to_string(line) + ": " + message);
+}
+
+constexpr double DefaultWaitLimit = 30.0;
+}  // namespace
+
+ScriptDriver ScriptDriver::FromFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("script: cannot read " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromText(text.str());
+}
+
+ScriptDriver ScriptDriver::FromText(const std::string& text) {
+    ScriptDriver driver;
+    std::istringstream in(text);
+    int line = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++line;
+        const auto hash = raw.find('#');
+        if (hash != std::string::npos) raw.erase(hash);
+        if (Words(raw).empty()) continue;
+        driver.commands_.push_back(Parse(line, raw));
+    }
+    return driver;
+}
+
+ScriptDriver::Command ScriptDriver::Parse(int line, const std::string& text) {
+    Command c;
+    c.line = line;
+    auto words = Words(text);
+    c.verb = words.front();
+    c.args.assign(words.begin() + 1, words.end());
+    const auto argc = c.args.size();
+    auto needs = [&](std::size_t min, std::size_t max) {
+        if (argc < min || argc > max) Bad(line, c.verb + ": wrong number of arguments");
+    };
+    auto seconds = [&](const std::string& s) {
+        double v = 0;
+        if (!ToDouble(s, v) || v < 0) Bad(line, c.verb + ": not a number of seconds: " + s);
+        return v;
+    };
+    if (c.verb == "wait") {
+        needs(1, 1);
+        c.seconds = seconds(c.args[0]);
+    } else if (c.verb == "wait-active" || c.verb == "wait-inactive") {
+        needs(1, 2);
+        c.seconds = argc == 2 ? seconds(c.args[1]) : DefaultWaitLimit;
+    } else if (c.verb == "tap") {
+        if (argc != 0 && argc != 2) Bad(line, "tap: give X and Y, or nothing for the centre");
+        if (argc == 2) {
+            double x = 0, y = 0;
+            if (!ToDouble(c.args[0], x) || !ToDouble(c.args[1], y)) Bad(line, "tap: X and Y must be numbers");
+            c.x = static_cast<float>(x);
+            c.y = static_cast<float>(y);
+            c.hasPoint = true;
+        }
+    } else if (c.verb == "click" || c.verb == "print" || c.verb == "screenshot") {
+        needs(1, 1);
+    } else if (c.verb == "type") {
+        if (argc < 1) Bad(line, "type: give the input field's path");
+        // The text is the rest of the line after the path, spaces kept as written.
+        const auto pathStart = text.find(c.args[0], text.find("type") + 4);
+        std::string rest = text.substr(pathStart + c.args[0].size());
+        const auto first = rest.find_first_not_of(" \t");
+        rest = first == std::string::npos ? std::string{} : rest.substr(first);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+        c.args.resize(1);
+        c.args.push_back(rest);
+    } else if (c.verb == "key") {
+        needs(1, 1);
+    } else if (c.verb == "autoplay") {
+        needs(1, 1);
+        if (c.args[0] != "on" && c.args[0] != "off") Bad(line, "autoplay: say on or off");
+    } else if (c.verb == "quit") {
+        needs(0, 0);
+    } else {
+        Bad(line, "unknown command: " + c.verb);
+    }
+    return c;
+}
+
+ScriptDriver::State ScriptDriver::Step(ScriptHost& host, std::ostream& out) {
+    while (state_ == State::Running) {
+        if (next_ >= commands_.size()) {
+            state_ = State::Finished;
+            break;
+        }
+        if (!Run(commands_[next_], host, out)) break;  // waits for more frames
+        if (state_ != State::Running) break;
+        ++next_;
+        started_ = false;
+    }
+    return state_;
+}
+
+ScriptDriver::State ScriptDriver::Fail(const Command& command, const std::string& message) {
+    error_ = "script:" + std::to_string(command.line) + ": " + message;
+    state_ = State::Failed;
+    return state_;
+}
+
+bool ScriptDriver::Run(Command& c, ScriptHost& host, std::ostream& out) {
+    auto fail = [&](const std::string& message) {
+        Fail(c, message);
+        return true;
+    };
+    auto check = [&](const std::string& error) {
+        if (!error.empty()) Fail(c, error);
+        return true;
+    };
+    if (c.verb == "wait") {
+        if (!started_) {
+            started_ = true;
+            waitUntil_ = host.Now() + c.seconds;
+        }
+        return host.Now() + 1e-9 >= waitUntil_;
+    }
+    if (c.verb == "wait-active" || c.verb == "wait-inactive") {
+        if (!started_) {
+            started_ = true;
+            waitUntil_ = host.Now() + c.seconds;
+        }
+        const int wanted = c.verb == "wait-active" ? 1 : 0;
+        if (host.ActiveState(c.args[0]) == wanted) return true;
+        if (host.Now() >= waitUntil_) {
+            std::ostringstream message;
+            message << c.args[0] << " did not become " << (wanted ? "active" : "inactive") << " within "
+                    << c.seconds << " s";
+            return fail(message.str());
+        }
+        return false;
+    }
+    if (c.verb == "tap") {
+        if (c.hasPoint) host.Tap(c.x, c.y);
+        else host.TapCentre();
+        return true;
+    }
+    if (c.verb == "click") return check(host.Click(c.args[0]));
+    if (c.verb == "type") return check(host.Type(c.args[0], c.args[1]));
+    if (c.verb == "key") return check(host.Key(c.args[0]));
+    if (c.verb == "autoplay") {
+        host.SetAutoplay(c.args[0] == "on");
+        return true;
+    }
+    if (c.verb == "print") {
+        std::string error;
+        const std::string line = host.Describe(c.args[0], error);
+        if (!error.empty()) return fail(error);
+        out << line << '\n';
+        out.flush();
+        return true;
+    }
+    if (c.verb == "screenshot") return check(host.Screenshot(c.args[0]));
+    if (c.verb == "quit") {
+        host.Quit();
+        state_ = State::Finished;
+        return true;
+    }
+    return fail("unknown command: " + c.verb);
+}

@@ -1,0 +1,48 @@
+// The script driver: runs a text script of commands against the game, one command a line,
+// '#' starting a comment. The whole script is checked when it is loaded, so a misspelt command
+// fails before anything runs. A failing command reports "script:LINE: message".
+//   wait SECONDS | wait-active PATH [SECONDS] | wait-inactive PATH [SECONDS] | tap [X Y]
+//   click PATH | type PATH TEXT... | key NAME | autoplay on|off | print PATH | screenshot FILE | quit
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/ScriptHost.h"
+
+class ScriptDriver {
+public:
+    enum class State { Running, Finished, Failed };
+
+    // Reads and checks a script; throws std::runtime_error("script:LINE: ...") on a bad line.
+    static ScriptDriver FromFile(const std::string& path);
+    static ScriptDriver FromText(const std::string& text);
+
+    // Called once per frame before input: runs commands until one has to wait for frames.
+    // Output of print goes to out; a failure message is kept in Error().
+    State Step(ScriptHost& host, std::ostream& out);
+    State CurrentState() const { return state_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    struct Command {
+        int line = 0;
+        std::string verb;
+        std::vector<std::string> args;
+        double seconds = 0.0;  // wait time or wait-active limit
+        float x = 0.0f, y = 0.0f;
+        bool hasPoint = false;
+    };
+    static Command Parse(int line, const std::string& text);
+    // Runs the current command; returns true when it is complete.
+    bool Run(Command& command, ScriptHost& host, std::ostream& out);
+    State Fail(const Command& command, const std::string& message);
+
+    std::vector<Command> commands_;
+    std::size_t next_ = 0;
+    bool started_ = false;      // the current command has begun waiting
+    double waitUntil_ = 0.0;    // unscaled time at which the current wait ends
+    State state_ = State::Running;
+    std::string error_;
+};

@@ -1,0 +1,26 @@
+// zandoro: the game's entry point.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/DemoScene.h"
+#include "app/GameRunner.h"
+#include "engine/app/Settings.h"
+
+int main(int argc, char** argv) {
+    const CommandLineResult parsed = ParseCommandLine(argc, argv);
+    if (!parsed.options) return parsed.exitCode;
+    const CommandLineOptions& options = *parsed.options;
+    if (options.dataDir) Settings::SetDataDirectoryOverride(*options.dataDir);
+    try {
+        GameRunner runner(options, {DemoScene::Build});
+        return runner.Run();
+    } catch (const std::exception& e) {
+        // Script errors already name their line ("script:LINE: ...").
+        const std::string message = e.what();
+        std::cerr << (message.rfind("script:", 0) == 0 ? "" : "zandoro: ") << message << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,67 @@
+// Engine: the Game Loop with a fixed physics step. It owns the picture (a window or an
+// off-screen surface) and runs the scene, one frame at a time, in this order:
+//   input -> first-frame steps of new objects -> UI events -> physics steps (each: every
+//   OnPhysicsStep, one world step, contact callbacks) -> every OnFrame -> due repeating timers
+//   and routines -> HTTP progress -> render -> audio -> a requested scene reload.
+// Headless engines draw off-screen and simulate time: every frame is HeadlessFrame seconds long,
+// whatever the wall clock says, so a run with the same seed and input is repeatable.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+class Renderer;
+
+struct EngineOptions {
+    bool headless = false;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool render = true;  // headless runs may skip drawing (benchmarks, long soaks)
+};
+
+class Engine {
+public:
+    static constexpr float HeadlessFrame = 1.0f / 60.0f;
+    static constexpr float LongestFrame = 0.1f;  // a stalled window frame counts as this long
+
+    // Starts SDL, the picture and audio; throws std::runtime_error when they cannot start.
+    explicit Engine(const EngineOptions& options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scene& GetScene() { return *scene_; }
+    Renderer* GetRenderer() { return renderer_.get(); }
+    bool IsHeadless() const { return options_.headless; }
+
+    // Registers the scenes by build index and builds scene 0.
+    void Start(std::vector<Scene::Builder> builders);
+    // Runs one frame of `seconds` (real seconds, before the time scale).
+    void Frame(float seconds);
+    // Runs one frame of the right length: HeadlessFrame headless, the time since the last frame
+    // in a window (at most LongestFrame).
+    void Frame();
+    // Headless: runs frames until `seconds` of unscaled time have passed.
+    void RunFor(double seconds);
+    // Called at the start of every frame, before input (the script driver and the bot use it).
+    void SetBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+    // Saves the last rendered frame as PNG; throws std::runtime_error on failure.
+    void Screenshot(const std::string& path);
+    void ToggleFullscreen();
+
+private:
+    void PumpEvents();
+    void ConnectSystemEvents();
+    void StepPhysics(int steps);
+
+    EngineOptions options_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Renderer> renderer_;
+    std::function<void()> beforeFrame_;
+    unsigned long long lastCounter_ = 0;  // SDL performance counter at the last window frame
+};

@@ -1,0 +1,42 @@
+#include "engine/social/WebFacebookPlatform.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/app/Application.h"
+#include "engine/app/Settings.h"
+
+void WebFacebookPlatform::Init(InitCallback onInitComplete) {
+    if (!Settings::FacebookEnabled()) throw std::runtime_error("Facebook sharing is switched off");
+    initialized_ = true;
+    if (onInitComplete) onInitComplete();
+}
+
+void WebFacebookPlatform::LogInWithPublishPermissions(const std::optional<std::vector<std::string>>&,
+                                                      LoginCallback callback) {
+    if (!initialized_) throw std::logic_error("Facebook is not initialised");
+    loggedIn_ = true;  // the browser's share page signs in by itself
+    if (callback) callback();
+}
+
+void WebFacebookPlatform::ShareLink(const std::string& contentUrl, const std::string&, const std::string&,
+                                    const std::string&, ShareCallback callback) {
+    const bool opened = Application::OpenURL(ShareAddress(contentUrl));
+    if (callback) callback(opened);
+}
+
+std::string WebFacebookPlatform::ShareAddress(const std::string& link) {
+    std::string out = ShareDialog;
+    for (unsigned char c : link) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,28 @@
+// The desktop form of Facebook: no SDK exists here, so sharing goes through the web share
+// dialog in the browser, which does its own sign-in. Init throws when sharing is switched off
+// (ZANDORO_FACEBOOK=off); the login completes at once; ShareLink opens
+// https://www.facebook.com/sharer/sharer.php?u=LINK in the browser (title and description are
+// filled in by Facebook from the shared page).
+#pragma once
+
+#include "engine/social/FacebookPlatform.h"
+
+class WebFacebookPlatform : public FacebookPlatform {
+public:
+    static constexpr const char* ShareDialog = "https://www.facebook.com/sharer/sharer.php?u=";
+
+    bool IsInitialized() const override { return initialized_; }
+    void Init(InitCallback onInitComplete) override;
+    void LogInWithPublishPermissions(const std::optional<std::vector<std::string>>& permissions,
+                                     LoginCallback callback) override;
+    bool IsLoggedIn() const override { return loggedIn_; }
+    void ShareLink(const std::string& contentUrl, const std::string& contentTitle,
+                   const std::string& contentDescription, const std::string& photoUrl,
+                   ShareCallback callback) override;
+    // The share-dialog address for a link (percent-encoded as a query value).
+    static std::string ShareAddress(const std::string& link);
+
+private:
+    bool initialized_ = false;
+    bool loggedIn_ = false;
+};
