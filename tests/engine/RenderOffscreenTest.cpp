@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -46,7 +47,8 @@ protected:
         return *o.GetComponent<SpriteRenderer>();
     }
     Pixel Shot(int x, int y) {
-        const std::string path = (std::filesystem::temp_directory_path() / "zandoro-render-test.png").string();
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("zandoro-render-test-" + std::to_string(::getpid()) + ".png")).string();
         renderer->Screenshot(path);
         SDL_Surface* loaded = IMG_Load(path.c_str());
         EXPECT_NE(loaded, nullptr) << IMG_GetError();

@@ -38,7 +38,7 @@ TEST(SceneHooks, CreateActivateThenFirstFrameBeforeFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"create", "activated", "first", "frame", "frame"}));
 }
 
-TEST(Routines, WaitStandsStillAtTimeScaleZeroAndResumes) {
+TEST(RoutineWaits, StandStillAtTimeScaleZeroAndResume) {
     Time::Reset();
     Scene scene;
     int mark = 0;
