@@ -122,22 +122,26 @@ void Renderer::Render(const Scene& scene) {
     cameras_.clear();
     for (Camera* c : Camera::All())
         if (c->IsRunning() && &c->Object().GetScene() == &scene) cameras_.push_back(c);
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
-        return a->Depth() < b->Depth();
+    // std::sort with the creation order as tie-break: stable, and no temporary buffer.
+    std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
+        return a->Sequence() < b->Sequence();
     });
 
     sprites_.clear();
     for (SpriteRenderer* s : SpriteRenderer::All())
         if (s->IsVisible() && &s->Object().GetScene() == &scene) sprites_.push_back(s);
-    std::stable_sort(sprites_.begin(), sprites_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-        return a->SortingOrder() < b->SortingOrder();
+    std::sort(sprites_.begin(), sprites_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+        return a->Sequence() < b->Sequence();
     });
 
     overlays_.clear();
     for (Overlay* o : Overlay::All())
         if (o->OverlayScene() == &scene && o->OverlayVisible()) overlays_.push_back(o);
-    std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay* a, const Overlay* b) {
-        return a->OverlaySortOrder() < b->OverlaySortOrder();
+    std::sort(overlays_.begin(), overlays_.end(), [](const Overlay* a, const Overlay* b) {
+        if (a->OverlaySortOrder() != b->OverlaySortOrder()) return a->OverlaySortOrder() < b->OverlaySortOrder();
+        return a->OverlaySequence() < b->OverlaySequence();
     });
 
     for (Camera* camera : cameras_) DrawCamera(scene, *camera);

@@ -8,6 +8,7 @@
 #include "engine/render/Painter.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/UiElement.h"
+#include "engine/ui/UiRect.h"
 
 Canvas::Canvas() { all_.push_back(this); }
 
@@ -57,6 +58,18 @@ Vec2 Canvas::ToReference(Vec2 screen) const {
     return {(screen.x - origin.x) / s, (screen.y - origin.y) / s};
 }
 
+ScreenRect Canvas::ElementRect(const UiElement& element) const {
+    if (!worldSpace_) return ToScreen(element.ReferenceRect());
+    const Camera* camera = GetCamera();
+    const SceneObject& object = element.Object();
+    const Vec2 at = camera ? camera->WorldToScreenPoint(object.Position()) : object.Position();
+    const UiRect* rect = object.GetComponent<UiRect>();
+    const Vec2 size = rect ? rect->Size() : Vec2{160.0f, 40.0f};
+    const Vec2 pivot = rect ? rect->Pivot() : Vec2{0.5f, 0.5f};
+    const float s = Scale();
+    return {at.x - size.x * s * pivot.x, at.y - size.y * s * pivot.y, size.x * s, size.y * s};
+}
+
 const Scene* Canvas::OverlayScene() const { return IsRunning() ? &Object().GetScene() : nullptr; }
 
 bool Canvas::DrawnAfter(const Canvas& other) const {
@@ -80,7 +93,7 @@ void Canvas::DrawObject(Painter& painter, const SceneObject& object, float opaci
     if (opacity <= 0.0f) return;
     for (const auto& c : object.Components()) {
         auto* element = dynamic_cast<UiElement*>(c.get());
-        if (element && element->Enabled()) element->Draw(painter, ToScreen(element->ReferenceRect()), opacity);
+        if (element && element->Enabled()) element->Draw(painter, ElementRect(*element), opacity);
     }
     for (const SceneObject* child : object.Children()) DrawObject(painter, *child, opacity);
 }
@@ -101,7 +114,7 @@ UiElement* Canvas::RaycastObject(const SceneObject& object, Vec2 screen) const {
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
         auto* element = dynamic_cast<UiElement*>(it->get());
         if (!element || !element->Enabled() || !element->RaycastTarget()) continue;
-        if (ToScreen(element->ReferenceRect()).Contains(screen)) return element;
+        if (ElementRect(*element).Contains(screen)) return element;
     }
     return nullptr;
 }

@@ -4,6 +4,9 @@
 // viewport, keeping its aspect and centred. The canvas belongs to its camera (set, or else the
 // scene's main camera; with neither, the whole screen) and is drawn over that camera's sprites,
 // in sort order. A canvas below another canvas is part of that one and is not drawn on its own.
+// A world-space canvas places each element at its object's world position instead (seen through
+// the canvas's camera, centred there by the element's pivot, sized in reference units at the
+// canvas's scale): a layer of texts over the scene, such as score pop-ups.
 #pragma once
 
 #include <vector>
@@ -29,6 +32,13 @@ public:
     // The camera it is laid out in; nullptr: the scene's main camera.
     void SetCamera(Camera* camera) { camera_ = camera; }
     Camera* GetCamera() const;
+
+    // World space: elements sit at their objects' world positions (see above).
+    void SetWorldSpace(bool worldSpace) { worldSpace_ = worldSpace; }
+    bool WorldSpace() const { return worldSpace_; }
+
+    // Where an element of this canvas is on the screen, in pixels (lower-left origin).
+    ScreenRect ElementRect(const UiElement& element) const;
 
     // Drawn this frame: running, not inside another canvas, and its camera (if any) running.
     bool IsDrawn() const;
@@ -61,5 +71,6 @@ private:
 
     int sortOrder_ = 0;
     Camera* camera_ = nullptr;
+    bool worldSpace_ = false;
     static inline std::vector<Canvas*> all_;
 };

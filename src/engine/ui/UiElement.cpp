@@ -37,8 +37,7 @@ ScreenRect UiElement::ReferenceRect() const {
 
 ScreenRect UiElement::ScreenRectangle() const {
     const Canvas* canvas = GetCanvas();
-    const ScreenRect reference = ReferenceRect();
-    return canvas ? canvas->ToScreen(reference) : reference;
+    return canvas ? canvas->ElementRect(*this) : ReferenceRect();
 }
 
 float UiElement::GroupOpacity() const {
