@@ -1,0 +1,44 @@
+#include "presentation/ScoringText.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
+#include "game/GameControl.h"
+
+namespace {
+constexpr Vec2 FloatPath{-10.0f, 10.0f};
+}
+
+void ScoringText::OnFirstFrame() {
+    const Vec2 local = Object().LocalPosition();
+    Object().SetParent(GameControl::Instance->ScoreCanvas);
+    Object().SetLocalPosition(local);
+}
+
+void ScoringText::OnFrame() {
+    if (!IsShowing_ || !GameControl::Instance->IsUpdating()) return;
+    TotalTime_ += Time::DeltaTime();
+    const float t = std::clamp(TotalTime_ * 0.5f, 0.0f, 1.0f);
+    // This form lands exactly on FinalPosition at t = 1.
+    Object().SetPosition(StartPosition * (1.0f - t) + FinalPosition * t);
+}
+
+void ScoringText::Show() {
+    StartPosition = Object().Position();
+    FinalPosition = StartPosition + FloatPath;
+    SetIsShowing(true);
+    StartRoutine(ShowText());
+}
+
+void ScoringText::SetIsShowing(bool showing) {
+    if (showing == IsShowing_) return;
+    IsShowing_ = showing;
+    if (showing) TotalTime_ = 0.0f;
+}
+
+Routine ScoringText::ShowText() {
+    co_await WaitSeconds{TimeShown};
+    SetIsShowing(false);
+    Destroy();
+}

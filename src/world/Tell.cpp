@@ -1,0 +1,16 @@
+#include "world/Tell.h"
+
+#include "engine/core/SceneObject.h"
+#include "world/RepeatingBackground.h"
+#include "world/ScrollingObject.h"
+
+void Tell::OnCreate() {
+    ScrollingObject = Object().GetComponent<class ScrollingObject>();
+    ScrollingObject->SetAtRest(true);
+}
+
+void Tell::OnFrame() {
+    if (Object().Position().x >= -RepeatingBackground::GroundHorizontalLength) return;
+    Object().SetActive(false);
+    ScrollingObject->SetAtRest(true);
+}
