@@ -32,7 +32,7 @@ struct Tone {
     float duration = 0.2f;       // seconds held before the release
     float volume = 0.5f;         // peak level, 0..1
     float duty = 0.5f;           // square waves: the fraction of each cycle that is high
-    Envelope envelope;
+    Envelope envelope{};
 };
 
 struct NoiseBurst {
@@ -64,7 +64,7 @@ struct Note {
 
 // One clip laid into a mix.
 struct MixPart {
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const AudioClip> clip{};
     float offset = 0.0f;  // seconds from the start of the mix
     float gain = 1.0f;
 };
