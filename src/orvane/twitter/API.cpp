@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <regex>
 #include <stdexcept>
 
 #include "BuildSettings.h"
@@ -228,15 +227,27 @@ std::string API::GetHeaderWithAccessToken(const std::string& httpRequestType, co
 
 // ---- Answers ----
 
-std::string API::FirstCapture(const std::string& body, const std::string& pattern) {
-    std::smatch match;
-    if (std::regex_search(body, match, std::regex(pattern)) && match.size() > 1) return match[1].str();
+std::string API::FirstCapture(const std::string& body, const std::string& name) {
+    // The first "name=" followed by at least one character other than '&' (the leftmost match of
+    // the pattern name=([^&]+)); the value runs to the next '&'.
+    const std::string key = name + "=";
+    for (auto at = body.find(key); at != std::string::npos; at = body.find(key, at + 1)) {
+        const auto start = at + key.size();
+        if (start < body.size() && body[start] != '&') return body.substr(start, body.find('&', start) - start);
+    }
     return {};
 }
 
 std::string API::WithoutSecrets(const std::string& body) {
-    static const std::regex secret("(oauth_token_secret=)[^&]*");
-    return std::regex_replace(body, secret, "$1");
+    static const std::string key = "oauth_token_secret=";
+    std::string out;
+    std::size_t from = 0;
+    for (auto at = body.find(key); at != std::string::npos; at = body.find(key, from)) {
+        out.append(body, from, at + key.size() - from);
+        const auto end = body.find('&', at + key.size());
+        from = end == std::string::npos ? body.size() : end;
+    }
+    return out.append(body, from, std::string::npos);
 }
 
 std::string API::FailureMessage(const HttpRequest& request) {
@@ -314,8 +325,8 @@ Routine API::GetRequestToken(std::string consumerKey, std::string consumerSecret
     }
     const std::string& body = request.Text();
     RequestTokenResponse response;
-    response.Token = FirstCapture(body, "oauth_token=([^&]+)");
-    response.TokenSecret = FirstCapture(body, "oauth_token_secret=([^&]+)");
+    response.Token = FirstCapture(body, "oauth_token");
+    response.TokenSecret = FirstCapture(body, "oauth_token_secret");
     if (!response.Token->empty() && !response.TokenSecret->empty()) {
         Report(callback, true, std::move(response), std::nullopt);
         co_return;
@@ -354,10 +365,10 @@ Routine API::GetAccessToken(std::string consumerKey, std::string consumerSecret,
     }
     const std::string& body = request.Text();
     AccessTokenResponse response;
-    response.Token = FirstCapture(body, "oauth_token=([^&]+)");
-    response.TokenSecret = FirstCapture(body, "oauth_token_secret=([^&]+)");
-    response.UserId = FirstCapture(body, "user_id=([^&]+)");
-    response.ScreenName = FirstCapture(body, "screen_name=([^&]+)");
+    response.Token = FirstCapture(body, "oauth_token");
+    response.TokenSecret = FirstCapture(body, "oauth_token_secret");
+    response.UserId = FirstCapture(body, "user_id");
+    response.ScreenName = FirstCapture(body, "screen_name");
     if (!response.Token->empty() && !response.TokenSecret->empty() && !response.UserId->empty() &&
         !response.ScreenName->empty()) {
         Report(callback, true, std::move(response), std::nullopt);

@@ -125,8 +125,9 @@ private:
     static HttpRequest WWWAccessToken(const std::string& consumerKey, const std::string& consumerSecret,
                                       const std::string& requestToken, const std::string& pin);
 
-    // The first capture of pattern in body, or empty when it does not match.
-    static std::string FirstCapture(const std::string& body, const std::string& pattern);
+    // The value of the first "name=" in body that has one (as the pattern name=([^&]+) would
+    // capture it), taken as it stands; empty when there is none.
+    static std::string FirstCapture(const std::string& body, const std::string& name);
     // body with the value of every oauth_token_secret parameter left out, for the log.
     static std::string WithoutSecrets(const std::string& body);
     // The message of a failure: Twitter's first error entry, else the client's error text, else

@@ -35,6 +35,9 @@ struct ApiTestAccess {
         return API::GetHeaderWithAccessToken(m, u, key, secret, r, p);
     }
     static std::string AuthorizationURL(const std::string& token) { return API::AuthorizationURL(token); }
+    static std::string FirstCapture(const std::string& body, const std::string& name) {
+        return API::FirstCapture(body, name);
+    }
     static std::string WithoutSecrets(const std::string& body) { return API::WithoutSecrets(body); }
     static std::size_t Utf16Length(std::string_view text) { return API::Utf16Length(text); }
 };

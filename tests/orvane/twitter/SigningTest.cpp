@@ -1,3 +1,8 @@
+// GCC 12 warns of uninitialised members inside std::regex when building with sanitizers; a false
+// positive in the library's own code.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -233,10 +238,39 @@ TEST(OAuthSigning, AuthorizationAddressHoldsTheTokenUnencoded) {
     unsetenv("ZANDORO_TWITTER_API");
 }
 
+TEST(OAuthAnswers, ValuesAreTheFirstCaptureOfNameEqualsNonAmpersands) {
+    const struct {
+        const char* body;
+        const char* name;
+    } cases[] = {
+        {"oauth_token=a&oauth_token_secret=b&oauth_callback_confirmed=true", "oauth_token"},
+        {"oauth_token=a&oauth_token_secret=b&oauth_callback_confirmed=true", "oauth_token_secret"},
+        {"oauth_token_secret=b&oauth_token=a", "oauth_token"},
+        {"oauth_token=&oauth_token=second", "oauth_token"},
+        {"oauth_token=", "oauth_token"},
+        {"", "oauth_token"},
+        {"xoauth_token=z", "oauth_token"},
+        {"screen_name=a%2Db\nc&user_id=1", "screen_name"},
+        {"user_id=7", "screen_name"},
+        {"{\"errors\":[]}", "oauth_token"},
+    };
+    for (const auto& c : cases) {
+        std::smatch match;
+        const std::string body = c.body;
+        const std::string expected =
+            std::regex_search(body, match, std::regex(std::string(c.name) + "=([^&]+)")) ? match[1].str() : "";
+        EXPECT_EQ(ApiTestAccess::FirstCapture(body, c.name), expected) << body << " / " << c.name;
+    }
+    EXPECT_EQ(ApiTestAccess::FirstCapture("oauth_token=ab%2Dcd&x=1", "oauth_token"), "ab%2Dcd");
+}
+
 TEST(OAuthSigning, LoggedBodiesLeaveOutTokenSecrets) {
     EXPECT_EQ(ApiTestAccess::WithoutSecrets("oauth_token=t&oauth_token_secret=s3cr3t&user_id=1"),
               "oauth_token=t&oauth_token_secret=&user_id=1");
     EXPECT_EQ(ApiTestAccess::WithoutSecrets("x=1&oauth_token_secret=abc"), "x=1&oauth_token_secret=");
+    EXPECT_EQ(ApiTestAccess::WithoutSecrets("oauth_token_secret=a&oauth_token_secret=b&c"),
+              "oauth_token_secret=&oauth_token_secret=&c");
+    EXPECT_EQ(ApiTestAccess::WithoutSecrets("no secrets here"), "no secrets here");
 }
 
 TEST(OAuthSigning, TweetLengthCountsUtf16CodeUnits) {

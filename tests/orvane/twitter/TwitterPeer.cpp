@@ -1,3 +1,8 @@
+// GCC 12 warns of uninitialised members inside std::regex when building with sanitizers; a false
+// positive in the library's own code.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "TwitterPeer.h"
 
 #include <fcntl.h>
