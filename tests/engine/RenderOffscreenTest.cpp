@@ -145,3 +145,21 @@ TEST_F(RenderOffscreen, ScreenshotToAnUnwritablePlaceFails) {
     renderer->Render(scene);
     EXPECT_THROW(renderer->Screenshot("/nonexistent-dir/x.png"), std::runtime_error);
 }
+
+TEST_F(RenderOffscreen, RotationTurnsCounterClockwiseAboutThePivot) {
+    // A white bar one unit long (90 px), its pivot at its left end, tinted green.
+    SpriteImage bar(100, 20);
+    bar.FillRect(0, 0, 100, 20, Color::White());
+    auto& s = AddSprite(Sprite::Make(std::move(bar), 100.0f, {0.0f, 0.5f}), {0, 0}, 0);
+    s.SetColor({0, 1, 0, 1});
+    renderer->Render(scene);
+    EXPECT_EQ(Shot(220, 90).g, 255);  // to the right of the pivot
+    s.Object().SetRotation(90.0f);
+    renderer->Render(scene);
+    EXPECT_EQ(Shot(160, 30).g, 255);  // now straight up (image rows count down)
+    EXPECT_EQ(Shot(220, 90).r, 255);  // and no longer to the right
+    EXPECT_EQ(Shot(160, 150).r, 255);  // nor down
+    s.SetFlipX(true);  // mirrored about the pivot: the bar points the other way, turned down
+    renderer->Render(scene);
+    EXPECT_EQ(Shot(160, 150).g, 255);
+}

@@ -196,12 +196,38 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
     const SDL_FRect dest{at.x - pivot.x * w, top - (1.0f - pivot.y) * h, w, h};
     const SDL_FPoint centre{pivot.x * w, (1.0f - pivot.y) * h};
     const Color tint = s.GetColor();
-    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
-    int flip = SDL_FLIP_NONE;
-    if (flipX) flip |= SDL_FLIP_HORIZONTAL;
-    if (flipY) flip |= SDL_FLIP_VERTICAL;
-    SDL_RenderCopyExF(sdl_, texture, nullptr, &dest, -object.Rotation(), &centre, static_cast<SDL_RendererFlip>(flip));
+    const float rotation = object.Rotation();
+    if (rotation == 0.0f) {
+        SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+        SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+        int flip = SDL_FLIP_NONE;
+        if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (flipY) flip |= SDL_FLIP_VERTICAL;
+        SDL_RenderCopyExF(sdl_, texture, nullptr, &dest, 0.0, &centre, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Turned sprites go as two textured triangles: SDL's software renderer draws those far
+    // faster than a rotated copy, and accelerated renderers do both alike.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const float rad = -rotation * 3.14159265358979f / 180.0f;  // screen y points down
+    const float c = std::cos(rad), sn = std::sin(rad);
+    const float ox = dest.x + centre.x, oy = dest.y + centre.y;
+    const SDL_Color colour{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+    const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+    const float xs[2] = {-centre.x, w - centre.x};
+    const float ys[2] = {-centre.y, h - centre.y};
+    const float us[2] = {u0, u1};
+    const float vs[2] = {v0, v1};
+    SDL_Vertex vertices[4];
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const float x = xs[i], y = ys[j];
+            vertices[j * 2 + i] = {{ox + x * c - y * sn, oy + x * sn + y * c}, colour, {us[i], vs[j]}};
+        }
+    static constexpr int indices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(sdl_, texture, vertices, 4, indices, 6);
 }
 
 void Renderer::DrawOverlays(Camera* camera) {

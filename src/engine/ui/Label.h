@@ -3,7 +3,8 @@
 // edge (a word longer than the line stands alone on its line). The layout is made again only
 // when the text, size, face, alignment or the rectangle's pixel width changes; a steady label
 // allocates nothing per frame. Links are found under a screen point by the rectangles of their
-// laid-out runs.
+// laid-out runs. Text is centred both ways unless aligned otherwise; tag colours replace the
+// label's colour, whose alpha still fades them.
 #pragma once
 
 #include <string>
