@@ -10,7 +10,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "BuildSettings.h"
+#include "engine/app/Application.h"
+#include "engine/app/Settings.h"
 #include "engine/core/Log.h"
 #include "orvane/twitter/TwitterErrors.h"
 
@@ -55,8 +56,7 @@ void Report(Callback& callback, Args&&... args) {
 // ---- Endpoints ----
 
 std::string API::BaseAddress() {
-    const char* configured = std::getenv("ZANDORO_TWITTER_API");
-    std::string base = configured && *configured ? configured : BuildSettings::TwitterApi;
+    std::string base = Settings::TwitterApi();
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }
@@ -337,11 +337,10 @@ Routine API::GetRequestToken(std::string consumerKey, std::string consumerSecret
 
 void API::OpenAuthorizationPage(const std::string& requestToken) {
     const std::string address = AuthorizationURL(requestToken);
-    if (urlOpener_) {
+    if (urlOpener_)
         urlOpener_(address);
-        return;
-    }
-    Log::Error("OpenAuthorizationPage - no browser opener; address : " + address);
+    else
+        Application::OpenURL(address);
 }
 
 void API::SetUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }

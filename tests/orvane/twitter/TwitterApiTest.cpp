@@ -10,6 +10,7 @@
 
 #include "RoutineRunner.h"
 #include "TwitterPeer.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "orvane/twitter/API.h"
@@ -384,4 +385,16 @@ TEST_F(TwitterApiTest, AnAddressThatIsNotAbsoluteIsReportedToTheCallback) {
     const auto request = RequestToken();
     EXPECT_FALSE(request.success);
     EXPECT_NE(request.error.value_or("").find("not an absolute address"), std::string::npos);
+}
+
+TEST(TwitterAuthorizationPage, OpensThroughTheEnginesBrowserOpenerByDefault) {
+    setenv("ZANDORO_TWITTER_API", "https://peer.test:8443", 1);
+    unsetenv("ZANDORO_BROWSER");
+    Application::SetHeadless(true);  // headless: the address is printed, no browser starts
+    testing::internal::CaptureStdout();
+    API::OpenAuthorizationPage("ab%2Dcd");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    Application::SetHeadless(false);
+    unsetenv("ZANDORO_TWITTER_API");
+    EXPECT_EQ(printed, "open-url https://peer.test:8443/oauth/authenticate?oauth_token=ab%2Dcd\n");
 }
