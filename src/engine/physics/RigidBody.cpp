@@ -95,7 +95,13 @@ void RigidBody::RefreshMass() {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
     // Shapes give the distribution, the component gives the mass. Enabled solid shapes count;
     // a body made only of triggers (or disabled shapes) uses all of them so it can still turn.
-    b2MassData total{};
+    // b2Vec2's constructor leaves its fields unset, so every mass record is zeroed by hand.
+    auto zeroed = [] {
+        b2MassData m{};
+        m.center.SetZero();
+        return m;
+    };
+    b2MassData total = zeroed();
     auto accumulate = [&](bool enabledSolidsOnly) {
         for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
             const auto* collider = reinterpret_cast<const PolygonCollider*>(f->GetUserData().pointer);
@@ -109,10 +115,10 @@ void RigidBody::RefreshMass() {
     };
     accumulate(true);
     if (total.mass <= 0.0f) {
-        total = b2MassData{};
+        total = zeroed();
         accumulate(false);
     }
-    b2MassData data{};
+    b2MassData data = zeroed();
     data.mass = mass_;
     if (total.mass > 0.0f) {
         data.center = (1.0f / total.mass) * total.center;
