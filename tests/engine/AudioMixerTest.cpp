@@ -1,5 +1,5 @@
-// The SDL_mixer backend on SDL's dummy audio driver (set for every test program): a real
-// device thread consumes the mix, so clips end in real time.
+// The SDL_mixer backend on SDL's dummy audio driver: a real device thread consumes the mix, so
+// clips end in real time. The driver is chosen here unless the environment names one.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -38,9 +38,12 @@ std::shared_ptr<const AudioClip> Beep(float seconds, float frequency = 440.0f) {
     return Synth::MakeTone(tone);
 }
 
+void UseDummyDriverUnlessSet() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 0); }
+
 class AudioMixerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        UseDummyDriverUnlessSet();
         try {
             backend = std::make_unique<MixerAudioBackend>();
         } catch (const std::runtime_error& e) {
@@ -102,6 +105,7 @@ TEST_F(AudioMixerTest, ManyVoicesAndOneShots) {
 
 // Audio::Init without headless opens the mixer; a source then plays through it.
 TEST(AudioInit, WindowedInitPlaysThroughTheMixerOrFallsBackWithAWarning) {
+    UseDummyDriverUnlessSet();
     std::vector<std::string> warnings;
     Log::SetSink([&](Log::Level level, std::string_view line) {
         if (level == Log::Level::Warning) warnings.emplace_back(line);
