@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -84,6 +89,32 @@ TEST_F(HttpClientTest, TheTotalTimeoutEndsASlowAnswer) {
     ASSERT_TRUE(FinishRequest(request, 20s));
     EXPECT_NE(request.Error().find("timed out"), std::string::npos) << request.Error();
     EXPECT_EQ(request.StatusCode(), 0);
+}
+
+TEST_F(HttpClientTest, TheConnectTimeoutCoversAServerThatNeverShakesHands) {
+    // A socket that listens but never accepts: the kernel completes the TCP handshake, the TLS
+    // handshake never comes.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    HttpClient::Instance().SetTimeouts(500ms, 20s);
+    auto request = HttpRequest::PostRaw("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", "x");
+    // Well before the default 10 s would end it: the setting took.
+    ASSERT_TRUE(FinishRequest(request, 5s));
+    close(listener);
+    // curl words the two apart: "SSL connection timeout" (or "Connection timed out") here,
+    // "Operation timed out" for the total.
+    const std::string& error = request.Error();
+    EXPECT_TRUE(error.find("onnection timeout") != std::string::npos ||
+                error.find("onnection timed out") != std::string::npos)
+        << error;
 }
 
 TEST_F(HttpClientTest, ADroppedOrRefusedConnectionIsAnError) {
