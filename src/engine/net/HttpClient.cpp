@@ -24,7 +24,8 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
         const auto text = code == std::string_view::npos ? code : line.find(' ', code + 1);
         if (text != std::string_view::npos) {
             auto phrase = line.substr(text + 1);
-            while (!phrase.empty() && (phrase.back() == '\r' || phrase.back() == '\n')) phrase.remove_suffix(1);
+            while (!phrase.empty() && (phrase.back() == '\r' || phrase.back() == '\n'))
+                phrase.remove_suffix(1);
             reason = phrase;
         }
     }
@@ -73,7 +74,8 @@ std::string HttpClient::ExtraTrustBundle() const {
     if (!extra || !*extra) return {};
     std::string extraPem;
     if (!ReadFile(extra, extraPem) || extraPem.empty())
-        throw std::runtime_error(std::string("cannot read the certificate bundle named by ZANDORO_CA_FILE: ") + extra);
+        throw std::runtime_error(
+            std::string("cannot read the certificate bundle named by ZANDORO_CA_FILE: ") + extra);
     // Read afresh for each request: the file may be replaced between requests (a new test peer).
     std::string bundle;
     if (ReadFile(SystemBundlePath(), bundle) && !bundle.empty() && bundle.back() != '\n') bundle += '\n';
@@ -89,7 +91,9 @@ void HttpClient::Start(HttpTransfer& transfer) {
     if (!transfer.easy || !multi_) return fail("The HTTP client could not be started.");
     CURL* easy = transfer.easy;
     bool ok = true;
-    const auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK; };
+    const auto set = [&](CURLoption option, auto value) {
+        ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
+    };
     set(CURLOPT_URL, transfer.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_POST, 1L);
@@ -119,7 +123,8 @@ void HttpClient::Start(HttpTransfer& transfer) {
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return fail("The HTTP request could not be started.");
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK)
+        return fail("The HTTP request could not be started.");
     transfer.inClient = true;
     ++active_;
 }

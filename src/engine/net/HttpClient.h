@@ -14,7 +14,7 @@
 struct HttpTransfer;
 
 class HttpClient {
-public:
+  public:
     static constexpr std::chrono::milliseconds DefaultConnectTimeout{10'000};
     static constexpr std::chrono::milliseconds DefaultTotalTimeout{30'000};
 
@@ -36,7 +36,7 @@ public:
     void Start(HttpTransfer& transfer);
     void Abort(HttpTransfer& transfer);
 
-private:
+  private:
     HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

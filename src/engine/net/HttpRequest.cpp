@@ -91,7 +91,9 @@ HttpRequest HttpRequest::Post(const std::string& url, std::string body, const He
 
 bool HttpRequest::IsDone() const { return !transfer_ || transfer_->done; }
 long HttpRequest::StatusCode() const { return transfer_ ? transfer_->status : 0; }
-const std::string& HttpRequest::Text() const { return transfer_ && transfer_->done ? transfer_->response : Empty(); }
+const std::string& HttpRequest::Text() const {
+    return transfer_ && transfer_->done ? transfer_->response : Empty();
+}
 
 const std::string& HttpRequest::Error() const {
     static const std::string neverSent = "The request was never sent.";

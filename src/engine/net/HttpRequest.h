@@ -16,7 +16,7 @@
 struct HttpTransfer;
 
 class HttpRequest {
-public:
+  public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
     using Headers = std::vector<std::pair<std::string, std::string>>;
 
@@ -50,7 +50,7 @@ public:
     // Does nothing once done.
     void Abort();
 
-private:
+  private:
     explicit HttpRequest(std::unique_ptr<HttpTransfer> transfer);
     static HttpRequest Post(const std::string& url, std::string body, const Headers& headers,
                             const std::string& contentType);

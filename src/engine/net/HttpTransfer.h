@@ -16,12 +16,12 @@ struct HttpTransfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string url;
-    std::string body;           // the POST body; curl reads it in place, so it lives here
-    std::string response;       // the answer body as received
-    std::string reason;         // the reason phrase of the last status line
-    std::string error;          // empty until the request failed
-    long status = 0;            // HTTP status of the answer; 0 when none arrived
+    std::string body;      // the POST body; curl reads it in place, so it lives here
+    std::string response;  // the answer body as received
+    std::string reason;    // the reason phrase of the last status line
+    std::string error;     // empty until the request failed
+    long status = 0;       // HTTP status of the answer; 0 when none arrived
     bool done = false;
-    bool inClient = false;      // added to the client's multi handle
+    bool inClient = false;  // added to the client's multi handle
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };

@@ -20,8 +20,8 @@ namespace Orvane::Twitter {
 namespace {
 
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 std::string ToLower(std::string text) {
@@ -32,7 +32,8 @@ std::string ToLower(std::string text) {
 
 std::string Base64(const unsigned char* data, std::size_t size) {
     std::string out(4 * ((size + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
     out.resize(static_cast<std::size_t>(written));
     return out;
 }
@@ -40,7 +41,8 @@ std::string Base64(const unsigned char* data, std::size_t size) {
 std::mt19937& NonceGenerator() {
     static std::mt19937 generator = [] {
         std::random_device entropy;
-        std::seed_seq seed{entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy()};
+        std::seed_seq seed{entropy(), entropy(), entropy(), entropy(),
+                           entropy(), entropy(), entropy(), entropy()};
         return std::mt19937(seed);
     }();
     return generator;
@@ -134,10 +136,10 @@ std::string API::NormalizeUrl(const std::string& url) {
     const auto schemeEnd = url.find("://");
     if (schemeEnd == std::string::npos || schemeEnd == 0) throw notAbsolute();
     const std::string scheme = ToLower(url.substr(0, schemeEnd));
-    const bool schemeValid =
-        std::isalpha(static_cast<unsigned char>(scheme[0])) &&
-        std::all_of(scheme.begin(), scheme.end(),
-                    [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
+    const bool schemeValid = std::isalpha(static_cast<unsigned char>(scheme[0])) &&
+                             std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
+                                 return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+                             });
     if (!schemeValid) throw notAbsolute();
 
     const auto authorityStart = schemeEnd + 3;
@@ -155,7 +157,8 @@ std::string API::NormalizeUrl(const std::string& url) {
         port = authority.substr(colon + 1);
     }
     if (host.empty()) throw notAbsolute();
-    if (!std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }) || port.size() > 5)
+    if (!std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+        port.size() > 5)
         throw notAbsolute();
 
     std::string result = scheme + "://" + ToLower(host);
@@ -176,7 +179,8 @@ std::string API::NormalizeUrl(const std::string& url) {
 
 std::string API::SigningKey(const OAuthParameters& parameters) {
     const std::string* consumerSecret = parameters.Find("oauth_consumer_secret");
-    if (!consumerSecret) throw std::runtime_error("OAuth parameters without the consumer secret cannot be signed");
+    if (!consumerSecret)
+        throw std::runtime_error("OAuth parameters without the consumer secret cannot be signed");
     const std::string* tokenSecret = parameters.Find("oauth_token_secret");
     return UrlEncode(*consumerSecret) + "&" + (tokenSecret ? UrlEncode(*tokenSecret) : std::string());
 }
@@ -185,7 +189,8 @@ std::string API::SignatureBaseString(const std::string& httpMethod, const std::s
                                      const OAuthParameters& parameters) {
     Pairs signed_;
     for (const auto& [name, value] : parameters.Entries()) {
-        const bool secret = std::find(SecretParameters.begin(), SecretParameters.end(), name) != SecretParameters.end();
+        const bool secret =
+            std::find(SecretParameters.begin(), SecretParameters.end(), name) != SecretParameters.end();
         if (!secret) signed_.emplace_back(name, value);
     }
     return httpMethod + "&" + UrlEncode(NormalizeUrl(url)) + "&" + UrlEncode(std::move(signed_));
@@ -197,8 +202,8 @@ std::string API::GenerateSignature(const std::string& httpMethod, const std::str
     const std::string base = SignatureBaseString(httpMethod, url, parameters);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(base.data()),
-              base.size(), digest, &length))
+    if (!HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(base.data()), base.size(), digest, &length))
         throw std::runtime_error("HMAC-SHA1 failed");
     return Base64(digest, length);
 }
@@ -209,8 +214,9 @@ std::string API::GetFinalOAuthHeader(const std::string& httpRequestType, const s
     parameters.Add("oauth_signature", signature);
     std::string header = "OAuth realm=\"" + std::string(Realm) + "\"";
     for (const auto& [name, value] : parameters.Entries()) {
-        const bool inHeader = std::find(OAuthParametersToIncludeInHeader.begin(), OAuthParametersToIncludeInHeader.end(),
-                                        name) != OAuthParametersToIncludeInHeader.end();
+        const bool inHeader =
+            std::find(OAuthParametersToIncludeInHeader.begin(), OAuthParametersToIncludeInHeader.end(),
+                      name) != OAuthParametersToIncludeInHeader.end();
         if (inHeader) header += "," + UrlEncode(name) + "=\"" + UrlEncode(value) + "\"";
     }
     return header + ",oauth_signature=\"" + UrlEncode(signature) + "\"";
@@ -233,7 +239,8 @@ std::string API::FirstCapture(const std::string& body, const std::string& name) 
     const std::string key = name + "=";
     for (auto at = body.find(key); at != std::string::npos; at = body.find(key, at + 1)) {
         const auto start = at + key.size();
-        if (start < body.size() && body[start] != '&') return body.substr(start, body.find('&', start) - start);
+        if (start < body.size() && body[start] != '&')
+            return body.substr(start, body.find('&', start) - start);
     }
     return {};
 }
@@ -266,7 +273,11 @@ std::size_t API::Utf16Length(std::string_view text) {
     std::size_t units = 0;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
         bool valid = length != 0 && i + length <= text.size();
         for (std::size_t k = 1; valid && k < length; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -307,7 +318,8 @@ HttpRequest API::WWWAccessToken(const std::string& consumerKey, const std::strin
 
 // ---- Operations ----
 
-Routine API::GetRequestToken(std::string consumerKey, std::string consumerSecret, RequestTokenCallback callback) {
+Routine API::GetRequestToken(std::string consumerKey, std::string consumerSecret,
+                             RequestTokenCallback callback) {
     HttpRequest request;
     try {
         request = WWWRequestToken(consumerKey, consumerSecret);

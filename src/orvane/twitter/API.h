@@ -30,7 +30,7 @@
 namespace Orvane::Twitter {
 
 class API {
-public:
+  public:
     // The message of Twitter's first error entry when a status is refused as a repeat.
     static constexpr std::string_view DuplicateTweet = "Status is a duplicate.";
     // Reported, without any request, for an empty status or one over 140 UTF-16 code units.
@@ -49,8 +49,8 @@ public:
     // system's browser; the page shows the player a PIN.
     static void OpenAuthorizationPage(const std::string& requestToken);
     // A routine that exchanges requestToken and the player's pin for an access record.
-    static Routine GetAccessToken(std::string consumerKey, std::string consumerSecret, std::string requestToken,
-                                  std::string pin, AccessTokenCallback callback);
+    static Routine GetAccessToken(std::string consumerKey, std::string consumerSecret,
+                                  std::string requestToken, std::string pin, AccessTokenCallback callback);
     // A routine that posts text as a status with the access record. An empty text or one longer
     // than 140 characters is refused with InvalidTweet before anything is sent; so is a missing
     // access record.
@@ -61,7 +61,7 @@ public:
     // restores the default, the engine's Application::OpenURL.
     static void SetUrlOpener(UrlOpener opener);
 
-private:
+  private:
     friend struct ApiTestAccess;
 
     using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -117,8 +117,10 @@ private:
                                            OAuthParameters& parameters);
     // The header of a request made with an access record: the defaults plus its token and secret.
     static std::string GetHeaderWithAccessToken(const std::string& httpRequestType, const std::string& apiURL,
-                                                const std::string& consumerKey, const std::string& consumerSecret,
-                                                const AccessTokenResponse& response, OAuthParameters& parameters);
+                                                const std::string& consumerKey,
+                                                const std::string& consumerSecret,
+                                                const AccessTokenResponse& response,
+                                                OAuthParameters& parameters);
 
     // The requests of the two token steps, already sent.
     static HttpRequest WWWRequestToken(const std::string& consumerKey, const std::string& consumerSecret);

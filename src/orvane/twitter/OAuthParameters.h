@@ -10,7 +10,7 @@
 namespace Orvane::Twitter {
 
 class OAuthParameters {
-public:
+  public:
     using Map = std::map<std::string, std::string>;
 
     // Adds name = value; throws std::runtime_error (naming the parameter, never its value) when
@@ -24,7 +24,7 @@ public:
     const Map& Entries() const { return entries_; }
     std::size_t Size() const { return entries_.size(); }
 
-private:
+  private:
     Map entries_;
 };
 

@@ -1,7 +1,6 @@
 #include "orvane/twitter/TwitterErrors.h"
 
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 namespace Orvane::Twitter {
@@ -17,7 +16,8 @@ std::optional<TwitterErrors> TwitterErrors::FromJson(std::string_view body) {
         if (entry.is_object()) {
             if (const auto code = entry.find("code"); code != entry.end() && code->is_number_integer()) {
                 const auto value = code->get<long long>();
-                if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) error.code = static_cast<int>(value);
+                if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+                    error.code = static_cast<int>(value);
             }
             if (const auto message = entry.find("message"); message != entry.end() && message->is_string())
                 error.message = message->get<std::string>();

@@ -20,18 +20,20 @@ struct ApiTestAccess {
     static std::string UrlEncode(Pairs pairs) { return API::UrlEncode(std::move(pairs)); }
     static std::string NormalizeUrl(const std::string& url) { return API::NormalizeUrl(url); }
     static std::string SigningKey(const OAuthParameters& p) { return API::SigningKey(p); }
-    static std::string SignatureBaseString(const std::string& m, const std::string& u, const OAuthParameters& p) {
+    static std::string SignatureBaseString(const std::string& m, const std::string& u,
+                                           const OAuthParameters& p) {
         return API::SignatureBaseString(m, u, p);
     }
-    static std::string GenerateSignature(const std::string& m, const std::string& u, const OAuthParameters& p) {
+    static std::string GenerateSignature(const std::string& m, const std::string& u,
+                                         const OAuthParameters& p) {
         return API::GenerateSignature(m, u, p);
     }
     static std::string GetFinalOAuthHeader(const std::string& m, const std::string& u, OAuthParameters& p) {
         return API::GetFinalOAuthHeader(m, u, p);
     }
-    static std::string GetHeaderWithAccessToken(const std::string& m, const std::string& u, const std::string& key,
-                                                const std::string& secret, const AccessTokenResponse& r,
-                                                OAuthParameters& p) {
+    static std::string GetHeaderWithAccessToken(const std::string& m, const std::string& u,
+                                                const std::string& key, const std::string& secret,
+                                                const AccessTokenResponse& r, OAuthParameters& p) {
         return API::GetHeaderWithAccessToken(m, u, key, secret, r, p);
     }
     static std::string AuthorizationURL(const std::string& token) { return API::AuthorizationURL(token); }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,7 +17,7 @@ using namespace std::chrono_literals;
 namespace {
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { HttpClient::Instance().SetTimeouts(0ms, 0ms); }
     std::string Echo(const std::string& query = "") { return peer.BaseAddress() + "/echo" + query; }
     TwitterPeer peer;
@@ -105,7 +104,8 @@ TEST_F(HttpClientTest, TheConnectTimeoutCoversAServerThatNeverShakesHands) {
     ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
 
     HttpClient::Instance().SetTimeouts(500ms, 20s);
-    auto request = HttpRequest::PostRaw("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", "x");
+    auto request =
+        HttpRequest::PostRaw("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", "x");
     // Well before the default 10 s would end it: the setting took.
     ASSERT_TRUE(FinishRequest(request, 5s));
     close(listener);

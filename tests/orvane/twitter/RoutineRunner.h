@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 
 class RoutineRunner {
-public:
+  public:
     RoutineRunner();
     ~RoutineRunner();
 
@@ -24,7 +24,7 @@ public:
     // Destroys every object of the scene, the owner with them (a scene reload does that).
     void DestroyOwner();
 
-private:
+  private:
     void Frame();
 
     std::unique_ptr<Scene> scene_;

@@ -44,7 +44,8 @@ const char* const RfcUrl = "http://photos.example.net/photos?file=vacation.jpg&s
 TEST(OAuthSigning, ReproducesTheWorkedExampleOfRfc5849) {
     const auto p = RfcExampleParameters();
     EXPECT_EQ(ApiTestAccess::SignatureBaseString("GET", RfcUrl, p),
-              "GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%3Ddpf43f3p2l4k3l03"
+              "GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%"
+              "3Ddpf43f3p2l4k3l03"
               "%26oauth_nonce%3DchapoH%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D137131202"
               "%26oauth_token%3Dnnch734d00sl2jdk%26size%3Doriginal");
     EXPECT_EQ(ApiTestAccess::SigningKey(p), "kd94hf93k423kf44&pfkkdhi9sl3r4s00");
@@ -90,7 +91,8 @@ TEST(OAuthSigning, NormalizeUrlKeepsOnlyNonDefaultPortsAndDropsQuery) {
     const std::pair<const char*, const char*> cases[] = {
         {"https://api.twitter.com:443/oauth/request_token", "https://api.twitter.com/oauth/request_token"},
         {"http://example.com:80/a", "http://example.com/a"},
-        {"https://127.0.0.1:8443/1.1/statuses/update.json?x=1", "https://127.0.0.1:8443/1.1/statuses/update.json"},
+        {"https://127.0.0.1:8443/1.1/statuses/update.json?x=1",
+         "https://127.0.0.1:8443/1.1/statuses/update.json"},
         {"http://example.com:443/a", "http://example.com:443/a"},
         {"https://example.com:80/a", "https://example.com:80/a"},
         {"HTTPS://Example.COM/Path/Case?q#frag", "https://example.com/Path/Case"},
@@ -170,18 +172,18 @@ TEST(OAuthSigning, HeaderOfAnAccessRecordCarriesItsTokenAndSignsWithItsSecret) {
     record.TokenSecret = "access-secret";
     OAuthParameters p;
     p.Add("status", "hi there");
-    const auto header = ApiTestAccess::GetHeaderWithAccessToken("POST", "https://h/1.1/statuses/update.json", "ck",
-                                                                "cs", record, p);
+    const auto header = ApiTestAccess::GetHeaderWithAccessToken("POST", "https://h/1.1/statuses/update.json",
+                                                                "ck", "cs", record, p);
     EXPECT_EQ(ApiTestAccess::SigningKey(p), "cs&access-secret");
     EXPECT_NE(header.find(",oauth_token=\"access-token\","), std::string::npos);
     EXPECT_EQ(header.find("oauth_verifier"), std::string::npos);
     EXPECT_EQ(header.find("status"), std::string::npos);
     EXPECT_EQ(header.find("secret"), std::string::npos);
-    EXPECT_TRUE(std::regex_match(header,
-                                 std::regex("OAuth realm=\"Twitter API\",oauth_consumer_key=\"ck\",oauth_nonce=\"[0-9A-F]+\","
-                                            "oauth_signature_method=\"HMAC-SHA1\",oauth_timestamp=\"[0-9]+\","
-                                            "oauth_token=\"access-token\",oauth_version=\"1.0\","
-                                            "oauth_signature=\"[A-Za-z0-9%]+%3D\"")))
+    EXPECT_TRUE(std::regex_match(
+        header, std::regex("OAuth realm=\"Twitter API\",oauth_consumer_key=\"ck\",oauth_nonce=\"[0-9A-F]+\","
+                           "oauth_signature_method=\"HMAC-SHA1\",oauth_timestamp=\"[0-9]+\","
+                           "oauth_token=\"access-token\",oauth_version=\"1.0\","
+                           "oauth_signature=\"[A-Za-z0-9%]+%3D\"")))
         << header;
 }
 
@@ -206,12 +208,11 @@ TEST(OAuthSigning, TimeStampRoundsHalvesToEven) {
     const std::pair<long long, const char*> cases[] = {
         {1'700'000'000'500'000, "1700000000"},  // even second + 0.5 stays
         {1'700'000'001'500'000, "1700000002"},  // odd second + 0.5 goes up
-        {1'700'000'000'499'999, "1700000000"},
-        {1'700'000'000'500'001, "1700000001"},
-        {1'700'000'001'000'000, "1700000001"},
-        {0, "0"},
+        {1'700'000'000'499'999, "1700000000"}, {1'700'000'000'500'001, "1700000001"},
+        {1'700'000'001'000'000, "1700000001"}, {0, "0"},
     };
-    for (const auto& [micros, text] : cases) EXPECT_EQ(ApiTestAccess::GenerateTimeStamp(at(micros)), text) << micros;
+    for (const auto& [micros, text] : cases)
+        EXPECT_EQ(ApiTestAccess::GenerateTimeStamp(at(micros)), text) << micros;
     const auto now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
     const auto stamp = std::stoll(ApiTestAccess::GenerateTimeStamp());
     EXPECT_GE(stamp, now);
@@ -234,7 +235,8 @@ TEST(OAuthSigning, NoncesAreUpperCaseHexInRangeAndDoNotRepeat) {
 
 TEST(OAuthSigning, AuthorizationAddressHoldsTheTokenUnencoded) {
     setenv("ZANDORO_TWITTER_API", "https://peer.test:8443/", 1);
-    EXPECT_EQ(ApiTestAccess::AuthorizationURL("a%2Db c"), "https://peer.test:8443/oauth/authenticate?oauth_token=a%2Db c");
+    EXPECT_EQ(ApiTestAccess::AuthorizationURL("a%2Db c"),
+              "https://peer.test:8443/oauth/authenticate?oauth_token=a%2Db c");
     unsetenv("ZANDORO_TWITTER_API");
 }
 
@@ -258,7 +260,8 @@ TEST(OAuthAnswers, ValuesAreTheFirstCaptureOfNameEqualsNonAmpersands) {
         std::smatch match;
         const std::string body = c.body;
         const std::string expected =
-            std::regex_search(body, match, std::regex(std::string(c.name) + "=([^&]+)")) ? match[1].str() : "";
+            std::regex_search(body, match, std::regex(std::string(c.name) + "=([^&]+)")) ? match[1].str()
+                                                                                         : "";
         EXPECT_EQ(ApiTestAccess::FirstCapture(body, c.name), expected) << body << " / " << c.name;
     }
     EXPECT_EQ(ApiTestAccess::FirstCapture("oauth_token=ab%2Dcd&x=1", "oauth_token"), "ab%2Dcd");
@@ -275,7 +278,14 @@ TEST(OAuthSigning, LoggedBodiesLeaveOutTokenSecrets) {
 
 TEST(OAuthSigning, TweetLengthCountsUtf16CodeUnits) {
     const std::pair<std::string, std::size_t> cases[] = {
-        {"", 0}, {"abc", 3}, {"\xC3\xA9", 1}, {"\xE2\x82\xAC", 1}, {"\xF0\x9F\x8C\xAE", 2}, {"\xFF" "a", 2},
+        {"", 0},
+        {"abc", 3},
+        {"\xC3\xA9", 1},
+        {"\xE2\x82\xAC", 1},
+        {"\xF0\x9F\x8C\xAE", 2},
+        {"\xFF"
+         "a",
+         2},
     };
     for (const auto& [text, units] : cases) EXPECT_EQ(ApiTestAccess::Utf16Length(text), units) << text;
 }

@@ -34,7 +34,7 @@ struct Outcome {
 struct NoRecord {};
 
 class TwitterApiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetSink([this](Log::Level, std::string_view line) { logLines.emplace_back(line); });
         API::SetUrlOpener([this](const std::string& address) {
@@ -48,21 +48,22 @@ protected:
         HttpClient::Instance().SetTimeouts(0ms, 0ms);
         // No log line may show a secret, whatever the test did.
         for (const auto& line : logLines) {
-            for (const char* secret : {TwitterPeer::ConsumerSecret, TwitterPeer::RequestSecret, TwitterPeer::AccessSecret})
+            for (const char* secret :
+                 {TwitterPeer::ConsumerSecret, TwitterPeer::RequestSecret, TwitterPeer::AccessSecret})
                 EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
     }
 
     Outcome<RequestTokenResponse> RequestToken(const char* secret = TwitterPeer::ConsumerSecret) {
         Outcome<RequestTokenResponse> out;
-        runner.Start(API::GetRequestToken(TwitterPeer::ConsumerKey, secret,
-                                          [&out](bool ok, std::optional<RequestTokenResponse> r,
-                                                 std::optional<std::string> e) {
-                                              ++out.calls;
-                                              out.success = ok;
-                                              out.response = std::move(r);
-                                              out.error = std::move(e);
-                                          }));
+        runner.Start(API::GetRequestToken(
+            TwitterPeer::ConsumerKey, secret,
+            [&out](bool ok, std::optional<RequestTokenResponse> r, std::optional<std::string> e) {
+                ++out.calls;
+                out.success = ok;
+                out.response = std::move(r);
+                out.error = std::move(e);
+            }));
         Finish(out.calls);
         return out;
     }
@@ -70,14 +71,14 @@ protected:
     Outcome<AccessTokenResponse> AccessToken(const std::string& pin = TwitterPeer::Pin,
                                              const std::string& token = TwitterPeer::RequestToken) {
         Outcome<AccessTokenResponse> out;
-        runner.Start(API::GetAccessToken(TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret, token, pin,
-                                         [&out](bool ok, std::optional<AccessTokenResponse> r,
-                                                std::optional<std::string> e) {
-                                             ++out.calls;
-                                             out.success = ok;
-                                             out.response = std::move(r);
-                                             out.error = std::move(e);
-                                         }));
+        runner.Start(API::GetAccessToken(
+            TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret, token, pin,
+            [&out](bool ok, std::optional<AccessTokenResponse> r, std::optional<std::string> e) {
+                ++out.calls;
+                out.success = ok;
+                out.response = std::move(r);
+                out.error = std::move(e);
+            }));
         Finish(out.calls);
         return out;
     }
@@ -91,10 +92,11 @@ protected:
         return record;
     }
 
-    Outcome<NoRecord> Post(const std::string& text, std::optional<AccessTokenResponse> access = PeerAccess()) {
+    Outcome<NoRecord> Post(const std::string& text,
+                           std::optional<AccessTokenResponse> access = PeerAccess()) {
         Outcome<NoRecord> out;
-        runner.Start(API::PostTweet(text, TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret, std::move(access),
-                                    [&out](bool ok, std::optional<std::string> e) {
+        runner.Start(API::PostTweet(text, TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret,
+                                    std::move(access), [&out](bool ok, std::optional<std::string> e) {
                                         ++out.calls;
                                         out.success = ok;
                                         out.error = std::move(e);
@@ -125,16 +127,19 @@ protected:
     std::vector<std::string> opened;
 };
 
-const std::vector<std::string> RequestTokenHeader = {"realm", "oauth_consumer_key", "oauth_nonce",
-                                                     "oauth_signature_method", "oauth_timestamp", "oauth_version",
-                                                     "oauth_signature"};
-const std::vector<std::string> AccessTokenHeader = {"realm", "oauth_consumer_key", "oauth_nonce",
-                                                    "oauth_signature_method", "oauth_timestamp", "oauth_token",
-                                                    "oauth_verifier", "oauth_version", "oauth_signature"};
-const std::vector<std::string> PostHeader = {"realm", "oauth_consumer_key", "oauth_nonce", "oauth_signature_method",
-                                             "oauth_timestamp", "oauth_token", "oauth_version", "oauth_signature"};
+const std::vector<std::string> RequestTokenHeader = {
+    "realm",           "oauth_consumer_key", "oauth_nonce",    "oauth_signature_method",
+    "oauth_timestamp", "oauth_version",      "oauth_signature"};
+const std::vector<std::string> AccessTokenHeader = {
+    "realm",       "oauth_consumer_key", "oauth_nonce",   "oauth_signature_method", "oauth_timestamp",
+    "oauth_token", "oauth_verifier",     "oauth_version", "oauth_signature"};
+const std::vector<std::string> PostHeader = {
+    "realm",           "oauth_consumer_key", "oauth_nonce",   "oauth_signature_method",
+    "oauth_timestamp", "oauth_token",        "oauth_version", "oauth_signature"};
 
-std::vector<std::string> HeaderNames(const json& request) { return request["header_names"].get<std::vector<std::string>>(); }
+std::vector<std::string> HeaderNames(const json& request) {
+    return request["header_names"].get<std::vector<std::string>>();
+}
 
 }  // namespace
 
@@ -158,7 +163,8 @@ TEST_F(TwitterApiTest, ThePinFlowFromRequestTokenToPostedStatus) {
     EXPECT_EQ(access.response->UserId, TwitterPeer::UserId);
     EXPECT_EQ(access.response->ScreenName, TwitterPeer::ScreenName);
 
-    const std::string text = "I just got a score of 42 in Zandoro! Download it at https://zandoro.example.org/!";
+    const std::string text =
+        "I just got a score of 42 in Zandoro! Download it at https://zandoro.example.org/!";
     const auto posted = Post(text, access.response);
     EXPECT_TRUE(posted.success) << posted.error.value_or("");
     EXPECT_FALSE(posted.error);
@@ -178,7 +184,8 @@ TEST_F(TwitterApiTest, ThePinFlowFromRequestTokenToPostedStatus) {
     EXPECT_EQ(requests[2]["oauth"]["oauth_token"], TwitterPeer::AccessToken);
     EXPECT_EQ(requests[2]["form"], json({{"status", text}}));
     for (const auto& r : requests) {
-        EXPECT_TRUE(r["authorization"].get<std::string>().starts_with("OAuth realm=\"Twitter API\",oauth_consumer_key="));
+        EXPECT_TRUE(r["authorization"].get<std::string>().starts_with(
+            "OAuth realm=\"Twitter API\",oauth_consumer_key="));
         EXPECT_EQ(r["oauth"]["oauth_version"], "1.0");
         EXPECT_EQ(r["oauth"]["oauth_signature_method"], "HMAC-SHA1");
     }
@@ -216,7 +223,8 @@ TEST_F(TwitterApiTest, AnAccessAnswerWithoutScreenNameIsAFailure) {
     EXPECT_FALSE(access.response);
     EXPECT_EQ(access.error, std::string(API::UnreadableAnswer));
     // The logged answer leaves the token secret out.
-    EXPECT_TRUE(Logged("^GetAccessToken - failed\\. response : oauth_token=t&oauth_token_secret=&user_id=7$"));
+    EXPECT_TRUE(
+        Logged("^GetAccessToken - failed\\. response : oauth_token=t&oauth_token_secret=&user_id=7$"));
     for (const auto& line : logLines) EXPECT_EQ(line.find("hidden-secret"), std::string::npos);
 }
 
@@ -228,10 +236,12 @@ TEST_F(TwitterApiTest, AWrongPinIsReportedWithTheClientsErrorText) {
 }
 
 TEST_F(TwitterApiTest, TokenStepsReportTheFirstTwitterErrorOfAnAnswerWithoutTokens) {
-    peer.Fault({{"endpoint", "request_token"},
-                {"mode", "status"},
-                {"status", 200},
-                {"body", R"({"errors":[{"code":89,"message":"Invalid or expired token."},{"code":1,"message":"x"}]})"}});
+    peer.Fault(
+        {{"endpoint", "request_token"},
+         {"mode", "status"},
+         {"status", 200},
+         {"body",
+          R"({"errors":[{"code":89,"message":"Invalid or expired token."},{"code":1,"message":"x"}]})"}});
     const auto request = RequestToken();
     EXPECT_FALSE(request.success);
     EXPECT_EQ(request.error, "Invalid or expired token.");
@@ -240,7 +250,8 @@ TEST_F(TwitterApiTest, TokenStepsReportTheFirstTwitterErrorOfAnAnswerWithoutToke
 
 TEST_F(TwitterApiTest, StatusOf140CharactersIsSentAnd141IsRefusedUnsent) {
     const std::string taco = "\xF0\x9F\x8C\xAE";  // two UTF-16 code units
-    for (const std::string& text : {std::string(140, 'a'), std::string(139, 'b') + "\xC3\xA9", std::string(138, 'c') + taco}) {
+    for (const std::string& text :
+         {std::string(140, 'a'), std::string(139, 'b') + "\xC3\xA9", std::string(138, 'c') + taco}) {
         const auto posted = Post(text);
         EXPECT_TRUE(posted.success) << text.size() << ": " << posted.error.value_or("");
     }
@@ -280,16 +291,27 @@ TEST_F(TwitterApiTest, PostAnswersDecideByTheirErrorEntries) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{{"mode", "status"}, {"status", 500}, {"body", R"({"errors":[{"code":131,"message":"Internal error."}]})"}},
-         false, "Internal error."},
-        {{{"mode", "status"}, {"status", 200}, {"body", R"({"errors":[{"code":185,"message":"Over the daily limit."}]})"}},
-         false, "Over the daily limit."},
+        {{{"mode", "status"},
+          {"status", 500},
+          {"body", R"({"errors":[{"code":131,"message":"Internal error."}]})"}},
+         false,
+         "Internal error."},
+        {{{"mode", "status"},
+          {"status", 200},
+          {"body", R"({"errors":[{"code":185,"message":"Over the daily limit."}]})"}},
+         false,
+         "Over the daily limit."},
         {{{"mode", "status"}, {"status", 200}, {"body", R"({"errors":[],"id":5})"}}, true, ""},
         {{{"mode", "status"}, {"status", 200}, {"body", R"({"id":5})"}}, true, ""},
-        {{{"mode", "status"}, {"status", 403}, {"body", R"({"errors":[{"code":64}]})"}}, false, "HTTP 403 Forbidden"},
-        {{{"mode", "status"}, {"status", 200}, {"body", R"({"errors":[{"code":64}]})"}}, false,
+        {{{"mode", "status"}, {"status", 403}, {"body", R"({"errors":[{"code":64}]})"}},
+         false,
+         "HTTP 403 Forbidden"},
+        {{{"mode", "status"}, {"status", 200}, {"body", R"({"errors":[{"code":64}]})"}},
+         false,
          "Twitter reported error 64."},
-        {{{"mode", "status"}, {"status", 502}, {"body", "<html>Bad gateway</html>"}}, false, "HTTP 502 Bad Gateway"},
+        {{{"mode", "status"}, {"status", 502}, {"body", "<html>Bad gateway</html>"}},
+         false,
+         "HTTP 502 Bad Gateway"},
         {{{"mode", "duplicate"}}, false, std::string(API::DuplicateTweet)},
         {{{"mode", "empty"}}, false, std::string(API::NoAnswer)},
         {{{"mode", "not_json"}}, false, std::string(API::UnreadableAnswer)},
@@ -315,7 +337,8 @@ TEST_F(TwitterApiTest, TokenStepsWithoutAReadableAnswerStillReportOnce) {
         {{{"mode", "empty"}}, std::string(API::NoAnswer)},
         {{{"mode", "not_json"}}, std::string(API::UnreadableAnswer)},
         {{{"mode", "status"}, {"status", 503}, {"body", ""}}, "HTTP 503 Service Unavailable"},
-        {{{"mode", "status"}, {"status", 200}, {"body", R"({"errors":[]})"}}, std::string(API::UnreadableAnswer)},
+        {{{"mode", "status"}, {"status", 200}, {"body", R"({"errors":[]})"}},
+         std::string(API::UnreadableAnswer)},
         {{{"mode", "drop"}}, ""},
     };
     for (const auto& c : cases) {
@@ -363,8 +386,8 @@ TEST_F(TwitterApiTest, AnOwnerDestroyedMidRequestGetsNoCallbackAndTheRequestIsAb
     int calls = 0;
     runner.Start(API::GetRequestToken(TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret,
                                       [&](bool, auto, auto) { ++calls; }));
-    runner.Start(API::PostTweet("left behind", TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret, PeerAccess(),
-                                [&](bool, auto) { ++calls; }));
+    runner.Start(API::PostTweet("left behind", TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret,
+                                PeerAccess(), [&](bool, auto) { ++calls; }));
     runner.RunFor(200ms);
     EXPECT_EQ(HttpClient::Instance().ActiveCount(), 2u);
     runner.DestroyOwner();

@@ -48,7 +48,8 @@ TwitterPeer::TwitterPeer(const std::vector<std::string>& extraArgs) {
 
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("no pipe for the peer");
-    std::vector<std::string> args = {"python3", ZANDORO_SOURCE_DIR "/tests/peer/twitter_peer.py", "--dir", directory_};
+    std::vector<std::string> args = {"python3", ZANDORO_SOURCE_DIR "/tests/peer/twitter_peer.py", "--dir",
+                                     directory_};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -92,10 +93,12 @@ TwitterPeer::~TwitterPeer() {
 }
 
 nlohmann::json TwitterPeer::Control(const std::string& command, const nlohmann::json& body) {
-    auto request = HttpRequest::PostRaw(BaseAddress() + "/_peer/" + command, body.dump(), {}, "application/json");
+    auto request =
+        HttpRequest::PostRaw(BaseAddress() + "/_peer/" + command, body.dump(), {}, "application/json");
     if (!FinishRequest(request)) throw std::runtime_error("the peer did not answer " + command);
     if (!request.Error().empty())
-        throw std::runtime_error("peer control " + command + " failed: " + request.Error() + " " + request.Text());
+        throw std::runtime_error("peer control " + command + " failed: " + request.Error() + " " +
+                                 request.Text());
     return nlohmann::json::parse(request.Text());
 }
 

@@ -13,7 +13,7 @@
 class HttpRequest;
 
 class TwitterPeer {
-public:
+  public:
     // The peer's built-in credentials (its command-line defaults).
     static constexpr const char* ConsumerKey = "peerconsumerkey0000000001";
     static constexpr const char* ConsumerSecret = "peerconsumersecret000000000000000000000000000000001";
@@ -42,7 +42,7 @@ public:
     // Every API request the peer has received, oldest first.
     std::vector<nlohmann::json> Requests();
 
-private:
+  private:
     std::string directory_;
     pid_t pid_ = -1;
     int output_ = -1;  // the read end of the peer's standard output
