@@ -1,0 +1,224 @@
+#include "game/Character.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PolygonCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Label.h"
+#include "game/GameControl.h"
+#include "presentation/ScoringText.h"
+#include "world/SpawnPool.h"
+#include "world/Target.h"
+#include "world/Wall.h"
+#include "world/WallTaco.h"
+
+namespace {
+// Lets a slightly low jump still reach a bonus taco: the character's feet count 0.8 higher.
+constexpr float WallTacoReach = 0.8f;
+
+// Wall points by the wall's height: the lower the wall, the fewer points. The thresholds are
+// float values, so a wall standing exactly on one (e.g. at -3.7) earns that row.
+struct WallPoints {
+    float minY;
+    int points;
+};
+constexpr std::array<WallPoints, 9> WallPointTable{{{-1.3f, 1000},
+                                                    {-1.6f, 900},
+                                                    {-1.9f, 800},
+                                                    {-2.2f, 700},
+                                                    {-2.5f, 600},
+                                                    {-2.8f, 500},
+                                                    {-3.1f, 400},
+                                                    {-3.4f, 300},
+                                                    {-3.7f, 200}}};
+constexpr int LowestWallPoints = 100;
+
+int PointsForWallAt(double y) {
+    for (const auto& row : WallPointTable)
+        if (y >= static_cast<double>(row.minY)) return row.points;
+    return LowestWallPoints;
+}
+
+void Enable(PolygonCollider* on, PolygonCollider* off1, PolygonCollider* off2) {
+    if (off1) off1->SetEnabled(false);
+    if (off2) off2->SetEnabled(false);
+    if (on) on->SetEnabled(true);
+}
+}  // namespace
+
+void Character::OnCreate() {
+    Anim = Object().GetComponent<Animator>();
+    Body = Object().GetComponent<RigidBody>();
+    SetIsDead(false);
+    MinYPosition = Object().Position().y;
+    Collider_ = ColliderRun;
+}
+
+void Character::OnFrame() {
+    const GameControl& control = *GameControl::Instance;
+    if (!control.IsUpdating()) return;
+    // Taps count on the ground and while still rising; a falling character ignores them.
+    const bool accepting = !IsJumping_ || Body->Velocity().y > 0.0f;
+    if (accepting && GameControl::IsClicking()) Clicked_ = true;
+}
+
+void Character::OnPhysicsStep() {
+    const GameControl& control = *GameControl::Instance;
+    if (!control.InGame() || control.IsPaused()) {
+        Clicked_ = false;
+        return;
+    }
+    if (Body->Velocity().y == 0.0f && Object().Position().y <= MinYPosition) {
+        SetIsJumping(false);
+        Body->SetVelocity({0.0f, 0.0f});
+    }
+    if (Clicked_) {
+        // From zero vertical speed, so a tap while rising restarts the climb.
+        Body->SetVelocity({0.0f, 0.0f});
+        Body->AddForce({0.0f, control.GravityFactor * UpForce});
+        SetIsJumping(true);
+        Clicked_ = false;
+        return;
+    }
+    if (Object().Position().y >= MaxYPosition)
+        Body->SetVelocity({0.0f, 0.0f});  // the ceiling: gravity brings it down from here
+    else
+        Body->SetVelocity({0.0f, Body->Velocity().y});  // never drift sideways
+}
+
+void Character::OnSolidContact(PolygonCollider& other) {
+    if (IsDead_) return;
+    if (other.Object().Name() == "Platform") return;
+    if (InTacoTime_) return;
+    other.SetEnabled(false);
+    SetIsDead(true);
+    GameControl::Instance->CharacterDied();
+}
+
+void Character::OnTriggerContact(PolygonCollider& other) {
+    GameControl& control = *GameControl::Instance;
+    if (!control.InGame()) return;
+    SceneObject& item = other.Object();
+
+    if (auto* taco = item.GetComponent<WallTaco>()) {
+        const float feet = Object().Position().y - Collider_->Bounds().Height() + WallTacoReach;
+        const float tacoBottom = item.Position().y - taco->Collider->Bounds().Height();
+        if (feet >= tacoBottom) {
+            control.SetScore(control.Score() + taco->Points);
+            ShowScore(taco->Points, item.Position());
+            control.SetInTacoTime(true);  // sets ours too, so the wall below blows up
+            if (taco->Wall) ScoreWall(*taco->Wall);
+            return;
+        }
+    }
+    if (auto* target = item.GetComponent<Target>()) {
+        control.SetScore(control.Score() + target->Points);
+        ShowScore(*target);
+        if (item.Tag() == "Taco") control.SetInTacoTime(true);
+        target->Destroy();
+        return;
+    }
+    if (auto* wall = item.GetComponent<Wall>()) {
+        // Only the trailing trigger scores outside Taco Time: the wall has then passed the character.
+        if (other.Offset().x > 0.0f || InTacoTime_) ScoreWall(*wall);
+    }
+}
+
+void Character::SetInTacoTime(bool inTacoTime) {
+    if (inTacoTime == InTacoTime_) return;
+    ResetTriggers();
+    InTacoTime_ = inTacoTime;
+    Anim->SetBool("InTacoTime", inTacoTime);
+    if (IsDead_) return;
+    if (inTacoTime) {
+        Flipped_ = false;
+        Anim->SetTrigger(IsJumping_ ? "JumpHappy" : "RunHappy");
+    } else {
+        Anim->SetTrigger(IsJumping_ ? "Jump" : "Run");
+    }
+}
+
+void Character::OnFireballEnd() { Anim->SetBool("PlayedFireball", true); }
+
+void Character::SetIsDead(bool isDead) {
+    if (isDead == IsDead_) return;
+    ResetTriggers();
+    IsDead_ = isDead;
+    SetIsJumping(false);  // its trigger is skipped: the character is already dead
+    Body->SetVelocity({0.0f, 0.0f});
+    Anim->SetTrigger(isDead ? "Die" : "Run");
+    if (isDead) {
+        Enable(ColliderDie, ColliderRun, ColliderJump);
+        Collider_ = ColliderDie;
+    } else {
+        Enable(ColliderRun, ColliderDie, nullptr);
+        Collider_ = ColliderRun;
+    }
+}
+
+void Character::SetIsJumping(bool isJumping) {
+    if (isJumping == IsJumping_) return;
+    ResetTriggers();
+    IsJumping_ = isJumping;
+    Anim->SetBool("IsJumping", isJumping);
+    if (!isJumping && InTacoTime_ && !Flipped_) Anim->SetBool("PlayedFireball", false);
+    if (!IsDead_) {
+        if (isJumping)
+            Anim->SetTrigger(InTacoTime_ ? "JumpHappy" : "Jump");
+        else if (!InTacoTime_)
+            Anim->SetTrigger("Run");
+        else
+            Anim->SetTrigger(Flipped_ ? "RunHappy" : "Flip");  // first landing since Taco Time began
+        Flipped_ = true;
+    }
+
+    if (isJumping) {
+        // The Taco Time and start fanfares are not talked over by a jump sound.
+        GameControl& control = *GameControl::Instance;
+        const bool fanfare = control.TacoTimeSounds.Source->IsPlaying() || control.StartSounds.Source->IsPlaying();
+        if (!fanfare) control.JumpSounds.PlayNext();
+        Enable(ColliderJump, ColliderRun, nullptr);
+        Collider_ = ColliderJump;
+    } else if (!IsDead_) {
+        Enable(ColliderRun, ColliderJump, nullptr);
+        Collider_ = ColliderRun;
+    }
+}
+
+void Character::ResetTriggers() {
+    if (IsJumping_)
+        Anim->ResetTrigger(InTacoTime_ ? "JumpHappy" : "Jump");
+    else
+        Anim->ResetTrigger(InTacoTime_ ? "RunHappy" : "Run");
+}
+
+void Character::ScoreWall(Wall& wall) {
+    if (wall.Scored) return;
+    wall.Scored = true;
+    const Vec2 at = wall.Object().Position();
+    const int points = PointsForWallAt(static_cast<double>(at.y));
+    GameControl& control = *GameControl::Instance;
+    control.SetScore(control.Score() + points);
+    // The pop-up starts at ground height, wherever the wall's top is.
+    ShowScore(points, {at.x, control.Character->MinYPosition});
+    if (InTacoTime_) wall.BlowUp();
+}
+
+void Character::ShowScore(int points, Vec2 position) {
+    SpawnObject& text = GameControl::Instance->ScoreTexts->OnSpawn();
+    SceneObject& object = text.Object();
+    object.SetPosition(position);
+    if (auto* label = object.GetComponentInChildren<Label>()) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, points).ptr;
+        label->SetText(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+    if (auto* scoring = object.GetComponent<ScoringText>()) scoring->Show();
+}
+
+void Character::ShowScore(const Target& target) { ShowScore(target.Points, target.Object().Position()); }
