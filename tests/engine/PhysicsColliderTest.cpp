@@ -121,3 +121,39 @@ TEST_F(PhysicsTest, DensityDoesNotChangeTheSetMass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shapes collide where their points are: a body set down on the ground rests where it was put
+// (within the solver's slop), never above it. Game code compares heights with the start height.
+class RestingHeight : public PhysicsTest, public ::testing::WithParamInterface<std::vector<Vec2>> {};
+
+TEST_P(RestingHeight, IsWhereTheBodyWasPut) {
+    Box("Platform", {0, -2}, {20, 1}, std::nullopt);
+    auto& body = scene.Instantiate(
+        [&](SceneObject& o) {
+            o.SetPosition({0.0f, -1.5f - GetParam()[0].y});  // lowest point on the ground's top
+            o.AddComponent<RigidBody>().SetFixedRotation(true);
+            o.AddComponent<PolygonCollider>(GetParam());
+        },
+        "Body");
+    const float start = body.Position().y;
+    Steps(100);
+    EXPECT_LE(body.Position().y, start);
+    EXPECT_NEAR(body.Position().y, start, 0.006f);
+    EXPECT_EQ(body.GetComponent<RigidBody>()->Velocity().y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RestingHeight,
+                         ::testing::Values(PolygonCollider::Box({0.8f, 1.2f}), PolygonCollider::Box({3.0f, 0.2f}),
+                                           std::vector<Vec2>{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.8f}}));
+
+TEST_F(PhysicsTest, TinyShapesStillCollide) {
+    Box("Platform", {0, 0}, {10, 1}, std::nullopt);
+    auto& speck = Box("Speck", {0, 1}, {0.02f, 0.02f});
+    Steps(100);
+    EXPECT_GT(speck.Position().y, 0.4f);
+    EXPECT_LT(speck.Position().y, 0.6f);
+}
+
+}  // namespace

@@ -50,6 +50,41 @@ float HullArea(const std::vector<Vec2>& points) {
     }
     return 0.5f * std::abs(area);
 }
+// Box2D rounds every polygon with a skin of b2_polygonRadius, so shapes would touch (and bodies
+// rest) that far outside their points. The core is pulled in by the skin instead: the shape
+// then collides where its points are, and a body placed on the ground rests at (a hair below)
+// the height it was put at. Polygons too thin or too sharp for that keep their points.
+void ShrinkBySkin(b2PolygonShape& shape) {
+    const float r = shape.m_radius;
+    const int n = shape.m_count;
+    b2Vec2 inner[b2_maxPolygonVertices];
+    for (int i = 0; i < n; ++i) {
+        // Vertex i joins edge i-1 (normal a) and edge i (normal b); move both lines in by r.
+        const b2Vec2 a = shape.m_normals[(i + n - 1) % n];
+        const b2Vec2 b = shape.m_normals[i];
+        const b2Vec2 v = shape.m_vertices[i];
+        const float det = a.x * b.y - a.y * b.x;
+        if (std::abs(det) < 1e-6f) return;
+        const float ca = b2Dot(a, v) - r;
+        const float cb = b2Dot(b, v) - r;
+        inner[i].Set((ca * b.y - cb * a.y) / det, (a.x * cb - b.x * ca) / det);
+    }
+    // Every pulled-in corner must lie inside every pulled-in edge, with room to spare.
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (b2Dot(shape.m_normals[j], inner[i] - shape.m_vertices[j]) > -r + 1e-5f) {
+                if (j == i || j == (i + n - 1) % n) continue;
+                return;
+            }
+    // Corners must stay well apart, or Box2D would weld them and lose the polygon.
+    for (int i = 0; i < n; ++i)
+        if (b2Distance(inner[i], inner[(i + 1) % n]) < b2_linearSlop) return;
+    b2PolygonShape core;
+    core.Set(inner, n);
+    if (core.m_count != n) return;
+    shape = core;
+}
+
 }  // namespace
 
 PolygonCollider::PolygonCollider() : points_(Box({1.0f, 1.0f})) {}
@@ -177,13 +212,21 @@ void PolygonCollider::ForgetBody() {
     rigidBody_ = nullptr;
 }
 
-void PolygonCollider::CreateFixture() {
-    if (!body_) return;
+b2PolygonShape PolygonCollider::OutlineShape() const {
     b2Vec2 vertices[MaxPoints];
     for (std::size_t i = 0; i < points_.size(); ++i)
         vertices[i].Set(points_[i].x + offset_.x, points_[i].y + offset_.y);
     b2PolygonShape shape;
     shape.Set(vertices, static_cast<int32>(points_.size()));
+    return shape;
+}
+
+void PolygonCollider::ComputeMass(b2MassData& data) const { OutlineShape().ComputeMass(&data, density_); }
+
+void PolygonCollider::CreateFixture() {
+    if (!body_) return;
+    b2PolygonShape shape = OutlineShape();
+    ShrinkBySkin(shape);
     b2FixtureDef def;
     def.shape = &shape;
     def.density = density_;

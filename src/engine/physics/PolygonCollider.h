@@ -5,7 +5,9 @@
 // collider senses overlaps (trigger contacts) without pushing; a solid one collides.
 // A disabled collider (Component::SetEnabled(false)) takes part in no contact: the flag is
 // applied to Box2D at the start of every step, and a contact queued before it was switched off
-// is not delivered. Non-convex point lists are replaced by their convex hull.
+// is not delivered. Non-convex point lists are replaced by their convex hull. Shapes touch where
+// their points are: a body set down on the ground rests at the height it was put, or up to
+// 0.005 below (the solver's slop), never above; tests of "back on the ground" may rely on it.
 #pragma once
 
 #include <vector>
@@ -15,6 +17,8 @@
 
 class b2Body;
 class b2Fixture;
+class b2PolygonShape;
+struct b2MassData;
 class RigidBody;
 
 class PolygonCollider : public Component {
@@ -71,8 +75,11 @@ public:
     void BindTo(RigidBody& rigidBody);
     // Called by the rigid body being destroyed: its fixtures go with it.
     void ForgetBody();
+    // Mass, centre and inertia of the shape as given (Box2D's fixture is pulled in by its skin).
+    void ComputeMass(b2MassData& data) const;
 
 private:
+    b2PolygonShape OutlineShape() const;
     void CreateFixture();
     void DestroyFixture();
     void RebuildFixture();

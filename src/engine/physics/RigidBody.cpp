@@ -107,7 +107,8 @@ void RigidBody::RefreshMass() {
             const auto* collider = reinterpret_cast<const PolygonCollider*>(f->GetUserData().pointer);
             if (enabledSolidsOnly && (f->IsSensor() || (collider && !collider->FixtureEnabled()))) continue;
             b2MassData part;
-            f->GetShape()->ComputeMass(&part, f->GetDensity());
+            if (collider) collider->ComputeMass(part);
+            else f->GetShape()->ComputeMass(&part, f->GetDensity());
             total.mass += part.mass;
             total.center += part.mass * part.center;
             total.I += part.I;

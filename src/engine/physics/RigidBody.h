@@ -4,7 +4,9 @@
 // destroyed with the component. After each step the physics world writes the body's pose back
 // into the object. The polygon colliders on the same object are its shapes; the mass is set
 // here (default 1), the colliders only give its distribution (rotational inertia and centre).
-// Angles and angular velocities are in degrees, as everywhere in the scene.
+// Angles and angular velocities are in degrees, as everywhere in the scene. Contacts need a
+// dynamic body on at least one side: kinematic and static bodies never touch each other.
+// A body resting untouched for half a second falls asleep (velocity exactly 0) until disturbed.
 // Settings made before OnCreate are kept and applied when the body is made.
 #pragma once
 
