@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/GameRunner.h"
+#include "scene/GameScene.h"
 #include "engine/app/Settings.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     const CommandLineOptions& options = *parsed.options;
     if (options.dataDir) Settings::SetDataDirectoryOverride(*options.dataDir);
     try {
-        GameRunner runner(options, {DemoScene::Build});
+        GameRunner runner(options, {options.demo ? DemoScene::Build : GameScene::Build});
         return runner.Run();
     } catch (const std::exception& e) {
         // Script errors already name their line ("script:LINE: ...").

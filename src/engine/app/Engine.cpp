@@ -96,6 +96,8 @@ void Engine::StepPhysics(int steps) {
 void Engine::PumpEvents() {
     Input::BeginFrame();
     SdlEventPump::Pump();
+    // Fullscreen is the window's business, not the game's.
+    if (Input::GetKeyDown(Key::F11)) ToggleFullscreen();
 }
 
 void Engine::ConnectSystemEvents() {

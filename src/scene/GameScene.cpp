@@ -1,0 +1,188 @@
+#include "scene/GameScene.h"
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PolygonCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "game/Character.h"
+#include "game/GameControl.h"
+#include "scene/CharacterAnimation.h"
+#include "scene/ItemTemplates.h"
+#include "scene/KeyboardControls.h"
+#include "scene/RunDisplayLayout.h"
+#include "scene/SceneArt.h"
+#include "scene/SceneTuning.h"
+#include "scene/ScreenLayout.h"
+#include "scene/SoundBoard.h"
+#include "world/Explosion.h"
+#include "world/RepeatingBackground.h"
+#include "world/ScrollingObject.h"
+#include "world/SpawnPool.h"
+#include "world/Tell.h"
+
+namespace GameScene {
+namespace {
+using namespace SceneTuning;
+
+void BuildCamera(Scene& scene) {
+    auto& o = scene.CreateObject("Camera");
+    o.SetTag(Camera::MainCameraTag);
+    auto& camera = o.AddComponent<Camera>();
+    camera.SetOrthographicSize(CameraHalfHeight);
+    camera.SetClearColor({0.35f, 0.62f, 0.9f, 1});
+}
+
+void BuildBackdrop(Scene& scene) {
+    auto& sky = scene.CreateObject("Sky");
+    auto& skyRenderer = sky.AddComponent<SpriteRenderer>(SceneArt::Sky(), -100);
+    skyRenderer.SetSize(Vec2{24.0f, CameraHalfHeight * 2.0f});
+    auto& hills = scene.CreateObject("Hills");
+    hills.SetPosition({0.0f, GroundLine + 1.2f});
+    hills.AddComponent<SpriteRenderer>(SceneArt::Hills(), -90).SetSize(Vec2{24.0f, 3.75f});
+}
+
+// The static ground the character stands on, and the two scrolling tiles that show it.
+void BuildGround(Scene& scene) {
+    auto& platform = scene.CreateObject("Platform");
+    platform.SetPosition({0.0f, GroundLine - 1.0f});
+    platform.AddComponent<PolygonCollider>(PolygonCollider::Box({60.0f, 2.0f}));
+    for (int i = 0; i < 2; ++i) {
+        auto& tile = scene.CreateObject("Ground" + std::to_string(i));
+        tile.SetPosition({GroundTileWidth * static_cast<float>(i), GroundLine - GroundTileHeight * 0.5f});
+        // Drawn over the walls, so that walls seem to stand in the ground.
+        tile.AddComponent<SpriteRenderer>(SceneArt::GroundTile(), 3);
+        tile.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+        tile.AddComponent<ScrollingObject>();
+        tile.AddComponent<RepeatingBackground>();
+    }
+}
+
+Character& BuildCharacter(Scene& scene) {
+    auto& o = scene.CreateObject("Character");
+    o.SetPosition({CharacterX, CharacterStartY});
+    o.AddComponent<SpriteRenderer>(SceneArt::CharacterRun().front(), 10);
+    auto& body = o.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
+    body.SetFixedRotation(true);
+    auto& run = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterSize));
+    auto& jump = o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.7f, 1.0f}), Vec2{0.0f, 0.1f});
+    auto& die = o.AddComponent<PolygonCollider>(PolygonCollider::Box({1.2f, 0.6f}), Vec2{0.0f, -0.3f});
+    jump.SetEnabled(false);
+    die.SetEnabled(false);
+    body.SetMass(CharacterMass);
+    auto& character = o.AddComponent<Character>();
+    character.ColliderRun = &run;
+    character.ColliderJump = &jump;
+    character.ColliderDie = &die;
+    CharacterAnimation::Build(o.AddComponent<Animator>(), character);
+    return character;
+}
+
+struct PoolSettings {
+    const char* name;
+    int size;
+    float low, high, factor;
+    Scene::Template prefab;
+};
+
+SpawnPool& BuildPool(Scene& scene, const PoolSettings& s, int index) {
+    auto& pool = scene.CreateObject(s.name).AddComponent<SpawnPool>();
+    pool.PoolSize = s.size;
+    pool.SpawnTimeLow = s.low;
+    pool.SpawnTimeHigh = s.high;
+    pool.SpawnTimeFactor = s.factor;
+    pool.Offscreen = {40.0f + 4.0f * static_cast<float>(index), ParkingY};
+    pool.Prefab = s.prefab;
+    return pool;
+}
+
+// Pool sizes cover the most objects of a kind in view at once; intervals keep the screen busy
+// without crowding: a wall every 2.2 to 3.6 s gives a player at least 1.4 s of ground between two.
+void BuildPools(Scene& scene, GameControl& c) {
+    using ItemTemplates::Target;
+    const PoolSettings pools[] = {
+        {"Lettuces", 3, 4.0f, 9.0f, 1.0f, Target(SceneArt::Lettuce(), 50, false)},
+        {"Tomatoes", 3, 5.0f, 10.0f, 1.0f, Target(SceneArt::Tomato(), 100, false)},
+        {"Peppers", 3, 6.0f, 12.0f, 1.0f, Target(SceneArt::Pepper(), 150, false)},
+        {"HotSauces", 2, 8.0f, 14.0f, 1.0f, Target(SceneArt::HotSauce(), 250, false)},
+        {"Cheeses", 3, 7.0f, 13.0f, 1.0f, Target(SceneArt::Cheese(), 200, false)},
+        // Factor 4 at level 1 (a taco every 20 to 40 s); the controller sets it from level 2 on.
+        {"Tacos", 2, 5.0f, 10.0f, 4.0f, Target(SceneArt::Taco(), 500, true)},
+        // Only in Taco Time, at factor 0.04: a shower every 0.2 to 0.4 s.
+        {"TacoTimeTacos", 12, 5.0f, 10.0f, 0.0f, Target(SceneArt::TacoTimeTaco(), 100, false)},
+        {"Walls", 4, 2.2f, 3.6f, 1.0f, ItemTemplates::Wall()},
+        {"WallTacos", 3, 1.0f, 1.0f, 0.0f, ItemTemplates::WallTaco(1000)},
+        {"ScoreTexts", 10, 1.0f, 1.0f, 0.0f, ItemTemplates::ScoreText()},
+    };
+    SpawnPool** slots[] = {&c.Lettuces, &c.Tomatoes,      &c.Peppers, &c.HotSauces, &c.Cheeses,
+                           &c.Tacos,    &c.TacoTimeTacos, &c.Walls,   &c.WallTacos, &c.ScoreTexts};
+    for (int i = 0; i < 10; ++i) *slots[i] = &BuildPool(scene, pools[i], i);
+}
+
+void BuildEffects(Scene& scene, GameControl& c) {
+    auto& tell = scene.CreateObject("Tell");
+    tell.SetPosition({40.0f, GroundLine + 0.5f});
+    c.Tell = &tell.AddComponent<SpriteRenderer>(SceneArt::Tell(), 6);
+    tell.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+    tell.AddComponent<ScrollingObject>();
+    tell.AddComponent<::Tell>();
+    tell.SetActive(false);
+
+    auto& explosion = scene.CreateObject("Explosion");
+    explosion.SetPosition({-40.0f, 0.0f});
+    explosion.AddComponent<SpriteRenderer>(SceneArt::Explosion().front(), 12);
+    explosion.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+    explosion.AddComponent<ScrollingObject>();
+    auto& effect = explosion.AddComponent<::Explosion>();
+    auto& animator = explosion.AddComponent<Animator>();
+    animator.AddState({"Idle", {SceneArt::Explosion().back()}, 1.0f, true});
+    animator.AddState({"Explosion", SceneArt::Explosion(), 16.0f, false});
+    animator.SetEvents("Explosion", nullptr, [&effect] { effect.OnEnd(); });
+    c.Explosion = &animator;
+    explosion.SetActive(false);
+
+    auto& dust = scene.CreateObject("Dust");
+    dust.AddComponent<SpriteRenderer>(SceneArt::Dust().front(), 11);
+    dust.AddComponent<Animator>().AddState({"Dust", SceneArt::Dust(), 10.0f, false});
+    dust.SetActive(false);
+    c.Dust = &dust;
+
+    auto& confusion = scene.CreateObject("Confusion");
+    confusion.AddComponent<SpriteRenderer>(SceneArt::Confusion().front(), 11);
+    confusion.AddComponent<Animator>().AddState({"Confusion", SceneArt::Confusion(), 12.0f, true});
+    confusion.SetActive(false);
+    c.Confusion = &confusion;
+}
+
+void BuildScoreCanvas(Scene& scene, GameControl& c) {
+    auto& layer = scene.CreateObject("ScoreCanvas");
+    auto& canvas = layer.AddComponent<Canvas>();
+    canvas.SetWorldSpace(true);
+    canvas.SetSortOrder(5);
+    c.ScoreCanvas = &layer;
+}
+}  // namespace
+
+void Build(Scene& scene) {
+    BuildCamera(scene);
+    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    // The controller comes first: everything that scrolls or spawns registers with it.
+    auto& controlObject = scene.CreateObject("GameControl");
+    auto& control = controlObject.AddComponent<GameControl>();
+    controlObject.AddComponent<KeyboardControls>();
+    BuildBackdrop(scene);
+    BuildGround(scene);
+    control.Character = &BuildCharacter(scene);
+    BuildPools(scene, control);
+    BuildEffects(scene, control);
+    BuildScoreCanvas(scene, control);
+    SoundBoard::Build(scene, control);
+    RunDisplayLayout::Build(scene, control);
+    ScreenLayout::Build(scene, control);
+}
+}  // namespace GameScene

@@ -1,0 +1,68 @@
+#include "scene/ItemTemplates.h"
+
+#include "engine/physics/PolygonCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
+#include "presentation/ScoringText.h"
+#include "scene/SceneArt.h"
+#include "scene/SceneTuning.h"
+#include "world/ScrollingObject.h"
+#include "world/Target.h"
+#include "world/Wall.h"
+#include "world/WallTaco.h"
+
+namespace ItemTemplates {
+namespace {
+using namespace SceneTuning;
+
+std::vector<Vec2> BoxAt(Vec2 size) { return PolygonCollider::Box(size); }
+}  // namespace
+
+Scene::Template Target(std::shared_ptr<const Sprite> sprite, int points, bool taco) {
+    return [sprite, points, taco](SceneObject& o) {
+        if (taco) o.SetTag("Taco");
+        o.AddComponent<SpriteRenderer>(sprite, 5);
+        auto& body = o.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
+        body.SetMass(ItemMass);
+        body.SetAngularDrag(ItemAngularDrag);
+        // A trigger: items fly through walls and the ground and are caught by touch.
+        o.AddComponent<PolygonCollider>(BoxAt({ItemSize, ItemSize}), Vec2{}, true);
+        o.AddComponent<::Target>().Points = points;
+    };
+}
+
+Scene::Template Wall() {
+    return [](SceneObject& o) {
+        o.AddComponent<SpriteRenderer>(SceneArt::Wall(), 0);
+        o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+        o.AddComponent<PolygonCollider>(BoxAt({WallSolidWidth, WallSize.y}));
+        o.AddComponent<PolygonCollider>(BoxAt({WallFrontTriggerWidth, WallSize.y + 0.4f}),
+                                        Vec2{WallFrontTriggerOffset, 0.0f}, true);
+        o.AddComponent<PolygonCollider>(BoxAt(WallTrailingTriggerSize), WallTrailingTriggerOffset, true);
+        o.AddComponent<ScrollingObject>();
+        o.AddComponent<::Wall>();
+    };
+}
+
+Scene::Template WallTaco(int points) {
+    return [points](SceneObject& o) {
+        o.SetTag("Taco");
+        o.AddComponent<SpriteRenderer>(SceneArt::Taco(), 6);
+        o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+        o.AddComponent<PolygonCollider>(BoxAt({0.85f, 0.6f}), Vec2{}, true);
+        o.AddComponent<ScrollingObject>();
+        o.AddComponent<::WallTaco>().Points = points;
+    };
+}
+
+Scene::Template ScoreText() {
+    return [](SceneObject& o) {
+        o.AddComponent<UiRect>(Vec2{}, Vec2{200, 48});
+        auto& label = o.AddComponent<Label>("", 34, Color{1.0f, 0.95f, 0.3f, 1});
+        label.SetBold(true);
+        o.AddComponent<ScoringText>();
+    };
+}
+}  // namespace ItemTemplates

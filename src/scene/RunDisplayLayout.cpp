@@ -1,0 +1,89 @@
+#include "scene/RunDisplayLayout.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
+#include "game/GameControl.h"
+#include "presentation/Blinking.h"
+#include "scene/SceneArt.h"
+
+namespace RunDisplayLayout {
+namespace {
+constexpr Color Shadowed{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color ButtonColour{0.15f, 0.15f, 0.2f, 0.55f};
+
+UiRect& TopLeftRect(SceneObject& o, Vec2 position, Vec2 size) {
+    auto& rect = o.AddComponent<UiRect>(position, size);
+    rect.SetAnchor({0.0f, 1.0f});
+    rect.SetPivot({0.0f, 1.0f});
+    return rect;
+}
+
+Label& TopText(Scene& scene, SceneObject& parent, const char* name, float x, float width) {
+    auto& o = scene.CreateObject(name, &parent);
+    TopLeftRect(o, {x, -14}, {width, 52});
+    auto& label = o.AddComponent<Label>("", 34, Shadowed);
+    label.SetBold(true);
+    label.SetAlignment(Label::HorizontalAlign::Left, Label::VerticalAlign::Middle);
+    return label;
+}
+
+Blinking& StatusText(Scene& scene, SceneObject& parent, const char* name, const char* text, float y, Color colour) {
+    auto& o = scene.CreateObject(name, &parent);
+    o.AddComponent<UiRect>(Vec2{0, y}, Vec2{900, 80});
+    auto& label = o.AddComponent<Label>(text, 56, colour);
+    label.SetBold(true);
+    auto& blinking = o.AddComponent<Blinking>();
+    blinking.BlinkTime = 0.25f;
+    o.SetActive(false);
+    return blinking;
+}
+
+Button& IconButton(Scene& scene, SceneObject& parent, const char* name, int slot,
+                   std::shared_ptr<const Sprite> icon) {
+    auto& o = scene.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<UiRect>(Vec2{-16.0f - 88.0f * static_cast<float>(slot), -14}, Vec2{72, 72});
+    rect.SetAnchor({1.0f, 1.0f});
+    rect.SetPivot({1.0f, 1.0f});
+    auto& button = o.AddComponent<Button>(ButtonColour);
+    button.SetSprite(std::move(icon));
+    return button;
+}
+}  // namespace
+
+void Build(Scene& scene, GameControl& control) {
+    auto& display = scene.CreateObject("RunDisplay");
+    display.AddComponent<Canvas>().SetSortOrder(10);
+    control.RunDisplay = &display;
+
+    control.ScoreText = &TopText(scene, display, "ScoreText", 24, 320);
+    control.LevelText = &TopText(scene, display, "LevelText", 344, 260);
+    control.HighScoreText = &TopText(scene, display, "HighScoreText", 604, 360);
+    auto& highScoreBlink = control.HighScoreText->Object().AddComponent<Blinking>();
+    highScoreBlink.BlinkTime = 0.25f;
+    highScoreBlink.IsActiveWhenNotBlinking = true;
+
+    control.InTacoTimeText = &StatusText(scene, display, "InTacoTimeText", "TACO TIME!", 120, {1.0f, 0.55f, 0.1f, 1});
+    control.NewLevelText = &StatusText(scene, display, "NewLevelText", "Level up!", 40, {0.5f, 1.0f, 0.5f, 1});
+    control.NewHighScoreText =
+        &StatusText(scene, display, "NewHighScoreText", "New high score!", -40, {1.0f, 0.3f, 0.3f, 1});
+
+    control.PauseButton = &IconButton(scene, display, "PauseButton", 0, SceneArt::IconPause());
+    control.PlayButton = &IconButton(scene, display, "PlayButton", 0, SceneArt::IconPlay());
+    control.PlayButton->Object().SetActive(false);
+    control.MuteButton = &IconButton(scene, display, "MuteButton", 1, SceneArt::IconMute());
+    control.UnmuteButton = &IconButton(scene, display, "UnmuteButton", 1, SceneArt::IconUnmute());
+    control.UnmuteButton->Object().SetActive(false);
+    auto& help = IconButton(scene, display, "HelpButton", 2, SceneArt::IconHelp());
+
+    control.PauseButton->OnClick([&control] { control.Pause(); });
+    control.PlayButton->OnClick([&control] { control.Pause(); });
+    control.MuteButton->OnClick([&control] { control.Mute(); });
+    control.UnmuteButton->OnClick([&control] { control.Unmute(); });
+    help.OnClick([&control] { control.OpenHelpScreen(); });
+}
+}  // namespace RunDisplayLayout

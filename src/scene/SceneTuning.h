@@ -1,0 +1,52 @@
+// The game scene's tuning: sizes, positions, pools, points, masses. The numbers play together;
+// the reasons are written next to them so a change can be judged.
+//
+// The view: a 16:9 camera of half height 5.625 units shows x from -10 to 10 and y from -5.625
+// to 5.625 (64 pixels a unit at 1280 x 720). The ground line is y = -2.3.
+#pragma once
+
+#include "engine/core/Vec2.h"
+
+namespace SceneTuning {
+constexpr float CameraHalfHeight = 5.625f;
+constexpr float GroundLine = -2.3f;
+
+// The character stands 4 units from the left edge, so walls and items are seen coming for
+// 1.4 s at level 1. It starts a little above its resting height, so that it settles onto the
+// ground and its starting y (the controller's ground height) is never below where it rests.
+constexpr float CharacterX = -6.0f;
+constexpr Vec2 CharacterSize{0.8f, 1.2f};
+constexpr float CharacterStartY = GroundLine + CharacterSize.y * 0.5f + 0.08f;
+// Mass 1: a jump force of 2 x 200 over one 0.02 s step gives 8 units/s upwards; under gravity
+// scale 2 (19.62 units/s^2) one tap rises 1.63 units in 0.41 s, so the tallest level-1 wall
+// (3.7 units above the ground) takes three quick taps and the lowest (0.7) one.
+constexpr float CharacterMass = 1.0f;
+
+// Ground tiles: 20 units wide, two side by side; the static "Platform" carries the collider.
+constexpr float GroundTileWidth = 20.0f;
+constexpr float GroundTileHeight = 3.4f;
+
+// Walls: 1 x 4.8 units, so that at the controller's wall heights (centres from -4 to -1) their
+// tops stand from 0.7 to 3.7 units above the ground, and a bonus taco 2.75 above a wall's centre
+// floats just over its top. The front trigger reaches 0.45 units ahead of the solid part, more
+// than the 0.24 units a wall moves in one step at level 3, so in Taco Time the fireball meets the
+// trigger (and blows the wall up) before it meets the solid. The trailing trigger stands over the
+// wall's right edge, from just under its top to the sky, and scores a cleared wall.
+constexpr Vec2 WallSize{1.0f, 4.8f};
+constexpr float WallSolidWidth = 0.9f;
+constexpr float WallFrontTriggerWidth = 1.6f;
+constexpr float WallFrontTriggerOffset = -0.1f;
+constexpr Vec2 WallTrailingTriggerOffset{0.8f, 6.0f};
+constexpr Vec2 WallTrailingTriggerSize{0.3f, 8.0f};
+
+// Items: thrown from (10, 5) with 400 to 800 units of force over one step; a mass of 1 gives
+// 8 to 16 units/s, so they cross to the character in 1 to 2 s and fall to between the ceiling
+// and the ground on the way: some need a jump, some a climb. Angular drag keeps the spin of a
+// 100 to 199 torque lively without a blur.
+constexpr float ItemMass = 1.0f;
+constexpr float ItemAngularDrag = 3.0f;
+constexpr float ItemSize = 0.7f;
+
+// Pools park their objects far to the right, above the view, apart from one another.
+constexpr float ParkingY = 30.0f;
+}  // namespace SceneTuning

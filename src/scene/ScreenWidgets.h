@@ -1,0 +1,28 @@
+// ScreenWidgets: the building blocks the screens share — a screen canvas with its dimmed
+// backdrop and panel, a title, a text and a captioned button.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "engine/core/Vec2.h"
+
+class Button;
+class Label;
+class Scene;
+class SceneObject;
+
+namespace ScreenWidgets {
+constexpr Color PanelColour{0.12f, 0.09f, 0.16f, 0.92f};
+constexpr Color ButtonColour{0.85f, 0.32f, 0.18f, 1.0f};
+constexpr Color SecondaryButtonColour{0.25f, 0.45f, 0.75f, 1.0f};
+
+// A hidden screen canvas named `name` with a backdrop over the whole screen and a centred panel.
+SceneObject& MakeScreen(Scene& scene, const char* name, Vec2 panelSize);
+Label& Title(Scene& scene, SceneObject& screen, std::string_view text, float y);
+Label& Text(Scene& scene, SceneObject& screen, const char* name, std::string_view text, Vec2 position,
+            Vec2 size, int fontSize);
+// A button of at least 72 reference units (48 pixels at 720) high with a caption.
+Button& CaptionButton(Scene& scene, SceneObject& parent, const char* name, std::string_view caption,
+                      Vec2 position, Vec2 size = {280, 80}, Color colour = ButtonColour);
+}  // namespace ScreenWidgets

@@ -1,0 +1,15 @@
+// Start: the start screen's handlers. Play closes the screen and begins the run; help and
+// about open their screens over it.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class Start : public Component {
+public:
+    // Pops the start screen and begins the run.
+    void OnPlayClicked();
+    // Opens the help screen over the start screen.
+    void OnHelpClicked();
+    // Opens the about screen over the start screen.
+    void OnAboutClicked();
+};
