@@ -111,7 +111,10 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
 
     // Ground and character.
     SceneObject& platform = scene.CreateObject("Platform");
-    platform.SetPosition({0.0f, tuning.characterY - 1.0f});
+    // Box2D keeps shapes a skin apart (about 0.015 here): with the platform's top 0.518 below the
+    // character's centre, the character settles a hair below its start, that is at or under
+    // MinYPosition, so it counts as standing on the ground.
+    platform.SetPosition({0.0f, tuning.characterY - 1.018f});
     platform.AddComponent<RigidBody>(RigidBody::BodyType::Static);
     platform.AddComponent<PolygonCollider>(PolygonCollider::Box({80.0f, 1.0f}));
 
