@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,14 +21,25 @@ std::vector<OpenFont>& Cache() {
     return cache;
 }
 
+// Fonts stay open for the program's life and are closed at exit, so leak checkers stay quiet.
+void CloseAll() {
+    for (const OpenFont& f : Cache()) TTF_CloseFont(f.font);
+    Cache().clear();
+    if (TTF_WasInit()) TTF_Quit();
+}
+
 }  // namespace
 
 TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     for (const OpenFont& f : Cache())
         if (f.size == pixelSize && f.bold == bold) return f.font;
-    if (!TTF_WasInit() && TTF_Init() != 0)
-        throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0)
+            throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
+        static const bool closeAtExit = (std::atexit(CloseAll), true);
+        (void)closeAtExit;
+    }
     const char* path = bold ? BoldPath : RegularPath;
     TTF_Font* font = TTF_OpenFont(path, pixelSize);
     if (!font) throw std::runtime_error(std::string("cannot open font ") + path + ": " + TTF_GetError());
