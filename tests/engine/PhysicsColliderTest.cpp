@@ -157,3 +157,31 @@ TEST_F(PhysicsTest, TinyShapesStillCollide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, ColliderOnAChildOfAFallingBodyIsCarriedAlong) {
+    auto& parent = Box("Faller", {0, 5}, {1, 1});
+    parent.GetComponent<RigidBody>()->SetGravityScale(0.0f);
+    parent.GetComponent<RigidBody>()->SetVelocity({0.0f, -10.0f});
+    SceneObject& child = scene.Instantiate(
+        [](SceneObject& o) {
+            o.SetLocalPosition({3.0f, 0.0f});
+            o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.5f, 0.5f}), Vec2{}, true);
+            o.AddComponent<ContactLogger>(nullptr);
+        },
+        "Sensor", &parent);
+    child.GetComponent<ContactLogger>()->log_ = &contacts;
+    auto& target = Box("Target", {3, 0}, {0.5f, 0.5f});
+    target.GetComponent<RigidBody>()->SetGravityScale(0.0f);
+    target.GetComponent<RigidBody>()->SetVelocity({0.0f, 0.5f});  // awake: sleeping bodies sense nothing
+    Steps(30);  // the child reaches the target after about 0.45 s
+    EXPECT_NEAR(child.Position().y, parent.Position().y, 1e-5f);
+    const Rect b = child.GetComponent<PolygonCollider>()->Bounds();
+    EXPECT_NEAR(b.Center().x, 3.0f, 1e-5f);
+    bool sensed = false;
+    for (const auto& c : contacts) sensed |= c.self == "Sensor" && c.other == "Target" && c.trigger;
+    EXPECT_TRUE(sensed);
+}
+
+}  // namespace

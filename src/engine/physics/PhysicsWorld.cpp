@@ -83,6 +83,8 @@ void PhysicsWorld::Step() {
         if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
         if (auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer)) rigidBody->SyncToObject();
     }
+    // Shapes on children of simulated bodies were carried along with their objects.
+    for (auto* collider : colliders_) collider->FollowObject();
 }
 
 void PhysicsWorld::Queue(b2Contact& contact) {

@@ -274,6 +274,15 @@ void PolygonCollider::OnDeactivated() {
     if (ownBody_) ownBody_->SetEnabled(false);
 }
 
+void PolygonCollider::FollowObject() {
+    if (!ownBody_ || !ownBody_->IsEnabled()) return;
+    const SceneObject& object = Object();
+    const b2Vec2 p = ownBody_->GetPosition();
+    const float angle = object.Rotation() * RadiansPerDegree;
+    if (p.x == object.Position().x && p.y == object.Position().y && ownBody_->GetAngle() == angle) return;
+    ownBody_->SetTransform(b2Vec2(object.Position().x, object.Position().y), angle);
+}
+
 void PolygonCollider::OnTransformSet() {
     if (!ownBody_) return;
     const SceneObject& object = Object();

@@ -1,7 +1,8 @@
 // PolygonCollider: a convex polygon shape of its scene object for Box2D. Points are in the
 // object's local units (the object's scale does not apply), shifted by the local offset and
 // turned with the object. The shape joins the RigidBody of the same object; an object without
-// one gets a static body of its own, which follows the object when code moves it. A trigger
+// one gets a static body of its own, which follows the object when code moves it and, after
+// every step, when a simulated parent carried it along. A trigger
 // collider senses overlaps (trigger contacts) without pushing; a solid one collides.
 // A disabled collider (Component::SetEnabled(false)) takes part in no contact: the flag is
 // applied to Box2D at the start of every step, and a contact queued before it was switched off
@@ -71,6 +72,9 @@ public:
     bool FixtureEnabled() const { return fixtureEnabled_; }
     // Applies the enabled flag to the fixture; returns whether it changed.
     bool SyncEnabled();
+    // Moves its own static body to the object's pose if the object was carried along (a child
+    // of a simulated body) without code setting its position.
+    void FollowObject();
     // Moves the fixture onto rigidBody's body (its own static body goes away).
     void BindTo(RigidBody& rigidBody);
     // Called by the rigid body being destroyed: its fixtures go with it.
