@@ -93,6 +93,14 @@ TEST_F(UiLabel, LayoutIsRebuiltOnlyWhenTheTextChanges) {
     EXPECT_EQ(label.Layout()[1].texture.Text(), "20");
 }
 
+TEST_F(UiLabel, BoldTextUsesTheBoldFace) {
+    Label& label = Make("Score");
+    const float regular = label.Layout()[0].width;
+    label.SetBold(true);
+    EXPECT_GT(label.Layout()[0].width, regular);
+    EXPECT_TRUE(label.Layout()[0].texture.Bold());
+}
+
 TEST_F(UiLabel, NewlinesBreakLinesAndAlignmentPlacesThem) {
     Label& label = Make("a\nbb");
     ASSERT_EQ(label.Layout().size(), 2u);

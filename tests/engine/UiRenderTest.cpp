@@ -126,6 +126,18 @@ TEST(RenderWindow, WindowBackendRendersAndSavesScreenshots) {
     EXPECT_EQ(h, 200);
     EXPECT_EQ(p.g, 255);
     EXPECT_EQ(p.r, 0);
+
+    // Fullscreen takes the display's size; the frame and the screen size follow it.
+    renderer->ToggleFullscreen();
+    if (renderer->IsFullscreen()) {
+        renderer->Render(scene);
+        EXPECT_EQ(Screen::Width(), renderer->Width());
+        ShotPixel(*renderer, 0, 0, &w, &h);
+        EXPECT_EQ(w, renderer->Width());
+        EXPECT_EQ(h, renderer->Height());
+        renderer->ToggleFullscreen();
+        EXPECT_FALSE(renderer->IsFullscreen());
+    }
     renderer.reset();
     Screen::SetSize(1280, 720);
 }
