@@ -17,6 +17,7 @@ class Scene;
 class SpriteRenderer : public Component {
 public:
     static constexpr int LayerCount = 32;
+    static_assert(LayerCount == 32, "one bit of a camera's 32-bit culling mask per layer");
 
     SpriteRenderer();
     explicit SpriteRenderer(std::shared_ptr<const Sprite> sprite, int sortingOrder = 0);
