@@ -73,7 +73,8 @@ void BuildScene(Scene& scene) {
                 body.SetMass(1.0f + static_cast<float>(i % 3));
                 body.SetFixedRotation(i % 2 == 0);
                 o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.4f, 0.4f}));
-                if (i % 4 == 0) o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.9f, 0.9f}), Vec2{}, true);
+                if (i % 4 == 0)
+                    o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.9f, 0.9f}), Vec2{}, true);
                 o.AddComponent<SpriteRenderer>(frames[0]);
                 auto& animator = o.AddComponent<Animator>();
                 animator.AddTrigger("Jump");
@@ -134,7 +135,8 @@ void RunFrames(benchmark::State& state, bool render) {
         allocations += AllocationCount() - before;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     // Contact calls heard by the bodies' components (each contact reaches both sides).
     state.counters["contact_calls_per_frame"] =
         frames ? static_cast<double>(contacts() - contactsBefore) / static_cast<double>(frames) : 0.0;

@@ -20,7 +20,8 @@ std::vector<std::shared_ptr<const Sprite>> Frames(int count) {
     return frames;
 }
 
-AnimationState State(std::string name, std::vector<std::shared_ptr<const Sprite>> frames, float rate, bool loop) {
+AnimationState State(std::string name, std::vector<std::shared_ptr<const Sprite>> frames, float rate,
+                     bool loop) {
     AnimationState s;
     s.name = std::move(name);
     s.frames = std::move(frames);
@@ -40,7 +41,7 @@ AnimatorTransition Transition(std::string from, std::string to, std::vector<Cond
 }
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
 
     // An animator on an object with a sprite renderer; build fills it before OnCreate.
@@ -112,10 +113,11 @@ TEST_P(PlaybackSpeed, ScalesTheClipTime) {
     EXPECT_NEAR(animator.StateTime(), expected, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlaybackSpeed,
-                         ::testing::Values(SpeedCase{1.0f, 1.0f, 1.0f, 0.5f}, SpeedCase{2.0f, 1.0f, 1.0f, 1.0f},
-                                           SpeedCase{1.5f, 1.0f, 2.0f, 1.5f}, SpeedCase{1.0f, 0.0f, 1.0f, 0.0f},
-                                           SpeedCase{0.0f, 1.0f, 1.0f, 0.0f}, SpeedCase{-3.0f, 1.0f, 1.0f, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaybackSpeed,
+    ::testing::Values(SpeedCase{1.0f, 1.0f, 1.0f, 0.5f}, SpeedCase{2.0f, 1.0f, 1.0f, 1.0f},
+                      SpeedCase{1.5f, 1.0f, 2.0f, 1.5f}, SpeedCase{1.0f, 0.0f, 1.0f, 0.0f},
+                      SpeedCase{0.0f, 1.0f, 1.0f, 0.0f}, SpeedCase{-3.0f, 1.0f, 1.0f, 0.0f}));
 
 TEST_F(AnimatorTest, TriggerMovesOnceAndIsUsedUp) {
     auto& animator = Make([&](Animator& a) {
@@ -154,10 +156,14 @@ TEST_P(BoolConditions, AllMustHold) {
     auto& animator = Make([&](Animator& a) {
         a.AddBool("IsJumping");
         a.AddBool("InTacoTime");
-        for (const char* s : {"Idle", "Jump", "JumpHappy", "RunHappy"}) a.AddState(State(s, Frames(1), 10.0f, true));
-        a.AddTransition(Transition("Idle", "JumpHappy", {Condition::If("IsJumping", true), Condition::If("InTacoTime", true)}));
-        a.AddTransition(Transition("Idle", "Jump", {Condition::If("IsJumping", true), Condition::If("InTacoTime", false)}));
-        a.AddTransition(Transition("Idle", "RunHappy", {Condition::If("IsJumping", false), Condition::If("InTacoTime", true)}));
+        for (const char* s : {"Idle", "Jump", "JumpHappy", "RunHappy"})
+            a.AddState(State(s, Frames(1), 10.0f, true));
+        a.AddTransition(Transition("Idle", "JumpHappy",
+                                   {Condition::If("IsJumping", true), Condition::If("InTacoTime", true)}));
+        a.AddTransition(Transition("Idle", "Jump",
+                                   {Condition::If("IsJumping", true), Condition::If("InTacoTime", false)}));
+        a.AddTransition(Transition("Idle", "RunHappy",
+                                   {Condition::If("IsJumping", false), Condition::If("InTacoTime", true)}));
     });
     animator.SetBool("IsJumping", jumping);
     animator.SetBool("InTacoTime", taco);
@@ -168,7 +174,8 @@ TEST_P(BoolConditions, AllMustHold) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoolConditions,
                          ::testing::Values(BoolCase{false, false, "Idle"}, BoolCase{true, false, "Jump"},
-                                           BoolCase{true, true, "JumpHappy"}, BoolCase{false, true, "RunHappy"}));
+                                           BoolCase{true, true, "JumpHappy"},
+                                           BoolCase{false, true, "RunHappy"}));
 
 TEST_F(AnimatorTest, AnyStateTransitionComesFirstAndSkipsItselfUnlessAllowed) {
     auto& animator = Make([&](Animator& a) {
@@ -233,9 +240,11 @@ TEST_F(AnimatorTest, StartAndEndEventsOfAClip) {
         a.AddState(State("Run", Frames(2), 10.0f, true));
         a.AddState(State("Fireball", Frames(3), 10.0f, false));
         a.AddTransition(Transition("Run", "Fireball", {Condition::Trigger("Fire")}));
-        a.SetEvents("Fireball", [&] { events.push_back("OnFireballStart"); },
-                    [&] { events.push_back("OnFireballEnd"); });
-        a.SetEvents("Run", [&] { events.push_back("run start"); }, [&] { events.push_back("run end"); });
+        a.SetEvents(
+            "Fireball", [&] { events.push_back("OnFireballStart"); },
+            [&] { events.push_back("OnFireballEnd"); });
+        a.SetEvents(
+            "Run", [&] { events.push_back("run start"); }, [&] { events.push_back("run end"); });
     });
     Frame(0.1f);
     EXPECT_EQ(events, (std::vector<std::string>{"run start"}));
@@ -281,7 +290,8 @@ TEST_F(AnimatorTest, CallbackThatSwitchesStateWins) {
         a.AddState(State("A", Frames(2), 10.0f, true));
         a.AddState(State("B", Frames(2), 10.0f, true));
         a.SetEvents("A", nullptr, [&] { a.Play("B"); });
-        a.SetEvents("B", [&] { events.push_back("B start"); }, nullptr);
+        a.SetEvents(
+            "B", [&] { events.push_back("B start"); }, nullptr);
     });
     Frame(0.25f);
     EXPECT_EQ(animator.CurrentState(), "B");

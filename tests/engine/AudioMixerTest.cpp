@@ -1,8 +1,7 @@
 // The SDL_mixer backend on SDL's dummy audio driver: a real device thread consumes the mix, so
 // clips end in real time. The driver is chosen here unless the environment names one.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
@@ -41,7 +40,7 @@ std::shared_ptr<const AudioClip> Beep(float seconds, float frequency = 440.0f) {
 void UseDummyDriverUnlessSet() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
 class AudioMixerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         UseDummyDriverUnlessSet();
         try {

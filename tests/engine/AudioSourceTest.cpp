@@ -12,11 +12,12 @@
 namespace {
 
 std::shared_ptr<const AudioClip> Silence(double seconds) {
-    return AudioClip::Make(std::vector<float>(static_cast<std::size_t>(seconds * AudioClip::DefaultSampleRate), 0.0f));
+    return AudioClip::Make(
+        std::vector<float>(static_cast<std::size_t>(seconds * AudioClip::DefaultSampleRate), 0.0f));
 }
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AudioListener::SetVolume(1.0f);
         AudioListener::SetPause(false);

@@ -46,7 +46,10 @@ class ToneWaves : public ::testing::TestWithParam<WaveCase> {};
 
 TEST_P(ToneWaves, HaveTheirPitchLengthAndLevel) {
     const auto [wave, frequency] = GetParam();
-    const auto clip = Synth::MakeTone({.wave = wave, .frequency = frequency, .duration = 0.5f, .volume = 0.8f,
+    const auto clip = Synth::MakeTone({.wave = wave,
+                                       .frequency = frequency,
+                                       .duration = 0.5f,
+                                       .volume = 0.8f,
                                        .envelope = {0.01f, 0.0f, 1.0f, 0.1f}});
     EXPECT_NEAR(clip->Length(), 0.6, 1.0 / Rate);
     EXPECT_NEAR(Pitch(*clip, 0.05, 0.45), frequency, frequency * 0.02 + 3.0);
@@ -55,11 +58,15 @@ TEST_P(ToneWaves, HaveTheirPitchLengthAndLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, ToneWaves,
-                         ::testing::Values(WaveCase{Waveform::Sine, 440.0f}, WaveCase{Waveform::Square, 220.0f},
-                                           WaveCase{Waveform::Triangle, 330.0f}, WaveCase{Waveform::Saw, 110.0f}));
+                         ::testing::Values(WaveCase{Waveform::Sine, 440.0f},
+                                           WaveCase{Waveform::Square, 220.0f},
+                                           WaveCase{Waveform::Triangle, 330.0f},
+                                           WaveCase{Waveform::Saw, 110.0f}));
 
 TEST(Synth, PitchSlideGoesFromStartToEnd) {
-    const auto clip = Synth::MakeTone({.frequency = 200.0f, .endFrequency = 800.0f, .duration = 1.0f,
+    const auto clip = Synth::MakeTone({.frequency = 200.0f,
+                                       .endFrequency = 800.0f,
+                                       .duration = 1.0f,
                                        .envelope = {0.0f, 0.0f, 1.0f, 0.0f}});
     EXPECT_NEAR(Pitch(*clip, 0.0, 0.1), 200.0 * std::pow(4.0, 0.05), 20.0);
     EXPECT_NEAR(Pitch(*clip, 0.9, 1.0), 200.0 * std::pow(4.0, 0.95), 40.0);
@@ -93,7 +100,8 @@ TEST(Synth, NoiseIsRepeatableBySeedAndShapedByItsEnvelope) {
     dull.brightness = 0.05f;
     auto roughness = [](const AudioClip& c) {
         double sum = 0.0;
-        for (std::size_t i = 1; i < c.Samples().size(); ++i) sum += std::abs(c.Samples()[i] - c.Samples()[i - 1]);
+        for (std::size_t i = 1; i < c.Samples().size(); ++i)
+            sum += std::abs(c.Samples()[i] - c.Samples()[i - 1]);
         return sum;
     };
     EXPECT_LT(roughness(*Synth::MakeNoise(dull)), roughness(*a) * 0.5);
@@ -102,7 +110,8 @@ TEST(Synth, NoiseIsRepeatableBySeedAndShapedByItsEnvelope) {
 TEST(Synth, MixAddsPartsAtTheirOffsetsAndClamps) {
     const auto one = AudioClip::Make(std::vector<float>(441, 0.6f));
     const auto stereo = AudioClip::Make(std::vector<float>(2 * 441, 0.2f), 2);
-    const MixPart parts[] = {{one, 0.0f, 1.0f}, {one, 0.005f, 1.0f}, {stereo, 0.02f, 0.5f}, {nullptr, 0.0f, 1.0f}};
+    const MixPart parts[] = {
+        {one, 0.0f, 1.0f}, {one, 0.005f, 1.0f}, {stereo, 0.02f, 0.5f}, {nullptr, 0.0f, 1.0f}};
     const auto mix = Synth::Mix(parts);
     ASSERT_EQ(mix->FrameCount(), 882u + 441u);
     EXPECT_FLOAT_EQ(mix->Samples()[0], 0.6f);
@@ -127,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Names, NoteNames,
                                            NameCase{"G9", 127}, NameCase{"e5", 76}));
 
 TEST(Synth, BadNotesAreRefusedByName) {
-    for (const char* bad : {"H4", "C", "C#", "Cx4", "C10", "Cb-1", "G#9", "C4:0", "C4:x", "C4:-1", "128:1", "R:1x"}) {
+    for (const char* bad :
+         {"H4", "C", "C#", "Cx4", "C10", "Cb-1", "G#9", "C4:0", "C4:x", "C4:-1", "128:1", "R:1x"}) {
         try {
             Synth::ParseNotes(std::string("C4 ") + bad);
             ADD_FAILURE() << bad << " was accepted";
@@ -152,12 +162,14 @@ TEST(Synth, ParsesNotesRestsAndNumbers) {
 
 TEST(Synth, MelodyLastsItsBeatsAtTheTempoAndPlaysEachPitch) {
     // 120 bpm: half a second a beat.
-    const Instrument sine{.wave = Waveform::Sine, .volume = 0.5f, .gate = 1.0f, .envelope = {0.0f, 0.0f, 1.0f, 0.0f}};
+    const Instrument sine{
+        .wave = Waveform::Sine, .volume = 0.5f, .gate = 1.0f, .envelope = {0.0f, 0.0f, 1.0f, 0.0f}};
     const auto clip = Synth::Melody("A4:1 R:1 A5:2 R:1", 120.0f, sine);
     EXPECT_NEAR(clip->Length(), 2.5, 1.0 / Rate);
     EXPECT_NEAR(Pitch(*clip, 0.05, 0.45), 440.0, 8.0);
-    EXPECT_EQ(Peak(AudioClip(std::vector<float>(clip->Samples().begin() + 23000, clip->Samples().begin() + 44000))),
-              0.0f);  // the rest is silent
+    EXPECT_EQ(
+        Peak(AudioClip(std::vector<float>(clip->Samples().begin() + 23000, clip->Samples().begin() + 44000))),
+        0.0f);  // the rest is silent
     EXPECT_NEAR(Pitch(*clip, 1.05, 1.95), 880.0, 12.0);
     EXPECT_THROW(Synth::Melody("A4", 0.0f, sine), std::invalid_argument);
 }

@@ -76,12 +76,13 @@ TEST_P(BadPolygon, IsRefusedAndTheShapeStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadPolygon,
-    ::testing::Values(BadPoints{"two points", {{0, 0}, {1, 0}}},
-                      BadPoints{"nine points", {{0, 0}, {1, 0}, {2, 0.1f}, {3, 0.3f}, {4, 1}, {3, 2}, {2, 2.5f},
-                                                {1, 2.5f}, {0, 2}}},
-                      BadPoints{"collinear", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-                      BadPoints{"all in one spot", {{1, 1}, {1, 1.001f}, {1.001f, 1}}},
-                      BadPoints{"not finite", {{0, 0}, {1, 0}, {0, NAN}}}));
+    ::testing::Values(
+        BadPoints{"two points", {{0, 0}, {1, 0}}},
+        BadPoints{"nine points",
+                  {{0, 0}, {1, 0}, {2, 0.1f}, {3, 0.3f}, {4, 1}, {3, 2}, {2, 2.5f}, {1, 2.5f}, {0, 2}}},
+        BadPoints{"collinear", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        BadPoints{"all in one spot", {{1, 1}, {1, 1.001f}, {1.001f, 1}}},
+        BadPoints{"not finite", {{0, 0}, {1, 0}, {0, NAN}}}));
 
 TEST_F(PhysicsTest, NonConvexPointsUseTheirHull) {
     auto& object = Box("Item", {0, 0}, {1, 1}, std::nullopt);
@@ -145,7 +146,8 @@ TEST_P(RestingHeight, IsWhereTheBodyWasPut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RestingHeight,
-                         ::testing::Values(PolygonCollider::Box({0.8f, 1.2f}), PolygonCollider::Box({3.0f, 0.2f}),
+                         ::testing::Values(PolygonCollider::Box({0.8f, 1.2f}),
+                                           PolygonCollider::Box({3.0f, 0.2f}),
                                            std::vector<Vec2>{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.8f}}));
 
 TEST_F(PhysicsTest, TinyShapesStillCollide) {

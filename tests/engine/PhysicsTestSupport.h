@@ -37,7 +37,7 @@ struct ContactLogger : Component {
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         PhysicsWorld::Instance().Reset();

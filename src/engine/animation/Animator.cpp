@@ -15,19 +15,22 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 }  // namespace
 
 void Animator::AddBool(std::string name, bool initial) {
-    if (std::any_of(parameters_.begin(), parameters_.end(), [&](const Parameter& p) { return p.name == name; }))
+    if (std::any_of(parameters_.begin(), parameters_.end(),
+                    [&](const Parameter& p) { return p.name == name; }))
         throw std::invalid_argument("Animator parameter " + Quoted(name) + " is declared twice");
     parameters_.push_back({std::move(name), false, initial});
 }
 
 void Animator::AddTrigger(std::string name) {
-    if (std::any_of(parameters_.begin(), parameters_.end(), [&](const Parameter& p) { return p.name == name; }))
+    if (std::any_of(parameters_.begin(), parameters_.end(),
+                    [&](const Parameter& p) { return p.name == name; }))
         throw std::invalid_argument("Animator parameter " + Quoted(name) + " is declared twice");
     parameters_.push_back({std::move(name), true, false});
 }
 
 void Animator::AddState(AnimationState state) {
-    if (FindState(state.name) >= 0) throw std::invalid_argument("Animator state " + Quoted(state.name) + " exists");
+    if (FindState(state.name) >= 0)
+        throw std::invalid_argument("Animator state " + Quoted(state.name) + " exists");
     if (!(state.frameRate > 0.0f) || !std::isfinite(state.frameRate))
         throw std::invalid_argument("Animator state " + Quoted(state.name) + " needs a positive frame rate");
     states_.push_back(std::move(state));
@@ -40,7 +43,8 @@ void Animator::AddTransition(AnimatorTransition transition) {
     t.from = transition.from.empty() ? -1 : StateIndex(transition.from);
     t.to = StateIndex(transition.to);
     for (const auto& c : transition.conditions)
-        t.conditions.push_back({c.kind, ParameterIndex(c.parameter, c.kind == AnimatorCondition::Kind::Trigger)});
+        t.conditions.push_back(
+            {c.kind, ParameterIndex(c.parameter, c.kind == AnimatorCondition::Kind::Trigger)});
     t.onClipEnd = transition.onClipEnd;
     t.canTransitionToSelf = transition.canTransitionToSelf;
     transitions_.push_back(std::move(t));
@@ -141,8 +145,10 @@ void Animator::Advance(float seconds) {
         for (int cycle = 0; cycle < MaxCyclesPerAdvance && time_ >= length; ++cycle) {
             ended_ = true;
             const bool loops = state.loop && length > 0.0f;
-            if (loops) time_ -= length;
-            else time_ = length;
+            if (loops)
+                time_ -= length;
+            else
+                time_ = length;
             if (state.onEnd) state.onEnd();
             if (entered_ != entry) break;  // the callback moved the animator elsewhere
             if (!loops) break;
@@ -187,7 +193,9 @@ void Animator::ShowFrame() {
     if (state.frames.empty()) return;
     const int last = static_cast<int>(state.frames.size()) - 1;
     const int frame = std::clamp(static_cast<int>(std::floor(time_ * state.frameRate)), 0, last);
-    if (frame == frame_ && renderer_ && renderer_->GetSprite() == state.frames[static_cast<std::size_t>(frame)]) return;
+    if (frame == frame_ && renderer_ &&
+        renderer_->GetSprite() == state.frames[static_cast<std::size_t>(frame)])
+        return;
     frame_ = frame;
     if (renderer_) renderer_->SetSprite(state.frames[static_cast<std::size_t>(frame)]);
 }

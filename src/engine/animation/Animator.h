@@ -28,7 +28,7 @@ struct AnimationState {
     std::vector<std::shared_ptr<const Sprite>> frames{};
     float frameRate = 12.0f;  // frames per second, > 0
     bool loop = true;
-    float speed = 1.0f;       // multiplies the animator's Speed for this state
+    float speed = 1.0f;               // multiplies the animator's Speed for this state
     std::function<void()> onStart{};  // the clip starts (on entering, and on every loop)
     std::function<void()> onEnd{};    // the clip reached its end
 
@@ -53,12 +53,12 @@ struct AnimatorTransition {
     std::string from{};
     std::string to{};
     std::vector<AnimatorCondition> conditions{};  // all must hold; none: only onClipEnd matters
-    bool onClipEnd = false;             // also wait until the clip has played to its end once
-    bool canTransitionToSelf = false;   // any-state transitions: may restart the current state
+    bool onClipEnd = false;                       // also wait until the clip has played to its end once
+    bool canTransitionToSelf = false;             // any-state transitions: may restart the current state
 };
 
 class Animator : public Component {
-public:
+  public:
     // Declares a boolean parameter; a second declaration of a name throws.
     void AddBool(std::string name, bool initial = false);
     // Declares a trigger (initially not set).
@@ -100,7 +100,7 @@ public:
     void OnActivated() override;
     void OnFrame() override;
 
-private:
+  private:
     struct Parameter {
         std::string name;
         bool trigger;
@@ -132,7 +132,7 @@ private:
     std::vector<Transition> transitions_;
     SpriteRenderer* renderer_ = nullptr;
     int current_ = -1;
-    unsigned entered_ = 0;       // counts state entries: callbacks that switch state are noticed
+    unsigned entered_ = 0;  // counts state entries: callbacks that switch state are noticed
     float time_ = 0.0f;
     float speed_ = 1.0f;
     int frame_ = -1;             // frame shown, -1 before the first

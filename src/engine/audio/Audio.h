@@ -10,7 +10,7 @@
 #include "engine/audio/AudioBackend.h"
 
 class Audio {
-public:
+  public:
     // Replaces any backend: SDL_mixer unless headless or no device opens, else null.
     static void Init(bool headless);
     // Advances playback clocks; call once per frame with Time::UnscaledDeltaTime().
@@ -25,7 +25,7 @@ public:
     // Changes whenever the backend is replaced: voices of an older backend are void.
     static unsigned Generation() { return generation_; }
 
-private:
+  private:
     static void Install(std::unique_ptr<AudioBackend> backend);
     static inline std::unique_ptr<AudioBackend> backend_;
     static inline unsigned generation_ = 0;

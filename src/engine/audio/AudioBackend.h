@@ -11,7 +11,7 @@
 class AudioClip;
 
 class AudioBackend {
-public:
+  public:
     using Voice = int;
     static constexpr Voice NoVoice = -1;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 class AudioClip {
-public:
+  public:
     static constexpr int DefaultSampleRate = 44100;
 
     // Takes interleaved samples. Throws std::invalid_argument for a channel count other than 1
@@ -29,7 +29,7 @@ public:
     double Length() const { return static_cast<double>(FrameCount()) / sampleRate_; }
     const std::vector<float>& Samples() const { return samples_; }
 
-private:
+  private:
     std::vector<float> samples_;
     int channels_;
     int sampleRate_;

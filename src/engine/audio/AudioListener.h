@@ -4,7 +4,7 @@
 #pragma once
 
 class AudioListener {
-public:
+  public:
     // Clamped to [0, 1]; a non-number counts as 0.
     static void SetVolume(float volume);
     static float Volume() { return volume_; }
@@ -12,7 +12,7 @@ public:
     static void SetPause(bool paused);
     static bool IsPaused() { return paused_; }
 
-private:
+  private:
     static inline float volume_ = 1.0f;
     static inline bool paused_ = false;
 };

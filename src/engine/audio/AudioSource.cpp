@@ -9,7 +9,9 @@ AudioSource::~AudioSource() {
     if (HasVoice()) Audio::Backend().DestroyVoice(voice_);
 }
 
-bool AudioSource::HasVoice() const { return voice_ != AudioBackend::NoVoice && generation_ == Audio::Generation(); }
+bool AudioSource::HasVoice() const {
+    return voice_ != AudioBackend::NoVoice && generation_ == Audio::Generation();
+}
 
 AudioBackend::Voice AudioSource::EnsureVoice() {
     if (HasVoice()) return voice_;

@@ -13,7 +13,7 @@
 #include "engine/core/Component.h"
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource() = default;
     explicit AudioSource(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {}
     ~AudioSource() override;
@@ -45,7 +45,7 @@ public:
     // The backend voice, or AudioBackend::NoVoice before the first use (tests).
     AudioBackend::Voice VoiceId() const { return HasVoice() ? voice_ : AudioBackend::NoVoice; }
 
-private:
+  private:
     bool HasVoice() const;
     AudioBackend::Voice EnsureVoice();
 

@@ -70,8 +70,8 @@ void MixerAudioBackend::ApplyVolume(int channel) {
 
 Mix_Chunk* MixerAudioBackend::Convert(const AudioClip& clip) const {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(), deviceFormat_,
-                          static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0)
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(),
+                          deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0)
         throw std::runtime_error(std::string("SDL audio conversion: ") + SDL_GetError());
     const std::size_t bytes = clip.Samples().size() * sizeof(float);
     cvt.len = static_cast<int>(bytes);
@@ -107,7 +107,8 @@ void MixerAudioBackend::DropExpiredChunks() {
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     if (!clip || clip->FrameCount() == 0) return nullptr;
-    if (auto it = chunks_.find(clip.get()); it != chunks_.end() && !it->second.clip.expired()) return it->second.chunk;
+    if (auto it = chunks_.find(clip.get()); it != chunks_.end() && !it->second.clip.expired())
+        return it->second.chunk;
     // A miss is rare (first play of a clip): a good moment to free what dead clips left behind.
     DropExpiredChunks();
     Mix_Chunk* chunk = Convert(*clip);
@@ -195,8 +196,10 @@ void MixerAudioBackend::SetGlobalPause(bool paused) {
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         const int channel = static_cast<int>(i);
         if (channels_[i].use == Use::Free || channels_[i].paused) continue;
-        if (paused) Mix_Pause(channel);
-        else Mix_Resume(channel);
+        if (paused)
+            Mix_Pause(channel);
+        else
+            Mix_Resume(channel);
     }
 }
 

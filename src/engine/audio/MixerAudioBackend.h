@@ -13,7 +13,7 @@
 struct Mix_Chunk;
 
 class MixerAudioBackend : public AudioBackend {
-public:
+  public:
     static constexpr int Frequency = 44100;
     static constexpr int MaxOneShotChannels = 8;
 
@@ -40,7 +40,7 @@ public:
     // Clips converted to the device format and still held.
     std::size_t ConvertedClipCount() const { return chunks_.size(); }
 
-private:
+  private:
     enum class Use { Free, Voice, OneShot };
     struct Channel {
         Use use = Use::Free;

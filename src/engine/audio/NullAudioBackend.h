@@ -9,7 +9,7 @@
 #include "engine/audio/AudioBackend.h"
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     const char* Name() const override { return "null"; }
     Voice CreateVoice() override;
     void DestroyVoice(Voice voice) override;
@@ -30,7 +30,7 @@ public:
     float EffectiveVolume(Voice voice) const;
     int LiveVoiceCount() const;
 
-private:
+  private:
     struct VoiceState {
         bool used = false;
         bool playing = false;

@@ -10,21 +10,27 @@
 
 namespace {
 
-std::size_t FramesFor(double seconds) { return static_cast<std::size_t>(std::lround(seconds * Synth::SampleRate)); }
+std::size_t FramesFor(double seconds) {
+    return static_cast<std::size_t>(std::lround(seconds * Synth::SampleRate));
+}
 
 float Oscillator(Waveform wave, double phase, float duty) {
     switch (wave) {
-        case Waveform::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * phase));
-        case Waveform::Square: return phase < duty ? 1.0f : -1.0f;
-        case Waveform::Triangle: return static_cast<float>(4.0 * std::abs(phase - 0.5) - 1.0);
-        case Waveform::Saw: return static_cast<float>(2.0 * phase - 1.0);
+        case Waveform::Sine:
+            return static_cast<float>(std::sin(2.0 * std::numbers::pi * phase));
+        case Waveform::Square:
+            return phase < duty ? 1.0f : -1.0f;
+        case Waveform::Triangle:
+            return static_cast<float>(4.0 * std::abs(phase - 0.5) - 1.0);
+        case Waveform::Saw:
+            return static_cast<float>(2.0 * phase - 1.0);
     }
     return 0.0f;
 }
 
 // Adds one enveloped oscillator note into out, starting at frame `start`.
-void RenderNote(std::vector<float>& out, std::size_t start, Waveform wave, float duty, float volume, float from,
-                float to, float held, const Envelope& envelope) {
+void RenderNote(std::vector<float>& out, std::size_t start, Waveform wave, float duty, float volume,
+                float from, float to, float held, const Envelope& envelope) {
     const std::size_t frames = FramesFor(held + std::max(0.0f, envelope.release));
     if (out.size() < start + frames) out.resize(start + frames, 0.0f);
     const bool slide = to > 0.0f && to != from;
@@ -43,7 +49,8 @@ void RenderNote(std::vector<float>& out, std::size_t start, Waveform wave, float
 
 void CheckDuration(float seconds, const char* what) {
     if (!(seconds >= 0.0f) || !std::isfinite(seconds))
-        throw std::invalid_argument(std::string(what) + " must be 0 or more seconds, got " + std::to_string(seconds));
+        throw std::invalid_argument(std::string(what) + " must be 0 or more seconds, got " +
+                                    std::to_string(seconds));
 }
 
 }  // namespace
@@ -67,8 +74,8 @@ std::shared_ptr<const AudioClip> Synth::MakeTone(const Tone& tone) {
     if (!(tone.frequency > 0.0f)) throw std::invalid_argument("tone frequency must be positive");
     CheckDuration(tone.duration, "tone duration");
     std::vector<float> samples;
-    RenderNote(samples, 0, tone.wave, tone.duty, tone.volume, tone.frequency, tone.endFrequency, tone.duration,
-               tone.envelope);
+    RenderNote(samples, 0, tone.wave, tone.duty, tone.volume, tone.frequency, tone.endFrequency,
+               tone.duration, tone.envelope);
     return AudioClip::Make(std::move(samples));
 }
 
@@ -109,7 +116,8 @@ std::shared_ptr<const AudioClip> Synth::Mix(std::span<const MixPart> parts) {
         const auto& in = clip.Samples();
         const std::size_t channels = static_cast<std::size_t>(clip.Channels());
         for (std::size_t i = 0; i < frames; ++i) {
-            const std::size_t src = std::min(clip.FrameCount() - 1, static_cast<std::size_t>(i * step)) * channels;
+            const std::size_t src =
+                std::min(clip.FrameCount() - 1, static_cast<std::size_t>(i * step)) * channels;
             const float value = channels == 2 ? 0.5f * (in[src] + in[src + 1]) : in[src];
             out[start + i] += part.gain * value;
         }
@@ -118,7 +126,9 @@ std::shared_ptr<const AudioClip> Synth::Mix(std::span<const MixPart> parts) {
 }
 
 int Synth::MidiFromName(std::string_view name) {
-    auto fail = [&]() -> int { throw std::invalid_argument("not a note name: \"" + std::string(name) + "\""); };
+    auto fail = [&]() -> int {
+        throw std::invalid_argument("not a note name: \"" + std::string(name) + "\"");
+    };
     if (name.size() < 2) return fail();
     static constexpr int semitones[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
@@ -187,8 +197,10 @@ std::vector<Note> Synth::ParseNotes(std::string_view text) {
     return notes;
 }
 
-std::shared_ptr<const AudioClip> Synth::Melody(std::span<const Note> notes, float tempo, const Instrument& instrument) {
-    if (!(tempo > 0.0f) || !std::isfinite(tempo)) throw std::invalid_argument("melody tempo must be positive");
+std::shared_ptr<const AudioClip> Synth::Melody(std::span<const Note> notes, float tempo,
+                                               const Instrument& instrument) {
+    if (!(tempo > 0.0f) || !std::isfinite(tempo))
+        throw std::invalid_argument("melody tempo must be positive");
     const double secondsPerBeat = 60.0 / tempo;
     std::vector<float> out;
     double at = 0.0;
@@ -198,9 +210,9 @@ std::shared_ptr<const AudioClip> Synth::Melody(std::span<const Note> notes, floa
         if (note.midi != Note::Rest) {
             if (note.midi < 0 || note.midi > 127) throw std::invalid_argument("MIDI note out of range");
             const float held = static_cast<float>(length * std::clamp(instrument.gate, 0.0f, 1.0f));
-            RenderNote(out, static_cast<std::size_t>(std::lround(at * SampleRate)), instrument.wave, instrument.duty,
-                       instrument.volume, FrequencyOfMidi(static_cast<float>(note.midi)), 0.0f, held,
-                       instrument.envelope);
+            RenderNote(out, static_cast<std::size_t>(std::lround(at * SampleRate)), instrument.wave,
+                       instrument.duty, instrument.volume, FrequencyOfMidi(static_cast<float>(note.midi)),
+                       0.0f, held, instrument.envelope);
         }
         at += length;
     }
@@ -210,7 +222,8 @@ std::shared_ptr<const AudioClip> Synth::Melody(std::span<const Note> notes, floa
     return AudioClip::Make(std::move(out));
 }
 
-std::shared_ptr<const AudioClip> Synth::Melody(std::string_view notes, float tempo, const Instrument& instrument) {
+std::shared_ptr<const AudioClip> Synth::Melody(std::string_view notes, float tempo,
+                                               const Instrument& instrument) {
     const auto parsed = ParseNotes(notes);
     return Melody(std::span<const Note>(parsed), tempo, instrument);
 }

@@ -27,11 +27,11 @@ struct Envelope {
 
 struct Tone {
     Waveform wave = Waveform::Sine;
-    float frequency = 440.0f;    // Hz at the start
-    float endFrequency = 0.0f;   // Hz at the end of the duration; <= 0 keeps the pitch
-    float duration = 0.2f;       // seconds held before the release
-    float volume = 0.5f;         // peak level, 0..1
-    float duty = 0.5f;           // square waves: the fraction of each cycle that is high
+    float frequency = 440.0f;   // Hz at the start
+    float endFrequency = 0.0f;  // Hz at the end of the duration; <= 0 keeps the pitch
+    float duration = 0.2f;      // seconds held before the release
+    float volume = 0.5f;        // peak level, 0..1
+    float duty = 0.5f;          // square waves: the fraction of each cycle that is high
     Envelope envelope{};
 };
 
@@ -70,7 +70,7 @@ struct MixPart {
 };
 
 class Synth {
-public:
+  public:
     static constexpr int SampleRate = AudioClip::DefaultSampleRate;
 
     // Throws std::invalid_argument for a frequency <= 0 or a negative duration.
@@ -91,10 +91,12 @@ public:
     static float FrequencyOfMidi(float midi);
 
     // Renders the notes one after another at tempo beats per minute; release tails ring over the
-    // next note. The clip is exactly as long as the notes, so it loops in time. Throws std::invalid_argument for a tempo <= 0 or a negative length.
+    // next note. The clip is exactly as long as the notes, so it loops in time. Throws std::invalid_argument
+    // for a tempo <= 0 or a negative length.
     static std::shared_ptr<const AudioClip> Melody(std::span<const Note> notes, float tempo,
                                                    const Instrument& instrument);
-    static std::shared_ptr<const AudioClip> Melody(std::string_view notes, float tempo, const Instrument& instrument);
+    static std::shared_ptr<const AudioClip> Melody(std::string_view notes, float tempo,
+                                                   const Instrument& instrument);
 
     // The envelope's level at time t of a note held for `held` seconds (tests and tuning).
     static float EnvelopeLevel(const Envelope& envelope, float held, float t);

@@ -12,11 +12,11 @@
 
 // Box2D calls this inside Step, where the world is locked; it only records the pair.
 class PhysicsWorld::Listener : public b2ContactListener {
-public:
+  public:
     explicit Listener(PhysicsWorld& owner) : owner_(owner) {}
     void BeginContact(b2Contact* contact) override { owner_.Queue(*contact); }
 
-private:
+  private:
     PhysicsWorld& owner_;
 };
 
@@ -81,7 +81,8 @@ void PhysicsWorld::Step() {
     world_->Step(Time::FixedStep, VelocityIterations, PositionIterations);
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
-        if (auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer)) rigidBody->SyncToObject();
+        if (auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer))
+            rigidBody->SyncToObject();
     }
     // Shapes on children of simulated bodies were carried along with their objects.
     for (auto* collider : colliders_) collider->FollowObject();
@@ -107,8 +108,10 @@ void PhysicsWorld::Deliver(PolygonCollider& self, PolygonCollider& other, bool t
     for (std::size_t i = 0; i < count && i < components.size(); ++i) {
         Component& c = *components[i];
         if (!c.created) continue;
-        if (trigger) c.OnTriggerContact(other);
-        else c.OnSolidContact(other);
+        if (trigger)
+            c.OnTriggerContact(other);
+        else
+            c.OnSolidContact(other);
     }
 }
 

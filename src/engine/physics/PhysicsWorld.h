@@ -18,7 +18,7 @@ class b2Contact;
 class PolygonCollider;
 
 class PhysicsWorld {
-public:
+  public:
     static constexpr Vec2 DefaultGravity{0.0f, -9.81f};
     static constexpr int VelocityIterations = 8;
     static constexpr int PositionIterations = 3;
@@ -54,12 +54,12 @@ public:
     // Removes the collider from the registry and from every queued contact.
     void UnregisterCollider(PolygonCollider& collider);
 
-private:
+  private:
     class Listener;
     struct PendingContact {
         PolygonCollider* a;  // nullptr once destroyed
         PolygonCollider* b;
-        bool trigger;        // either fixture is a sensor
+        bool trigger;  // either fixture is a sensor
     };
 
     PhysicsWorld();
@@ -70,7 +70,7 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
-    std::vector<PendingContact> pending_;     // capacity kept between steps: no allocation per step
+    std::vector<PendingContact> pending_;      // capacity kept between steps: no allocation per step
     std::vector<PolygonCollider*> colliders_;  // every created collider, for the enabled-flag sync
     bool dispatching_ = false;
 };

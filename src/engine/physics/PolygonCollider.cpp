@@ -25,11 +25,13 @@ float HullArea(const std::vector<Vec2>& points) {
     constexpr float weld = 0.5f * b2_linearSlop;
     std::vector<Vec2> kept;
     for (Vec2 p : points) {
-        const bool close = std::any_of(kept.begin(), kept.end(), [&](Vec2 q) { return (p - q).Length() < weld; });
+        const bool close =
+            std::any_of(kept.begin(), kept.end(), [&](Vec2 q) { return (p - q).Length() < weld; });
         if (!close) kept.push_back(p);
     }
     if (kept.size() < 3) return 0.0f;
-    std::sort(kept.begin(), kept.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(kept.begin(), kept.end(),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     std::vector<Vec2> hull(2 * kept.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -110,8 +112,8 @@ std::vector<Vec2> PolygonCollider::Box(Vec2 size) {
 
 void PolygonCollider::Validate(const std::vector<Vec2>& points) {
     if (points.size() < 3 || points.size() > static_cast<std::size_t>(MaxPoints))
-        throw std::invalid_argument("PolygonCollider needs 3 to " + std::to_string(MaxPoints) + " points, got " +
-                                    std::to_string(points.size()));
+        throw std::invalid_argument("PolygonCollider needs 3 to " + std::to_string(MaxPoints) +
+                                    " points, got " + std::to_string(points.size()));
     for (Vec2 p : points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             throw std::invalid_argument("PolygonCollider point is not finite");
@@ -139,7 +141,8 @@ void PolygonCollider::SetTrigger(bool trigger) {
 
 void PolygonCollider::SetDensity(float density) {
     if (!(density >= 0.0f) || !std::isfinite(density))
-        throw std::invalid_argument("PolygonCollider density must be 0 or more, got " + std::to_string(density));
+        throw std::invalid_argument("PolygonCollider density must be 0 or more, got " +
+                                    std::to_string(density));
     density_ = density;
     if (fixture_) fixture_->SetDensity(density);
     if (rigidBody_) rigidBody_->RefreshMass();
@@ -286,5 +289,6 @@ void PolygonCollider::FollowObject() {
 void PolygonCollider::OnTransformSet() {
     if (!ownBody_) return;
     const SceneObject& object = Object();
-    ownBody_->SetTransform(b2Vec2(object.Position().x, object.Position().y), object.Rotation() * RadiansPerDegree);
+    ownBody_->SetTransform(b2Vec2(object.Position().x, object.Position().y),
+                           object.Rotation() * RadiansPerDegree);
 }

@@ -23,7 +23,7 @@ struct b2MassData;
 class RigidBody;
 
 class PolygonCollider : public Component {
-public:
+  public:
     static constexpr int MaxPoints = 8;
 
     // A 1 × 1 box around the object's origin.
@@ -82,7 +82,7 @@ public:
     // Mass, centre and inertia of the shape as given (Box2D's fixture is pulled in by its skin).
     void ComputeMass(b2MassData& data) const;
 
-private:
+  private:
     b2PolygonShape OutlineShape() const;
     void CreateFixture();
     void DestroyFixture();
@@ -97,8 +97,8 @@ private:
     bool trigger_ = false;
     bool fixtureEnabled_ = true;  // the flag as last applied to the fixture
     RigidBody* rigidBody_ = nullptr;
-    b2Body* ownBody_ = nullptr;   // static body made for a collider without a rigid body
-    b2Body* body_ = nullptr;      // the body the fixture lives on
+    b2Body* ownBody_ = nullptr;  // static body made for a collider without a rigid body
+    b2Body* body_ = nullptr;     // the body the fixture lives on
     b2Fixture* fixture_ = nullptr;
     bool registered_ = false;
 };

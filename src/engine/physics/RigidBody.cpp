@@ -16,9 +16,12 @@ constexpr float DegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
 b2BodyType ToBox2D(RigidBody::BodyType type) {
     switch (type) {
-        case RigidBody::BodyType::Dynamic: return b2_dynamicBody;
-        case RigidBody::BodyType::Kinematic: return b2_kinematicBody;
-        case RigidBody::BodyType::Static: return b2_staticBody;
+        case RigidBody::BodyType::Dynamic:
+            return b2_dynamicBody;
+        case RigidBody::BodyType::Kinematic:
+            return b2_kinematicBody;
+        case RigidBody::BodyType::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -76,7 +79,8 @@ void RigidBody::OnDeactivated() {
 void RigidBody::OnTransformSet() {
     if (!body_) return;
     const SceneObject& object = Object();
-    body_->SetTransform(b2Vec2(object.Position().x, object.Position().y), object.Rotation() / DegreesPerRadian);
+    body_->SetTransform(b2Vec2(object.Position().x, object.Position().y),
+                        object.Rotation() / DegreesPerRadian);
 }
 
 void RigidBody::SyncToObject() {
@@ -107,8 +111,10 @@ void RigidBody::RefreshMass() {
             const auto* collider = reinterpret_cast<const PolygonCollider*>(f->GetUserData().pointer);
             if (enabledSolidsOnly && (f->IsSensor() || (collider && !collider->FixtureEnabled()))) continue;
             b2MassData part;
-            if (collider) collider->ComputeMass(part);
-            else f->GetShape()->ComputeMass(&part, f->GetDensity());
+            if (collider)
+                collider->ComputeMass(part);
+            else
+                f->GetShape()->ComputeMass(&part, f->GetDensity());
             total.mass += part.mass;
             total.center += part.mass * part.center;
             total.I += part.I;
@@ -138,7 +144,8 @@ void RigidBody::SetType(BodyType type) {
 
 void RigidBody::SetMass(float mass) {
     if (!(mass > 0.0f) || !std::isfinite(mass))
-        throw std::invalid_argument("RigidBody mass must be positive and finite, got " + std::to_string(mass));
+        throw std::invalid_argument("RigidBody mass must be positive and finite, got " +
+                                    std::to_string(mass));
     if (mass == mass_) return;
     mass_ = mass;
     RefreshMass();

@@ -19,7 +19,7 @@ class b2Body;
 class PolygonCollider;
 
 class RigidBody : public Component {
-public:
+  public:
     enum class BodyType { Dynamic, Kinematic, Static };
 
     RigidBody() = default;
@@ -85,7 +85,7 @@ public:
     // Copies the simulated pose into the scene object.
     void SyncToObject();
 
-private:
+  private:
     b2Body* body_ = nullptr;
     std::vector<PolygonCollider*> colliders_;  // colliders whose fixtures live on this body
     BodyType type_ = BodyType::Dynamic;
