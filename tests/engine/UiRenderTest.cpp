@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,7 @@ struct Rgb {
 
 // Saves the frame, loads the PNG back and returns the pixel at (x, y) counted from the top.
 Rgb ShotPixel(Renderer& renderer, int x, int y, int* width = nullptr, int* height = nullptr) {
-    const std::string path = (std::filesystem::temp_directory_path() / "zandoro-ui-render.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("zandoro-ui-render-" + std::to_string(::getpid()) + ".png")).string();
     renderer.Screenshot(path);
     SDL_Surface* loaded = IMG_Load(path.c_str());
     std::filesystem::remove(path);
