@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -37,7 +39,7 @@ std::shared_ptr<const AudioClip> Beep(float seconds, float frequency = 440.0f) {
     return Synth::MakeTone(tone);
 }
 
-void UseDummyDriverUnlessSet() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 0); }
+void UseDummyDriverUnlessSet() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
 class AudioMixerTest : public ::testing::Test {
   protected:
@@ -128,16 +130,19 @@ TEST(AudioInit, WindowedInitPlaysThroughTheMixerOrFallsBackWithAWarning) {
 
 TEST(AudioInit, MissingDeviceFallsBackToSilence) {
     // A driver that does not exist makes the device fail to open.
-    const char* saved = SDL_getenv("SDL_AUDIODRIVER");
-    const std::string restore = saved ? saved : "";
-    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> restore = saved ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::vector<std::string> warnings;
     Log::SetSink([&](Log::Level level, std::string_view line) {
         if (level == Log::Level::Warning) warnings.emplace_back(line);
     });
     Audio::Init(false);
     Log::SetSink({});
-    SDL_setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
+    if (restore)
+        setenv("SDL_AUDIODRIVER", restore->c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     EXPECT_TRUE(Audio::IsSilent());
     EXPECT_STREQ(Audio::Backend().Name(), "null");
     EXPECT_EQ(warnings.size(), 1u);
