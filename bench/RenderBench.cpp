@@ -1,6 +1,6 @@
-// The cost of drawing one frame off-screen: 60 sprites (upright or turned) under a camera and a screen of UI (labels
-// with rich text, buttons, an input field), with the UI's event handling, and the heap
-// allocations that a steady frame makes (the goal is none).
+// The cost of drawing one frame off-screen: 60 sprites (upright or turned) under a camera and a screen of UI
+// (labels with rich text, buttons, an input field), with the UI's event handling, and the heap allocations
+// that a steady frame makes (the goal is none).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -75,7 +75,8 @@ void BM_RenderFrame(benchmark::State& state) {
         allocations += AllocationCount() - before;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 // Argument 1: every body turned (the software renderer's slow path for rotated sprites).
 BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,7 @@
 namespace {
 
 class InputSdlPump : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -18,7 +18,9 @@ protected:
         Input::Reset();
         SdlEventPump::Callbacks callbacks;
         callbacks.quit = [this] { ++quits; };
-        callbacks.windowResized = [this](int w, int h) { resized = {static_cast<float>(w), static_cast<float>(h)}; };
+        callbacks.windowResized = [this](int w, int h) {
+            resized = {static_cast<float>(w), static_cast<float>(h)};
+        };
         callbacks.focusChanged = [this](bool f) { focus.push_back(f); };
         callbacks.backgroundChanged = [this](bool b) { background.push_back(b); };
         SdlEventPump::SetCallbacks(std::move(callbacks));

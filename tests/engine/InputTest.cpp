@@ -5,7 +5,7 @@
 namespace {
 
 class InputFrames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Input::Reset(); }
     void TearDown() override { Input::Reset(); }
 };

@@ -2,7 +2,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -33,7 +32,7 @@ std::shared_ptr<const Sprite> Square(Color color, int size = 100) {
 }
 
 class RenderOffscreen : public ::testing::Test {
-protected:
+  protected:
     // 320 × 180 with a camera of half height 1: 90 pixels per world unit.
     void SetUp() override {
         renderer = Renderer::CreateOffscreen(320, 180);
@@ -43,13 +42,15 @@ protected:
         camera->SetClearColor({1, 0, 0, 1});
     }
     SpriteRenderer& AddSprite(std::shared_ptr<const Sprite> sprite, Vec2 at, int order) {
-        auto& o = scene.Instantiate([&](SceneObject& obj) { obj.AddComponent<SpriteRenderer>(sprite, order); }, "S");
+        auto& o = scene.Instantiate(
+            [&](SceneObject& obj) { obj.AddComponent<SpriteRenderer>(sprite, order); }, "S");
         o.SetPosition(at);
         return *o.GetComponent<SpriteRenderer>();
     }
     Pixel Shot(int x, int y) {
         const std::string path = (std::filesystem::temp_directory_path() /
-                                  ("zandoro-render-test-" + std::to_string(::getpid()) + ".png")).string();
+                                  ("zandoro-render-test-" + std::to_string(::getpid()) + ".png"))
+                                     .string();
         renderer->Screenshot(path);
         SDL_Surface* loaded = IMG_Load(path.c_str());
         EXPECT_NE(loaded, nullptr) << IMG_GetError();
@@ -157,10 +158,10 @@ TEST_F(RenderOffscreen, RotationTurnsCounterClockwiseAboutThePivot) {
     EXPECT_EQ(Shot(220, 90).g, 255);  // to the right of the pivot
     s.Object().SetRotation(90.0f);
     renderer->Render(scene);
-    EXPECT_EQ(Shot(160, 30).g, 255);  // now straight up (image rows count down)
-    EXPECT_EQ(Shot(220, 90).r, 255);  // and no longer to the right
+    EXPECT_EQ(Shot(160, 30).g, 255);   // now straight up (image rows count down)
+    EXPECT_EQ(Shot(220, 90).r, 255);   // and no longer to the right
     EXPECT_EQ(Shot(160, 150).r, 255);  // nor down
-    s.SetFlipX(true);  // mirrored about the pivot: the bar points the other way, turned down
+    s.SetFlipX(true);                  // mirrored about the pivot: the bar points the other way, turned down
     renderer->Render(scene);
     EXPECT_EQ(Shot(160, 150).g, 255);
 }

@@ -24,7 +24,7 @@ TEST(RenderSpriteImage, ShapesCoverTheirPixelsAndNothingElse) {
     circle.FillCircle(10, 10, 5, red);
     EXPECT_EQ(Alpha(circle, 10, 10), 1.0f);
     EXPECT_EQ(Alpha(circle, 10, 16), 0.0f);
-    EXPECT_EQ(Alpha(circle, 14, 14), 0.0f);  // outside the disc, inside its box
+    EXPECT_EQ(Alpha(circle, 14, 14), 0.0f);    // outside the disc, inside its box
     const float edge = Alpha(circle, 14, 10);  // the edge is partly covered
     EXPECT_GT(edge, 0.0f);
     EXPECT_LE(edge, 1.0f);

@@ -9,7 +9,7 @@
 namespace {
 
 class UiEvents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         button = &ui.Add<Button>("Play", {200, 100}, {100, 40});
         button->OnClick([this] { ++clicks; });
@@ -64,7 +64,8 @@ TEST_F(UiEvents, ClickGoesThroughTheEventSystemAndFailsWhenItCannotReachTheButto
         ui.events->Click(*button);
         ADD_FAILURE() << "clicked through a group that is not interactable";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("Screen/Play is not interactable"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Screen/Play is not interactable"), std::string::npos)
+            << e.what();
     }
     group.SetInteractable(true);
 

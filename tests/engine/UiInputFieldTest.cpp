@@ -7,7 +7,7 @@
 namespace {
 
 class UiInputField : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         field = &ui.Add<InputField>("PIN", {640, 360}, {300, 50});
         field->OnSubmit([this](const std::string& text) { submitted.push_back(text); });

@@ -22,7 +22,7 @@ std::vector<std::string> LinksAlong(const Label& label, float y, float x0, float
 }
 
 class UiLabel : public ::testing::Test {
-protected:
+  protected:
     // A 600 × 200 label with its top-left corner at (340, 460).
     Label& Make(const std::string& text) {
         Label& label = ui.Add<Label>("About", {640, 360}, {600, 200}, nullptr, text);
@@ -57,7 +57,8 @@ TEST_F(UiLabel, LinkAtFindsTheLinkUnderThePointAlongTheLine) {
 }
 
 TEST_F(UiLabel, WrappedLinksAreFoundOnTheirLine) {
-    Label& label = Make("<link=\"a\">alpha</link> beta gamma delta epsilon zeta eta theta iota <link=\"b\">kappa</link>");
+    Label& label = Make(
+        "<link=\"a\">alpha</link> beta gamma delta epsilon zeta eta theta iota <link=\"b\">kappa</link>");
     label.Object().GetComponent<UiRect>()->SetSize({220, 400});
     const float lh = static_cast<float>(Fonts::LineHeight(28, false));
     ASSERT_GT(label.BlockHeight(), lh * 2);  // it wrapped

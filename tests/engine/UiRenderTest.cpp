@@ -22,7 +22,9 @@ struct Rgb {
 
 // Saves the frame, loads the PNG back and returns the pixel at (x, y) counted from the top.
 Rgb ShotPixel(Renderer& renderer, int x, int y, int* width = nullptr, int* height = nullptr) {
-    const std::string path = (std::filesystem::temp_directory_path() / ("zandoro-ui-render-" + std::to_string(::getpid()) + ".png")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("zandoro-ui-render-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     renderer.Screenshot(path);
     SDL_Surface* loaded = IMG_Load(path.c_str());
     std::filesystem::remove(path);
@@ -38,7 +40,7 @@ Rgb ShotPixel(Renderer& renderer, int x, int y, int* width = nullptr, int* heigh
 }
 
 class UiRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         renderer = Renderer::CreateOffscreen(1024, 768);
         auto& o = ui.scene.CreateObject("Main Camera");

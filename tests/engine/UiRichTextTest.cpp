@@ -39,7 +39,8 @@ TEST(UiRichText, ParsesRunsOfColourAndLink) {
 }
 
 TEST(UiRichText, LinksKeepTheirIdsAndOwnText) {
-    const auto doc = RichText::Parse("<link=\"out\">one <link='in'>two</link> three</link><link=\"\">e</link>");
+    const auto doc =
+        RichText::Parse("<link=\"out\">one <link='in'>two</link> three</link><link=\"\">e</link>");
     ASSERT_EQ(doc.links.size(), 3u);
     EXPECT_EQ(doc.links[0], (TextLink{"out", "one  three"}));
     EXPECT_EQ(doc.links[1], (TextLink{"in", "two"}));

@@ -16,9 +16,7 @@ Input::Queued Input::Make(Queued::Kind kind, Vec2 position) {
     return e;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool Input::GetMouseButtonDown(int button) {
     return button >= 0 && button < MouseButtons && buttons_[static_cast<std::size_t>(button)].down;
@@ -73,15 +71,25 @@ void Input::BeginFrame() {
 
 void Input::Apply(const Queued& e) {
     switch (e.kind) {
-        case Queued::Kind::PointerDown: ApplyMouseButton(0, true, e.position); break;
-        case Queued::Kind::PointerUp: ApplyMouseButton(0, false, e.position); break;
-        case Queued::Kind::PointerMove: ApplyMouseMove(e.position); break;
+        case Queued::Kind::PointerDown:
+            ApplyMouseButton(0, true, e.position);
+            break;
+        case Queued::Kind::PointerUp:
+            ApplyMouseButton(0, false, e.position);
+            break;
+        case Queued::Kind::PointerMove:
+            ApplyMouseMove(e.position);
+            break;
         case Queued::Kind::Key:
             ApplyKey(e.key, true);
             ApplyKey(e.key, false);
             break;
-        case Queued::Kind::Text: ApplyText(e.text); break;
-        case Queued::Kind::Touch: ApplyTouch(e.fingerId, e.phase, e.position); break;
+        case Queued::Kind::Text:
+            ApplyText(e.text);
+            break;
+        case Queued::Kind::Touch:
+            ApplyTouch(e.fingerId, e.phase, e.position);
+            break;
     }
 }
 
@@ -195,9 +203,9 @@ void Input::ApplyTouch(int fingerId, TouchPhase phase, Vec2 screen) {
 
 bool Input::KeyFromName(std::string_view name, Key& key) {
     static constexpr std::pair<std::string_view, Key> names[] = {
-        {"space", Key::Space},   {"up", Key::Up},          {"down", Key::Down},       {"left", Key::Left},
-        {"right", Key::Right},   {"return", Key::Return},  {"escape", Key::Escape},   {"p", Key::P},
-        {"m", Key::M},           {"f11", Key::F11},        {"backspace", Key::Backspace}};
+        {"space", Key::Space}, {"up", Key::Up},         {"down", Key::Down},          {"left", Key::Left},
+        {"right", Key::Right}, {"return", Key::Return}, {"escape", Key::Escape},      {"p", Key::P},
+        {"m", Key::M},         {"f11", Key::F11},       {"backspace", Key::Backspace}};
     for (const auto& [n, k] : names)
         if (n == name) {
             key = k;

@@ -35,7 +35,7 @@ struct PointerEdge {
 };
 
 class Input {
-public:
+  public:
     static constexpr int MouseButtons = 3;  // 0 left (primary), 1 right, 2 middle
 
     // Pointer buttons: went down this frame, is held, went up this frame. Other indices: false.
@@ -86,7 +86,7 @@ public:
     // Forgets all state and the queue (tests, engine start).
     static void Reset();
 
-private:
+  private:
     struct Queued {
         enum class Kind { PointerDown, PointerUp, PointerMove, Key, Text, Touch } kind = Kind::PointerMove;
         Vec2 position;

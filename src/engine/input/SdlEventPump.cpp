@@ -9,29 +9,56 @@ namespace {
 
 bool KeyFor(SDL_Keycode code, Key& key) {
     switch (code) {
-        case SDLK_SPACE: key = Key::Space; return true;
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: key = Key::Return; return true;
+        case SDLK_KP_ENTER:
+            key = Key::Return;
+            return true;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: key = Key::Escape; return true;
-        case SDLK_p: key = Key::P; return true;
-        case SDLK_m: key = Key::M; return true;
-        case SDLK_F11: key = Key::F11; return true;
-        case SDLK_BACKSPACE: key = Key::Backspace; return true;
-        default: return false;
+        case SDLK_AC_BACK:
+            key = Key::Escape;
+            return true;
+        case SDLK_p:
+            key = Key::P;
+            return true;
+        case SDLK_m:
+            key = Key::M;
+            return true;
+        case SDLK_F11:
+            key = Key::F11;
+            return true;
+        case SDLK_BACKSPACE:
+            key = Key::Backspace;
+            return true;
+        default:
+            return false;
     }
 }
 
 int ButtonFor(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -80,10 +107,11 @@ void SdlEventPump::Pump() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
-                Input::ApplyTouch(static_cast<int>(e.tfinger.fingerId), phase, FromTouch(e.tfinger.x, e.tfinger.y));
+                Input::ApplyTouch(static_cast<int>(e.tfinger.fingerId), phase,
+                                  FromTouch(e.tfinger.x, e.tfinger.y));
                 break;
             }
             case SDL_KEYDOWN:

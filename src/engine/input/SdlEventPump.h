@@ -8,7 +8,7 @@
 #include <functional>
 
 class SdlEventPump {
-public:
+  public:
     struct Callbacks {
         std::function<void()> quit;
         // The window's new size in pixels.
@@ -24,6 +24,6 @@ public:
     // Reads every pending event; call right after Input::BeginFrame.
     static void Pump();
 
-private:
+  private:
     static inline Callbacks callbacks_;
 };

@@ -39,7 +39,8 @@ Vec2 Camera::ScreenToWorldPoint(Vec2 screen) const {
     const float ppu = PixelsPerUnit();
     const Vec2 c = Object().Position();
     if (ppu <= 0.0f) return c;
-    return {c.x + (screen.x - (r.x + r.width * 0.5f)) / ppu, c.y + (screen.y - (r.y + r.height * 0.5f)) / ppu};
+    return {c.x + (screen.x - (r.x + r.width * 0.5f)) / ppu,
+            c.y + (screen.y - (r.y + r.height * 0.5f)) / ppu};
 }
 
 Vec2 Camera::WorldToViewportPoint(Vec2 world) const {

@@ -15,7 +15,7 @@
 class Scene;
 
 class Camera : public Component {
-public:
+  public:
     enum class ClearMode { SolidColor, Nothing };
     static constexpr std::uint32_t Everything = 0xffffffffu;
     static constexpr const char* MainCameraTag = "MainCamera";
@@ -65,7 +65,7 @@ public:
     static const std::vector<Camera*>& All() { return all_; }
     unsigned long long Sequence() const { return sequence_; }
 
-private:
+  private:
     float orthographicSize_ = 5.0f;
     ScreenRect viewport_{0.0f, 0.0f, 1.0f, 1.0f};
     float depth_ = 0.0f;

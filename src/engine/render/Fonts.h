@@ -8,7 +8,7 @@
 struct _TTF_Font;
 
 class Fonts {
-public:
+  public:
     static constexpr const char* RegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* BoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 

@@ -9,9 +9,10 @@
 namespace {
 
 SDL_Surface* MakeSurface(int width, int height) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) throw std::runtime_error(std::string("cannot make the off-screen picture: ") + SDL_GetError());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        throw std::runtime_error(std::string("cannot make the off-screen picture: ") + SDL_GetError());
     return surface;
 }
 
@@ -29,7 +30,8 @@ SDL_Renderer* MakeRenderer(SDL_Surface* surface) {
 
 OffscreenRenderer::OffscreenRenderer(int width, int height) : OffscreenRenderer(MakeSurface(width, height)) {}
 
-OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface) : Renderer(MakeRenderer(surface)), surface_(surface) {
+OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface)
+    : Renderer(MakeRenderer(surface)), surface_(surface) {
     UpdateSize();
     SDL_SetRenderDrawColor(Sdl(), 0, 0, 0, 255);
     SDL_RenderClear(Sdl());

@@ -5,18 +5,18 @@
 #include "engine/render/Renderer.h"
 
 class OffscreenRenderer : public Renderer {
-public:
+  public:
     // Throws std::runtime_error when the picture or the renderer cannot be made.
     OffscreenRenderer(int width, int height);
     ~OffscreenRenderer() override;
 
     bool IsWindowed() const override { return false; }
 
-protected:
+  protected:
     void EndFrame() override;
     SDL_Surface* ReadFrame() override;
 
-private:
+  private:
     OffscreenRenderer(SDL_Surface* surface);
     SDL_Surface* surface_;
 };

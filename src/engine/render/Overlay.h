@@ -11,7 +11,7 @@ class Painter;
 class Scene;
 
 class Overlay {
-public:
+  public:
     Overlay();
     Overlay(const Overlay&) = delete;
     Overlay& operator=(const Overlay&) = delete;
@@ -31,7 +31,7 @@ public:
     static const std::vector<Overlay*>& All() { return all_; }
     unsigned long long OverlaySequence() const { return sequence_; }
 
-private:
+  private:
     unsigned long long sequence_;
     static inline std::vector<Overlay*> all_;
     static inline unsigned long long nextSequence_ = 0;

@@ -60,7 +60,8 @@ void Painter::ApplyClip() {
     const ScreenRect& c = clips_[depth_];
     const float top = static_cast<float>(Screen::Height()) - (c.y + c.height);
     const int x0 = static_cast<int>(std::lround(c.x)), y0 = static_cast<int>(std::lround(top));
-    const int x1 = static_cast<int>(std::lround(c.x + c.width)), y1 = static_cast<int>(std::lround(top + c.height));
+    const int x1 = static_cast<int>(std::lround(c.x + c.width)),
+              y1 = static_cast<int>(std::lround(top + c.height));
     const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(sdl_, &r);
 }

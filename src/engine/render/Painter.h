@@ -12,7 +12,7 @@ class TextTexture;
 struct SDL_Renderer;
 
 class Painter {
-public:
+  public:
     Painter(Renderer& renderer, SDL_Renderer* sdl);
 
     // Fills a rectangle, blending by the colour's alpha.
@@ -33,7 +33,7 @@ public:
     // Engine internals: the base clip of the camera being drawn.
     void SetBaseClip(const ScreenRect& rect);
 
-private:
+  private:
     void ApplyClip();
 
     static constexpr int MaxClipDepth = 16;

@@ -82,8 +82,8 @@ SDL_Texture* Renderer::TextureFor(const Sprite& sprite) {
     auto it = textures_.find(sprite.Id());
     if (it != textures_.end()) return it->second.texture;
     const SpriteImage& image = sprite.Image();
-    SDL_Texture* texture =
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+    SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.Width(), image.Height());
     if (texture) {
         SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.Width() * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -100,8 +100,8 @@ SDL_Texture* Renderer::TextureFor(const TextTexture& text) {
     if (it != textures_.end() && it->second.version == text.Version()) return it->second.texture;
     if (it != textures_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
     SDL_Texture* texture = nullptr;
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(Fonts::Get(text.PixelSize(), text.Bold()), text.Text().c_str(), {255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(Fonts::Get(text.PixelSize(), text.Bold()),
+                                                  text.Text().c_str(), {255, 255, 255, 255});
     if (surface) {
         texture = SDL_CreateTextureFromSurface(sdl_, surface);
         SDL_FreeSurface(surface);
@@ -140,7 +140,8 @@ void Renderer::Render(const Scene& scene) {
     for (Overlay* o : Overlay::All())
         if (o->OverlayScene() == &scene && o->OverlayVisible()) overlays_.push_back(o);
     std::sort(overlays_.begin(), overlays_.end(), [](const Overlay* a, const Overlay* b) {
-        if (a->OverlaySortOrder() != b->OverlaySortOrder()) return a->OverlaySortOrder() < b->OverlaySortOrder();
+        if (a->OverlaySortOrder() != b->OverlaySortOrder())
+            return a->OverlaySortOrder() < b->OverlaySortOrder();
         return a->OverlaySequence() < b->OverlaySequence();
     });
 

@@ -29,7 +29,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 
 class Renderer {
-public:
+  public:
     struct WindowOptions {
         int width = 1280;
         int height = 720;
@@ -71,7 +71,7 @@ public:
     // Engine internals: an image with this id is gone; every renderer frees its texture.
     static void ReleaseImage(std::uint64_t id);
 
-protected:
+  protected:
     explicit Renderer(SDL_Renderer* sdl);
     // Re-reads the picture's size; returns whether it changed.
     bool UpdateSize();
@@ -83,7 +83,7 @@ protected:
     SDL_Renderer* Sdl() const { return sdl_; }
     void DestroyTextures();
 
-private:
+  private:
     friend class Painter;
     struct CachedTexture {
         SDL_Texture* texture = nullptr;

@@ -22,7 +22,7 @@ struct ScreenRect {
 };
 
 class Screen {
-public:
+  public:
     static constexpr int DefaultWidth = 1280;
     static constexpr int DefaultHeight = 720;
 
@@ -38,7 +38,7 @@ public:
         height_ = height < 1 ? 1 : height;
     }
 
-private:
+  private:
     static inline int width_ = DefaultWidth;
     static inline int height_ = DefaultHeight;
 };

@@ -37,7 +37,8 @@ std::atomic<std::uint64_t> nextSpriteId{1};
 }  // namespace
 
 SpriteImage::SpriteImage(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
 
 Color SpriteImage::GetPixel(int x, int y) const {
@@ -67,9 +68,7 @@ void SpriteImage::Blend(int x, int y, Color c, float coverage) {
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     const float da = p[3] / 255.0f;
     const float oa = sa + da * (1.0f - sa);
-    auto mix = [&](float s, std::uint8_t d) {
-        return (s * sa + (d / 255.0f) * da * (1.0f - sa)) / oa;
-    };
+    auto mix = [&](float s, std::uint8_t d) { return (s * sa + (d / 255.0f) * da * (1.0f - sa)) / oa; };
     p[0] = ToByte(mix(c.r, p[0]));
     p[1] = ToByte(mix(c.g, p[1]));
     p[2] = ToByte(mix(c.b, p[2]));
@@ -194,7 +193,9 @@ void SpriteImage::Blit(const SpriteImage& source, int x, int y) {
 }
 
 Sprite::Sprite(SpriteImage image, float pixelsPerUnit, Vec2 pivot)
-    : image_(std::move(image)), pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f), pivot_(pivot),
+    : image_(std::move(image)),
+      pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f),
+      pivot_(pivot),
       id_(nextSpriteId++) {}
 
 Sprite::~Sprite() { Renderer::ReleaseImage(id_); }
@@ -203,8 +204,6 @@ std::shared_ptr<const Sprite> Sprite::Make(SpriteImage image, float pixelsPerUni
     return std::make_shared<const Sprite>(std::move(image), pixelsPerUnit, pivot);
 }
 
-Vec2 Sprite::WorldSize() const {
-    return {image_.Width() / pixelsPerUnit_, image_.Height() / pixelsPerUnit_};
-}
+Vec2 Sprite::WorldSize() const { return {image_.Width() / pixelsPerUnit_, image_.Height() / pixelsPerUnit_}; }
 
 std::uint64_t Sprite::NextImageId() { return nextSpriteId++; }

@@ -15,7 +15,7 @@
 // downwards (image order). Shapes are drawn with "over" blending onto what is there and clipped
 // to the image; coordinates are in pixels and may be fractional.
 class SpriteImage {
-public:
+  public:
     // A fully transparent image; sizes below 1 count as 1.
     SpriteImage(int width, int height);
 
@@ -48,7 +48,7 @@ public:
     // Draws another image with its top-left corner at (x, y), blended over.
     void Blit(const SpriteImage& source, int x, int y);
 
-private:
+  private:
     void Blend(int x, int y, Color color, float coverage);
 
     int width_;
@@ -57,7 +57,7 @@ private:
 };
 
 class Sprite {
-public:
+  public:
     // pixelsPerUnit: image pixels per world unit (values <= 0 count as 100).
     // pivot: the point placed at the object's position, normalised over the image with (0, 0)
     // the bottom-left corner and (1, 1) the top-right; (0.5, 0.5) is the centre.
@@ -81,7 +81,7 @@ public:
     // A fresh id from the same sequence, for other cached images (text).
     static std::uint64_t NextImageId();
 
-private:
+  private:
     SpriteImage image_;
     float pixelsPerUnit_;
     Vec2 pivot_;

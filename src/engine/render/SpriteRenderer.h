@@ -15,7 +15,7 @@
 class Scene;
 
 class SpriteRenderer : public Component {
-public:
+  public:
     static constexpr int LayerCount = 32;
     static_assert(LayerCount == 32, "one bit of a camera's 32-bit culling mask per layer");
 
@@ -59,7 +59,7 @@ public:
     // Creation sequence number, the tie-break of equal sorting orders.
     unsigned long long Sequence() const { return sequence_; }
 
-private:
+  private:
     std::shared_ptr<const Sprite> sprite_;
     Color color_ = Color::White();
     std::optional<Vec2> size_;

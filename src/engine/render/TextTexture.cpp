@@ -9,8 +9,13 @@
 TextTexture::TextTexture() : id_(Sprite::NextImageId()) {}
 
 TextTexture::TextTexture(TextTexture&& other) noexcept
-    : text_(std::move(other.text_)), pixelSize_(other.pixelSize_), bold_(other.bold_), width_(other.width_),
-      height_(other.height_), id_(std::exchange(other.id_, 0)), version_(other.version_) {}
+    : text_(std::move(other.text_)),
+      pixelSize_(other.pixelSize_),
+      bold_(other.bold_),
+      width_(other.width_),
+      height_(other.height_),
+      id_(std::exchange(other.id_, 0)),
+      version_(other.version_) {}
 
 TextTexture& TextTexture::operator=(TextTexture&& other) noexcept {
     if (this == &other) return *this;

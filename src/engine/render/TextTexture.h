@@ -9,7 +9,7 @@
 #include <string_view>
 
 class TextTexture {
-public:
+  public:
     TextTexture();
     TextTexture(const TextTexture&) = delete;
     TextTexture& operator=(const TextTexture&) = delete;
@@ -30,12 +30,12 @@ public:
     std::uint64_t Id() const { return id_; }
     std::uint64_t Version() const { return version_; }
 
-private:
+  private:
     std::string text_;
     int pixelSize_ = 0;
     bool bold_ = false;
     int width_ = 0;
     int height_ = 0;
-    std::uint64_t id_;       // 0 after being moved from
+    std::uint64_t id_;  // 0 after being moved from
     std::uint64_t version_ = 0;
 };

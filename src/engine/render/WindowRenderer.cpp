@@ -18,8 +18,9 @@ WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
         throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(1, options.width), std::max(1, options.height), flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, options.width), std::max(1, options.height), flags);
     if (!window) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -60,7 +61,8 @@ WindowRenderer::~WindowRenderer() {
 void WindowRenderer::MakeFrameTexture() {
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = SDL_CreateTexture(Sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, Width(), Height());
-    if (!frame_) Log::Warning(std::string("no frame texture, screenshots read the window: ") + SDL_GetError());
+    if (!frame_)
+        Log::Warning(std::string("no frame texture, screenshots read the window: ") + SDL_GetError());
     if (frame_) {
         SDL_SetRenderTarget(Sdl(), frame_);
         SDL_SetRenderDrawColor(Sdl(), 0, 0, 0, 255);
@@ -98,7 +100,8 @@ SDL_Surface* WindowRenderer::ReadFrame() {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width(), Height(), 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     if (frame_) SDL_SetRenderTarget(Sdl(), frame_);
-    const int read = SDL_RenderReadPixels(Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
+    const int read =
+        SDL_RenderReadPixels(Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
     if (frame_) SDL_SetRenderTarget(Sdl(), nullptr);
     if (read != 0) {
         SDL_FreeSurface(surface);

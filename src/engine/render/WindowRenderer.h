@@ -8,7 +8,7 @@
 struct SDL_Window;
 
 class WindowRenderer : public Renderer {
-public:
+  public:
     // Starts SDL's video if needed and opens the window; throws std::runtime_error on failure.
     explicit WindowRenderer(const WindowOptions& options);
     ~WindowRenderer() override;
@@ -18,13 +18,13 @@ public:
     bool IsFullscreen() const override { return fullscreen_; }
     SDL_Window* Window() const { return window_; }
 
-protected:
+  protected:
     void BeginFrame() override;
     void EndFrame() override;
     SDL_Surface* ReadFrame() override;
     void SizeChanged() override;
 
-private:
+  private:
     struct Parts;
     static Parts Open(const WindowOptions& options);
     WindowRenderer(const WindowOptions& options, Parts parts);

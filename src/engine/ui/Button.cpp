@@ -25,6 +25,8 @@ void Button::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
         c.b *= 0.75f;
     }
     c.a *= opacity;
-    if (sprite_) painter.DrawSprite(*sprite_, rect, c);
-    else painter.FillRect(rect, c);
+    if (sprite_)
+        painter.DrawSprite(*sprite_, rect, c);
+    else
+        painter.FillRect(rect, c);
 }

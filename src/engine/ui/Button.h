@@ -15,7 +15,7 @@
 class Label;
 
 class Button : public UiElement, public PointerClickHandler {
-public:
+  public:
     using Handler = std::function<void()>;
 
     Button() = default;
@@ -45,7 +45,7 @@ public:
 
     void Draw(Painter& painter, const ScreenRect& rect, float opacity) override;
 
-private:
+  private:
     std::vector<Handler> handlers_;
     Color color_{0.22f, 0.45f, 0.85f, 1.0f};
     std::shared_ptr<const Sprite> sprite_;

@@ -106,7 +106,8 @@ UiElement* Canvas::Raycast(Vec2 screen) const {
 UiElement* Canvas::RaycastObject(const SceneObject& object, Vec2 screen) const {
     if (!object.ActiveSelf()) return nullptr;
     for (const auto& c : object.Components())
-        if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->BlocksPointer()) return nullptr;
+        if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->BlocksPointer())
+            return nullptr;
     const auto& children = object.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (UiElement* hit = RaycastObject(**it, screen)) return hit;

@@ -20,7 +20,7 @@ class SceneObject;
 class UiElement;
 
 class Canvas : public Component, public Overlay {
-public:
+  public:
     static constexpr float ReferenceWidth = 1280.0f;
     static constexpr float ReferenceHeight = 720.0f;
 
@@ -65,7 +65,7 @@ public:
 
     static const std::vector<Canvas*>& All() { return all_; }
 
-private:
+  private:
     void DrawObject(Painter& painter, const SceneObject& object, float opacity) const;
     UiElement* RaycastObject(const SceneObject& object, Vec2 screen) const;
 

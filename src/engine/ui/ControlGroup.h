@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 
 class ControlGroup : public Component {
-public:
+  public:
     void SetInteractable(bool interactable) { interactable_ = interactable; }
     bool Interactable() const { return interactable_; }
     // Opacity, clamped to 0..1.
@@ -16,7 +16,7 @@ public:
     void SetBlocksPointer(bool blocks) { blocksPointer_ = blocks; }
     bool BlocksPointer() const { return blocksPointer_; }
 
-private:
+  private:
     bool interactable_ = true;
     float opacity_ = 1.0f;
     bool blocksPointer_ = true;

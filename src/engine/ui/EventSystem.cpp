@@ -115,8 +115,10 @@ void EventSystem::PointerDown(Vec2 at, int) {
     pressedCanvas_ = canvas;
     pressPosition_ = at;
     pressedButton_ = pressed_->GetComponent<Button>();
-    if (pressedButton_ && pressedButton_->IsInteractable()) pressedButton_->SetPressed(true);
-    else pressedButton_ = nullptr;
+    if (pressedButton_ && pressedButton_->IsInteractable())
+        pressedButton_->SetPressed(true);
+    else
+        pressedButton_ = nullptr;
 }
 
 void EventSystem::PointerUp(Vec2 at, int fingerId) {
@@ -138,8 +140,10 @@ void EventSystem::Process() {
     if (focused_ && (!focused_->IsShown() || !focused_->IsInteractable())) SetFocus(nullptr);
     if (pressedButton_ && !pressedButton_->IsShown()) ReleasePressed();
     for (const PointerEdge& edge : Input::PointerEdges()) {
-        if (edge.down) PointerDown(edge.position, edge.fingerId);
-        else PointerUp(edge.position, edge.fingerId);
+        if (edge.down)
+            PointerDown(edge.position, edge.fingerId);
+        else
+            PointerUp(edge.position, edge.fingerId);
     }
     if (!focused_) return;
     if (!Input::TextTyped().empty()) focused_->Type(Input::TextTyped());
@@ -155,7 +159,8 @@ std::string Describe(const UiElement& element) { return element.Object().Path();
 
 void EventSystem::Click(Button& button) {
     if (!button.IsShown()) throw std::runtime_error("button " + Describe(button) + " is hidden");
-    if (!button.IsInteractable()) throw std::runtime_error("button " + Describe(button) + " is not interactable");
+    if (!button.IsInteractable())
+        throw std::runtime_error("button " + Describe(button) + " is not interactable");
     const Vec2 centre = button.ScreenRectangle().Center();
     UiElement* hit = RaycastAt(centre);
     if (ClickTargetFor(hit) != &button.Object()) {

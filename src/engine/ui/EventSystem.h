@@ -22,7 +22,7 @@ class SceneObject;
 class UiElement;
 
 class EventSystem : public Component {
-public:
+  public:
     EventSystem();
     ~EventSystem() override;
 
@@ -58,15 +58,15 @@ public:
     // Engine internals: an element is going away.
     static void Forget(const UiElement* element);
 
-private:
+  private:
     void PointerDown(Vec2 at, int fingerId);
     void PointerUp(Vec2 at, int fingerId);
     SceneObject* ClickTargetFor(UiElement* hit) const;
     Canvas* CanvasAt(Vec2 screen, UiElement** hit) const;
     void ReleasePressed();
 
-    SceneObject* pressed_ = nullptr;      // object whose click handlers the press went to
-    Button* pressedButton_ = nullptr;     // drawn darker while held
+    SceneObject* pressed_ = nullptr;   // object whose click handlers the press went to
+    Button* pressedButton_ = nullptr;  // drawn darker while held
     const UiElement* pressedElement_ = nullptr;
     Vec2 pressPosition_;
     Canvas* pressedCanvas_ = nullptr;

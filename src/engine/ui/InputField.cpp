@@ -52,7 +52,8 @@ std::string InputField::Filter(std::string_view utf8, std::size_t room) const {
 }
 
 void InputField::SetText(std::string_view text) {
-    const std::size_t room = characterLimit_ > 0 ? static_cast<std::size_t>(characterLimit_) : static_cast<std::size_t>(-1);
+    const std::size_t room =
+        characterLimit_ > 0 ? static_cast<std::size_t>(characterLimit_) : static_cast<std::size_t>(-1);
     text_ = Filter(text, room);
 }
 
@@ -112,7 +113,8 @@ void InputField::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
     const float inner = rect.width - 2 * pad;
     // Keep the end of a long text (where the caret is) in view.
     const float caretWidth = std::max(1.0f, std::round(2.0f * scale));
-    const float shift = placeholder ? 0.0f : std::max(0.0f, static_cast<float>(shown_.Width()) + caretWidth - inner);
+    const float shift =
+        placeholder ? 0.0f : std::max(0.0f, static_cast<float>(shown_.Width()) + caretWidth - inner);
     const float top = std::round(rect.y + (rect.height + static_cast<float>(shown_.Height())) * 0.5f);
     Color tc = textColor_;
     if (placeholder) tc.a *= 0.5f;

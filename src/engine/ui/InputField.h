@@ -14,7 +14,7 @@
 #include "engine/ui/UiElement.h"
 
 class InputField : public UiElement {
-public:
+  public:
     enum class ContentType { Standard, Digits };
     using SubmitHandler = std::function<void(const std::string&)>;
 
@@ -53,7 +53,7 @@ public:
 
     void Draw(Painter& painter, const ScreenRect& rect, float opacity) override;
 
-private:
+  private:
     std::string Filter(std::string_view utf8, std::size_t roomInCharacters) const;
     std::size_t Room() const;
 

@@ -7,7 +7,9 @@
 #include "engine/render/Painter.h"
 #include "engine/ui/Canvas.h"
 
-Label::Label(std::string_view text, int fontSize, Color color) : text_(text), color_(color) { SetFontSize(fontSize); }
+Label::Label(std::string_view text, int fontSize, Color color) : text_(text), color_(color) {
+    SetFontSize(fontSize);
+}
 
 void Label::SetText(std::string_view text) {
     if (text == text_) return;

@@ -16,7 +16,7 @@
 #include "engine/ui/UiElement.h"
 
 class Label : public UiElement {
-public:
+  public:
     enum class HorizontalAlign { Left, Center, Right };
     enum class VerticalAlign { Top, Middle, Bottom };
 
@@ -64,7 +64,7 @@ public:
 
     void Draw(Painter& painter, const ScreenRect& rect, float opacity) override;
 
-private:
+  private:
     void Reparse() const;
     void Relayout(int pixelSize, float width) const;
     void EnsureLayout(const ScreenRect& rect) const;

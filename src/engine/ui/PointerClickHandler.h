@@ -8,14 +8,14 @@
 class Camera;
 
 struct PointerEventData {
-    Vec2 position;       // where the pointer was released (screen pixels, lower-left origin)
-    Vec2 pressPosition;  // where it went down
-    int fingerId = -1;   // -1: the mouse or an injected pointer
+    Vec2 position;             // where the pointer was released (screen pixels, lower-left origin)
+    Vec2 pressPosition;        // where it went down
+    int fingerId = -1;         // -1: the mouse or an injected pointer
     Camera* camera = nullptr;  // the camera of the canvas that was pressed, or nullptr
 };
 
 class PointerClickHandler {
-public:
+  public:
     virtual ~PointerClickHandler() = default;
     // Called on the main thread from EventSystem::Process; scene changes are allowed.
     virtual void OnPointerClick(const PointerEventData& data) = 0;

@@ -11,16 +11,17 @@ struct NamedColor {
 
 // The standard rich-text colour names.
 constexpr NamedColor namedColors[] = {
-    {"aqua", 0x00ffffff},   {"black", 0x000000ff},    {"blue", 0x0000ffff},      {"brown", 0xa52a2aff},
-    {"cyan", 0x00ffffff},   {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff},   {"green", 0x008000ff},
-    {"grey", 0x808080ff},   {"gray", 0x808080ff},     {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
-    {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},  {"navy", 0x000080ff},      {"olive", 0x808000ff},
-    {"orange", 0xffa500ff}, {"purple", 0x800080ff},   {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},
-    {"teal", 0x008080ff},   {"white", 0xffffffff},    {"yellow", 0xffff00ff},
+    {"aqua", 0x00ffffff},    {"black", 0x000000ff},    {"blue", 0x0000ffff},      {"brown", 0xa52a2aff},
+    {"cyan", 0x00ffffff},    {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff},   {"green", 0x008000ff},
+    {"grey", 0x808080ff},    {"gray", 0x808080ff},     {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
+    {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},   {"navy", 0x000080ff},      {"olive", 0x808000ff},
+    {"orange", 0xffa500ff},  {"purple", 0x800080ff},   {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},
+    {"teal", 0x008080ff},    {"white", 0xffffffff},    {"yellow", 0xffff00ff},
 };
 
 Color FromRgba(unsigned v) {
-    return {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f};
+    return {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f,
+            (v & 0xff) / 255.0f};
 }
 
 int HexDigit(char c) {
@@ -39,7 +40,7 @@ std::string_view Unquote(std::string_view v) {
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 class Parser {
-public:
+  public:
     RichTextDocument Run(std::string_view s) {
         std::size_t i = 0;
         while (i < s.size()) {
@@ -56,7 +57,7 @@ public:
         return std::move(doc_);
     }
 
-private:
+  private:
     bool Tag(std::string_view tag) {
         if (StartsWith(tag, "color=")) {
             auto color = RichText::ParseColor(Unquote(tag.substr(6)));

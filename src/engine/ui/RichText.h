@@ -27,7 +27,7 @@ struct TextLink {
 };
 
 struct RichTextDocument {
-    std::vector<TextRun> runs;  // adjacent runs of equal colour and link are merged
+    std::vector<TextRun> runs;    // adjacent runs of equal colour and link are merged
     std::vector<TextLink> links;  // in order of their opening tags
 };
 

@@ -51,7 +51,8 @@ float UiElement::GroupOpacity() const {
 bool UiElement::GroupsInteractable() const {
     for (const SceneObject* o = &Object(); o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->Interactable()) return false;
+            if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->Interactable())
+                return false;
     return true;
 }
 
@@ -59,6 +60,7 @@ bool UiElement::BlocksPointer() const {
     if (!raycastTarget_) return false;
     for (const SceneObject* o = &Object(); o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->BlocksPointer()) return false;
+            if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->BlocksPointer())
+                return false;
     return true;
 }

@@ -12,7 +12,7 @@ class Painter;
 class UiRect;
 
 class UiElement : public Component {
-public:
+  public:
     UiElement();
     ~UiElement() override;
 
@@ -37,6 +37,6 @@ public:
     // Draws itself into rect (screen pixels) at this opacity. No scene changes here.
     virtual void Draw(Painter& painter, const ScreenRect& rect, float opacity) = 0;
 
-private:
+  private:
     bool raycastTarget_ = true;
 };

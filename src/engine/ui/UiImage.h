@@ -8,7 +8,7 @@
 #include "engine/ui/UiElement.h"
 
 class UiImage : public UiElement {
-public:
+  public:
     UiImage() = default;
     explicit UiImage(Color color, std::shared_ptr<const Sprite> sprite = nullptr)
         : color_(color), sprite_(std::move(sprite)) {}
@@ -20,7 +20,7 @@ public:
 
     void Draw(Painter& painter, const ScreenRect& rect, float opacity) override;
 
-private:
+  private:
     Color color_ = Color::White();
     std::shared_ptr<const Sprite> sprite_;
 };

@@ -11,7 +11,7 @@
 #include "engine/render/Screen.h"
 
 class UiRect : public Component {
-public:
+  public:
     struct Margins {
         float left = 0, bottom = 0, right = 0, top = 0;
     };
@@ -39,7 +39,7 @@ public:
     // The rectangle in the canvas's reference units.
     ScreenRect ReferenceRect() const;
 
-private:
+  private:
     Vec2 anchor_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 position_;
