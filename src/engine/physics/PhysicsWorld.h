@@ -1,7 +1,8 @@
 // PhysicsWorld: the one Box2D world of the process, stepped at the fixed physics step by the
 // game loop. A step moves every body, writes the simulated poses back into their scene objects
 // and queues the contacts that began; DispatchContacts then calls OnSolidContact or
-// OnTriggerContact on every component of both objects. Because delivery happens after the step,
+// OnTriggerContact on every component of both objects (disabled components too: the flag stops
+// per-frame calls, not contacts). Because delivery happens after the step,
 // handlers may move, wake, disable or reshape bodies and colliders freely. A queued pair is
 // skipped when one of its colliders was disabled or destroyed, or its object deactivated, before
 // the pair's turn came.
