@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
+#include "presentation/FixedAspectRatio.h"
 #include "scene/CharacterAnimation.h"
 #include "scene/ItemTemplates.h"
 #include "scene/KeyboardControls.h"
@@ -36,6 +37,8 @@ void BuildCamera(Scene& scene) {
     auto& camera = o.AddComponent<Camera>();
     camera.SetOrthographicSize(CameraHalfHeight);
     camera.SetClearColor({0.35f, 0.62f, 0.9f, 1});
+    // The picture keeps 16:9 on any screen; the bars beside or above it are black.
+    o.AddComponent<FixedAspectRatio>();
 }
 
 void BuildBackdrop(Scene& scene) {

@@ -2,16 +2,33 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ControlGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
 #include "game/GameControl.h"
-#include "orvane/Dialogs.h"
 #include "scene/ScreenWidgets.h"
+#include "screens/About.h"
+#include "screens/Help.h"
 #include "screens/Restart.h"
 #include "screens/Start.h"
+#include "screens/Twitter.h"
 
 namespace ScreenLayout {
 namespace {
 using namespace ScreenWidgets;
+
+// The about text: the placeholders are filled in by the About component, the link identifiers
+// are those of its link table.
+constexpr const char* AboutText =
+    "Zandoro! version {Version}, built {BuildDate}\n"
+    "An endless desert run: jump the walls, grab the tacos!\n"
+    "\n"
+    "<color=#8fd3ff><link=\"home\">Home page</link></color>        "
+    "<color=#8fd3ff><link=\"source\">Source code</link></color>\n"
+    "\n"
+    "<color=#8fd3ff><link=\"privacy\">Privacy</link></color>        "
+    "<color=#8fd3ff><link=\"support\">Support</link></color>";
 
 void StartScreen(Scene& scene, GameControl& control) {
     auto& screen = MakeScreen(scene, "StartScreen", {760, 560});
@@ -36,31 +53,84 @@ void HelpScreen(Scene& scene, GameControl& control) {
          "Catch ingredients for points. A taco starts <color=#ffa020>Taco Time</color>:\n"
          "you become a fireball and blow walls up!",
          {0, 40}, {920, 300}, 30);
-    CaptionButton(scene, screen, "DoneButton", "Done", {-170, -230}).OnClick([] { Orvane::Dialogs::Pop(); });
+    auto& help = screen.AddComponent<::Help>();
+    help.DoneButton = &CaptionButton(scene, screen, "DoneButton", "Done", {-170, -230});
+    help.DoneButton->OnClick([&help] { help.OnDoneClicked(); });
     CaptionButton(scene, screen, "AboutButton", "About", {170, -230}, {280, 80}, SecondaryButtonColour)
-        .OnClick([&control] { Orvane::Dialogs::Push(control.AboutScreen); });
+        .OnClick([&help] { help.OnAboutClicked(); });
     control.HelpScreen = &screen;
 }
 
 void AboutScreen(Scene& scene, GameControl& control) {
-    auto& screen = MakeScreen(scene, "AboutScreen", {900, 560});
-    Title(scene, screen, "About", 200);
-    Text(scene, screen, "Text", "Zandoro {Version}\nBuilt {BuildDate}", {0, 20}, {800, 240}, 32);
-    CaptionButton(scene, screen, "OKButton", "OK", {0, -200}).OnClick([] { Orvane::Dialogs::Pop(); });
+    auto& screen = MakeScreen(scene, "AboutScreen", {1000, 600});
+    Title(scene, screen, "About", 220);
+    auto& about = screen.AddComponent<::About>();
+    about.Text = &Text(scene, screen, "Text", AboutText, {0, 10}, {940, 300}, 34);
+    CaptionButton(scene, screen, "OKButton", "OK", {0, -220}).OnClick([&about] { about.OnOKClicked(); });
     control.AboutScreen = &screen;
 }
 
 void RestartScreen(Scene& scene, GameControl& control) {
     auto& screen = MakeScreen(scene, "RestartScreen", {900, 660});
     auto& restart = screen.AddComponent<::Restart>();
-    restart.Text = &Text(scene, screen, "Text", "", {0, 60}, {800, 520}, 30);
+    restart.Text = &Text(scene, screen, "Text", "", {0, 50}, {800, 540}, 30);
+    // Top-aligned: the heading stays put however long the table is.
+    restart.Text->SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Top);
     CaptionButton(scene, screen, "RestartButton", "Play again", {0, -270}, {320, 84})
         .OnClick([&control] { control.Restart(); });
     restart.FacebookButton =
-        &CaptionButton(scene, screen, "FacebookButton", "Facebook", {-300, -270}, {220, 84}, SecondaryButtonColour);
-    CaptionButton(scene, screen, "TwitterButton", "Twitter", {300, -270}, {220, 84}, SecondaryButtonColour)
+        &CaptionButton(scene, screen, "FacebookButton", "Facebook", {-300, -270}, {220, 84}, FacebookColour);
+    restart.FacebookButton->OnClick([&restart] { restart.FacebookClick(); });
+    CaptionButton(scene, screen, "TwitterButton", "Twitter", {300, -270}, {220, 84}, TwitterColour)
         .OnClick([&restart] { restart.TwitterClick(); });
     control.RestartScreen = &screen;
+}
+
+// A part of the Twitter dialog that is switched as one (dimmed to half while disabled).
+ControlGroup& Part(Scene& scene, SceneObject& screen, const char* name, Vec2 position, Vec2 size) {
+    auto& o = scene.CreateObject(name, &screen);
+    o.AddComponent<UiRect>(position, size);
+    return o.AddComponent<ControlGroup>();
+}
+
+void TwitterScreen(Scene& scene, GameControl& control) {
+    auto& screen = MakeScreen(scene, "TwitterScreen", {1160, 680});
+    Title(scene, screen, "Share on Twitter", 280);
+    auto& twitter = screen.AddComponent<::Twitter>();
+
+    auto& account = Text(scene, screen, "AccountLabel", "Account:", {-410, 185}, {200, 60}, 30);
+    account.SetAlignment(Label::HorizontalAlign::Right, Label::VerticalAlign::Middle);
+    twitter.ScreenName = &Text(scene, screen, "ScreenName", "", {-80, 185}, {440, 60}, 32);
+    twitter.ScreenName->SetAlignment(Label::HorizontalAlign::Left, Label::VerticalAlign::Middle);
+    twitter.ScreenName->SetColor({0.55f, 0.83f, 1.0f, 1.0f});
+    twitter.ScreenName->SetRichText(false);  // a name is shown as it is
+    CaptionButton(scene, screen, "ChangeButton", "Authorise", {380, 185}, {300, 80}, TwitterColour)
+        .OnClick([&twitter] { twitter.ChangeClick(); });
+
+    auto& pinPart = Part(scene, screen, "PINCanvas", {0, 70}, {1100, 120});
+    twitter.PINCanvas = &pinPart;
+    Text(scene, pinPart.Object(), "Hint", "PIN shown by Twitter:", {-370, 0}, {340, 60}, 28)
+        .SetAlignment(Label::HorizontalAlign::Right, Label::VerticalAlign::Middle);
+    twitter.PIN = &Field(scene, pinPart.Object(), "PIN", {20, 0}, {380, 80}, 34);
+    twitter.PIN->SetContentType(InputField::ContentType::Digits);
+    twitter.PIN->SetCharacterLimit(10);
+    twitter.PIN->SetPlaceholder("1234567");
+    twitter.PIN->OnSubmit([&twitter](const std::string&) { twitter.PINClick(); });
+    CaptionButton(scene, pinPart.Object(), "PINButton", "Use PIN", {380, 0}, {300, 80})
+        .OnClick([&twitter] { twitter.PINClick(); });
+
+    auto& sendPart = Part(scene, screen, "SendCanvas", {0, -100}, {1100, 190});
+    twitter.SendCanvas = &sendPart;
+    twitter.SendText = &Field(scene, sendPart.Object(), "SendText", {0, 45}, {1060, 80}, 26);
+    twitter.SendText->OnSubmit([&twitter](const std::string&) { twitter.SendClick(); });
+    CaptionButton(scene, sendPart.Object(), "SendButton", "Tweet", {0, -50}, {300, 80}, TwitterColour)
+        .OnClick([&twitter] { twitter.SendClick(); });
+
+    twitter.ErrorText = &Text(scene, screen, "ErrorText", "", {0, -225}, {1100, 50}, 28);
+    twitter.ErrorText->SetRichText(false);  // the client's messages are shown as they come
+    twitter.CancelButton = &CaptionButton(scene, screen, "CancelButton", "Cancel", {0, -290});
+    twitter.CancelButton->OnClick([&twitter] { twitter.CancelClick(); });
+    control.TwitterScreen = &screen;
 }
 }  // namespace
 
@@ -69,5 +139,6 @@ void Build(Scene& scene, GameControl& control) {
     HelpScreen(scene, control);
     AboutScreen(scene, control);
     RestartScreen(scene, control);
+    TwitterScreen(scene, control);
 }
 }  // namespace ScreenLayout

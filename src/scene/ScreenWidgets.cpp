@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -47,5 +48,15 @@ Button& CaptionButton(Scene& scene, SceneObject& parent, const char* name, std::
     auto& text = scene.CreateObject("Caption", &o).AddComponent<Label>(caption, 36);
     text.SetBold(true);
     return button;
+}
+
+InputField& Field(Scene& scene, SceneObject& parent, const char* name, Vec2 position, Vec2 size, int fontSize) {
+    auto& o = scene.CreateObject(name, &parent);
+    o.AddComponent<UiRect>(position, size);
+    auto& field = o.AddComponent<InputField>();
+    field.SetFontSize(fontSize);
+    field.SetTextColor({0.1f, 0.1f, 0.12f, 1.0f});
+    field.SetBackgroundColor({0.96f, 0.96f, 0.94f, 1.0f});
+    return field;
 }
 }  // namespace ScreenWidgets

@@ -1,7 +1,11 @@
 #include "screens/Restart.h"
 
+#include <exception>
 #include <string>
 
+#include "engine/core/SceneObject.h"
+#include "engine/social/FB.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
 #include "orvane/Dialogs.h"
@@ -30,6 +34,30 @@ std::string BuildText(int score, int level, bool scoreAdded) {
 void Restart::Create() {
     const GameControl& control = *GameControl::Instance;
     Text->SetText(BuildText(control.Score(), control.Level(), control.ScoreAdded));
+}
+
+void Restart::OnCreate() {
+    if (FB::IsInitialized()) return;
+    try {
+        FB::Init([] {});
+    } catch (const std::exception&) {
+        // Facebook sharing is unavailable here: only its button goes.
+        if (FacebookButton != nullptr) FacebookButton->Object().SetActive(false);
+    }
+}
+
+void Restart::FacebookClick() {
+    try {
+        FB::LogInWithPublishPermissions(std::nullopt, &Restart::OnLogIn);
+    } catch (const std::exception&) {
+        // Nothing is shared and nothing is shown.
+    }
+}
+
+void Restart::OnLogIn() {
+    if (!FB::IsLoggedIn() || GameControl::Instance == nullptr) return;
+    const GameControl& control = *GameControl::Instance;
+    FB::ShareLink(control.DownloadLink, control.GameName, GameControl::SocialText());
 }
 
 void Restart::TwitterClick() { Orvane::Dialogs::Push(GameControl::Instance->TwitterScreen); }

@@ -1,7 +1,8 @@
 // Restart: the game-over screen. At the end of a run the controller asks it to fill its text
 // with the run's score and level and the top-ten table, the run's own row marked in red, and
 // then pushes it. The restart button calls the controller's Restart; the Twitter button opens
-// the Twitter dialog over this screen.
+// the Twitter dialog over this screen. The Facebook button shares the game's link through FB;
+// when Facebook cannot be initialised the button is hidden and the rest of the screen works.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,6 +23,18 @@ public:
     // table row, best first. Only a run that entered the table has its row marked; of several
     // equal rows the last one is. Every line ends with a line break.
     void Create();
+    // Logs in for publishing, then shares the store link with the game's name and the share
+    // text. Goes through the login even when already logged in; an error of the login call is
+    // ignored, and a refused login shares nothing.
+    void FacebookClick();
     // Opens the Twitter dialog on top of this screen.
     void TwitterClick();
+
+    // Initialises Facebook unless it already is; an error hides the Facebook button.
+    void OnCreate() override;
+
+private:
+    // The login's end. It reads only the current controller, never this screen, so a login
+    // that ends after a scene reload is still safe.
+    static void OnLogIn();
 };

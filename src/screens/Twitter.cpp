@@ -1,0 +1,143 @@
+#include "screens/Twitter.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "engine/app/Application.h"
+#include "engine/app/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ControlGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "game/GameControl.h"
+#include "orvane/Dialogs.h"
+#include "orvane/Extensions.h"
+#include "orvane/Utility.h"
+#include "orvane/twitter/API.h"
+
+using Orvane::Twitter::API;
+
+Twitter::Twitter() : ConsumerKey(Settings::TwitterConsumerKey()), ConsumerSecret(Settings::TwitterConsumerSecret()) {}
+
+std::string Twitter::FileName() {
+    return (std::filesystem::path(Application::PersistentDataPath()) / TwitterFileName).string();
+}
+
+void Twitter::OnCreate() {
+    Instance = this;
+    try {
+        const std::string file = FileName();
+        try {
+            Access = Orvane::Utility::ReadCompressedEncryptedFile<AccessTokenResponse>(file, false);
+        } catch (const std::exception&) {
+            // An older file may be compressed only.
+            Access = Orvane::Utility::ReadCompressedFile<AccessTokenResponse>(file, false);
+        }
+    } catch (const std::exception&) {
+        Access.reset();  // unreadable either way: not authorised, and nothing to tell the player
+    }
+}
+
+void Twitter::OnActivated() {
+    SetError(std::nullopt);
+    if (SendText != nullptr && GameControl::Instance != nullptr)
+        SendText->SetText(GameControl::Instance->SocialTextWithLink());
+    SetSuccess(false);
+    Validate();
+}
+
+void Twitter::ChangeClick() {
+    StartRoutine(API::GetRequestToken(
+        ConsumerKey, ConsumerSecret,
+        [this](bool success, std::optional<RequestTokenResponse> response, std::optional<std::string> error) {
+            OnRequestTokenCallback(success, std::move(response), std::move(error));
+        }));
+}
+
+void Twitter::PINClick() {
+    if (!Request || !Request->Token) return;
+    StartRoutine(API::GetAccessToken(
+        ConsumerKey, ConsumerSecret, *Request->Token, PIN->Text(),
+        [this](bool success, std::optional<AccessTokenResponse> response, std::optional<std::string> error) {
+            OnPINCallback(success, std::move(response), std::move(error));
+        }));
+}
+
+void Twitter::SendClick() {
+    StartRoutine(API::PostTweet(SendText->Text(), ConsumerKey, ConsumerSecret, Access,
+                                [this](bool success, std::optional<std::string> error) {
+                                    OnSendCallback(success, std::move(error));
+                                }));
+}
+
+void Twitter::CancelClick() { Orvane::Dialogs::Pop(); }
+
+const std::string& Twitter::Error() const { return ErrorText->Text(); }
+
+void Twitter::SetError(const std::optional<std::string>& value) {
+    ErrorText->SetText(value.value_or(std::string()));
+    if (value) SetSuccess(false);
+}
+
+void Twitter::SetSuccess(bool value) {
+    Success_ = value;
+    ErrorText->SetColor(value ? Color{0.0f, 1.0f, 0.0f, 1.0f} : Color{1.0f, 0.0f, 0.0f, 1.0f});
+    if (Label* caption = CancelButton->GetLabel()) caption->SetText(value ? "Done" : "Cancel");
+    if (value) ErrorText->SetText(SuccessText);
+}
+
+void Twitter::Validate() {
+    Orvane::Extensions::SetEnabled(*PINCanvas, !Access && Request);
+    Orvane::Extensions::SetEnabled(*SendCanvas, Access.has_value());
+    if (Access) {
+        ScreenName->SetText(Access->ScreenName.value_or(std::string()));
+        if (!Success()) SendText->Focus();
+    } else {
+        ScreenName->SetText("");
+        if (Request) PIN->Focus();
+    }
+}
+
+void Twitter::OnRequestTokenCallback(bool success, std::optional<RequestTokenResponse> response,
+                                     std::optional<std::string> error) {
+    Access.reset();
+    if (success && response) {
+        Request = std::move(response);
+        SetError(std::nullopt);
+        API::OpenAuthorizationPage(Request->Token.value_or(std::string()));
+    } else {
+        SetError(error);
+        Request.reset();
+    }
+    Validate();
+}
+
+void Twitter::OnPINCallback(bool success, std::optional<AccessTokenResponse> response,
+                            std::optional<std::string> error) {
+    if (success && response) {
+        Access = std::move(response);
+        try {
+            Orvane::Utility::WriteCompressedEncryptedFile(*Access, FileName(), false);
+        } catch (const std::exception&) {
+            // Not stored: authorised for this scene all the same.
+        }
+        SetError(std::nullopt);
+    } else {
+        SetError(error);
+        Access.reset();
+    }
+    Validate();
+}
+
+void Twitter::OnSendCallback(bool success, std::optional<std::string> error) {
+    if (success) {
+        SetSuccess(true);
+    } else {
+        SetError(error);
+        if (error != API::DuplicateTweet && error != API::InvalidTweet) {
+            Access.reset();
+            Request.reset();
+        }
+    }
+    Validate();
+}
