@@ -47,6 +47,10 @@ void Show(Button* button, bool shown) { button->Object().SetActive(shown); }
 
 GameControl::GameControl() : DownloadLink(Settings::DownloadLink()) {}
 
+GameControl::~GameControl() {
+    if (Instance == this) Instance = nullptr;
+}
+
 // --- Creation and engine steps ---
 
 void GameControl::OnCreate() {

@@ -113,6 +113,8 @@ public:
     bool ScoreAdded = false;           // the finished run entered the top-ten table
 
     GameControl();
+    // Withdraws Instance if it is still this controller, so nothing reaches a destroyed one.
+    ~GameControl() override;
 
     // --- Properties ---
     bool InGame() const { return InGame_; }
