@@ -37,7 +37,8 @@ void BM_RunningFrame(benchmark::State& state) {
         allocations += AllocationCount() - before;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     state.counters["scrolling_objects"] = static_cast<double>(control.ScrollingObjects().size());
     state.counters["still_in_game"] = control.InGame() ? 1.0 : 0.0;
     state.counters["score"] = control.Score();

@@ -34,8 +34,8 @@ namespace {
 constexpr float HighScoreBlinkSeconds = 5.0f;
 constexpr float NewLevelBlinkSeconds = 5.0f;
 constexpr float TacoTimeTacosFactor = 0.04f;  // special tacos rain down during Taco Time
-constexpr float WallTacoHeight = 2.75f;        // a bonus taco floats this far above its wall
-constexpr float TellSpeed = -2.0f;             // the marker's lead uses the default scroll speed
+constexpr float WallTacoHeight = 2.75f;       // a bonus taco floats this far above its wall
+constexpr float TellSpeed = -2.0f;            // the marker's lead uses the default scroll speed
 constexpr double DeathPollSeconds = 0.01;
 constexpr double ConfusionDelaySeconds = 1.0;
 constexpr double GameOverDelaySeconds = 4.0;
@@ -60,7 +60,8 @@ void GameControl::OnCreate() {
     if (AlwaysWallTacos) TacoPercentChance = 100;
     if (NoWalls) Walls->SpawnTimeFactor = 0.0f;
     if (NoObjects) {
-        for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses, Tacos}) pool->SpawnTimeFactor = 0.0f;
+        for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses, Tacos})
+            pool->SpawnTimeFactor = 0.0f;
     }
 }
 
@@ -116,7 +117,8 @@ void GameControl::SetInTacoTime(bool value) {
     if (value == InTacoTime_) return;
     InTacoTime_ = value;
     if (value) {
-        for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses}) pool->SpawnTimeFactor = 0.0f;
+        for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses})
+            pool->SpawnTimeFactor = 0.0f;
         if (!NoObjects) {
             Tacos->SpawnTimeFactor = TacoSpawnTimeFactor();
             TacoTimeTacos->SpawnTimeFactor = TacoTimeTacosFactor;
@@ -138,7 +140,8 @@ void GameControl::SetInTacoTime(bool value) {
     BackgroundMusic->Play();
     if (!NoWalls) Walls->SpawnTimeFactor = 1.0f;
     if (!NoObjects) {
-        for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses}) pool->SpawnTimeFactor = 1.0f;
+        for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses})
+            pool->SpawnTimeFactor = 1.0f;
         Tacos->SpawnTimeFactor = TacoSpawnTimeFactor();
         Tacos->GenerateNextSpawnTime();
         TacoTimeTacos->SpawnTimeFactor = 0.0f;
@@ -177,7 +180,8 @@ void GameControl::SetScore(int value) {
     }
     ScoreText->SetText("Score: " + std::to_string(Score_));
     if (Score_ != 0) ScoreSound->Play();
-    if (LevelChangeByPoints) SetLevel(static_cast<int>(static_cast<float>(Score_) / PointsBetweenLevels + 1.0f));
+    if (LevelChangeByPoints)
+        SetLevel(static_cast<int>(static_cast<float>(Score_) / PointsBetweenLevels + 1.0f));
     if (Score_ > CurrentHighScore) {
         CurrentHighScore = Score_;
         SetHighScore();
@@ -239,7 +243,9 @@ std::string GameControl::SocialText() {
     return "I just got a score of " + std::to_string(score) + " in Zandoro!";
 }
 
-std::string GameControl::SocialTextWithLink() const { return SocialText() + " Download it at " + DownloadLink + "!"; }
+std::string GameControl::SocialTextWithLink() const {
+    return SocialText() + " Download it at " + DownloadLink + "!";
+}
 
 void GameControl::AddScrollingObject(ScrollingObject* obj) { ScrollingObjects_.push_back(obj); }
 
@@ -334,7 +340,8 @@ void GameControl::OnWallSpawn(SpawnEventArgs& args) {
         taco.Object().SetPosition({wallPosition.x, wallPosition.y + WallTacoHeight});
     }
     SceneObject& marker = Tell->Object();
-    marker.SetPosition({wallPosition.x + TellSpeed * TellSecondsBeforeWall * SpeedFactor_, marker.Position().y});
+    marker.SetPosition(
+        {wallPosition.x + TellSpeed * TellSecondsBeforeWall * SpeedFactor_, marker.Position().y});
     marker.SetActive(true);
     marker.GetComponent<ScrollingObject>()->SetAtRest(false);
 }

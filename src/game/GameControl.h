@@ -28,7 +28,7 @@ class SpriteRenderer;
 struct SpawnEventArgs;
 
 class GameControl : public Component {
-public:
+  public:
     // Set when a run begins; never cleared. A reloaded scene that finds it set begins a run at
     // once instead of showing the start screen.
     static inline bool GameStarted = false;
@@ -97,7 +97,7 @@ public:
     AudioSource* ExplosionSound = nullptr;
     SceneObject* Confusion = nullptr;  // death effects
     SceneObject* Dust = nullptr;
-    Animator* Explosion = nullptr;  // the one wall explosion effect
+    Animator* Explosion = nullptr;   // the one wall explosion effect
     SpriteRenderer* Tell = nullptr;  // the wall warning marker; its object carries Tell and a scroller
 
     // Sound sets, owned by the controller; the scene fills their clips and sources.
@@ -183,7 +183,7 @@ public:
     void OnPhysicsStep() override;
     void OnApplicationPause(bool paused) override;
 
-private:
+  private:
     // 0 with NoObjects or in Taco Time; otherwise 4 from level 4 on, else 0.
     float TacoSpawnTimeFactor() const;
     // Colours and fills the high-score label.
@@ -201,8 +201,8 @@ private:
     int Level_ = 0;
     float SpeedFactor_ = 0.0f;
     float TacoTimeWallSpawn_ = 0.0f;
-    int CurrentHighScore = 0;       // shown in HighScoreText; follows the score once passed
-    bool HighScoreReached = false;  // the new-high-score fanfare has played in this run
+    int CurrentHighScore = 0;                         // shown in HighScoreText; follows the score once passed
+    bool HighScoreReached = false;                    // the new-high-score fanfare has played in this run
     std::vector<ScrollingObject*> ScrollingObjects_;  // never shrinks
     float SecondsSinceLastLevel = 0.0f;
     float TotalInTacoTime = 0.0f;

@@ -13,7 +13,7 @@ class SceneObject;
 namespace Orvane {
 
 class Dialogs {
-public:
+  public:
     // Hides the screen on top (it stays on the stack), shows dialog and puts it on top. Pushing
     // the screen already on top hides and shows it at once; it then stands twice on the stack.
     static void Push(SceneObject* dialog);
@@ -26,7 +26,7 @@ public:
     static SceneObject* Top() { return Stack.empty() ? nullptr : Stack.back(); }
     static std::size_t Count() { return Stack.size(); }
 
-private:
+  private:
     static inline std::vector<SceneObject*> Stack;  // last in, first out
 };
 

@@ -13,7 +13,7 @@ class ControlGroup;
 namespace Orvane {
 
 class Extensions {
-public:
+  public:
     // Shuffles any indexable list in place (Fisher-Yates from the end). Lists of 0 or 1 items
     // are left as they are and draw no numbers.
     template <class List>

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 
 class Blinking : public Component {
-public:
+  public:
     bool AutoBlink = false;                // blink for ever from creation
     float BlinkTime = 0.5f;                // seconds between two toggles
     bool IsActiveWhenNotBlinking = false;  // the state a counted blink settles in
@@ -22,7 +22,7 @@ public:
 
     void OnCreate() override;
 
-private:
+  private:
     static constexpr float DefaultBlinkDuration = 5.0f;
 
     void BlinkUpdate();

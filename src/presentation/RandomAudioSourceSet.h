@@ -11,7 +11,7 @@ class AudioClip;
 class AudioSource;
 
 class RandomAudioSourceSet : public RandomSet<std::shared_ptr<const AudioClip>> {
-public:
+  public:
     // The one source the clips play through; set by the scene.
     AudioSource* Source = nullptr;
 

@@ -10,7 +10,7 @@
 
 template <class T>
 class RandomSet {
-public:
+  public:
     // The items; filled by the scene and fixed afterwards.
     std::vector<T> Items;
 
@@ -31,7 +31,7 @@ public:
         return item;
     }
 
-private:
-    int Index = 0;                // position in the current cycle; 0 begins a new cycle
-    std::optional<T> LastItem;    // the item that ended the previous cycle
+  private:
+    int Index = 0;              // position in the current cycle; 0 begins a new cycle
+    std::optional<T> LastItem;  // the item that ended the previous cycle
 };

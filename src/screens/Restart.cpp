@@ -15,8 +15,8 @@ namespace {
 
 std::string BuildText(int score, int level, bool scoreAdded) {
     const auto& rows = Scores::Instance().TopScores;
-    std::string text = "Your score (level): <color=red>" + std::to_string(score) + " (" + std::to_string(level) +
-                       ")</color>\n\nHigh Scores:\n\n";
+    std::string text = "Your score (level): <color=red>" + std::to_string(score) + " (" +
+                       std::to_string(level) + ")</color>\n\nHigh Scores:\n\n";
     int marked = -1;
     if (scoreAdded) {
         for (std::size_t i = 0; i < rows.size(); ++i)

@@ -12,9 +12,9 @@ class Label;
 class SceneObject;
 
 class Restart : public Component {
-public:
+  public:
     Button* FacebookButton = nullptr;
-    Label* HighScoresText = nullptr;  // kept for the scene; nothing reads it
+    Label* HighScoresText = nullptr;    // kept for the scene; nothing reads it
     SceneObject* SharePanel = nullptr;  // kept for the scene; nothing reads it
     Label* ShareText = nullptr;         // kept for the scene; nothing reads it
     Label* Text = nullptr;              // receives the score and the table
@@ -33,7 +33,7 @@ public:
     // Initialises Facebook unless it already is; an error hides the Facebook button.
     void OnCreate() override;
 
-private:
+  private:
     // The login's end. It reads only the current controller, never this screen, so a login
     // that ends after a scene reload is still safe.
     static void OnLogIn();

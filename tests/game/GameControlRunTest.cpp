@@ -62,7 +62,8 @@ TEST(GameControlDeath, InTheAirTheDustWaitsForTheGround) {
     GameControl& c = game.Control();
     Character& character = game.GetCharacter();
     GameTestScene::Tap();
-    ASSERT_TRUE(game.RunUntil([&] { return character.Object().Position().y > character.MinYPosition + 1.0f; }, 2.0));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return character.Object().Position().y > character.MinYPosition + 1.0f; }, 2.0));
     c.CharacterDied();
     int frames = 0;
     while (!c.Dust->ActiveSelf() && frames < 300) {

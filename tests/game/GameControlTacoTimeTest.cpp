@@ -88,7 +88,8 @@ TEST(TacoTime, LeavingRestoresTheBoundsExactlyAndSwitchesBack) {
         bool noObjects;
         bool noWalls;
     };
-    for (Case k : {Case{"plain", false, false}, Case{"NoObjects", true, false}, Case{"NoWalls", false, true}}) {
+    for (Case k :
+         {Case{"plain", false, false}, Case{"NoObjects", true, false}, Case{"NoWalls", false, true}}) {
         SCOPED_TRACE(k.name);
         GameTestScene game(TacoTuning([k](GameControl& c) {
             c.NoObjects = k.noObjects;

@@ -100,7 +100,8 @@ TEST(GameControlLevels, SpeedFactorAndBodyVelocityPerLevel) {
         float factor;
         float velocity;
     };
-    for (Case k : {Case{1, 5.0f, -10.0f}, Case{2, 5.5f, -11.0f}, Case{3, 6.0f, -12.0f}, Case{1, 5.0f, -10.0f}}) {
+    for (Case k :
+         {Case{1, 5.0f, -10.0f}, Case{2, 5.5f, -11.0f}, Case{3, 6.0f, -12.0f}, Case{1, 5.0f, -10.0f}}) {
         c.SetLevel(k.level);
         EXPECT_FLOAT_EQ(c.SpeedFactor(), k.factor) << k.level;
         EXPECT_FLOAT_EQ(ground.Velocity().x, k.velocity) << k.level;

@@ -48,13 +48,20 @@ TEST(GameOverText, MarksTheRunsOwnRowOnlyWhenItEnteredTheTable) {
     };
     const std::vector<Case> cases = {
         {"first place", {{1, 100}}, 300, 1, "<color=red>300 (1)</color>\n100 (1)\n"},
-        {"same score, other level: only the run's row", {{2, 300}}, 300, 1, "300 (2)\n<color=red>300 (1)</color>\n"},
+        {"same score, other level: only the run's row",
+         {{2, 300}},
+         300,
+         1,
+         "300 (2)\n<color=red>300 (1)</color>\n"},
         {"tenth place", nine, 150, 1,
          "1000 (1)\n900 (1)\n800 (1)\n700 (1)\n600 (1)\n500 (1)\n400 (1)\n300 (1)\n200 (1)\n"
          "<color=red>150 (1)</color>\n"},
         {"a tie with a full table's last row stays out: nothing marked", fullEndingIn300, 300, 1,
          "1200 (1)\n1100 (1)\n1000 (1)\n900 (1)\n800 (1)\n700 (1)\n600 (1)\n500 (1)\n400 (1)\n300 (1)\n"},
-        {"two rows equal to the run: the later one", {{2, 300}, {2, 300}}, 300, 2,
+        {"two rows equal to the run: the later one",
+         {{2, 300}, {2, 300}},
+         300,
+         2,
          "300 (2)\n300 (2)\n<color=red>300 (2)</color>\n"},
     };
     for (const Case& k : cases) {

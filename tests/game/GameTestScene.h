@@ -92,7 +92,8 @@ inline Tuning WithControl(std::function<void(GameControl&)> fn) {
 }
 
 inline std::shared_ptr<const AudioClip> SilentClip(float seconds) {
-    return AudioClip::Make(std::vector<float>(static_cast<std::size_t>(seconds * AudioClip::DefaultSampleRate), 0.0f));
+    return AudioClip::Make(
+        std::vector<float>(static_cast<std::size_t>(seconds * AudioClip::DefaultSampleRate), 0.0f));
 }
 
 inline std::shared_ptr<const Sprite> BoxSprite(float widthUnits, float heightUnits, Color color) {
@@ -216,7 +217,8 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
     explosion.AddComponent<ScrollingObject>();
     auto& effect = explosion.AddComponent<Explosion>();
     blast.AddState({"Idle", {BoxSprite(1.0f, 1.0f, Color::Clear())}});
-    AnimationState boom{"Explosion", {BoxSprite(1.0f, 1.0f, Color::Red()), BoxSprite(1.2f, 1.2f, Color::Red())}, 8.0f, false};
+    AnimationState boom{
+        "Explosion", {BoxSprite(1.0f, 1.0f, Color::Red()), BoxSprite(1.2f, 1.2f, Color::Red())}, 8.0f, false};
     boom.onEnd = [&effect] { effect.OnEnd(); };
     blast.AddState(std::move(boom));
     explosion.SetActive(false);
@@ -341,9 +343,10 @@ inline void ResetStatics(const std::string& dataDir) {
 }
 
 class GameTestScene {
-public:
+  public:
     explicit GameTestScene(Tuning tuning = {}, bool keepStatics = false) : tuning_(std::move(tuning)) {
-        const auto dir = std::filesystem::temp_directory_path() / ("zandoro-game-test-" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("zandoro-game-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         dataDir_ = dir.string();
         if (!keepStatics) ResetStatics(dataDir_);
@@ -412,7 +415,7 @@ public:
         Input::InjectPointerUp(at);
     }
 
-private:
+  private:
     Tuning tuning_;
     std::string dataDir_;
     std::unique_ptr<Engine> engine_;

@@ -55,7 +55,8 @@ TEST(RandomSet, EveryCycleIsAPermutationAndNothingRepeatsAcrossCycles) {
             for (int k = 0; k < size; ++k) {
                 const int item = set.Next();
                 ASSERT_NE(item, previous) << "size " << size << " cycle " << cycle << " position " << k;
-                ASSERT_TRUE(seen.insert(item).second) << "size " << size << " cycle " << cycle << " repeats " << item;
+                ASSERT_TRUE(seen.insert(item).second)
+                    << "size " << size << " cycle " << cycle << " repeats " << item;
                 if (k == 0) ++firstOfCycle[item];
                 previous = item;
             }
