@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "WorldTestSupport.h"
+
+using gametest::GameTestScene;
+using worldtest::ClearTriggers;
+using worldtest::SetTriggers;
+
+namespace {
+
+// No pool spawns by itself, and the Taco Time tacos come only once: the tests place every item.
+gametest::Tuning QuietTuning() {
+    gametest::Tuning t;
+    t.items.factor = 0.0f;
+    t.walls.factor = 0.0f;
+    t.tacoTimeTacos = {3, 1e6f, 1e6f, 0.0f};
+    return t;
+}
+
+// The jump speed after its one step: the force over the step, less the step's gravity.
+constexpr float JumpSpeed = 2.0f * Character::UpForce * Time::FixedStep - 2.0f * 9.81f * Time::FixedStep;
+constexpr float GravityPerStep = 2.0f * 9.81f * Time::FixedStep;
+
+struct CharacterTest : ::testing::Test {
+    GameTestScene s{QuietTuning()};
+    GameControl* control = nullptr;
+    Character* c = nullptr;
+    RigidBody* body = nullptr;
+    Animator* anim = nullptr;
+
+    void SetUp() override {
+        s.StartRun();
+        s.RunFor(0.3);  // settled on the ground
+        control = &s.Control();
+        c = &s.GetCharacter();
+        body = c->Body;
+        anim = c->Anim;
+    }
+
+    Vec2 At() const { return c->Object().Position(); }
+    float Vy() const { return body->Velocity().y; }
+
+    // Frames until the physics has stepped at least once.
+    void UntilStepped() {
+        const double start = Time::GameTime();
+        while (Time::GameTime() - start < Time::FixedStep) s.Frame();
+    }
+    // A tap, read in the next frame and used by the physics step after it.
+    void TapAndStep() {
+        GameTestScene::Tap();
+        s.Frame();
+        UntilStepped();
+    }
+    bool Land(double seconds = 3.0) { return s.RunUntil([&] { return !c->IsJumping(); }, seconds); }
+
+    // Takes the next object of a pool and holds it still at a point: no scrolling, no gravity.
+    template <class T>
+    T& Place(const char* pool, Vec2 at) {
+        T& item = dynamic_cast<T&>(s.Pool(pool).OnSpawn());
+        item.Scroller()->SetAtRest(true);
+        auto* b = item.Object().template GetComponent<RigidBody>();
+        if (b->Type() == RigidBody::BodyType::Dynamic) {
+            UntilStepped();  // the throw-in force is spent
+            b->SetGravityScale(0.0f);
+            b->SetVelocity({0.0f, 0.0f});
+            b->SetAngularVelocity(0.0f);
+        }
+        item.Object().SetPosition(at);
+        return item;
+    }
+    // A wall held so that only its trailing trigger touches the character.
+    Wall& WallBehind(float y) { return Place<Wall>("Walls", {At().x - 1.3f, y}); }
+
+    SpawnObject& LastScoreText() {
+        SpawnPool& texts = s.Pool("ScoreTexts");
+        const int last = (texts.CurrentTarget() + texts.PoolSize - 1) % texts.PoolSize;
+        return *texts.Spawns()[static_cast<std::size_t>(last)];
+    }
+    std::string LastScoreLabel() { return LastScoreText().Object().GetComponent<Label>()->Text(); }
+};
+
+}  // namespace
+
+TEST_F(CharacterTest, ATapOnTheGroundJumpsWithTheJumpShapeAndLandsOnTheRunShape) {
+    ASSERT_FALSE(c->IsJumping());
+    ClearTriggers(*anim);
+    TapAndStep();
+    EXPECT_TRUE(c->IsJumping());
+    EXPECT_NEAR(Vy(), JumpSpeed, GravityPerStep + 1e-4f);
+    EXPECT_EQ(body->Velocity().x, 0.0f);
+    EXPECT_EQ(c->Collider(), c->ColliderJump);
+    EXPECT_TRUE(c->ColliderJump->Enabled());
+    EXPECT_FALSE(c->ColliderRun->Enabled());
+    EXPECT_FALSE(c->ColliderDie->Enabled());
+    EXPECT_TRUE(anim->GetBool("IsJumping"));
+    EXPECT_EQ(SetTriggers(*anim), "Jump");
+
+    ClearTriggers(*anim);
+    ASSERT_TRUE(Land());
+    EXPECT_LE(At().y, c->MinYPosition);
+    EXPECT_EQ(c->Collider(), c->ColliderRun);
+    EXPECT_TRUE(c->ColliderRun->Enabled());
+    EXPECT_FALSE(c->ColliderJump->Enabled());
+    EXPECT_FALSE(anim->GetBool("IsJumping"));
+    EXPECT_EQ(SetTriggers(*anim), "Run");
+    EXPECT_FALSE(c->IsDead()) << "the ground never kills";
+    EXPECT_TRUE(control->InGame());
+}
+
+TEST_F(CharacterTest, ATapWhileRisingRestartsTheClimbFromZero) {
+    TapAndStep();
+    ASSERT_TRUE(s.RunUntil([&] { return Vy() < 3.0f; }));
+    ASSERT_GT(Vy(), 0.0f);
+    TapAndStep();
+    EXPECT_NEAR(Vy(), JumpSpeed, GravityPerStep + 1e-4f) << "not added on top of what was left";
+}
+
+TEST_F(CharacterTest, ATapWhileFallingDoesNothing) {
+    TapAndStep();
+    ASSERT_TRUE(s.RunUntil([&] { return Vy() < -1.0f; }));
+    const float falling = Vy();
+    TapAndStep();
+    s.Frame();
+    EXPECT_LT(Vy(), falling);
+    EXPECT_TRUE(Land());
+}
+
+TEST_F(CharacterTest, RepeatedTapsClimbNoHigherThanTheCeiling) {
+    float highest = At().y;
+    bool reached = false;
+    for (int frame = 0; frame < 60 * 8 && !(reached && !c->IsJumping()); ++frame) {
+        if (frame % 10 == 0 && (!c->IsJumping() || Vy() > 0.0f)) GameTestScene::Tap();
+        s.Frame();
+        highest = std::max(highest, At().y);
+        reached = reached || At().y >= Character::MaxYPosition;
+    }
+    EXPECT_TRUE(reached);
+    EXPECT_LT(highest, Character::MaxYPosition + 2.0f * JumpSpeed * Time::FixedStep)
+        << "the velocity is cleared once the ceiling is reached";
+    EXPECT_FALSE(c->IsJumping()) << "gravity brought it back down";
+}
+
+TEST_F(CharacterTest, AZeroVerticalSpeedInTheAirIsNoLanding) {
+    TapAndStep();
+    ASSERT_TRUE(s.RunUntil([&] { return At().y > 0.0f; }));
+    body->SetGravityScale(0.0f);
+    body->SetVelocity({0.0f, 0.0f});
+    s.RunFor(0.3);
+    EXPECT_EQ(Vy(), 0.0f);
+    EXPECT_TRUE(c->IsJumping());
+    body->SetGravityScale(control->GravityFactor);
+    EXPECT_TRUE(Land());
+}
+
+TEST_F(CharacterTest, AWallKillsOutsideTacoTimeAndLosesItsSolidShape) {
+    ClearTriggers(*anim);
+    Wall& wall = dynamic_cast<Wall&>(s.Pool("Walls").OnSpawn());
+    wall.Object().SetPosition({At().x + 2.0f, -1.0f});
+    ASSERT_TRUE(s.RunUntil([&] { return c->IsDead(); }, 1.0));
+    PolygonCollider* solid = nullptr;
+    for (const auto& component : wall.Object().Components())
+        if (auto* p = dynamic_cast<PolygonCollider*>(component.get()); p && !p->IsTrigger()) solid = p;
+    ASSERT_NE(solid, nullptr);
+    EXPECT_FALSE(solid->Enabled()) << "the wall that killed is switched off";
+    EXPECT_FALSE(control->InGame()) << "the controller was told";
+    EXPECT_TRUE(control->DieSounds.Source->IsPlaying());
+    EXPECT_EQ(c->Collider(), c->ColliderDie);
+    EXPECT_TRUE(c->ColliderDie->Enabled());
+    EXPECT_FALSE(c->ColliderRun->Enabled());
+    EXPECT_FALSE(c->ColliderJump->Enabled());
+    EXPECT_TRUE(anim->IsTriggerSet("Die"));
+    EXPECT_EQ(control->Score(), 0) << "the trailing trigger never reached it";
+
+    // After death another wall touching it is ignored.
+    Wall& second = Place<Wall>("Walls", {At().x, At().y + 1.0f});
+    s.RunFor(0.2);
+    for (const auto& component : second.Object().Components())
+        if (auto* p = dynamic_cast<PolygonCollider*>(component.get())) {
+            EXPECT_TRUE(p->Enabled());
+        }
+    EXPECT_EQ(control->Score(), 0);
+}
+
+TEST_F(CharacterTest, InTacoTimeAWallIsHarmlessAndBlownUp) {
+    control->SetInTacoTime(true);
+    ASSERT_TRUE(c->InTacoTime());
+    Wall& wall = dynamic_cast<Wall&>(s.Pool("Walls").OnSpawn());
+    wall.Object().SetPosition({At().x + 2.0f, -2.0f});
+    ASSERT_TRUE(s.RunUntil([&] { return wall.Scored; }, 1.0));
+    EXPECT_FALSE(c->IsDead());
+    EXPECT_TRUE(control->InGame());
+    EXPECT_TRUE(wall.IsDestroyed()) << "blown up";
+    EXPECT_TRUE(s.Find("Explosion").IsActive());
+    EXPECT_EQ(control->Score(), 700);
+}
+
+TEST_F(CharacterTest, AWallScoresByItsHeightOnce) {
+    struct Case {
+        float y;
+        int points;
+    };
+    const Case cases[] = {
+        {-1.0f, 1000}, {-1.3f, 1000}, {-1.31f, 900}, {-1.6f, 900}, {-1.9f, 800},
+        {-2.2f, 700},  {-2.5f, 600},  {-2.8f, 500},  {-3.1f, 400}, {-3.4f, 300},
+        {-3.7f, 200},  {std::nextafter(-3.7f, -10.0f), 100},       {-4.0f, 100},
+    };
+    for (const Case& k : cases) {
+        const int before = control->Score();
+        Wall& wall = WallBehind(k.y);
+        ASSERT_TRUE(s.RunUntil([&] { return wall.Scored; }, 0.2)) << k.y;
+        EXPECT_EQ(control->Score() - before, k.points) << k.y;
+        EXPECT_EQ(LastScoreLabel(), std::to_string(k.points)) << k.y;
+        auto* text = LastScoreText().Object().GetComponent<ScoringText>();
+        // The pop-up starts at the wall's x on the ground.
+        EXPECT_NEAR(text->FinalPosition.x, wall.Object().Position().x - 10.0f, 1e-4f) << k.y;
+        EXPECT_NEAR(text->FinalPosition.y, c->MinYPosition + 10.0f, 1e-4f) << k.y;
+        EXPECT_FALSE(wall.IsDestroyed()) << "outside Taco Time the wall stays";
+
+        // Through the trigger again: nothing more.
+        const int scored = control->Score();
+        wall.Object().SetPosition({At().x - 6.0f, k.y});
+        s.RunFor(0.05);
+        wall.Object().SetPosition({At().x - 1.3f, k.y});
+        s.RunFor(0.1);
+        EXPECT_EQ(control->Score(), scored) << k.y;
+        wall.Destroy();
+    }
+}
+
+TEST_F(CharacterTest, AFrontTriggerScoresOnlyInTacoTime) {
+    Wall& wall = Place<Wall>("Walls", {At().x + 1.3f, -2.0f});
+    wall.Object().AddComponent<PolygonCollider>(PolygonCollider::Box({0.2f, 12.0f}), Vec2{-1.5f, 0.0f}, true);
+    s.RunFor(0.2);
+    EXPECT_FALSE(wall.Scored);
+    EXPECT_EQ(control->Score(), 0);
+
+    control->SetInTacoTime(true);
+    wall.Object().SetPosition({At().x + 6.0f, -2.0f});
+    s.RunFor(0.05);
+    wall.Object().SetPosition({At().x + 1.3f, -2.0f});
+    ASSERT_TRUE(s.RunUntil([&] { return wall.Scored; }, 0.2));
+    EXPECT_EQ(control->Score(), 700);
+    EXPECT_TRUE(wall.IsDestroyed());
+}
+
+TEST_F(CharacterTest, AWallTacoNeedsTheCharacterHighEnough) {
+    // Feet (y - collider height + 0.8) must reach the taco's bottom (y - its height): with the
+    // run shape 1.0 high and the taco 0.6, the taco may sit at most 0.4 above the character.
+    const float y = At().y;
+    Wall& wall = Place<Wall>("Walls", {12.0f, -2.5f});
+    WallTaco& high = Place<WallTaco>("WallTacos", {At().x, y + 0.42f});
+    high.Wall = &wall;
+    s.RunFor(0.2);
+    EXPECT_EQ(control->Score(), 0);
+    EXPECT_FALSE(control->InTacoTime());
+    EXPECT_FALSE(high.IsDestroyed());
+    high.Destroy();
+
+    WallTaco& low = Place<WallTaco>("WallTacos", {At().x, y + 0.38f});
+    low.Wall = &wall;
+    ASSERT_TRUE(s.RunUntil([&] { return control->InTacoTime(); }, 0.2));
+    EXPECT_EQ(control->Score(), 500 + 600) << "the taco, then its wall";
+    EXPECT_TRUE(c->InTacoTime());
+    EXPECT_TRUE(wall.Scored);
+    EXPECT_TRUE(wall.IsDestroyed()) << "its wall is blown up";
+    EXPECT_TRUE(s.Find("Explosion").IsActive());
+    EXPECT_TRUE(low.IsDestroyed()) << "Taco Time returns every wall taco";
+}
+
+TEST_F(CharacterTest, AWallTacoOverAScoredWallGivesOnlyItsOwnPoints) {
+    Wall& wall = Place<Wall>("Walls", {12.0f, -2.5f});
+    wall.Scored = true;
+    WallTaco& taco = Place<WallTaco>("WallTacos", {At().x, At().y});
+    taco.Wall = &wall;
+    ASSERT_TRUE(s.RunUntil([&] { return control->InTacoTime(); }, 0.2));
+    EXPECT_EQ(control->Score(), 500);
+    EXPECT_FALSE(wall.IsDestroyed());
+    EXPECT_FALSE(s.Find("Explosion").IsActive());
+}
+
+TEST_F(CharacterTest, CollectedItemsScoreAndGoBackToTheirPool) {
+    Target& lettuce = Place<Target>("Lettuces", At());
+    ASSERT_TRUE(s.RunUntil([&] { return lettuce.IsDestroyed(); }, 0.2));
+    EXPECT_EQ(control->Score(), 10);
+    EXPECT_EQ(LastScoreLabel(), "10");
+    EXPECT_EQ(lettuce.Object().Position(), s.Pool("Lettuces").Offscreen);
+    EXPECT_FALSE(lettuce.Object().GetComponent<RigidBody>()->IsAwake());
+    EXPECT_FALSE(control->InTacoTime()) << "a lettuce is no taco";
+}
+
+TEST_F(CharacterTest, ATacoStartsTacoTimeAndASecondOneDoesNotLengthenIt) {
+    Target& taco = Place<Target>("Tacos", At());
+    ASSERT_TRUE(s.RunUntil([&] { return control->InTacoTime(); }, 0.2));
+    const double started = Time::GameTime();
+    EXPECT_EQ(control->Score(), 100);
+    EXPECT_TRUE(taco.IsDestroyed());
+
+    s.RunFor(5.0);
+    Target& second = Place<Target>("Tacos", At());
+    ASSERT_TRUE(s.RunUntil([&] { return second.IsDestroyed(); }, 0.2));
+    EXPECT_EQ(control->Score(), 200) << "still scores in Taco Time";
+    ASSERT_TRUE(s.RunUntil([&] { return !control->InTacoTime(); }, 20.0));
+    EXPECT_NEAR(Time::GameTime() - started, control->TacoTimeLimit, 0.05) << "counted from the first taco";
+}
+
+TEST_F(CharacterTest, TacoTimeBegunInMidAirFlipsOnTheFirstLanding) {
+    TapAndStep();
+    ClearTriggers(*anim);
+    control->SetInTacoTime(true);
+    EXPECT_TRUE(anim->GetBool("InTacoTime"));
+    EXPECT_EQ(SetTriggers(*anim), "JumpHappy");
+    c->OnFireballEnd();
+    EXPECT_TRUE(anim->GetBool("PlayedFireball"));
+
+    ClearTriggers(*anim);
+    ASSERT_TRUE(Land());
+    EXPECT_EQ(SetTriggers(*anim), "Flip");
+    EXPECT_FALSE(anim->GetBool("PlayedFireball")) << "the fireball plays again on the flip";
+
+    ClearTriggers(*anim);
+    TapAndStep();
+    EXPECT_EQ(SetTriggers(*anim), "JumpHappy");
+    ClearTriggers(*anim);
+    ASSERT_TRUE(Land());
+    EXPECT_EQ(SetTriggers(*anim), "RunHappy") << "only the first landing flips";
+}
+
+TEST_F(CharacterTest, TacoTimeBegunOnTheGroundNeverFlips) {
+    ClearTriggers(*anim);
+    control->SetInTacoTime(true);
+    EXPECT_EQ(SetTriggers(*anim), "RunHappy");
+    c->OnFireballEnd();
+    ClearTriggers(*anim);
+    TapAndStep();
+    EXPECT_EQ(SetTriggers(*anim), "JumpHappy");
+    ClearTriggers(*anim);
+    ASSERT_TRUE(Land());
+    EXPECT_EQ(SetTriggers(*anim), "RunHappy");
+    EXPECT_TRUE(anim->GetBool("PlayedFireball"));
+
+    ClearTriggers(*anim);
+    control->SetInTacoTime(false);
+    EXPECT_FALSE(anim->GetBool("InTacoTime"));
+    EXPECT_EQ(SetTriggers(*anim), "Run");
+}
+
+TEST_F(CharacterTest, NoJumpSoundOverTheStartOrTacoTimeSound) {
+    AudioSource& jump = *control->JumpSounds.Source;
+    ASSERT_TRUE(control->StartSounds.Source->IsPlaying());
+    TapAndStep();
+    EXPECT_FALSE(jump.IsPlaying()) << "the start sound is still playing";
+    ASSERT_TRUE(Land());
+    ASSERT_TRUE(s.RunUntil([&] { return !control->StartSounds.Source->IsPlaying(); }));
+
+    TapAndStep();
+    EXPECT_TRUE(jump.IsPlaying());
+    ASSERT_TRUE(Land());
+    ASSERT_TRUE(s.RunUntil([&] { return !jump.IsPlaying(); }));
+
+    control->SetInTacoTime(true);
+    ASSERT_TRUE(control->TacoTimeSounds.Source->IsPlaying());
+    TapAndStep();
+    EXPECT_FALSE(jump.IsPlaying()) << "the Taco Time sound is still playing";
+}
+
+TEST(CharacterOutOfRunTest, ContactsBeforeTheRunAndAfterDeathAreIgnored) {
+    gametest::Tuning t = QuietTuning();
+    GameTestScene s(t);
+    s.Frame();  // the start screen: no run yet
+    Character& c = s.GetCharacter();
+    SpawnPool& lettuces = s.Pool("Lettuces");
+    auto place = [&] {
+        Target& item = dynamic_cast<Target&>(lettuces.OnSpawn());
+        s.Frames(2);
+        item.Scroller()->SetAtRest(true);
+        auto* b = item.Object().GetComponent<RigidBody>();
+        b->SetGravityScale(0.0f);
+        b->SetVelocity({0.0f, 0.0f});
+        item.Object().SetPosition(c.Object().Position());
+        s.RunFor(0.2);
+        return &item;
+    };
+    Target* early = place();
+    EXPECT_FALSE(early->IsDestroyed());
+    EXPECT_EQ(s.Control().Score(), 0);
+
+    s.Control().BeginGame();
+    Orvane::Dialogs::Clear();
+    early->Destroy();
+    Wall& wall = dynamic_cast<Wall&>(s.Pool("Walls").OnSpawn());
+    wall.Object().SetPosition({c.Object().Position().x + 2.0f, -1.0f});
+    ASSERT_TRUE(s.RunUntil([&] { return c.IsDead(); }, 1.0));
+    Target* late = place();
+    EXPECT_FALSE(late->IsDestroyed());
+    EXPECT_EQ(s.Control().Score(), 0);
+}
