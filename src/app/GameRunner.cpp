@@ -21,6 +21,7 @@ EngineOptions ToEngineOptions(const CommandLineOptions& o) {
     e.width = o.width;
     e.height = o.height;
     e.fullscreen = o.fullscreen;
+    e.render = !o.headless;
     return e;
 }
 }  // namespace
@@ -58,7 +59,7 @@ int GameRunner::Run() {
 
 void GameRunner::BeforeFrame() {
     if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
-    if (autoplay_ && autoplayFrame_) autoplayFrame_();
+    if (autoplay_) bot_.BeforeFrame(engine_->GetScene());
 }
 
 double GameRunner::Now() const { return Time::UnscaledTime(); }
@@ -72,8 +73,7 @@ int GameRunner::ActiveState(const std::string& path) const {
 // Script coordinates are screen pixels from the top-left corner, as in a screenshot.
 void GameRunner::Tap(float x, float y) {
     const Vec2 at = Screen::FromTopLeft({x, y});
-    Input::InjectPointerDown(at);
-    Input::InjectPointerUp(at);
+    Input::InjectTap(at);
 }
 
 void GameRunner::TapCentre() {

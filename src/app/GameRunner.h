@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptHost.h"
@@ -22,8 +23,7 @@ public:
     // failing script command. Returns the exit status.
     int Run();
     Engine& GetEngine() { return *engine_; }
-    // Replaces the bot (tests). The bot taps through the same input as a player.
-    void SetAutoplayHook(std::function<void()> perFrame) { autoplayFrame_ = std::move(perFrame); }
+    const AutoplayBot& Bot() const { return bot_; }
 
     // ScriptHost
     double Now() const override;
@@ -44,7 +44,7 @@ private:
     CommandLineOptions options_;
     std::unique_ptr<Engine> engine_;
     std::optional<ScriptDriver> script_;
-    std::function<void()> autoplayFrame_;
+    AutoplayBot bot_;
     bool autoplay_ = false;
     bool quit_ = false;
 };

@@ -62,6 +62,7 @@ Scene::Template ScoreText() {
         o.AddComponent<UiRect>(Vec2{}, Vec2{200, 48});
         auto& label = o.AddComponent<Label>("", 34, Color{1.0f, 0.95f, 0.3f, 1});
         label.SetBold(true);
+        label.SetRaycastTarget(false);
         o.AddComponent<ScoringText>();
     };
 }

@@ -29,6 +29,7 @@ Label& TopText(Scene& scene, SceneObject& parent, const char* name, float x, flo
     auto& label = o.AddComponent<Label>("", 34, Shadowed);
     label.SetBold(true);
     label.SetAlignment(Label::HorizontalAlign::Left, Label::VerticalAlign::Middle);
+    label.SetRaycastTarget(false);  // a tap on a text still jumps
     return label;
 }
 
@@ -37,6 +38,7 @@ Blinking& StatusText(Scene& scene, SceneObject& parent, const char* name, const 
     o.AddComponent<UiRect>(Vec2{0, y}, Vec2{900, 80});
     auto& label = o.AddComponent<Label>(text, 56, colour);
     label.SetBold(true);
+    label.SetRaycastTarget(false);
     auto& blinking = o.AddComponent<Blinking>();
     blinking.BlinkTime = 0.25f;
     o.SetActive(false);

@@ -107,3 +107,18 @@ TEST_F(InputFrames, KeysAndText) {
     EXPECT_FALSE(Input::GetKeyDown(Key::P));
     EXPECT_TRUE(Input::GetKey(Key::P));
 }
+
+TEST(InputTap, PressesInOneFrameAndReleasesInTheNext) {
+    Input::Reset();
+    Input::InjectTap({5, 6});
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{5, 6}));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    Input::Reset();
+}

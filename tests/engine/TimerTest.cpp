@@ -133,3 +133,23 @@ TEST_F(TimeSteps, PhysicsStepsFollowScaledTimeAndStopAtZero) {
     EXPECT_EQ(Time::DeltaTime(), 0.0f);
     EXPECT_GT(Time::UnscaledDeltaTime(), 0.0f);
 }
+
+TEST_F(Routines, ARoutineMayStopEveryRoutineOfItsComponent) {
+    Scene scene;
+    auto& c = scene.CreateObject("A").AddComponent<Component>();
+    int after = 0;
+    c.StartRoutine([](Component* self, int* a) -> Routine {
+        co_await NextFrame{};
+        self->StopRoutines();
+        *a = 1;  // still running: its frame lives until it yields
+        co_await NextFrame{};
+        *a = 2;
+    }(&c, &after));
+    c.StartRoutine([](int* a) -> Routine {
+        co_await WaitSeconds{0.5};
+        *a = 3;
+    }(&after));
+    Frames(scene, 40);
+    EXPECT_EQ(after, 1);
+    EXPECT_FALSE(c.HasRoutines());
+}

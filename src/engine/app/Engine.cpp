@@ -115,6 +115,9 @@ void Engine::RunFor(double seconds) {
     while (Time::UnscaledTime() + 1e-9 < end && !Application::QuitRequested()) Frame();
 }
 
-void Engine::Screenshot(const std::string& path) { renderer_->Screenshot(path); }
+void Engine::Screenshot(const std::string& path) {
+    if (!options_.render) renderer_->Render(*scene_);
+    renderer_->Screenshot(path);
+}
 
 void Engine::ToggleFullscreen() { renderer_->ToggleFullscreen(); }

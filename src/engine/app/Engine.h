@@ -21,7 +21,9 @@ struct EngineOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    bool render = true;  // headless runs may skip drawing (benchmarks, long soaks)
+    // Draw every frame. Headless engines leave it off and draw only when a screenshot is taken:
+    // the picture is the same, and a simulation runs hundreds of times faster.
+    bool render = true;
 };
 
 class Engine {

@@ -52,8 +52,8 @@ public:
 
     // Starts a routine owned by this component; it runs until its first wait right here.
     void StartRoutine(Routine routine);
-    // Ends every routine of this component.
-    void StopRoutines() { routines_.clear(); }
+    // Ends every routine of this component; safe from inside one of them (they end after it yields).
+    void StopRoutines();
     bool HasRoutines() const { return !routines_.empty(); }
 
     // Calls fn after delay seconds, then every period seconds (once when period <= 0).
@@ -74,5 +74,7 @@ private:
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     std::vector<Routine> routines_;
+    bool tickingRoutines_ = false;  // routines are being resumed: stopping waits for the end
+    bool stopRequested_ = false;
     RepeatingTimers timers_;
 };

@@ -77,6 +77,10 @@ void Input::Apply(const Queued& e) {
         case Queued::Kind::PointerUp:
             ApplyMouseButton(0, false, e.position);
             break;
+        case Queued::Kind::Tap:
+            ApplyMouseButton(0, true, e.position);
+            queue_.push_back(Make(Queued::Kind::PointerUp, e.position));  // released next frame
+            break;
         case Queued::Kind::PointerMove:
             ApplyMouseMove(e.position);
             break;
@@ -95,6 +99,7 @@ void Input::Apply(const Queued& e) {
 
 void Input::InjectPointerDown(Vec2 screen) { queue_.push_back(Make(Queued::Kind::PointerDown, screen)); }
 void Input::InjectPointerUp(Vec2 screen) { queue_.push_back(Make(Queued::Kind::PointerUp, screen)); }
+void Input::InjectTap(Vec2 screen) { queue_.push_back(Make(Queued::Kind::Tap, screen)); }
 void Input::InjectPointerMove(Vec2 screen) { queue_.push_back(Make(Queued::Kind::PointerMove, screen)); }
 
 void Input::InjectKey(Key key) {

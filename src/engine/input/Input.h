@@ -66,6 +66,9 @@ class Input {
     // Injection (script driver, autoplay bot); applied at the next BeginFrame.
     static void InjectPointerDown(Vec2 screen);
     static void InjectPointerUp(Vec2 screen);
+    // A press in the next frame and its release in the frame after, as a finger taps: the press
+    // is seen by the UI and the game in a frame of its own.
+    static void InjectTap(Vec2 screen);
     static void InjectPointerMove(Vec2 screen);
     // A press and release of the key, both in the next frame.
     static void InjectKey(Key key);
@@ -88,7 +91,7 @@ class Input {
 
   private:
     struct Queued {
-        enum class Kind { PointerDown, PointerUp, PointerMove, Key, Text, Touch } kind = Kind::PointerMove;
+        enum class Kind { PointerDown, PointerUp, PointerMove, Key, Text, Touch, Tap } kind = Kind::PointerMove;
         Vec2 position;
         Key key = Key::Space;
         int fingerId = 0;

@@ -1,0 +1,29 @@
+// AutoplayBot: plays the game through the same input a player has, looking only at what a
+// player sees: where the character and the walls are, how fast the world scrolls and how a jump
+// feels. It taps to clear the next wall, timing the jump so that the character is at the top of
+// its flight as the wall passes under it, and tapping again while still rising when the wall is
+// too tall for one jump. On the start screen it presses play, on the game-over screen (after a
+// moment) play again, so an autoplay run goes on for as long as it is left running.
+// It leaves Taco Time to the fireball, which blows walls up.
+#pragma once
+
+class Scene;
+class SceneObject;
+class Wall;
+
+class AutoplayBot {
+public:
+    // Called once per frame, before input, with the scene being played.
+    void BeforeFrame(Scene& scene);
+    // Runs started and walls seen cleared so far (figures for tests and benchmarks).
+    int RunsStarted() const { return runsStarted_; }
+
+private:
+    void HandleScreens(Scene& scene);
+    void PlayRun(Scene& scene);
+    const Wall* NextWall(const Scene& scene, float characterLeft) const;
+    static void Tap();
+
+    double gameOverSince_ = -1.0;  // unscaled time the game-over screen appeared, -1: not shown
+    int runsStarted_ = 0;
+};
