@@ -11,70 +11,108 @@ namespace {
 
 using Tree = nlohmann::ordered_json;
 
-// Builds the tree of a CBOR document like the library's own builder, but refuses nesting past
-// MaxDepth: the parser recurses once per level, so a deep document would exhaust the stack.
-class TreeBuilder {
-public:
-    Tree root;
-    std::string error;
+[[noreturn]] void NotARecord(const std::string& why) { throw ObjectFileError("not a binary record: " + why); }
 
-    bool null() { return Add(nullptr); }
-    bool boolean(bool value) { return Add(value); }
-    bool number_integer(Tree::number_integer_t value) { return Add(value); }
-    bool number_unsigned(Tree::number_unsigned_t value) { return Add(value); }
-    bool number_float(Tree::number_float_t value, const Tree::string_t&) { return Add(value); }
-    bool string(Tree::string_t& value) { return Add(std::move(value)); }
-    bool binary(Tree::binary_t& value) { return Add(Tree::binary(std::move(value))); }
-    bool start_object(std::size_t) { return Open(Tree::object()); }
-    bool key(Tree::string_t& name) {
-        pendingValue_ = &(*open_.back())[name];
-        return true;
-    }
-    bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(Tree::array()); }
-    bool end_array() { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& reason) {
-        error = reason.what();
-        return false;
-    }
+// Checks that data is exactly one well-formed CBOR item (RFC 8949) nested at most MaxDepth deep,
+// without tags, walking it with an explicit stack. The library's reader recurses once per level
+// and once per chunk of an indefinite-length string, so only a document that passes this check
+// is handed to it: a deep or oddly chunked one would otherwise exhaust the stack.
+void CheckWellFormed(const std::uint8_t* data, std::size_t size) {
+    struct Level {
+        std::uint64_t left = 0;   // items still to come in a definite-length container
+        std::uint64_t count = 0;  // items so far in an indefinite-length one
+        bool indefinite = false;
+        bool map = false;
+        int chunkMajor = -1;  // for an indefinite-length string: the major type its chunks must have
+    };
+    std::vector<Level> open;
+    std::size_t pos = 0;
+    bool done = false;
+    const auto itemDone = [&] {
+        if (open.empty()) {
+            done = true;
+        } else if (open.back().indefinite) {
+            ++open.back().count;
+        } else {
+            --open.back().left;
+        }
+    };
+    const auto remaining = [&] { return static_cast<std::uint64_t>(size - pos); };
 
-private:
-    // Places value in the open container (or as the root); returns where it landed.
-    template <class V>
-    Tree* Place(V&& value) {
-        if (open_.empty()) {
-            root = Tree(std::forward<V>(value));
-            return &root;
+    while (!done) {
+        if (!open.empty() && !open.back().indefinite && open.back().left == 0) {
+            open.pop_back();
+            itemDone();
+            continue;
         }
-        Tree& parent = *open_.back();
-        if (parent.is_array()) {
-            parent.push_back(Tree(std::forward<V>(value)));
-            return &parent.back();
-        }
-        *pendingValue_ = Tree(std::forward<V>(value));
-        return pendingValue_;
-    }
-    template <class V>
-    bool Add(V&& value) {
-        Place(std::forward<V>(value));
-        return true;
-    }
-    bool Open(Tree container) {
-        if (static_cast<int>(open_.size()) >= BinaryRecordReader::MaxDepth) {
-            error = "nested deeper than " + std::to_string(BinaryRecordReader::MaxDepth) + " levels";
-            return false;
-        }
-        open_.push_back(Place(std::move(container)));
-        return true;
-    }
-    bool Close() {
-        open_.pop_back();
-        return true;
-    }
+        if (pos == size) NotARecord("the data ends inside an item");
+        const std::uint8_t initial = data[pos++];
+        const int major = initial >> 5;
+        const int info = initial & 0x1F;
+        const bool inString = !open.empty() && open.back().chunkMajor >= 0;
 
-    std::vector<Tree*> open_;       // the containers still open, outermost first
-    Tree* pendingValue_ = nullptr;  // the map entry the next value fills
-};
+        if (initial == 0xFF) {  // "break" closes an indefinite-length item
+            if (open.empty() || !open.back().indefinite)
+                NotARecord("a break outside an indefinite-length item");
+            if (open.back().map && open.back().count % 2 != 0) NotARecord("a map key without a value");
+            open.pop_back();
+            itemDone();
+            continue;
+        }
+        if (inString && (major != open.back().chunkMajor || info == 31))
+            NotARecord("an indefinite-length string with a chunk that is not a string of its kind");
+
+        std::uint64_t argument = 0;
+        if (info < 24) {
+            argument = static_cast<std::uint64_t>(info);
+        } else if (info <= 27) {
+            const std::size_t bytes = std::size_t{1} << (info - 24);
+            if (remaining() < bytes) NotARecord("the data ends inside an item");
+            for (std::size_t i = 0; i < bytes; ++i) argument = (argument << 8) | data[pos++];
+        } else if (info != 31) {
+            NotARecord("a reserved item header");
+        } else if (major == 0 || major == 1 || major == 6) {
+            NotARecord("an indefinite length where none is allowed");
+        }
+
+        switch (major) {
+            case 0:
+            case 1:
+            case 7:
+                itemDone();
+                break;
+            case 2:
+            case 3:
+                if (info == 31) {
+                    open.push_back({0, 0, true, false, major});
+                } else {
+                    if (argument > remaining()) NotARecord("the data ends inside a string");
+                    pos += static_cast<std::size_t>(argument);
+                    itemDone();
+                }
+                break;
+            case 4:
+            case 5: {
+                if (static_cast<int>(open.size()) >= BinaryRecordReader::MaxDepth)
+                    NotARecord("nested deeper than " + std::to_string(BinaryRecordReader::MaxDepth) +
+                               " levels");
+                const bool map = major == 5;
+                if (info == 31) {
+                    open.push_back({0, 0, true, map, -1});
+                    break;
+                }
+                // Every item takes at least one byte, so a count beyond the data is a lie.
+                if (argument > remaining() || (map && argument > remaining() / 2))
+                    NotARecord("a container longer than the data");
+                open.push_back({map ? argument * 2 : argument, 0, false, map, -1});
+                break;
+            }
+            default:
+                NotARecord("a tagged item");
+        }
+    }
+    if (pos != size) NotARecord("bytes after the end of the record");
+}
 
 [[noreturn]] void WrongValue(std::string_view member, std::string_view expected) {
     throw ObjectFileError("binary record: member '" + std::string(member) + "' is not " +
@@ -84,17 +122,12 @@ private:
 }  // namespace
 
 Tree BinaryRecordReader::Parse(const std::uint8_t* data, std::size_t size) {
-    TreeBuilder builder;
-    bool complete = false;
+    CheckWellFormed(data, size);
     try {
-        complete = Tree::sax_parse(data, data + size, &builder, nlohmann::json::input_format_t::cbor, true);
+        return Tree::from_cbor(data, data + size, true, true, Tree::cbor_tag_handler_t::error);
     } catch (const nlohmann::json::exception& e) {
-        throw ObjectFileError(std::string("not a binary record: ") + e.what());
+        NotARecord(e.what());
     }
-    if (!complete)
-        throw ObjectFileError("not a binary record: " +
-                              (builder.error.empty() ? "damaged data" : builder.error));
-    return std::move(builder.root);
 }
 
 void BinaryRecordReader::ExpectClass(const Tree& tree, std::string_view className) {

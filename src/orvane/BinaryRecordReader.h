@@ -2,7 +2,7 @@
 // "$class" names the requested record (and each nested map its own class); members are found by
 // name, unknown ones skipped, missing ones keep their constructor values. Anything else throws
 // ObjectFileError and yields no record: bytes that are not CBOR, trailing bytes, nesting deeper
-// than MaxDepth, another class, a value of the wrong type or range.
+// than MaxDepth, tags, another class, a value of the wrong type or range.
 #pragma once
 
 #include <cstdint>

@@ -49,6 +49,16 @@ TEST(BinaryRecord, MembersMissingFromTheDocumentKeepTheirDefaults) {
               expected);
 }
 
+TEST(BinaryRecord, ReadsIndefiniteLengthItemsFromOtherCborWriters) {
+    // {_ "$class": (_ "Sam" "ple"), "Rows": [_ ], "Count": 3}
+    const Bytes bytes = {0xBF, 0x66, '$',  'c',  'l', 'a', 's',  's',  0x7F, 0x63, 'S',
+                         'a',  'm',  0x63, 'p',  'l', 'e', 0xFF, 0x64, 'R',  'o',  'w',
+                         's',  0x9F, 0xFF, 0x65, 'C', 'o', 'u',  'n',  't',  0x03, 0xFF};
+    Sample expected;
+    expected.Count = 3;
+    EXPECT_EQ(ReadBytes<Sample>(bytes), expected);
+}
+
 TEST(BinaryRecord, RejectsBytesThatDoNotHoldTheRecord) {
     const Bytes good = BinaryRecordWriter::Write(FullSample());
     Bytes truncated(good.begin(), good.end() - 1);
@@ -79,6 +89,15 @@ TEST(BinaryRecord, RejectsBytesThatDoNotHoldTheRecord) {
         {"map for a list", Cbor({{"$class", "Sample"}, {"Rows", {{"$class", "Row"}}}})},
         {"number for a flag", Cbor({{"$class", "Sample"}, {"Flag", 1}})},
         {"tagged value", Bytes{0xC1, 0x00}},
+        {"nested indefinite byte strings", Bytes(1000000, 0x5F)},
+        {"nested indefinite text strings", Bytes(1000000, 0x7F)},
+        {"indefinite text with a byte chunk", Bytes{0x7F, 0x41, 'a', 0xFF}},
+        {"break outside a container", Bytes{0xFF}},
+        {"indefinite map with a key alone", Bytes{0xBF, 0x61, 'k', 0xFF}},
+        {"reserved header", Bytes{0x1C}},
+        {"indefinite integer", Bytes{0x1F}},
+        {"array longer than the data", Bytes{0x9B, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}},
+        {"string longer than the data", Bytes{0x7B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
