@@ -180,7 +180,8 @@ void Character::SetIsJumping(bool isJumping) {
     if (isJumping) {
         // The Taco Time and start fanfares are not talked over by a jump sound.
         GameControl& control = *GameControl::Instance;
-        const bool fanfare = control.TacoTimeSounds.Source->IsPlaying() || control.StartSounds.Source->IsPlaying();
+        const bool fanfare =
+            control.TacoTimeSounds.Source->IsPlaying() || control.StartSounds.Source->IsPlaying();
         if (!fanfare) control.JumpSounds.PlayNext();
         Enable(ColliderJump, ColliderRun, nullptr);
         Collider_ = ColliderJump;

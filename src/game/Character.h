@@ -17,7 +17,7 @@ class Target;
 class Wall;
 
 class Character : public Component {
-public:
+  public:
     static constexpr float MaxYPosition = 3.75f;  // ceiling: at or above it the velocity is cleared
     static constexpr float UpForce = 200.0f;      // jump force per unit of GravityFactor
 
@@ -52,7 +52,7 @@ public:
     void OnFireballStart() {}
     void OnFireballEnd();
 
-private:
+  private:
     void SetIsDead(bool isDead);
     void SetIsJumping(bool isJumping);
     // Clears the trigger of the current (IsJumping, InTacoTime) combination.

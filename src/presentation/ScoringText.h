@@ -9,7 +9,7 @@
 #include "world/SpawnObject.h"
 
 class ScoringText : public SpawnObject {
-public:
+  public:
     static constexpr float TimeShown = 2.0f;  // seconds a text stays visible
 
     Vec2 FinalPosition;  // end of the float path: 10 left and 10 up from the start
@@ -27,7 +27,7 @@ public:
     // Seconds moved along the current path.
     float TotalTime() const { return TotalTime_; }
 
-private:
+  private:
     void SetIsShowing(bool showing);
     Routine ShowText();
 

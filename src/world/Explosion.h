@@ -7,7 +7,7 @@
 class ScrollingObject;
 
 class Explosion : public Component {
-public:
+  public:
     // Takes the own ScrollingObject and puts it at rest.
     void OnCreate() override;
     // Called by the explosion animation when it ends: hides the controller's explosion object and

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 
 class RepeatingBackground : public Component {
-public:
+  public:
     // Width of a tile in world units; 0 until the first tile has had its first frame. Static, so
     // it survives a scene reload.
     static inline float GroundHorizontalLength = 0.0f;
@@ -18,6 +18,6 @@ public:
     // forward by 2 x GroundHorizontalLength.
     void OnFrame() override;
 
-private:
+  private:
     void RepositionBackground();
 };

@@ -12,10 +12,10 @@
 class RigidBody;
 
 class ScrollingObject : public Component {
-public:
+  public:
     // Takes the body of the own object and registers with GameControl::Instance (which must exist).
     // Leaves the body's velocity alone: the object is not at rest and has speed 0 until the first
-    // speed change reaches it.
+    // speed change reaches it. Throws std::runtime_error without a body or a controller.
     void OnCreate() override;
 
     bool AtRest() const { return AtRest_; }
@@ -31,7 +31,7 @@ public:
 
     RigidBody* Body = nullptr;  // the own object's body, taken at creation
 
-private:
+  private:
     bool AtRest_ = false;
     float ScrollSpeed_ = 0.0f;
 };

@@ -6,8 +6,9 @@ class SpawnObject;
 class SpawnPool;
 
 struct SpawnEventArgs {
-public:
-    explicit SpawnEventArgs(SpawnObject* spawn, SpawnPool* sender = nullptr) : Spawn_(spawn), Sender_(sender) {}
+  public:
+    explicit SpawnEventArgs(SpawnObject* spawn, SpawnPool* sender = nullptr)
+        : Spawn_(spawn), Sender_(sender) {}
 
     // The spawned object.
     SpawnObject* Spawn() const { return Spawn_; }
@@ -15,7 +16,7 @@ public:
     // The pool that raised the event (nullptr when made outside a pool).
     SpawnPool* Sender() const { return Sender_; }
 
-private:
+  private:
     SpawnObject* Spawn_;
     SpawnPool* Sender_;
 };

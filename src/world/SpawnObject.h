@@ -11,7 +11,7 @@
 class ScrollingObject;
 
 class SpawnObject : public Component {
-public:
+  public:
     // Marks the object parked, takes the own ScrollingObject (may be absent) and puts it at rest.
     // Subclasses with a creation step of their own call this first.
     void OnCreate() override;
@@ -29,7 +29,7 @@ public:
     Vec2 Offscreen() const { return Offscreen_; }
     ScrollingObject* Scroller() const { return ScrollingObject_; }
 
-private:
+  private:
     bool IsDestroyed_ = true;
     Vec2 Offscreen_;
     ScrollingObject* ScrollingObject_ = nullptr;  // absent: spawning moves nothing

@@ -18,14 +18,14 @@
 class SpawnObject;
 
 class SpawnPool : public Component {
-public:
-    Vec2 Offscreen;                   // parking point of every object the pool makes
-    Event<SpawnEventArgs> Spawn;      // raised after each spawn, handlers in subscription order
-    int PoolSize = 0;                 // objects in the ring
-    Scene::Template Prefab;           // must give each object a SpawnObject (or subclass)
-    float SpawnTimeFactor = 1.0f;     // multiplies both bounds; 0: the timer is off
-    float SpawnTimeHigh = 0.0f;       // seconds, before the factor
-    float SpawnTimeLow = 0.0f;        // seconds, before the factor
+  public:
+    Vec2 Offscreen;                // parking point of every object the pool makes
+    Event<SpawnEventArgs> Spawn;   // raised after each spawn, handlers in subscription order
+    int PoolSize = 0;              // objects in the ring
+    Scene::Template Prefab;        // must give each object a SpawnObject (or subclass)
+    float SpawnTimeFactor = 1.0f;  // multiplies both bounds; 0: the timer is off
+    float SpawnTimeHigh = 0.0f;    // seconds, before the factor
+    float SpawnTimeLow = 0.0f;     // seconds, before the factor
 
     // Makes the ring (each object's creation step runs at once) and sets the first interval to
     // r1 - r2/2 with two independent draws, so the first spawn may be due at once.
@@ -50,9 +50,9 @@ public:
     float TimeSinceLastSpawn() const { return TimeSinceLastSpawn_; }
     const std::vector<SpawnObject*>& Spawns() const { return Spawns_; }
 
-private:
-    int CurrentTarget_ = 0;            // ring index of the next spawn
-    float NextSpawnTime_ = 0.0f;       // seconds after the last spawn at which the timer spawns
+  private:
+    int CurrentTarget_ = 0;             // ring index of the next spawn
+    float NextSpawnTime_ = 0.0f;        // seconds after the last spawn at which the timer spawns
     std::vector<SpawnObject*> Spawns_;  // the ring; objects owned by the scene
     float TimeSinceLastSpawn_ = 0.0f;
 };

@@ -10,7 +10,7 @@
 class RigidBody;
 
 class Target : public SpawnObject {
-public:
+  public:
     int Points = 0;  // score value; set by the template
 
     // Runs the base creation step, then takes the own body.
@@ -28,6 +28,6 @@ public:
     // Stops all motion, clears gravity and rotation, and puts the body to sleep.
     void PutToRest();
 
-private:
+  private:
     RigidBody* Body = nullptr;
 };

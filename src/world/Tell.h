@@ -8,7 +8,7 @@
 class ScrollingObject;
 
 class Tell : public Component {
-public:
+  public:
     // Takes the own ScrollingObject and puts it at rest.
     void OnCreate() override;
     // While shown: once x is strictly below -GroundHorizontalLength, hides the marker and stops it.

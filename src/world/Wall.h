@@ -6,7 +6,7 @@
 #include "world/SpawnObject.h"
 
 class Wall : public SpawnObject {
-public:
+  public:
     bool Scored = false;  // already scored; set by the character, cleared on every spawn
 
     // Base Initialize, clears Scored, then moves the wall to (15, y) with y drawn between the
@@ -17,6 +17,6 @@ public:
     // the wall stood (same height the explosion had), scrolling with the world.
     void BlowUp();
 
-private:
+  private:
     static constexpr float SpawnXPosition = 15.0f;
 };

@@ -9,7 +9,7 @@ class PolygonCollider;
 class Wall;
 
 class WallTaco : public SpawnObject {
-public:
+  public:
     // Runs the base creation step, then takes the own collider.
     void OnCreate() override;
 

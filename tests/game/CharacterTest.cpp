@@ -54,7 +54,9 @@ struct CharacterTest : ::testing::Test {
         s.Frame();
         UntilStepped();
     }
-    bool Land(double seconds = 3.0) { return s.RunUntil([&] { return !c->IsJumping(); }, seconds); }
+    bool Land(double seconds = 3.0) {
+        return s.RunUntil([&] { return !c->IsJumping(); }, seconds);
+    }
 
     // Takes the next object of a pool and holds it still at a point: no scrolling, no gravity.
     template <class T>
@@ -203,9 +205,10 @@ TEST_F(CharacterTest, AWallScoresByItsHeightOnce) {
         int points;
     };
     const Case cases[] = {
-        {-1.0f, 1000}, {-1.3f, 1000}, {-1.31f, 900}, {-1.6f, 900}, {-1.9f, 800},
-        {-2.2f, 700},  {-2.5f, 600},  {-2.8f, 500},  {-3.1f, 400}, {-3.4f, 300},
-        {-3.7f, 200},  {std::nextafter(-3.7f, -10.0f), 100},       {-4.0f, 100},
+        {-1.0f, 1000}, {-1.3f, 1000}, {-1.31f, 900}, {-1.6f, 900},
+        {-1.9f, 800},  {-2.2f, 700},  {-2.5f, 600},  {-2.8f, 500},
+        {-3.1f, 400},  {-3.4f, 300},  {-3.7f, 200},  {std::nextafter(-3.7f, -10.0f), 100},
+        {-4.0f, 100},
     };
     for (const Case& k : cases) {
         const int before = control->Score();

@@ -71,7 +71,8 @@ TEST_F(ScoringTextTest, FloatsUpAndLeftForTwoSecondsThenGoesBackToThePool) {
     const double lived = Time::GameTime() - shown;
     EXPECT_GE(lived, ScoringText::TimeShown - 1e-6);
     EXPECT_LT(lived, ScoringText::TimeShown + Engine::HeadlessFrame + 1e-6);
-    EXPECT_NEAR(last.x, text.FinalPosition.x, 10.0f * Engine::HeadlessFrame + 1e-3f) << "it had almost arrived";
+    EXPECT_NEAR(last.x, text.FinalPosition.x, 10.0f * Engine::HeadlessFrame + 1e-3f)
+        << "it had almost arrived";
     EXPECT_TRUE(text.IsDestroyed());
     EXPECT_TRUE(worldtest::Near(text.Object().Position(), texts->Offscreen));
 }

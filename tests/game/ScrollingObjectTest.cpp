@@ -119,7 +119,8 @@ TEST(RepeatingBackgroundTest, ATileJumpsForwardOnlyWhenStrictlyPastOneWidth) {
         float x;
         float expected;
     };
-    for (Case c : {Case{-20.0f, -20.0f}, Case{-20.01f, -20.01f + 40.0f}, Case{-19.5f, -19.5f}, Case{-35.0f, 5.0f}}) {
+    for (Case c :
+         {Case{-20.0f, -20.0f}, Case{-20.01f, -20.01f + 40.0f}, Case{-19.5f, -19.5f}, Case{-35.0f, 5.0f}}) {
         tile.SetPosition({c.x, y});
         s.Frame();
         EXPECT_FLOAT_EQ(tile.Position().x, c.expected) << c.x;
@@ -149,7 +150,7 @@ TEST(RepeatingBackgroundTest, NoTileMovesOnBeforeTheRunOrWhilePaused) {
 TEST(RepeatingBackgroundTest, TwoTilesMakeAnEndlessStripWhileTheWorldScrolls) {
     GameTestScene s(QuietTuning());
     s.StartRun();
-    s.Control().SetLevel(4);  // faster than the first level
+    s.Control().SetLevel(4);                            // faster than the first level
     const float step = 13.0f * Time::FixedStep * 2.0f;  // at most two steps per frame at -13
     double travelled = 0.0;
     for (int frame = 0; frame < 60 * 20; ++frame) {
@@ -163,4 +164,12 @@ TEST(RepeatingBackgroundTest, TwoTilesMakeAnEndlessStripWhileTheWorldScrolls) {
         ASSERT_LE(std::max(a, b), 20.0f + 1e-3f) << "frame " << frame;
     }
     EXPECT_NEAR(travelled, 13.0 * 20.0, 13.0 * 0.05) << "20 s at 13 units per second";
+}
+
+TEST(ScrollingObjectTest, ABodilessScrollerIsASceneErrorAtCreation) {
+    GameTestScene s(QuietTuning());
+    s.StartRun();
+    EXPECT_THROW(
+        s.GetScene().Instantiate([](SceneObject& o) { o.AddComponent<ScrollingObject>(); }, "NoBody"),
+        std::runtime_error);
 }

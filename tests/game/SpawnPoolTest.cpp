@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "WorldTestSupport.h"
@@ -248,8 +249,12 @@ TEST(SpawnPoolTest, NoTimeAccumulatesBeforeTheRunOrWhilePaused) {
 TEST(SpawnPoolTest, BadSettingsFailWithAClearError) {
     GameTestScene s(QuietTuning());
     s.StartRun();
-    EXPECT_THROW(MakePool(s.GetScene(), {.prefab = [](SceneObject& o) { o.AddComponent<ScrollingObject>(); }}),
-                 std::runtime_error);
+    try {
+        MakePool(s.GetScene(), {.prefab = [](SceneObject& o) { o.AddComponent<RigidBody>(); }});
+        ADD_FAILURE() << "a template without a SpawnObject was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("no SpawnObject"), std::string::npos) << e.what();
+    }
     EXPECT_THROW(MakePool(s.GetScene(), {.size = -1}), std::runtime_error);
     SpawnPool& empty = MakePool(s.GetScene(), {.size = 0});
     EXPECT_THROW(empty.OnSpawn(), std::runtime_error);

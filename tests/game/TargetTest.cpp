@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -169,6 +168,7 @@ TEST_F(TargetTest, ARespawnInFlightKeepsItsMotionAndAddsANewPush) {
     const float pushed = (before.x - body->Velocity().x) / Time::FixedStep;
     EXPECT_GE(pushed, 400.0f - 0.01f);
     EXPECT_LE(pushed, 800.0f + 0.01f);
-    EXPECT_NEAR(body->Velocity().y, before.y - 0.5f * 9.81f * Time::FixedStep * static_cast<float>(steps), 1e-3f);
+    EXPECT_NEAR(body->Velocity().y, before.y - 0.5f * 9.81f * Time::FixedStep * static_cast<float>(steps),
+                1e-3f);
     EXPECT_GT(body->AngularVelocity(), spinBefore) << "the new spin comes on top";
 }

@@ -54,7 +54,8 @@ TEST_F(WallTest, HeightsFollowTheLevelCap) {
         EXPECT_GE(lowest, c.low - 1e-5f) << "level " << c.level << " flag " << c.maxWallHeight;
         EXPECT_LE(highest, c.high + 1e-5f) << "level " << c.level << " flag " << c.maxWallHeight;
         if (c.high - c.low > 0.0f) {
-            EXPECT_GT(highest - lowest, 0.8f * (c.high - c.low)) << "level " << c.level << " spreads over its range";
+            EXPECT_GT(highest - lowest, 0.8f * (c.high - c.low))
+                << "level " << c.level << " spreads over its range";
         }
     }
 }
@@ -96,7 +97,8 @@ TEST_F(WallTest, BlowUpParksTheWallAndSetsTheExplosionGoingWhereItStood) {
     }
     EXPECT_FALSE(effect.IsActive()) << "the end of the animation ends the effect";
     EXPECT_GT(shown, 0.1);
-    EXPECT_LT(effect.Position().x, 3.0f - 10.0f * static_cast<float>(shown) + 0.5f) << "it scrolled with the world";
+    EXPECT_LT(effect.Position().x, 3.0f - 10.0f * static_cast<float>(shown) + 0.5f)
+        << "it scrolled with the world";
     EXPECT_TRUE(scroller->AtRest());
     EXPECT_EQ(scroller->Body->Velocity(), (Vec2{0.0f, 0.0f}));
 }

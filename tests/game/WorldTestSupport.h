@@ -32,8 +32,10 @@ inline std::string SetTriggers(const Animator& a) {
 // Positions of objects under a parent pass through parent-relative arithmetic: equal to a few
 // float steps.
 inline ::testing::AssertionResult Near(Vec2 a, Vec2 b, float tolerance = 1e-4f) {
-    if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+    if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
 }
 
 }  // namespace worldtest
