@@ -1,0 +1,173 @@
+// ScreenTestScene: the real game scene (every screen as the game builds it) on the real engine,
+// headless, with its own data directory, and the state that outlives a scene reset first.
+// Frames are 1/60 s of unscaled time; waits for network answers are bounded in wall-clock
+// time, since the peer answers in real time however fast the frames run.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "engine/app/Application.h"
+#include "engine/app/Engine.h"
+#include "engine/app/Settings.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ControlGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "game/GameControl.h"
+#include "orvane/Dialogs.h"
+#include "orvane/Extensions.h"
+#include "persistence/Scores.h"
+#include "scene/GameScene.h"
+#include "world/RepeatingBackground.h"
+
+namespace screentest {
+
+// A data directory of its own for one test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/zandoro-screens-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("no temporary directory");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
+
+private:
+    std::string path_;
+};
+
+// Clears what outlives a scene: static fields, the listener, time, the table.
+inline void ResetStatics(const std::string& dataDir) {
+    GameControl::GameStarted = false;
+    GameControl::Instance = nullptr;
+    Orvane::Dialogs::Clear();
+    AudioListener::SetVolume(1.0f);
+    AudioListener::SetPause(false);
+    Time::Reset();
+    Application::SetEditor(false);
+    Application::ClearQuit();
+    RepeatingBackground::GroundHorizontalLength = 0.0f;
+    Settings::SetDataDirectoryOverride(dataDir);
+    Scores::Clear();
+    Random::Seed(4242);
+    Orvane::Extensions::Seed(4242);
+}
+
+struct SceneOptions {
+    int width = Screen::DefaultWidth;
+    int height = Screen::DefaultHeight;
+    bool render = false;      // draw frames (layout reads sizes either way)
+    bool keepStatics = false;  // a second scene of the same test ("after a restart")
+};
+
+class ScreenTestScene {
+public:
+    explicit ScreenTestScene(const std::string& dataDir, SceneOptions options = {}) {
+        if (!options.keepStatics) ResetStatics(dataDir);
+        Settings::SetDataDirectoryOverride(dataDir);
+        EngineOptions engine;
+        engine.headless = true;
+        engine.render = options.render;
+        engine.width = options.width;
+        engine.height = options.height;
+        engine_ = std::make_unique<Engine>(engine);
+        engine_->Start({GameScene::Build});
+    }
+    ~ScreenTestScene() {
+        Orvane::Dialogs::Clear();  // while its screens still exist
+        engine_.reset();
+        Time::SetTimeScale(1.0f);
+        AudioListener::SetPause(false);
+        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+    }
+    ScreenTestScene(const ScreenTestScene&) = delete;
+    ScreenTestScene& operator=(const ScreenTestScene&) = delete;
+
+    Engine& GetEngine() { return *engine_; }
+    Scene& GetScene() { return engine_->GetScene(); }
+    GameControl& Control() { return *GameControl::Instance; }
+    EventSystem& Events() { return *EventSystem::Current(); }
+
+    SceneObject& Find(const std::string& path) {
+        SceneObject* o = GetScene().Find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    template <class T>
+    T& Get(const std::string& path) {
+        T* c = Find(path).GetComponent<T>();
+        if (!c) throw std::runtime_error("no such component on " + path);
+        return *c;
+    }
+    bool Shown(const std::string& path) { return Find(path).IsActive(); }
+    std::string Text(const std::string& path) { return Get<Label>(path).Text(); }
+
+    void Frame() { engine_->Frame(Engine::HeadlessFrame); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void RunFor(double seconds) { Frames(static_cast<int>(seconds / Engine::HeadlessFrame + 0.5)); }
+    // Runs frames until pred holds or wallSeconds of real time have passed; whether it held.
+    bool RunUntil(const std::function<bool()>& pred, double wallSeconds = 20.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Clicks the button at path through the event system, then lets a frame pass.
+    void Click(const std::string& path) {
+        Events().Click(Get<Button>(path));
+        Frame();
+    }
+    // The start screen's first frame, then play: a run in progress.
+    void StartRun() {
+        Frame();
+        Click("StartScreen/PlayButton");
+    }
+    // Ends a run at once and waits for the game-over screen.
+    void EndRun() {
+        Control().CharacterDied();
+        if (!RunUntil([this] { return Shown("RestartScreen"); }, 30.0))
+            throw std::runtime_error("no game-over screen");
+        Frame();
+    }
+
+private:
+    std::unique_ptr<Engine> engine_;
+};
+
+// A press and release of the primary pointer at a screen point, handled in the next frame.
+inline void InjectClick(Vec2 at) {
+    Input::InjectPointerDown(at);
+    Input::InjectPointerUp(at);
+}
+
+}  // namespace screentest
