@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameTestScene.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+// The real game scene, headless, with the statics of the game test scene reset first.
+struct RealScene {
+    std::unique_ptr<Engine> engine;
+    explicit RealScene(const std::string& dataDir) {
+        gametest::ResetStatics(dataDir);
+        EngineOptions options;
+        options.headless = true;
+        options.render = false;
+        engine = std::make_unique<Engine>(options);
+        engine->Start({GameScene::Build});
+    }
+    ~RealScene() {
+        Orvane::Dialogs::Clear();
+        engine.reset();
+        Time::SetTimeScale(1.0f);
+        AudioListener::SetPause(false);
+    }
+    void RunFor(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) engine->Frame(Engine::HeadlessFrame);
+    }
+};
+
+std::string DataDir() {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zandoro-real-scene-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+}  // namespace
+
+// The controller checks none of its references: the scene must set every one.
+TEST(GameControlInTheGameScene, EveryReferenceIsSet) {
+    RealScene scene(DataDir());
+    const GameControl& c = *GameControl::Instance;
+    const std::vector<std::pair<const char*, const void*>> references = {
+        {"Character", c.Character},
+        {"Lettuces", c.Lettuces},
+        {"Tomatoes", c.Tomatoes},
+        {"Peppers", c.Peppers},
+        {"HotSauces", c.HotSauces},
+        {"Cheeses", c.Cheeses},
+        {"Tacos", c.Tacos},
+        {"TacoTimeTacos", c.TacoTimeTacos},
+        {"Walls", c.Walls},
+        {"WallTacos", c.WallTacos},
+        {"ScoreTexts", c.ScoreTexts},
+        {"AboutScreen", c.AboutScreen},
+        {"HelpScreen", c.HelpScreen},
+        {"RestartScreen", c.RestartScreen},
+        {"StartScreen", c.StartScreen},
+        {"TwitterScreen", c.TwitterScreen},
+        {"RunDisplay", c.RunDisplay},
+        {"ScoreCanvas", c.ScoreCanvas},
+        {"ScoreText", c.ScoreText},
+        {"LevelText", c.LevelText},
+        {"HighScoreText", c.HighScoreText},
+        {"InTacoTimeText", c.InTacoTimeText},
+        {"NewHighScoreText", c.NewHighScoreText},
+        {"NewLevelText", c.NewLevelText},
+        {"MuteButton", c.MuteButton},
+        {"UnmuteButton", c.UnmuteButton},
+        {"PauseButton", c.PauseButton},
+        {"PlayButton", c.PlayButton},
+        {"BackgroundMusic", c.BackgroundMusic},
+        {"MexicanHatDance", c.MexicanHatDance},
+        {"ScoreSound", c.ScoreSound},
+        {"ExplosionSound", c.ExplosionSound},
+        {"Confusion", c.Confusion},
+        {"Dust", c.Dust},
+        {"Explosion", c.Explosion},
+        {"Tell", c.Tell},
+    };
+    for (const auto& [name, pointer] : references) EXPECT_NE(pointer, nullptr) << name;
+    const std::vector<std::pair<const char*, const RandomAudioSourceSet*>> sets = {
+        {"DieSounds", &c.DieSounds},     {"HighScoreSounds", &c.HighScoreSounds},
+        {"JumpSounds", &c.JumpSounds},   {"NewLevelSounds", &c.NewLevelSounds},
+        {"StartSounds", &c.StartSounds}, {"TacoTimeSounds", &c.TacoTimeSounds},
+    };
+    for (const auto& [name, set] : sets) {
+        EXPECT_NE(set->Source, nullptr) << name;
+        EXPECT_FALSE(set->Items.empty()) << name;
+    }
+    ASSERT_NE(c.HighScoreText, nullptr);
+    EXPECT_NE(c.HighScoreText->Object().GetComponent<Blinking>(), nullptr) << "the high-score label blinks";
+    ASSERT_NE(c.RestartScreen, nullptr);
+    EXPECT_NE(c.RestartScreen->GetComponent<Restart>(), nullptr);
+    ASSERT_NE(c.Tell, nullptr);
+    EXPECT_NE(c.Tell->Object().GetComponent<ScrollingObject>(), nullptr);
+}
+
+TEST(GameControlInTheGameScene, StartScreenRunDeathGameOverAndRestart) {
+    RealScene scene(DataDir());
+    scene.RunFor(0.5);
+    ASSERT_EQ(Orvane::Dialogs::Top(), GameControl::Instance->StartScreen);
+    EXPECT_FALSE(GameControl::Instance->RunDisplay->ActiveSelf());
+    auto* play = scene.engine->GetScene().Find("StartScreen/PlayButton");
+    ASSERT_NE(play, nullptr);
+    EventSystem::Current()->Click(*play->GetComponent<Button>());
+    scene.RunFor(1.0);
+    GameControl& c = *GameControl::Instance;
+    ASSERT_TRUE(c.InGame());
+    // Nobody jumps: the first wall ends the run.
+    int frames = 0;
+    while (c.InGame() && frames++ < 60 * 60) scene.engine->Frame(Engine::HeadlessFrame);
+    ASSERT_FALSE(c.InGame()) << "no wall came within a minute";
+    scene.RunFor(4.1);
+    EXPECT_EQ(Orvane::Dialogs::Top(), c.RestartScreen);
+    EXPECT_TRUE(c.Dust->ActiveSelf());
+    EXPECT_TRUE(c.Confusion->ActiveSelf());
+
+    c.Restart();
+    scene.RunFor(0.5);
+    EXPECT_TRUE(GameControl::Instance->InGame()) << "a restart begins the next run at once";
+    EXPECT_EQ(Orvane::Dialogs::Count(), 0u);
+    EXPECT_FALSE(GameControl::Instance->StartScreen->ActiveSelf());
+}
