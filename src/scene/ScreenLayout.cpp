@@ -130,6 +130,10 @@ void TwitterScreen(Scene& scene, GameControl& control) {
     twitter.ErrorText->SetRichText(false);  // the client's messages are shown as they come
     twitter.CancelButton = &CaptionButton(scene, screen, "CancelButton", "Cancel", {0, -290});
     twitter.CancelButton->OnClick([&twitter] { twitter.CancelClick(); });
+    auto& busy = Text(scene, screen, "Busy", "Asking Twitter...", {400, -290}, {300, 60}, 26);
+    busy.SetColor({1.0f, 0.85f, 0.3f, 1.0f});
+    twitter.Busy = &busy.Object();
+    busy.Object().SetActive(false);
     control.TwitterScreen = &screen;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/InputField.h"
@@ -46,12 +47,19 @@ void Twitter::OnActivated() {
     Validate();
 }
 
+void Twitter::OnFrame() { ShowBusy(); }
+
+void Twitter::ShowBusy() {
+    if (Busy != nullptr && Busy->ActiveSelf() != HasRoutines()) Busy->SetActive(HasRoutines());
+}
+
 void Twitter::ChangeClick() {
     StartRoutine(API::GetRequestToken(
         ConsumerKey, ConsumerSecret,
         [this](bool success, std::optional<RequestTokenResponse> response, std::optional<std::string> error) {
             OnRequestTokenCallback(success, std::move(response), std::move(error));
         }));
+    ShowBusy();
 }
 
 void Twitter::PINClick() {
@@ -61,6 +69,7 @@ void Twitter::PINClick() {
         [this](bool success, std::optional<AccessTokenResponse> response, std::optional<std::string> error) {
             OnPINCallback(success, std::move(response), std::move(error));
         }));
+    ShowBusy();
 }
 
 void Twitter::SendClick() {
@@ -68,6 +77,7 @@ void Twitter::SendClick() {
                                 [this](bool success, std::optional<std::string> error) {
                                     OnSendCallback(success, std::move(error));
                                 }));
+    ShowBusy();
 }
 
 void Twitter::CancelClick() { Orvane::Dialogs::Pop(); }

@@ -10,7 +10,7 @@
 // dialog is created, so an authorisation outlives a restart. Forgetting the record in memory
 // (a failed post, a new authorisation) leaves the file alone; only the next successful
 // authorisation replaces it. Errors are shown in red in the message label, in the client's
-// words. A routine started here runs to its end even when the dialog is closed meanwhile, and
+// words; a busy note shows while an answer is awaited. A routine started here runs to its end even when the dialog is closed meanwhile, and
 // its result applies: the dialog then opens in the state the answer left.
 #pragma once
 
@@ -26,6 +26,7 @@ class Button;
 class ControlGroup;
 class InputField;
 class Label;
+class SceneObject;
 
 class Twitter : public Component {
 public:
@@ -43,6 +44,7 @@ public:
     Label* ScreenName = nullptr;
     ControlGroup* SendCanvas = nullptr;  // the text field and the send button
     InputField* SendText = nullptr;
+    SceneObject* Busy = nullptr;  // shown while an answer from Twitter is awaited (optional)
 
     // Reads the consumer key and secret from the build settings.
     Twitter();
@@ -64,6 +66,8 @@ public:
     void OnCreate() override;
     // Each time the dialog is shown: message emptied, share text reset, success cleared.
     void OnActivated() override;
+    // Hides the busy note once every answer has come.
+    void OnFrame() override;
 
 private:
     using AccessTokenResponse = Orvane::Twitter::AccessTokenResponse;
@@ -78,6 +82,8 @@ private:
     void SetSuccess(bool value);
     // Makes the parts, the screen name and the focus agree with Access and Request.
     void Validate();
+    // Shows the busy note while an operation runs.
+    void ShowBusy();
 
     void OnRequestTokenCallback(bool success, std::optional<RequestTokenResponse> response,
                                 std::optional<std::string> error);
