@@ -46,8 +46,29 @@ void AutoplayBot::BeforeFrame(Scene& scene) {
         return;
     }
     gameOverSince_ = -1.0;
+    CountScoredWalls(scene);
     if (control->IsPaused() || control->InTacoTime()) return;
     PlayRun(scene);
+}
+
+void AutoplayBot::CountScoredWalls(const Scene& scene) {
+    // Forget walls the pool has reused (their mark is cleared), then count newly scored ones.
+    for (auto& w : scored_)
+        if (w && !w->Scored) w = nullptr;
+    for (const auto& object : scene.Objects()) {
+        const auto* wall = object->GetComponent<Wall>();
+        if (!wall || !wall->Scored) continue;
+        bool known = false;
+        for (const auto* w : scored_) known = known || w == wall;
+        if (known) continue;
+        for (auto& w : scored_)
+            if (!w) {
+                w = wall;
+                break;
+            }
+        ++wallsCleared_;
+        if (runsStarted_ <= 1) ++firstRunWalls_;
+    }
 }
 
 void AutoplayBot::HandleScreens(Scene& scene) {

@@ -7,6 +7,8 @@
 // It leaves Taco Time to the fireball, which blows walls up.
 #pragma once
 
+#include <array>
+
 class Scene;
 class SceneObject;
 class Wall;
@@ -15,15 +17,22 @@ class AutoplayBot {
 public:
     // Called once per frame, before input, with the scene being played.
     void BeforeFrame(Scene& scene);
-    // Runs started and walls seen cleared so far (figures for tests and benchmarks).
+    // Runs started, walls seen scored in all runs and in the first run (figures for tests and
+    // benchmarks).
     int RunsStarted() const { return runsStarted_; }
+    int WallsCleared() const { return wallsCleared_; }
+    int FirstRunWalls() const { return firstRunWalls_; }
 
 private:
     void HandleScreens(Scene& scene);
     void PlayRun(Scene& scene);
     const Wall* NextWall(const Scene& scene, float characterLeft) const;
     static void Tap();
+    void CountScoredWalls(const Scene& scene);
 
     double gameOverSince_ = -1.0;  // unscaled time the game-over screen appeared, -1: not shown
     int runsStarted_ = 0;
+    int wallsCleared_ = 0;
+    int firstRunWalls_ = 0;
+    std::array<const Wall*, 16> scored_{};  // walls already counted while they stay scored
 };

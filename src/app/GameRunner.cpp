@@ -50,6 +50,9 @@ int GameRunner::Run() {
         }
         engine_->Frame();
     }
+    if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0))
+        std::cerr << "autoplay: runs=" << bot_.RunsStarted() << " walls=" << bot_.WallsCleared()
+                  << " first-run-walls=" << bot_.FirstRunWalls() << " game-seconds=" << Time::GameTime() << '\n';
     if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) {
         std::cerr << script_->Error() << '\n';
         return 1;

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/GameRunner.h"
+#include "persistence/Scores.h"
 #include "scene/GameScene.h"
 #include "engine/app/Settings.h"
 
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
     const CommandLineOptions& options = *parsed.options;
     if (options.dataDir) Settings::SetDataDirectoryOverride(*options.dataDir);
     try {
+        if (options.printScores) {
+            // The table as the game would load it: an unreadable file counts as empty.
+            std::cout << Scores::FormatTable(Scores::Instance());
+            return 0;
+        }
         GameRunner runner(options, {options.demo ? DemoScene::Build : GameScene::Build});
         return runner.Run();
     } catch (const std::exception& e) {
