@@ -15,8 +15,7 @@ void KeyboardControls::OnFrame() {
         !Orvane::Dialogs::Top()) {
         // A press in the open sky, left of the buttons: the same path as a tap.
         const Vec2 sky{static_cast<float>(Screen::Width()) * 0.3f, static_cast<float>(Screen::Height()) * 0.5f};
-        Input::InjectPointerDown(sky);
-        Input::InjectPointerUp(sky);
+        Input::InjectTap(sky);
     }
     if (Input::GetKeyDown(Key::P) && control.InGame() && !Orvane::Dialogs::Top()) control.Pause();
     if (Input::GetKeyDown(Key::M)) {
