@@ -121,7 +121,7 @@ void TwitterScreen(Scene& scene, GameControl& control) {
 
     auto& sendPart = Part(scene, screen, "SendCanvas", {0, -100}, {1100, 190});
     twitter.SendCanvas = &sendPart;
-    twitter.SendText = &Field(scene, sendPart.Object(), "SendText", {0, 45}, {1060, 80}, 26);
+    twitter.SendText = &Field(scene, sendPart.Object(), "SendText", {0, 45}, {1100, 80}, 24);
     twitter.SendText->OnSubmit([&twitter](const std::string&) { twitter.SendClick(); });
     CaptionButton(scene, sendPart.Object(), "SendButton", "Tweet", {0, -50}, {300, 80}, TwitterColour)
         .OnClick([&twitter] { twitter.SendClick(); });
