@@ -4,18 +4,44 @@
 #include <utility>
 
 void RepeatingTimers::Repeat(std::string name, double delay, double period, std::function<void()> fn) {
-    timers_.push_back(std::make_unique<Timer>(Timer{std::move(name), delay < 0.0 ? 0.0 : delay, period, std::move(fn)}));
+    std::unique_ptr<Timer> timer;
+    if (spare_.empty()) {
+        timer = std::make_unique<Timer>();
+    } else {
+        timer = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    timer->name = std::move(name);
+    timer->remaining = delay < 0.0 ? 0.0 : delay;
+    timer->period = period;
+    timer->fn = std::move(fn);
+    timer->cancelled = false;
+    timers_.push_back(std::move(timer));
+}
+
+void RepeatingTimers::Sweep() {
+    // Ended timers move to the spares, keeping the order of the live ones.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        if (timers_[i]->cancelled) {
+            timers_[i]->fn = nullptr;
+            spare_.push_back(std::move(timers_[i]));
+        } else {
+            timers_[kept++] = std::move(timers_[i]);
+        }
+    }
+    timers_.resize(kept);
 }
 
 void RepeatingTimers::Cancel(std::string_view name) {
     for (auto& t : timers_)
         if (t->name == name) t->cancelled = true;
-    if (!ticking_) std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
+    if (!ticking_) Sweep();
 }
 
 void RepeatingTimers::CancelAll() {
     for (auto& t : timers_) t->cancelled = true;
-    if (!ticking_) timers_.clear();
+    if (!ticking_) Sweep();
 }
 
 bool RepeatingTimers::IsRunning(std::string_view name) const {
@@ -42,5 +68,5 @@ void RepeatingTimers::Tick(double dt) {
         }
     }
     ticking_ = false;
-    std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
+    Sweep();
 }

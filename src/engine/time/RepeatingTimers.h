@@ -30,5 +30,7 @@ private:
         bool cancelled = false;
     };
     std::vector<std::unique_ptr<Timer>> timers_;  // stable addresses: a call may add timers
+    std::vector<std::unique_ptr<Timer>> spare_;   // ended timers kept for reuse: no allocation per start
+    void Sweep();
     bool ticking_ = false;
 };

@@ -1,5 +1,50 @@
 #include "engine/time/Routine.h"
 
+#include <array>
+#include <new>
+
+namespace {
+// Free lists of coroutine frames by size, 64 bytes a class; a freed frame holds the link to the
+// next free one. Larger frames go straight to the heap. Under AddressSanitizer frames are not
+// reused, so that a use after the end of a routine is still caught.
+constexpr std::size_t FrameGrain = 64;
+constexpr std::size_t FrameClasses = 64;  // frames up to 4 KiB are pooled
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+std::array<FreeFrame*, FrameClasses + 1> freeFrames{};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolFrames = false;
+#else
+constexpr bool PoolFrames = true;
+#endif
+
+std::size_t FrameClass(std::size_t size) { return (size + FrameGrain - 1) / FrameGrain; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (!PoolFrames || c > FrameClasses) return ::operator new(size);
+    if (FreeFrame* frame = freeFrames[c]) {
+        freeFrames[c] = frame->next;
+        return frame;
+    }
+    return ::operator new(c * FrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (!PoolFrames || c > FrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* free = static_cast<FreeFrame*>(frame);
+    free->next = freeFrames[c];
+    freeFrames[c] = free;
+}
+
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
         if (handle_) handle_.destroy();
