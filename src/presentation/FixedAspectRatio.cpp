@@ -82,7 +82,9 @@ void FixedAspectRatio::ShowBars(bool shown) {
 int FixedAspectRatio::XOffset() const { return static_cast<int>(ScreenW() * Camera_->Viewport().x); }
 int FixedAspectRatio::YOffset() const { return static_cast<int>(ScreenH() * Camera_->Viewport().y); }
 int FixedAspectRatio::ScreenWidth() const { return static_cast<int>(ScreenW() * Camera_->Viewport().width); }
-int FixedAspectRatio::ScreenHeight() const { return static_cast<int>(ScreenH() * Camera_->Viewport().height); }
+int FixedAspectRatio::ScreenHeight() const {
+    return static_cast<int>(ScreenH() * Camera_->Viewport().height);
+}
 
 ::ScreenRect FixedAspectRatio::ScreenRect() const {
     const ::ScreenRect v = Camera_->Viewport();
@@ -100,5 +102,6 @@ Vec2 FixedAspectRatio::GuiMousePosition() const {
     const float left = v.x * ScreenW();
     const float bottom = v.y * ScreenH();
     // The bars are symmetric, so the vertical range is the same measured from either edge.
-    return {std::clamp(gui.x, left, left + v.width * ScreenW()), std::clamp(gui.y, bottom, bottom + v.height * ScreenH())};
+    return {std::clamp(gui.x, left, left + v.width * ScreenW()),
+            std::clamp(gui.y, bottom, bottom + v.height * ScreenH())};
 }

@@ -16,9 +16,9 @@
 class Camera;
 
 class FixedAspectRatio : public Component {
-public:
-    Color BackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};   // the bars
-    float PreferredAspectRatio = 16.0f / 9.0f;       // width / height of the picture
+  public:
+    Color BackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};  // the bars
+    float PreferredAspectRatio = 16.0f / 9.0f;      // width / height of the picture
 
     // The fitted viewport in screen pixels: W x viewport x (and so on), truncated toward zero.
     int XOffset() const;
@@ -41,13 +41,13 @@ public:
     // Refits when the screen's size has changed since the last fitting.
     void OnFrame() override;
 
-private:
+  private:
     void SetCamera();
     // The background camera, made on first need and kept; shown only while there are bars.
     void ShowBars(bool shown);
 
     Camera* BackgroundCamera_ = nullptr;
     Camera* Camera_ = nullptr;
-    int fittedWidth_ = 0;   // the screen size of the last fitting
+    int fittedWidth_ = 0;  // the screen size of the last fitting
     int fittedHeight_ = 0;
 };

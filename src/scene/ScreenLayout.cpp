@@ -33,10 +33,12 @@ constexpr const char* AboutText =
 void StartScreen(Scene& scene, GameControl& control) {
     auto& screen = MakeScreen(scene, "StartScreen", {760, 560});
     Title(scene, screen, "Zandoro!", 200);
-    Text(scene, screen, "Hint", "Tap, click or press space to jump.\nClear the walls, grab the tacos!", {0, 90},
-         {700, 110}, 30);
+    Text(scene, screen, "Hint", "Tap, click or press space to jump.\nClear the walls, grab the tacos!",
+         {0, 90}, {700, 110}, 30);
     auto& start = screen.AddComponent<::Start>();
-    CaptionButton(scene, screen, "PlayButton", "Play", {0, -30}, {320, 96}).OnClick([&start] { start.OnPlayClicked(); });
+    CaptionButton(scene, screen, "PlayButton", "Play", {0, -30}, {320, 96}).OnClick([&start] {
+        start.OnPlayClicked();
+    });
     CaptionButton(scene, screen, "HelpButton", "Help", {-170, -170}, {280, 80}, SecondaryButtonColour)
         .OnClick([&start] { start.OnHelpClicked(); });
     CaptionButton(scene, screen, "AboutButton", "About", {170, -170}, {280, 80}, SecondaryButtonColour)
@@ -76,8 +78,9 @@ void RestartScreen(Scene& scene, GameControl& control) {
     restart.Text = &Text(scene, screen, "Text", "", {0, 50}, {800, 540}, 30);
     // Top-aligned: the heading stays put however long the table is.
     restart.Text->SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Top);
-    CaptionButton(scene, screen, "RestartButton", "Play again", {0, -270}, {320, 84})
-        .OnClick([&control] { control.Restart(); });
+    CaptionButton(scene, screen, "RestartButton", "Play again", {0, -270}, {320, 84}).OnClick([&control] {
+        control.Restart();
+    });
     restart.FacebookButton =
         &CaptionButton(scene, screen, "FacebookButton", "Facebook", {-300, -270}, {220, 84}, FacebookColour);
     restart.FacebookButton->OnClick([&restart] { restart.FacebookClick(); });
@@ -116,8 +119,9 @@ void TwitterScreen(Scene& scene, GameControl& control) {
     twitter.PIN->SetCharacterLimit(10);
     twitter.PIN->SetPlaceholder("1234567");
     twitter.PIN->OnSubmit([&twitter](const std::string&) { twitter.PINClick(); });
-    CaptionButton(scene, pinPart.Object(), "PINButton", "Use PIN", {380, 0}, {300, 80})
-        .OnClick([&twitter] { twitter.PINClick(); });
+    CaptionButton(scene, pinPart.Object(), "PINButton", "Use PIN", {380, 0}, {300, 80}).OnClick([&twitter] {
+        twitter.PINClick();
+    });
 
     auto& sendPart = Part(scene, screen, "SendCanvas", {0, -100}, {1100, 190});
     twitter.SendCanvas = &sendPart;

@@ -31,8 +31,8 @@ Label& Title(Scene& scene, SceneObject& screen, std::string_view text, float y) 
     return label;
 }
 
-Label& Text(Scene& scene, SceneObject& screen, const char* name, std::string_view text, Vec2 position, Vec2 size,
-            int fontSize) {
+Label& Text(Scene& scene, SceneObject& screen, const char* name, std::string_view text, Vec2 position,
+            Vec2 size, int fontSize) {
     auto& o = scene.CreateObject(name, &screen);
     o.AddComponent<UiRect>(position, size);
     auto& label = o.AddComponent<Label>(text, fontSize);
@@ -40,8 +40,8 @@ Label& Text(Scene& scene, SceneObject& screen, const char* name, std::string_vie
     return label;
 }
 
-Button& CaptionButton(Scene& scene, SceneObject& parent, const char* name, std::string_view caption, Vec2 position,
-                      Vec2 size, Color colour) {
+Button& CaptionButton(Scene& scene, SceneObject& parent, const char* name, std::string_view caption,
+                      Vec2 position, Vec2 size, Color colour) {
     auto& o = scene.CreateObject(name, &parent);
     o.AddComponent<UiRect>(position, size);
     auto& button = o.AddComponent<Button>(colour);
@@ -50,7 +50,8 @@ Button& CaptionButton(Scene& scene, SceneObject& parent, const char* name, std::
     return button;
 }
 
-InputField& Field(Scene& scene, SceneObject& parent, const char* name, Vec2 position, Vec2 size, int fontSize) {
+InputField& Field(Scene& scene, SceneObject& parent, const char* name, Vec2 position, Vec2 size,
+                  int fontSize) {
     auto& o = scene.CreateObject(name, &parent);
     o.AddComponent<UiRect>(position, size);
     auto& field = o.AddComponent<InputField>();

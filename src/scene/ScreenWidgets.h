@@ -29,5 +29,6 @@ Label& Text(Scene& scene, SceneObject& screen, const char* name, std::string_vie
 Button& CaptionButton(Scene& scene, SceneObject& parent, const char* name, std::string_view caption,
                       Vec2 position, Vec2 size = {280, 80}, Color colour = ButtonColour);
 // A white one-line text field with dark text.
-InputField& Field(Scene& scene, SceneObject& parent, const char* name, Vec2 position, Vec2 size, int fontSize);
+InputField& Field(Scene& scene, SceneObject& parent, const char* name, Vec2 position, Vec2 size,
+                  int fontSize);
 }  // namespace ScreenWidgets

@@ -17,7 +17,7 @@
 class Label;
 
 class About : public Component, public PointerClickHandler {
-public:
+  public:
     struct Link {
         std::string id;       // the identifier in the text's link tag
         std::string address;  // the web address it opens
@@ -48,7 +48,7 @@ public:
     // text with every occurrence of from replaced by to.
     static std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 
-private:
+  private:
     // The index of the link under the click in the text's links, or -1.
     int GetLink(const PointerEventData& data) const;
 

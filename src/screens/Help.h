@@ -7,7 +7,7 @@
 class Button;
 
 class Help : public Component {
-public:
+  public:
     Button* DoneButton = nullptr;  // kept for the scene; nothing reads it
 
     // Pops the help screen; it does not unpause the game.

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 
 class Start : public Component {
-public:
+  public:
     // Pops the start screen and begins the run.
     void OnPlayClicked();
     // Opens the help screen over the start screen.

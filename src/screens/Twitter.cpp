@@ -18,7 +18,8 @@
 
 using Orvane::Twitter::API;
 
-Twitter::Twitter() : ConsumerKey(Settings::TwitterConsumerKey()), ConsumerSecret(Settings::TwitterConsumerSecret()) {}
+Twitter::Twitter()
+    : ConsumerKey(Settings::TwitterConsumerKey()), ConsumerSecret(Settings::TwitterConsumerSecret()) {}
 
 std::string Twitter::FileName() {
     return (std::filesystem::path(Application::PersistentDataPath()) / TwitterFileName).string();

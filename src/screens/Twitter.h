@@ -10,8 +10,8 @@
 // dialog is created, so an authorisation outlives a restart. Forgetting the record in memory
 // (a failed post, a new authorisation) leaves the file alone; only the next successful
 // authorisation replaces it. Errors are shown in red in the message label, in the client's
-// words; a busy note shows while an answer is awaited. A routine started here runs to its end even when the dialog is closed meanwhile, and
-// its result applies: the dialog then opens in the state the answer left.
+// words; a busy note shows while an answer is awaited. A routine started here runs to its end even when the
+// dialog is closed meanwhile, and its result applies: the dialog then opens in the state the answer left.
 #pragma once
 
 #include <optional>
@@ -29,7 +29,7 @@ class Label;
 class SceneObject;
 
 class Twitter : public Component {
-public:
+  public:
     static constexpr std::string_view SuccessText = "Tweet successfully sent!";
     static constexpr std::string_view TwitterFileName = "Twitter.dat";
 
@@ -69,7 +69,7 @@ public:
     // Hides the busy note once every answer has come.
     void OnFrame() override;
 
-private:
+  private:
     using AccessTokenResponse = Orvane::Twitter::AccessTokenResponse;
     using RequestTokenResponse = Orvane::Twitter::RequestTokenResponse;
 
@@ -87,11 +87,12 @@ private:
 
     void OnRequestTokenCallback(bool success, std::optional<RequestTokenResponse> response,
                                 std::optional<std::string> error);
-    void OnPINCallback(bool success, std::optional<AccessTokenResponse> response, std::optional<std::string> error);
+    void OnPINCallback(bool success, std::optional<AccessTokenResponse> response,
+                       std::optional<std::string> error);
     void OnSendCallback(bool success, std::optional<std::string> error);
 
     std::string ConsumerKey;
-    std::string ConsumerSecret;  // a secret: never logged or shown
+    std::string ConsumerSecret;                   // a secret: never logged or shown
     std::optional<AccessTokenResponse> Access;    // set once authorised
     std::optional<RequestTokenResponse> Request;  // set while a PIN is awaited
     bool Success_ = false;

@@ -151,7 +151,8 @@ TEST(AboutScreen, FillsInTheVersionAndTheBuildDateInTheLocalesShortFormat) {
 
 TEST(AboutScreen, PlaceholdersAreReplacedEverywhereAndOtherTextIsLeftAlone) {
     EXPECT_EQ(About::ReplaceAll("{Version} and {Version}", "{Version}", "1.0.0"), "1.0.0 and 1.0.0");
-    EXPECT_EQ(About::ReplaceAll("no placeholders {Versio}", "{Version}", "1.0.0"), "no placeholders {Versio}");
+    EXPECT_EQ(About::ReplaceAll("no placeholders {Versio}", "{Version}", "1.0.0"),
+              "no placeholders {Versio}");
     // A replacement that contains the placeholder is not replaced again.
     EXPECT_EQ(About::ReplaceAll("{V}", "{V}", "<{V}>"), "<{V}>");
 }
@@ -172,7 +173,8 @@ TEST(AboutScreen, AnUnreadableBuildDateFallsBackToTheGivenDay) {
     fallback.tm_year = 117;
     fallback.tm_mon = 2;
     fallback.tm_mday = 31;
-    for (const char* bad : {"", "2017-3-31", "2017-02-30", "2017-13-01", "20x7-03-31", "2017/03/31", "2017-03-31x"}) {
+    for (const char* bad :
+         {"", "2017-3-31", "2017-02-30", "2017-13-01", "20x7-03-31", "2017/03/31", "2017-03-31x"}) {
         SCOPED_TRACE(bad);
         const std::tm got = About::ParseDate(bad, fallback);
         EXPECT_EQ(About::ShortDate(got, std::locale::classic()), "03/31/17");
@@ -188,7 +190,8 @@ TEST(AboutScreen, AClickOnTheSecondLinkOpensOnlyTheSecondAddress) {
     setenv("ZANDORO_SUPPORT_PAGE", "https://support.test/", 1);
     TempDir dir;
     ScreenTestScene game(dir.Path());
-    for (const char* name : {"ZANDORO_HOME_PAGE", "ZANDORO_PRIVACY_PAGE", "ZANDORO_SOURCE_PAGE", "ZANDORO_SUPPORT_PAGE"})
+    for (const char* name :
+         {"ZANDORO_HOME_PAGE", "ZANDORO_PRIVACY_PAGE", "ZANDORO_SOURCE_PAGE", "ZANDORO_SUPPORT_PAGE"})
         unsetenv(name);
     const About& about = game.Get<About>("AboutScreen");
     ASSERT_EQ(about.LinkTable()[1].id, "privacy");
@@ -211,7 +214,8 @@ TEST(AboutScreen, AClickOnTheSecondLinkOpensOnlyTheSecondAddress) {
     EXPECT_TRUE(game.Shown("AboutScreen"));
 
     // Links the table does not know, or without an identifier, do nothing either.
-    game.Get<Label>("AboutScreen/Text").SetText("<link=\"Home\">Home</link> <link=\"\">None</link> <link=\"home\">ok</link>");
+    game.Get<Label>("AboutScreen/Text")
+        .SetText("<link=\"Home\">Home</link> <link=\"\">None</link> <link=\"home\">ok</link>");
     game.Frame();
     EXPECT_EQ(clickAt(LinkCentre(text, "Home")), "") << "identifiers are compared case-sensitively";
     EXPECT_EQ(clickAt(LinkCentre(text, "")), "");
@@ -224,7 +228,8 @@ TEST(GameOverScreen, AnEmptyTableGivesExactlyTheFourHeaderLines) {
     game.StartRun();
     game.EndRun();  // score 0: the table refuses it, so it stays empty
     EXPECT_FALSE(game.Control().ScoreAdded);
-    EXPECT_EQ(game.Text("RestartScreen/Text"), "Your score (level): <color=red>0 (1)</color>\n\nHigh Scores:\n\n");
+    EXPECT_EQ(game.Text("RestartScreen/Text"),
+              "Your score (level): <color=red>0 (1)</color>\n\nHigh Scores:\n\n");
 }
 
 TEST(GameOverScreen, ARunThatDidNotEnterTheTableMarksNoRowEvenAnEqualOne) {
@@ -315,7 +320,8 @@ TEST(FacebookOnTheWeb, SwitchedOffTheButtonIsHiddenAndOnItOpensTheShareDialog) {
     game.EndRun();
     testing::internal::CaptureStdout();
     game.Click("RestartScreen/FacebookButton");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "open-url https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fstore.test%2Fzandoro%3Fx%3D1\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "open-url https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fstore.test%2Fzandoro%3Fx%3D1\n");
     FB::SetPlatform(nullptr);
 }

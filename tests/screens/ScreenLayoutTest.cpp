@@ -27,7 +27,8 @@ void Collect(SceneObject& o, std::vector<UiElement*>& controls, std::vector<Labe
 
 bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
     const float e = 0.5f;
-    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.x + inner.width <= outer.x + outer.width + e &&
+    return inner.x >= outer.x - e && inner.y >= outer.y - e &&
+           inner.x + inner.width <= outer.x + outer.width + e &&
            inner.y + inner.height <= outer.y + outer.height + e;
 }
 
@@ -58,7 +59,8 @@ TEST(ScreenLayout, EveryScreenIsTappableAndReadableFromFourByThreeToTwentyOneByN
 
         const ScreenRect picture = Camera::Main()->PixelRect();
         EXPECT_GE(picture.height * 16.0f / 9.0f, picture.width - 1.0f);
-        for (const char* name : {"StartScreen", "HelpScreen", "AboutScreen", "RestartScreen", "TwitterScreen"}) {
+        for (const char* name :
+             {"StartScreen", "HelpScreen", "AboutScreen", "RestartScreen", "TwitterScreen"}) {
             SCOPED_TRACE(name);
             SceneObject& screen = game.Find(name);
             screen.SetActive(true);

@@ -41,7 +41,7 @@ namespace screentest {
 
 // A data directory of its own for one test, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         char pattern[] = "/tmp/zandoro-screens-XXXXXX";
         if (!mkdtemp(pattern)) throw std::runtime_error("no temporary directory");
@@ -56,7 +56,7 @@ public:
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -80,12 +80,12 @@ inline void ResetStatics(const std::string& dataDir) {
 struct SceneOptions {
     int width = Screen::DefaultWidth;
     int height = Screen::DefaultHeight;
-    bool render = false;      // draw frames (layout reads sizes either way)
+    bool render = false;       // draw frames (layout reads sizes either way)
     bool keepStatics = false;  // a second scene of the same test ("after a restart")
 };
 
 class ScreenTestScene {
-public:
+  public:
     explicit ScreenTestScene(const std::string& dataDir, SceneOptions options = {}) {
         if (!options.keepStatics) ResetStatics(dataDir);
         Settings::SetDataDirectoryOverride(dataDir);
@@ -160,7 +160,7 @@ public:
         Frame();
     }
 
-private:
+  private:
     std::unique_ptr<Engine> engine_;
 };
 

@@ -53,7 +53,7 @@ std::string FileBytes(const std::string& path) {
 }
 
 class TwitterDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("ZANDORO_TWITTER_CONSUMER_KEY", TwitterPeer::ConsumerKey, 1);
         setenv("ZANDORO_TWITTER_CONSUMER_SECRET", TwitterPeer::ConsumerSecret, 1);
@@ -70,7 +70,8 @@ protected:
         unsetenv("ZANDORO_TWITTER_CONSUMER_KEY");
         unsetenv("ZANDORO_TWITTER_CONSUMER_SECRET");
         for (const auto& line : logLines)
-            for (const char* secret : {TwitterPeer::ConsumerSecret, TwitterPeer::RequestSecret, TwitterPeer::AccessSecret})
+            for (const char* secret :
+                 {TwitterPeer::ConsumerSecret, TwitterPeer::RequestSecret, TwitterPeer::AccessSecret})
                 EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
 
@@ -92,7 +93,8 @@ protected:
     }
 
     static bool Enabled(const ControlGroup& group) {
-        EXPECT_EQ(group.Opacity(), group.Interactable() ? 1.0f : 0.5f) << "a disabled part shows at half opacity";
+        EXPECT_EQ(group.Opacity(), group.Interactable() ? 1.0f : 0.5f)
+            << "a disabled part shows at half opacity";
         return group.Interactable();
     }
     DialogView View() {
