@@ -363,3 +363,19 @@ TEST_F(TwitterDialogTest, StoredRecordsCompressedOnlyLoadAndCorruptedOnesLeaveIt
         EXPECT_EQ(View().message, "") << "nothing is shown for an unreadable file";
     }
 }
+
+TEST_F(TwitterDialogTest, AnAnswerThatComesAfterTheDialogWasClosedStillApplies) {
+    OpenDialog();
+    peer.Fault({{"endpoint", "request_token"}, {"mode", "slow"}, {"delay", 0.5}});
+    game->Click("TwitterScreen/ChangeButton");
+    EXPECT_TRUE(game->Shown("TwitterScreen/Busy")) << "the busy note shows while Twitter is asked";
+    game->Click("TwitterScreen/CancelButton");
+    ASSERT_TRUE(game->Shown("RestartScreen"));
+    ASSERT_TRUE(game->RunUntil([&] { return !game->Get<Twitter>("TwitterScreen").HasRoutines(); }));
+    EXPECT_EQ(opened.size(), 1u) << "the authorisation page opens when the token comes";
+    game->Click("RestartScreen/TwitterButton");
+    const DialogView v = View();
+    EXPECT_TRUE(v.pinEnabled) << "waiting for the PIN";
+    EXPECT_FALSE(v.sendEnabled);
+    EXPECT_FALSE(game->Shown("TwitterScreen/Busy"));
+}
