@@ -69,7 +69,7 @@ print(urllib.request.urlopen(sys.argv[2], context=context).read().decode())' "$Z
 expected="I just got a score of $score in Zandoro! Download it at "
 [[ $statuses == *"$expected"* ]] || fail "posted: $statuses"
 
-# A second start: the dialog is authorised from Twitter.dat at once.
+# A second start, in a 4:3 window (letterboxed): the dialog is authorised from Twitter.dat at once.
 cat > "$work/again.txt" <<'SCRIPT'
 wait-active StartScreen 5
 click StartScreen/PlayButton
@@ -78,7 +78,7 @@ click RestartScreen/TwitterButton
 print TwitterScreen/ScreenName
 quit
 SCRIPT
-again=$("$zandoro" --headless --data-dir "$work/data" --script "$work/again.txt" 2>"$work/err") \
+again=$("$zandoro" --headless --width 960 --height 720 --data-dir "$work/data" --script "$work/again.txt" 2>"$work/err") \
     || fail "the second start failed: $(cat "$work/err")"
 echo "$again"
 echo "$again" | grep -qx "TwitterScreen/ScreenName active=1 text=zandoro_player" || fail "the stored record was not read"
