@@ -2,13 +2,17 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameControl.h"
 #include "orvane/Dialogs.h"
+#include "screens/Twitter.h"
 
 void KeyboardControls::OnFrame() {
+    // Escape closes a screen even while one of its text fields has the focus.
+    if (Input::GetKeyDown(Key::Escape)) Escape();
     if (const EventSystem* events = EventSystem::Current(); events && events->HasTextFocus()) return;
     GameControl& control = *GameControl::Instance;
     if ((Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Up)) && control.IsUpdating() &&
@@ -22,7 +26,6 @@ void KeyboardControls::OnFrame() {
         if (AudioListener::Volume() == 0.0f) control.Unmute();
         else control.Mute();
     }
-    if (Input::GetKeyDown(Key::Escape)) Escape();
 }
 
 void KeyboardControls::Escape() {
@@ -34,6 +37,11 @@ void KeyboardControls::Escape() {
     }
     if (top == control.StartScreen || top == control.RestartScreen) {
         Application::Quit();
+        return;
+    }
+    if (EventSystem* events = EventSystem::Current()) events->SetFocus(nullptr);
+    if (top == control.TwitterScreen) {
+        top->GetComponent<Twitter>()->CancelClick();  // the dialog's own way out
         return;
     }
     Orvane::Dialogs::Pop();

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameTestScene.h"
+#include "engine/app/Application.h"
+#include "engine/input/Input.h"
+#include "scene/GameScene.h"
+#include "screens/Start.h"
+
+namespace {
+
+struct KeyboardScene : ::testing::Test {
+    std::unique_ptr<Engine> engine;
+    void SetUp() override {
+        const auto dir = std::filesystem::temp_directory_path() / ("zandoro-keys-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        gametest::ResetStatics(dir.string());
+        EngineOptions options;
+        options.headless = true;
+        options.render = false;
+        engine = std::make_unique<Engine>(options);
+        engine->Start({GameScene::Build});
+        Frames(2);
+    }
+    void TearDown() override {
+        Orvane::Dialogs::Clear();
+        engine.reset();
+        Time::SetTimeScale(1.0f);
+        AudioListener::SetPause(false);
+        AudioListener::SetVolume(1.0f);
+        Application::ClearQuit();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(Engine::HeadlessFrame);
+    }
+    // A key goes down in the next frame; the controls react in that frame.
+    void Press(Key key) {
+        Input::InjectKey(key);
+        Frames(2);
+    }
+    bool Shown(const char* path) { return engine->GetScene().Find(path)->IsActive(); }
+};
+
+}  // namespace
+
+TEST_F(KeyboardScene, EscapeWalksBackThroughTheScreensAndQuitsFromTheStartScreen) {
+    ASSERT_TRUE(Shown("StartScreen"));
+    Orvane::Dialogs::Push(GameControl::Instance->HelpScreen);
+    Orvane::Dialogs::Push(GameControl::Instance->AboutScreen);
+    Press(Key::Escape);
+    EXPECT_TRUE(Shown("HelpScreen"));
+    EXPECT_FALSE(Shown("AboutScreen"));
+    Press(Key::Escape);
+    EXPECT_TRUE(Shown("StartScreen"));
+    EXPECT_FALSE(Application::QuitRequested());
+    Press(Key::Escape);
+    EXPECT_TRUE(Application::QuitRequested());
+}
+
+TEST_F(KeyboardScene, PPausesAndResumesARunAndMMutesAndUnmutes) {
+    Press(Key::P);  // no run yet: nothing to pause
+    EXPECT_FALSE(GameControl::Instance->IsPaused());
+    GameControl::Instance->StartScreen->GetComponent<Start>()->OnPlayClicked();
+    Frames(1);
+    Press(Key::P);
+    EXPECT_TRUE(GameControl::Instance->IsPaused());
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    Press(Key::P);
+    EXPECT_FALSE(GameControl::Instance->IsPaused());
+    Press(Key::M);
+    EXPECT_EQ(AudioListener::Volume(), 0.0f);
+    EXPECT_TRUE(Shown("RunDisplay/UnmuteButton"));
+    Press(Key::M);
+    EXPECT_EQ(AudioListener::Volume(), 1.0f);
+    EXPECT_TRUE(Shown("RunDisplay/MuteButton"));
+}
+
+TEST_F(KeyboardScene, SpaceJumpsDuringARunOnly) {
+    Press(Key::Space);  // on the start screen: no jump
+    EXPECT_FALSE(GameControl::Instance->Character->IsJumping());
+    GameControl::Instance->StartScreen->GetComponent<Start>()->OnPlayClicked();
+    Frames(30);
+    Press(Key::Space);
+    Frames(2);
+    EXPECT_TRUE(GameControl::Instance->Character->IsJumping());
+}
