@@ -3,40 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "GameTestScene.h"
-#include "scene/GameScene.h"
+#include "RealGameScene.h"
 
 namespace {
-
-// The real game scene, headless, with the statics of the game test scene reset first.
-struct RealScene {
-    std::unique_ptr<Engine> engine;
-    explicit RealScene(const std::string& dataDir) {
-        gametest::ResetStatics(dataDir);
-        EngineOptions options;
-        options.headless = true;
-        options.render = false;
-        engine = std::make_unique<Engine>(options);
-        engine->Start({GameScene::Build});
-    }
-    ~RealScene() {
-        Orvane::Dialogs::Clear();
-        engine.reset();
-        Time::SetTimeScale(1.0f);
-        AudioListener::SetPause(false);
-    }
-    void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) engine->Frame(Engine::HeadlessFrame);
-    }
-};
-
-std::string DataDir() {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("zandoro-real-scene-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
+using RealScene = gametest::RealGameScene;
+std::string DataDir() { return gametest::ProcessDataDir("zandoro-real-scene-"); }
 }  // namespace
 
 // The controller checks none of its references: the scene must set every one.

@@ -2,44 +2,22 @@
 
 #include <string>
 
-#include "GameTestScene.h"
-#include "engine/app/Application.h"
+#include "RealGameScene.h"
 #include "engine/input/Input.h"
-#include "scene/GameScene.h"
 #include "screens/Start.h"
 
 namespace {
 
 struct KeyboardScene : ::testing::Test {
-    std::unique_ptr<Engine> engine;
-    void SetUp() override {
-        const auto dir = std::filesystem::temp_directory_path() / ("zandoro-keys-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        gametest::ResetStatics(dir.string());
-        EngineOptions options;
-        options.headless = true;
-        options.render = false;
-        engine = std::make_unique<Engine>(options);
-        engine->Start({GameScene::Build});
-        Frames(2);
-    }
-    void TearDown() override {
-        Orvane::Dialogs::Clear();
-        engine.reset();
-        Time::SetTimeScale(1.0f);
-        AudioListener::SetPause(false);
-        AudioListener::SetVolume(1.0f);
-        Application::ClearQuit();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(Engine::HeadlessFrame);
-    }
+    gametest::RealGameScene scene{gametest::ProcessDataDir("zandoro-keys-")};
+    void SetUp() override { scene.Frames(2); }
+    void Frames(int n) { scene.Frames(n); }
     // A key goes down in the next frame; the controls react in that frame.
     void Press(Key key) {
         Input::InjectKey(key);
         Frames(2);
     }
-    bool Shown(const char* path) { return engine->GetScene().Find(path)->IsActive(); }
+    bool Shown(const char* path) { return scene.Shown(path); }
 };
 
 }  // namespace
