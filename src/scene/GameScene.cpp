@@ -16,6 +16,7 @@
 #include "scene/CharacterAnimation.h"
 #include "scene/ItemTemplates.h"
 #include "scene/KeyboardControls.h"
+#include "scene/ParallaxLayer.h"
 #include "scene/RunDisplayLayout.h"
 #include "scene/SceneArt.h"
 #include "scene/SceneTuning.h"
@@ -41,13 +42,38 @@ void BuildCamera(Scene& scene) {
     o.AddComponent<FixedAspectRatio>();
 }
 
+// The sky and the sun stand still; behind the ground three strips scroll at a share of the
+// world's speed, the farther the slower, which gives the desert its depth.
 void BuildBackdrop(Scene& scene) {
     auto& sky = scene.CreateObject("Sky");
     auto& skyRenderer = sky.AddComponent<SpriteRenderer>(SceneArt::Sky(), -100);
     skyRenderer.SetSize(Vec2{24.0f, CameraHalfHeight * 2.0f});
-    auto& hills = scene.CreateObject("Hills");
-    hills.SetPosition({0.0f, GroundLine + 1.2f});
-    hills.AddComponent<SpriteRenderer>(SceneArt::Hills(), -90).SetSize(Vec2{24.0f, 3.75f});
+    auto& sun = scene.CreateObject("Sun");
+    sun.SetPosition({-2.5f, 3.1f});
+    sun.AddComponent<SpriteRenderer>(SceneArt::Sun(), -99);
+
+    struct Strip {
+        const char* name;
+        SceneArt::SpritePtr sprite;
+        float bottom, factor, drift;
+        int order;
+    };
+    const Strip strips[] = {
+        {"Clouds", SceneArt::Clouds(), 0.4f, 0.04f, -0.25f, -97},
+        {"Mesas", SceneArt::FarMesas(), GroundLine + 0.3f, 0.1f, 0.0f, -96},
+        {"Hills", SceneArt::Hills(), GroundLine - 0.3f, 0.3f, 0.0f, -90},
+    };
+    for (const Strip& strip : strips) {
+        for (int i = 0; i < 2; ++i) {
+            auto& tile = scene.CreateObject(std::string(strip.name) + std::to_string(i));
+            tile.SetPosition({24.0f * static_cast<float>(i), strip.bottom});
+            tile.AddComponent<SpriteRenderer>(strip.sprite, strip.order);
+            auto& layer = tile.AddComponent<ParallaxLayer>();
+            layer.Factor = strip.factor;
+            layer.Drift = strip.drift;
+            layer.Width = 24.0f;
+        }
+    }
 }
 
 // The static ground the character stands on, and the two scrolling tiles that show it.
@@ -144,7 +170,8 @@ void BuildEffects(Scene& scene, GameControl& c) {
     auto& effect = explosion.AddComponent<::Explosion>();
     auto& animator = explosion.AddComponent<Animator>();
     animator.AddState({"Idle", {SceneArt::Explosion().back()}, 1.0f, true});
-    animator.AddState({"Explosion", SceneArt::Explosion(), 16.0f, false});
+    // Ten frames in half a second: the wall is gone before the next one comes.
+    animator.AddState({"Explosion", SceneArt::Explosion(), 20.0f, false});
     animator.SetEvents("Explosion", nullptr, [&effect] { effect.OnEnd(); });
     c.Explosion = &animator;
     explosion.SetActive(false);

@@ -14,7 +14,8 @@
 namespace RunDisplayLayout {
 namespace {
 constexpr Color Shadowed{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color ButtonColour{0.15f, 0.15f, 0.2f, 0.55f};
+// The icons carry their own dark plate; the colour only tints them when pressed or disabled.
+constexpr Color ButtonColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 UiRect& TopLeftRect(SceneObject& o, Vec2 position, Vec2 size) {
     auto& rect = o.AddComponent<UiRect>(position, size);

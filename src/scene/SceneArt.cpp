@@ -1,8 +1,11 @@
 #include "scene/SceneArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <numbers>
+#include <utility>
 
 namespace SceneArt {
 namespace {
@@ -98,52 +101,138 @@ SpritePtr Runner(const Pose& pose) {
     return Make(std::move(im));
 }
 
-void DrawFlames(SpriteImage& im, float phase) {
-    const Color flame[] = {Rgb(255, 90, 20, 200), Rgb(255, 160, 30, 220), Rgb(255, 230, 90, 230)};
-    for (int layer = 0; layer < 3; ++layer) {
-        const float r = 30.0f - static_cast<float>(layer) * 8.0f;
-        for (int i = 0; i < 7; ++i) {
-            const float a = static_cast<float>(i) / 7.0f * 2.0f * std::numbers::pi_v<float> + phase;
-            im.FillCircle(32 + std::cos(a) * r * 0.35f - r * 0.3f, 44 + std::sin(a) * r * 0.3f, r * 0.55f,
-                          flame[layer]);
+// `source` turned by `angle` radians (clockwise on screen) about its centre, placed at
+// the centre of a new image of the given size; bilinear, so edges stay smooth.
+SpriteImage Rotated(const SpriteImage& source, float angle, int width, int height) {
+    SpriteImage out(width, height);
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float scx = static_cast<float>(source.Width()) * 0.5f,
+                scy = static_cast<float>(source.Height()) * 0.5f;
+    const float ocx = static_cast<float>(width) * 0.5f, ocy = static_cast<float>(height) * 0.5f;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - ocx, dy = static_cast<float>(y) + 0.5f - ocy;
+            const float sx = c * dx - s * dy + scx - 0.5f, sy = s * dx + c * dy + scy - 0.5f;
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            const float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
+            float r = 0, g = 0, b = 0, a = 0;
+            const auto add = [&](int px, int py, float w) {
+                const Color p = source.GetPixel(px, py);
+                r += p.r * p.a * w;
+                g += p.g * p.a * w;
+                b += p.b * p.a * w;
+                a += p.a * w;
+            };
+            add(x0, y0, (1 - fx) * (1 - fy));
+            add(x0 + 1, y0, fx * (1 - fy));
+            add(x0, y0 + 1, (1 - fx) * fy);
+            add(x0 + 1, y0 + 1, fx * fy);
+            if (a > 0.0f) out.SetPixel(x, y, {r / a, g / a, b / a, a});
         }
+    return out;
+}
+
+// A fireball around the tucked runner: a teardrop of fire with its tail streaming back (left),
+// its tongues flickering with `phase`.
+void DrawFlames(SpriteImage& im, float cx, float cy, float phase) {
+    const Color layers[] = {Rgb(220, 50, 20, 210), Rgb(255, 120, 20, 225), Rgb(255, 196, 50, 235),
+                            Rgb(255, 244, 170, 200)};
+    for (int layer = 0; layer < 4; ++layer) {
+        const float r = 44.0f - static_cast<float>(layer) * 8.0f;
+        std::vector<Vec2> shape;
+        for (int i = 0; i < 64; ++i) {
+            const float a = static_cast<float>(i) / 64.0f * 2.0f * std::numbers::pi_v<float>;
+            // Stretched backwards (cos a < 0), with flickering tongues along the back half.
+            const float back = std::max(0.0f, -std::cos(a));
+            const float tongue = 0.12f * std::sin(a * 7.0f + phase * 2.3f + static_cast<float>(layer)) * back;
+            const float rr = r * (1.0f + 0.65f * back * back + tongue);
+            shape.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr * 0.82f});
+        }
+        im.FillPolygon(shape, layers[layer]);
     }
 }
 
 SpritePtr Fireball(float phase) {
-    SpriteImage im(64, 84);
-    DrawFlames(im, phase);
+    // Wider than the runner, with the runner at the same centre, so the swap does not jump.
+    SpriteImage im(160, 100);
+    DrawFlames(im, 88, 50, phase);
+    SpriteImage runner(64, 84);
     Pose pose;
     pose.tucked = true;
     pose.happy = true;
-    DrawRunner(im, pose);
+    DrawRunner(runner, pose);
+    im.Blit(runner, 48, 8);
+    // A hot glow over the runner, so it sits inside the fire.
+    im.FillCircle(80, 50, 30, Rgb(255, 210, 90, 60));
+    for (int k = 0; k < 5; ++k) {
+        const float a = phase * 1.7f + static_cast<float>(k) * 1.3f;
+        im.FillCircle(20 + std::fmod(static_cast<float>(k) * 23.0f + phase * 9.0f, 40.0f),
+                      50 + std::sin(a) * 22, 2.5f, Rgb(255, 230, 120, 220));
+    }
     return Make(std::move(im));
 }
 
-SpritePtr ItemCircle(float radius, Color fill, Color shade, const std::function<void(SpriteImage&)>& extra) {
-    SpriteImage im(48, 48);
-    im.FillCircle(24, 24, radius + 2, Outline);
-    im.FillCircle(24, 24, radius, fill);
-    im.FillCircle(20, 20, radius * 0.45f, shade);
-    if (extra) extra(im);
-    return Make(std::move(im));
+// Items are drawn on 56 x 56 pixels (0.875 units), a little larger than their 0.7-unit catch box
+// so that the shape reads at a glance, each with the same dark outline as the runner.
+constexpr int ItemPixels = 56;
+
+// A leaf-edged blob: a circle whose radius ripples `lobes` times around.
+std::vector<Vec2> Ruffle(float cx, float cy, float radius, int lobes, float depth, float turn = 0.0f) {
+    std::vector<Vec2> points;
+    for (int i = 0; i < 72; ++i) {
+        const float a = static_cast<float>(i) / 72.0f * 2.0f * std::numbers::pi_v<float>;
+        const float r =
+            radius * (1.0f - depth + depth * std::abs(std::cos(a * static_cast<float>(lobes) * 0.5f + turn)));
+        points.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+    }
+    return points;
+}
+
+void DrawTaco(SpriteImage& im, float x, float y, float w, bool golden) {
+    // A folded shell (a half disc, flat side up) with lettuce, tomato and meat along its top.
+    const float k = w / 56.0f;
+    const Color shell = golden ? Rgb(255, 206, 40) : Rgb(240, 184, 80);
+    const Color shellDark = golden ? Rgb(228, 150, 20) : Rgb(204, 140, 52);
+    im.FillCircle(x + 14 * k, y + 19 * k, 7 * k, Outline);
+    im.FillCircle(x + 25 * k, y + 15 * k, 8 * k, Outline);
+    im.FillCircle(x + 37 * k, y + 16 * k, 7.5f * k, Outline);
+    im.FillCircle(x + 46 * k, y + 21 * k, 5.5f * k, Outline);
+    im.FillCircle(x + 14 * k, y + 19 * k, 5.5f * k, Rgb(104, 190, 70));
+    im.FillCircle(x + 25 * k, y + 15 * k, 6.5f * k, Rgb(130, 210, 84));
+    im.FillCircle(x + 32 * k, y + 18 * k, 4.5f * k, Rgb(226, 56, 44));
+    im.FillCircle(x + 39 * k, y + 16 * k, 6 * k, Rgb(120, 74, 44));
+    im.FillCircle(x + 46 * k, y + 21 * k, 4 * k, Rgb(104, 190, 70));
+    im.FillRect(x + 18 * k, y + 17 * k, 16 * k, 3 * k, Rgb(255, 226, 100));  // grated cheese
+    std::vector<Vec2> half;
+    for (int i = 0; i <= 24; ++i) {
+        const float a = static_cast<float>(i) / 24.0f * std::numbers::pi_v<float>;
+        half.push_back({x + 28 * k + std::cos(a) * 27 * k, y + 20 * k + std::sin(a) * 19 * k});
+    }
+    im.FillPolygon(half, Outline);
+    for (auto& p : half)
+        p = {x + 28 * k + (p.x - x - 28 * k) * 0.9f, y + 20 * k + (p.y - y - 20 * k) * 0.86f};
+    im.FillPolygon(half, shell);
+    im.FillEllipse(x + 8 * k, y + 28 * k, 40 * k, 8 * k, shellDark);
+    im.FillEllipse(x + 12 * k, y + 23 * k, 26 * k, 4 * k, golden ? Rgb(255, 246, 170) : Rgb(252, 214, 130));
+    for (int i = 0; i < 5; ++i)
+        im.FillCircle(x + (14 + static_cast<float>(i) * 7) * k, y + 31 * k, 1.4f * k, shellDark);
 }
 
 SpritePtr TacoPicture(bool golden) {
-    SpriteImage im(56, 40);
-    const Color shell = golden ? Rgb(255, 214, 60) : Rgb(236, 180, 70);
-    // Fillings peeking out of a half-moon shell.
-    im.FillCircle(16, 20, 8, Rgb(80, 170, 60));
-    im.FillCircle(28, 17, 8, Rgb(210, 50, 40));
-    im.FillCircle(40, 20, 8, Rgb(250, 210, 80));
-    im.FillEllipse(3, 14, 50, 40, Outline);
-    im.FillEllipse(5, 16, 46, 36, shell);
-    im.FillRect(0, 36, 56, 4, Color::Clear());
-    for (int i = 0; i < 4; ++i) im.FillCircle(14 + static_cast<float>(i) * 9, 28, 1.8f, Rgb(190, 130, 40));
+    SpriteImage im(ItemPixels + 8, ItemPixels);
     if (golden) {
-        im.DrawLine({2, 4}, {8, 10}, 2, Rgb(255, 255, 200));
-        im.DrawLine({54, 4}, {48, 10}, 2, Rgb(255, 255, 200));
+        // A warm halo and four twinkles, so the Taco Time shower shines.
+        for (int i = 0; i < 10; ++i)
+            im.FillCircle(32, 26, 30.0f - static_cast<float>(i) * 1.5f, Rgb(255, 230, 120, 14));
+        for (const Vec2 c : {Vec2{6, 8}, Vec2{58, 10}, Vec2{4, 44}, Vec2{60, 46}}) {
+            im.DrawLine({c.x - 5, c.y}, {c.x + 5, c.y}, 2, Rgb(255, 255, 220));
+            im.DrawLine({c.x, c.y - 5}, {c.x, c.y + 5}, 2, Rgb(255, 255, 220));
+        }
     }
+    SpriteImage taco(ItemPixels + 8, ItemPixels);
+    DrawTaco(taco, 4, 6, 56, golden);
+    // Tipped back a little, the open side up and right, as a taco is held.
+    im.Blit(Rotated(taco, -0.3f, ItemPixels + 8, ItemPixels), 0, 0);
     return Make(std::move(im));
 }
 
@@ -160,48 +249,182 @@ SpritePtr Puff(float t, Color color) {
 }
 }  // namespace
 
+namespace {
+constexpr float Pi = std::numbers::pi_v<float>;
+
+// A strip profile that repeats every `width` pixels: a sum of sines with whole periods.
+float Wave(float x, float width, std::initializer_list<std::pair<int, float>> parts, float phase = 0.0f) {
+    float h = 0.0f;
+    for (const auto& [periods, amplitude] : parts)
+        h += amplitude * std::sin(x / width * 2.0f * Pi * static_cast<float>(periods) +
+                                  phase * static_cast<float>(periods));
+    return h;
+}
+
+// A saguaro: trunk and two arms, with a lighter stripe down the sun side.
+void Saguaro(SpriteImage& im, float x, float bottom, float height, Color body, Color light) {
+    const float w = height * 0.16f;
+    im.FillRoundedRect(x - w * 0.5f, bottom - height, w, height, w * 0.5f, body);
+    const float armW = w * 0.8f;
+    im.FillRoundedRect(x - w * 0.5f - armW * 1.6f, bottom - height * 0.72f, armW, height * 0.32f, armW * 0.5f,
+                       body);
+    im.FillRect(x - w * 0.5f - armW * 1.6f, bottom - height * 0.48f, armW * 1.9f, armW, body);
+    im.FillRoundedRect(x + w * 0.5f + armW * 0.6f, bottom - height * 0.6f, armW, height * 0.26f, armW * 0.5f,
+                       body);
+    im.FillRect(x + w * 0.2f, bottom - height * 0.4f, armW * 1.4f, armW, body);
+    im.FillRect(x - w * 0.12f, bottom - height + w * 0.4f, w * 0.18f, height - w * 0.6f, light);
+}
+}  // namespace
+
 SpritePtr Sky() {
     static SpritePtr s;
     return Cached(s, [] {
-        SpriteImage im(64, 360);
-        im.FillGradient(0, 0, 64, 360, Rgb(64, 150, 230), Rgb(255, 214, 150));
-        // Stretched over the whole view by the scene.
+        // Deep blue overhead, paling to a warm haze at the horizon (the ground line is 65% down).
+        SpriteImage im(8, 512);
+        im.FillGradient(0, 0, 8, 200, Rgb(40, 96, 186), Rgb(86, 158, 226));
+        im.FillGradient(0, 200, 8, 140, Rgb(86, 158, 226), Rgb(178, 212, 232));
+        im.FillGradient(0, 340, 8, 172, Rgb(178, 212, 232), Rgb(250, 214, 160));
         return Make(std::move(im));
+    });
+}
+
+SpritePtr Sun() {
+    static SpritePtr s;
+    return Cached(s, [] {
+        SpriteImage im(192, 192);
+        // A soft glow: many faint discs, each a little smaller.
+        for (int i = 0; i < 28; ++i) {
+            const float r = 96.0f - static_cast<float>(i) * 2.0f;
+            im.FillCircle(96, 96, r, Rgb(255, 244, 200, 6));
+        }
+        im.FillCircle(96, 96, 40, Rgb(255, 236, 160));
+        im.FillCircle(96, 96, 34, Rgb(255, 248, 214));
+        return Make(std::move(im));
+    });
+}
+
+SpritePtr FarMesas() {
+    static SpritePtr s;
+    return Cached(s, [] {
+        // 24 x 4 units of flat-topped buttes in the blue distance; the bottom is the horizon.
+        constexpr int W = 1536, H = 256;
+        SpriteImage im(W, H);
+        const Color back = Rgb(176, 170, 204), front = Rgb(170, 140, 170), top = Rgb(214, 180, 180);
+        for (int x = 0; x < W; ++x) {
+            const float fx = static_cast<float>(x);
+            // A far ridge, then mesas: a sine profile clipped flat at a height gives plateaus.
+            const float ridge = 70.0f + Wave(fx, W, {{3, 18.0f}, {7, 9.0f}, {13, 4.0f}});
+            im.FillRect(fx, static_cast<float>(H) - ridge, 1, ridge, back);
+            float mesa = Wave(fx, W, {{4, 120.0f}, {9, 40.0f}}, 0.7f);
+            mesa = std::min(mesa, 95.0f + Wave(fx, W, {{2, 22.0f}}));
+            if (mesa > 20.0f) {
+                const float h = mesa + 40.0f;
+                im.FillRect(fx, static_cast<float>(H) - h, 1, h, front);
+                im.FillRect(fx, static_cast<float>(H) - h, 1, 5, top);
+            }
+        }
+        return Make(std::move(im), {0.5f, 0.0f});
+    });
+}
+
+SpritePtr Clouds() {
+    static SpritePtr s;
+    return Cached(s, [] {
+        // 24 x 4 units of sky with a few soft clouds, none across the tile's edges.
+        constexpr int W = 1536, H = 256;
+        SpriteImage im(W, H);
+        struct Cloud {
+            float x, y, size;
+        };
+        const Cloud clouds[] = {{160, 110, 1.0f}, {560, 180, 0.7f}, {880, 120, 1.2f}, {1280, 170, 0.85f}};
+        for (const Cloud& c : clouds) {
+            const float k = c.size;
+            const Color shade = Rgb(214, 226, 240, 235), white = Rgb(255, 255, 255, 240);
+            im.FillEllipse(c.x - 90 * k, c.y - 6 * k, 180 * k, 44 * k, shade);
+            im.FillCircle(c.x - 40 * k, c.y - 10 * k, 30 * k, white);
+            im.FillCircle(c.x + 10 * k, c.y - 26 * k, 40 * k, white);
+            im.FillCircle(c.x + 55 * k, c.y - 6 * k, 26 * k, white);
+            im.FillEllipse(c.x - 80 * k, c.y - 8 * k, 160 * k, 26 * k, white);
+        }
+        return Make(std::move(im), {0.5f, 0.0f});
     });
 }
 
 SpritePtr Hills() {
     static SpritePtr s;
     return Cached(s, [] {
-        SpriteImage im(1280, 200);
-        for (int x = 0; x < 1280; x += 2) {
+        // 24 x 3.5 units of rolling scrub hills with saguaros; the bottom sits under the ground.
+        constexpr int W = 1536, H = 224;
+        SpriteImage im(W, H);
+        const Color dark = Rgb(112, 150, 86), light = Rgb(150, 182, 104), rim = Rgb(176, 200, 120);
+        for (int x = 0; x < W; ++x) {
             const float fx = static_cast<float>(x);
-            const float h = 90 + 40 * std::sin(fx / 1280.0f * 2 * std::numbers::pi_v<float> * 2) +
-                            20 * std::sin(fx / 1280.0f * 2 * std::numbers::pi_v<float> * 5);
-            im.FillRect(fx, 200 - h, 2, h, Rgb(120, 170, 90));
+            const float back = 120.0f + Wave(fx, W, {{2, 34.0f}, {5, 16.0f}, {11, 5.0f}}, 1.3f);
+            im.FillRect(fx, static_cast<float>(H) - back, 1, back, light);
+            im.FillRect(fx, static_cast<float>(H) - back, 1, 3, rim);
+            const float front = 70.0f + Wave(fx, W, {{3, 28.0f}, {7, 10.0f}});
+            im.FillRect(fx, static_cast<float>(H) - front, 1, front, dark);
         }
-        // Cacti on the hills.
-        for (float x : {180.0f, 610.0f, 1010.0f}) {
-            im.FillRoundedRect(x, 70, 14, 90, 7, Rgb(60, 130, 70));
-            im.FillRoundedRect(x - 14, 100, 12, 30, 6, Rgb(60, 130, 70));
-            im.FillRoundedRect(x + 16, 90, 12, 30, 6, Rgb(60, 130, 70));
+        for (float x : {150.0f, 420.0f, 760.0f, 1010.0f, 1330.0f}) {
+            const float ground =
+                static_cast<float>(H) - (70.0f + Wave(x, W, {{3, 28.0f}, {7, 10.0f}})) + 8.0f;
+            Saguaro(im, x, ground, 70.0f + std::fmod(x, 37.0f), Rgb(58, 118, 70), Rgb(92, 150, 88));
         }
-        return Make(std::move(im));
+        // Scrub bushes along the front hills.
+        for (int i = 0; i < 26; ++i) {
+            const float x = 30.0f + static_cast<float>((i * 389) % (W - 60));
+            const float y = static_cast<float>(H) - (70.0f + Wave(x, W, {{3, 28.0f}, {7, 10.0f}})) + 14.0f +
+                            static_cast<float>((i * 53) % 30);
+            im.FillEllipse(x - 10, y - 6, 20, 12, Rgb(88, 128, 70));
+        }
+        return Make(std::move(im), {0.5f, 0.0f});
     });
 }
 
 SpritePtr GroundTile() {
     static SpritePtr s;
     return Cached(s, [] {
-        // 20 units x 3.4 units; its top edge is the ground line.
-        SpriteImage im(1280, 218);
-        im.FillGradient(0, 0, 1280, 218, Rgb(214, 160, 96), Rgb(150, 96, 52));
-        im.FillRect(0, 0, 1280, 14, Rgb(96, 168, 72));
-        im.FillRect(0, 14, 1280, 4, Rgb(70, 130, 50));
-        for (int i = 0; i < 40; ++i) {
-            const float x = static_cast<float>((i * 137) % 1280);
-            const float y = 40.0f + static_cast<float>((i * 71) % 160);
-            im.FillEllipse(x, y, 18, 8, Rgb(176, 120, 70));
+        // 20 units x 3.4 units; its top edge is the ground line. Every mark keeps clear of the
+        // left and right edges, so two tiles meet without a seam.
+        constexpr int W = 1280, H = 218;
+        SpriteImage im(W, H);
+        im.FillGradient(0, 0, W, H, Rgb(222, 170, 104), Rgb(160, 100, 56));
+        // Layers of the earth.
+        for (int band = 0; band < 3; ++band) {
+            const float y0 = 70.0f + static_cast<float>(band) * 48.0f;
+            for (int x = 0; x < W; x += 2) {
+                const float fx = static_cast<float>(x);
+                const float y = y0 + Wave(fx, W, {{3 + band, 6.0f}, {11, 2.0f}}, static_cast<float>(band));
+                im.FillRect(fx, y, 2, 5, Rgb(190, 128, 72, 150));
+            }
+        }
+        // The trodden path along the top, with a sunlit lip and a shaded edge beneath.
+        im.FillRect(0, 0, W, 16, Rgb(236, 196, 134));
+        im.FillRect(0, 0, W, 4, Rgb(250, 222, 170));
+        im.FillRect(0, 16, W, 4, Rgb(176, 118, 66));
+        // Pebbles and stones.
+        for (int i = 0; i < 70; ++i) {
+            const float x = 24.0f + static_cast<float>((i * 397) % (W - 48));
+            const float y = 30.0f + static_cast<float>((i * 131) % 170);
+            const float r = 3.0f + static_cast<float>((i * 7) % 6);
+            im.FillEllipse(x - r, y - r * 0.6f + 2, r * 2, r * 1.2f, Rgb(140, 88, 48, 160));
+            im.FillEllipse(x - r, y - r * 0.6f, r * 2, r * 1.2f, Rgb(200, 150, 100));
+            im.FillEllipse(x - r * 0.5f, y - r * 0.5f, r, r * 0.4f, Rgb(232, 196, 150));
+        }
+        // Little cracks.
+        for (int i = 0; i < 12; ++i) {
+            const float x = 60.0f + static_cast<float>((i * 211) % (W - 120));
+            const float y = 40.0f + static_cast<float>((i * 89) % 140);
+            im.DrawLine({x, y}, {x + 10, y + 6}, 1.5f, Rgb(130, 80, 42));
+            im.DrawLine({x + 10, y + 6}, {x + 16, y + 4}, 1.5f, Rgb(130, 80, 42));
+        }
+        // Desert grass tufts on the path's edge.
+        for (int i = 0; i < 16; ++i) {
+            const float x = 40.0f + static_cast<float>((i * 283) % (W - 80));
+            for (int blade = -2; blade <= 2; ++blade) {
+                const float b = static_cast<float>(blade);
+                im.DrawLine({x + b * 2, 14}, {x + b * 5, 3 - std::abs(b)}, 2, Rgb(130, 150, 70));
+            }
         }
         return Make(std::move(im));
     });
@@ -211,7 +434,8 @@ Frames CharacterRun() {
     static Frames f;
     return CachedFrames(f, [] {
         Frames frames;
-        for (float stride : {1.0f, 0.3f, -1.0f, -0.3f}) frames.push_back(Runner({stride, false, false, false}));
+        for (float stride : {1.0f, 0.3f, -1.0f, -0.3f})
+            frames.push_back(Runner({stride, false, false, false}));
         return frames;
     });
 }
@@ -220,7 +444,8 @@ Frames CharacterRunHappy() {
     static Frames f;
     return CachedFrames(f, [] {
         Frames frames;
-        for (float stride : {1.0f, 0.3f, -1.0f, -0.3f}) frames.push_back(Runner({stride, true, false, false}));
+        for (float stride : {1.0f, 0.3f, -1.0f, -0.3f})
+            frames.push_back(Runner({stride, true, false, false}));
         return frames;
     });
 }
@@ -238,22 +463,13 @@ SpritePtr CharacterJumpHappy() {
 Frames CharacterFlip() {
     static Frames f;
     return CachedFrames(f, [] {
-        // A somersault: the tucked runner turned in eight steps (drawn by rotating the points).
+        // A somersault: the tucked, happy runner turned backwards in eight steps.
         Frames frames;
+        SpriteImage runner(64, 84);
+        DrawRunner(runner, {0.0f, true, true, false});
         for (int i = 0; i < 8; ++i) {
-            SpriteImage im(84, 84);
-            SpriteImage runner(64, 84);
-            DrawRunner(runner, {0.0f, true, true, false});
             const float a = static_cast<float>(i) / 8.0f * 2.0f * std::numbers::pi_v<float>;
-            const float c = std::cos(a), s = std::sin(a);
-            for (int y = 0; y < 84; ++y)
-                for (int x = 0; x < 84; ++x) {
-                    const float dx = static_cast<float>(x) - 42.0f, dy = static_cast<float>(y) - 42.0f;
-                    const int sx = static_cast<int>(std::lround(c * dx + s * dy + 32.0f));
-                    const int sy = static_cast<int>(std::lround(-s * dx + c * dy + 42.0f));
-                    im.SetPixel(x, y, runner.GetPixel(sx, sy));
-                }
-            frames.push_back(Make(std::move(im)));
+            frames.push_back(Make(Rotated(runner, a, 84, 84)));
         }
         return frames;
     });
@@ -281,20 +497,62 @@ SpritePtr CharacterDead() {
     });
 }
 
+namespace {
+void DrawWallPiece(SpriteImage& im, float x, float y, float w, float h) {
+    // Adobe bricks in staggered rows, each brick with a sunlit top and a shaded bottom, under a
+    // pale cap stone.
+    const Color mortar = Rgb(120, 66, 42), brick = Rgb(196, 112, 70), lit = Rgb(222, 146, 96),
+                shade = Rgb(160, 86, 54);
+    im.FillRect(x, y, w, h, Outline);
+    im.FillRect(x + 3, y + 3, w - 6, h - 6, mortar);
+    const float rowH = 16.0f, brickW = 28.0f;
+    for (int row = 0; y + 12 + static_cast<float>(row) * rowH < y + h - 3; ++row) {
+        const float ry = y + 12 + static_cast<float>(row) * rowH;
+        const float offset = row % 2 == 0 ? -14.0f : 0.0f;
+        for (float bx = x + 3 + offset; bx < x + w - 3; bx += brickW) {
+            const float left = std::max(bx + 1, x + 3), right = std::min(bx + brickW - 1, x + w - 3);
+            const float bottom = std::min(ry + rowH - 2, y + h - 3);
+            if (right <= left || bottom <= ry) continue;
+            im.FillRect(left, ry, right - left, bottom - ry, brick);
+            im.FillRect(left, ry, right - left, 3, lit);
+            im.FillRect(left, bottom - 3, right - left, 3, shade);
+            if ((row * 7 + static_cast<int>(bx)) % 5 == 0) im.FillCircle(left + 8, ry + 7, 1.6f, shade);
+        }
+    }
+    im.FillRect(x, y, w, 12, Outline);
+    im.FillRect(x + 2, y + 2, w - 4, 8, Rgb(236, 206, 156));
+    im.FillRect(x + 2, y + 2, w - 4, 3, Rgb(250, 232, 196));
+}
+}  // namespace
+
 SpritePtr Wall() {
     static SpritePtr s;
     return Cached(s, [] {
-        // 1 x 4.8 units of adobe bricks.
+        // 1 x 4.8 units, the size of its collider.
         SpriteImage im(64, 307);
-        im.FillRect(0, 0, 64, 307, Outline);
-        im.FillRect(3, 3, 58, 301, Rgb(190, 110, 70));
-        for (int row = 0; row < 20; ++row) {
-            const float y = 3.0f + static_cast<float>(row) * 15.0f;
-            im.FillRect(3, y, 58, 2, Rgb(120, 64, 40));
-            const float offset = row % 2 == 0 ? 0.0f : 14.0f;
-            for (float x = 3 + offset; x < 61; x += 28) im.FillRect(x, y, 2, 15, Rgb(120, 64, 40));
-        }
-        im.FillRect(0, 0, 64, 10, Rgb(230, 200, 150));
+        DrawWallPiece(im, 0, 0, 64, 307);
+        return Make(std::move(im));
+    });
+}
+
+SpritePtr WallPicture() {
+    static SpritePtr s;
+    return Cached(s, [] {
+        SpriteImage im(64, 64);
+        DrawWallPiece(im, 8, 0, 48, 64);
+        const Vec2 arrow[] = {{2, 22}, {8, 8}, {14, 22}};
+        im.FillPolygon(arrow, Rgb(255, 216, 74));
+        im.FillRect(6, 20, 4, 40, Rgb(255, 216, 74));
+        return Make(std::move(im));
+    });
+}
+
+SpritePtr WallTacoPicture() {
+    static SpritePtr s;
+    return Cached(s, [] {
+        SpriteImage im(64, 64);
+        DrawWallPiece(im, 14, 34, 36, 30);
+        DrawTaco(im, 6, 0, 52, false);
         return Make(std::move(im));
     });
 }
@@ -316,25 +574,73 @@ SpritePtr Tell() {
 Frames Explosion() {
     static Frames f;
     return CachedFrames(f, [] {
+        // A flash, a ball of fire with a shock ring, then smoke; bricks and sparks fly out
+        // throughout and fall a little.
         Frames frames;
-        for (int i = 0; i < 8; ++i) {
-            const float t = static_cast<float>(i) / 7.0f;
-            SpriteImage im(160, 160);
-            const float r = 20.0f + 60.0f * t;
-            Color outer = Rgb(255, 120, 20);
-            outer.a = 1.0f - t * 0.7f;
-            Color inner = Rgb(255, 235, 120);
-            inner.a = 1.0f - t;
-            for (int k = 0; k < 9; ++k) {
-                const float a = static_cast<float>(k) / 9.0f * 2.0f * std::numbers::pi_v<float> + t;
-                im.FillCircle(80 + std::cos(a) * r * 0.6f, 80 + std::sin(a) * r * 0.6f, r * 0.45f, outer);
+        constexpr int Count = 10;
+        for (int i = 0; i < Count; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(Count - 1);
+            SpriteImage im(192, 192);
+            const float cx = 96, cy = 104;
+            // Smoke grows and rises as the fire dies.
+            if (t > 0.25f) {
+                const float st = (t - 0.25f) / 0.75f;
+                for (int k = 0; k < 7; ++k) {
+                    const float a = static_cast<float>(k) / 7.0f * 2.0f * Pi + 0.5f;
+                    Color smoke = Rgb(110, 100, 96);
+                    smoke.a = 0.75f * (1.0f - st * st);
+                    im.FillCircle(cx + std::cos(a) * 34 * (0.6f + st),
+                                  cy - 20 * st + std::sin(a) * 26 * (0.6f + st), 16 + 16 * st, smoke);
+                }
             }
-            im.FillCircle(80, 80, r * 0.5f, inner);
-            // Flying bricks.
-            for (int k = 0; k < 6; ++k) {
-                const float a = static_cast<float>(k) / 6.0f * 2.0f * std::numbers::pi_v<float>;
-                im.FillRect(80 + std::cos(a) * r - 5, 80 + std::sin(a) * r - 3, 10, 6, Rgb(190, 110, 70));
+            // Fire: three ragged layers shrinking away after the middle.
+            const float fire =
+                t < 0.35f ? 0.4f + t / 0.35f * 0.6f : std::max(0.0f, 1.0f - (t - 0.35f) / 0.55f);
+            if (fire > 0.0f) {
+                const Color colours[] = {Rgb(230, 60, 20), Rgb(255, 140, 30), Rgb(255, 226, 110)};
+                for (int layer = 0; layer < 3; ++layer) {
+                    Color c = colours[layer];
+                    c.a = std::min(1.0f, fire * 1.4f);
+                    const float r = (62.0f - static_cast<float>(layer) * 16.0f) * (0.5f + 0.5f * fire);
+                    im.FillPolygon(Ruffle(cx, cy, r, 11, 0.28f, t * 3.0f + static_cast<float>(layer)), c);
+                }
             }
+            if (i == 0) im.FillCircle(cx, cy, 40, Rgb(255, 255, 230, 230));
+            // The shock ring.
+            if (t > 0.05f && t < 0.6f) {
+                const float rr = 30 + 110 * t;
+                Color ring = Rgb(255, 240, 200);
+                ring.a = 0.6f * (1.0f - t / 0.6f);
+                for (int k = 0; k < 48; ++k) {
+                    const float a0 = static_cast<float>(k) / 48.0f * 2.0f * Pi;
+                    const float a1 = static_cast<float>(k + 1) / 48.0f * 2.0f * Pi;
+                    im.DrawLine({cx + std::cos(a0) * rr, cy + std::sin(a0) * rr * 0.8f},
+                                {cx + std::cos(a1) * rr, cy + std::sin(a1) * rr * 0.8f}, 3, ring);
+                }
+            }
+            // Bricks thrown up and out, falling back under gravity, each turned its own way.
+            for (int k = 0; k < 8; ++k) {
+                const float a = static_cast<float>(k) / 8.0f * 2.0f * Pi + 0.2f;
+                const float speed = 70.0f + static_cast<float>((k * 37) % 30);
+                const float bx = cx + std::cos(a) * speed * t;
+                const float by = cy - std::abs(std::sin(a)) * speed * t * 1.1f + 60.0f * t * t;
+                SpriteImage brick(14, 9);
+                brick.FillRect(0, 0, 14, 9, Outline);
+                brick.FillRect(1.5f, 1.5f, 11, 6, Rgb(196, 112, 70));
+                brick.FillRect(1.5f, 1.5f, 11, 2, Rgb(222, 146, 96));
+                const SpriteImage turned = Rotated(brick, a * 3.0f + t * 6.0f, 18, 18);
+                im.Blit(turned, static_cast<int>(bx) - 9, static_cast<int>(by) - 9);
+            }
+            // Sparks.
+            if (t < 0.7f)
+                for (int k = 0; k < 12; ++k) {
+                    const float a = static_cast<float>(k) / 12.0f * 2.0f * Pi + 0.13f;
+                    const float d = 30 + 120 * t + static_cast<float>((k * 13) % 20);
+                    Color spark = Rgb(255, 236, 140);
+                    spark.a = 1.0f - t / 0.7f;
+                    im.DrawLine({cx + std::cos(a) * d, cy + std::sin(a) * d},
+                                {cx + std::cos(a) * (d + 8), cy + std::sin(a) * (d + 8)}, 2.5f, spark);
+                }
             frames.push_back(Make(std::move(im)));
         }
         return frames;
@@ -378,32 +684,71 @@ Frames Confusion() {
 SpritePtr Lettuce() {
     static SpritePtr s;
     return Cached(s, [] {
-        return ItemCircle(18, Rgb(110, 200, 80), Rgb(170, 235, 130), [](SpriteImage& im) {
-            im.DrawLine({24, 8}, {24, 40}, 2, Rgb(60, 140, 50));
-            im.DrawLine({24, 24}, {12, 14}, 2, Rgb(60, 140, 50));
-            im.DrawLine({24, 30}, {36, 18}, 2, Rgb(60, 140, 50));
-        });
+        // A round head of lettuce: ruffled outer leaves, a paler heart, a light rib on each leaf.
+        SpriteImage im(ItemPixels, ItemPixels);
+        im.FillPolygon(Ruffle(28, 29, 26, 9, 0.14f), Outline);
+        im.FillPolygon(Ruffle(28, 29, 23.5f, 9, 0.14f), Rgb(74, 164, 60));
+        im.FillPolygon(Ruffle(28, 30, 17, 7, 0.16f, 0.4f), Rgb(124, 204, 84));
+        im.FillPolygon(Ruffle(29, 31, 10, 5, 0.2f, 1.0f), Rgb(186, 234, 132));
+        for (int i = 0; i < 6; ++i) {
+            const float a = static_cast<float>(i) / 6.0f * 2.0f * std::numbers::pi_v<float> + 0.3f;
+            im.DrawLine({28 + std::cos(a) * 6, 30 + std::sin(a) * 6},
+                        {28 + std::cos(a) * 20, 30 + std::sin(a) * 20}, 1.6f, Rgb(210, 244, 170));
+        }
+        im.FillEllipse(15, 14, 10, 6, Rgb(230, 255, 210, 160));
+        return Make(std::move(im));
     });
 }
 
 SpritePtr Tomato() {
     static SpritePtr s;
     return Cached(s, [] {
-        return ItemCircle(17, Rgb(225, 50, 40), Rgb(250, 130, 110), [](SpriteImage& im) {
-            const Vec2 leaf[] = {{24, 4}, {30, 10}, {24, 9}, {18, 10}};
-            im.FillPolygon(leaf, Rgb(60, 150, 60));
-        });
+        // A ripe tomato: a slightly flattened red ball, a shine, a green star of sepals on top.
+        SpriteImage im(ItemPixels, ItemPixels);
+        im.FillEllipse(2, 7, 52, 46, Outline);
+        im.FillEllipse(4.5f, 9.5f, 47, 41, Rgb(222, 44, 36));
+        im.FillEllipse(10, 28, 40, 20, Rgb(184, 28, 28));
+        im.FillEllipse(8, 13, 40, 30, Rgb(236, 64, 48));
+        im.FillEllipse(13, 15, 12, 8, Rgb(255, 190, 170));
+        Vec2 star[10];
+        for (int p = 0; p < 10; ++p) {
+            const float a = static_cast<float>(p) / 10.0f * 2.0f * std::numbers::pi_v<float> - 1.57f;
+            const float r = p % 2 == 0 ? 12.0f : 4.0f;
+            star[p] = {28 + std::cos(a) * r, 11 + std::sin(a) * r * 0.6f};
+        }
+        im.FillPolygon(star, Rgb(40, 110, 40));
+        im.DrawLine({28, 11}, {31, 2}, 3, Rgb(60, 120, 40));
+        return Make(std::move(im));
     });
 }
 
 SpritePtr Pepper() {
     static SpritePtr s;
     return Cached(s, [] {
-        SpriteImage im(48, 48);
-        im.FillEllipse(6, 12, 38, 24, Outline);
-        im.FillEllipse(8, 14, 34, 20, Rgb(60, 170, 60));
-        im.FillEllipse(12, 16, 14, 6, Rgb(150, 230, 140));
-        im.DrawLine({40, 22}, {46, 14}, 3, Rgb(90, 120, 40));
+        // A jalapeño: a plump pod bending down to a blunt tip, a shine along its back, a green
+        // cap and a crooked stalk at the shoulder. Drawn as discs along a curved spine: first all
+        // of them a little larger in the outline colour, then the green.
+        SpriteImage im(ItemPixels, ItemPixels);
+        const auto spine = [](float t) { return Vec2{14 + t * 34, 20 + t * t * 20}; };
+        const auto radius = [](float t) { return 11.0f - 5.0f * t; };
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i <= 24; ++i) {
+                const float t = static_cast<float>(i) / 24.0f;
+                const Vec2 p = spine(t);
+                im.FillCircle(p.x, p.y, radius(t) + (pass == 0 ? 2.5f : 0.0f),
+                              pass == 0 ? Outline : Rgb(40, 140, 52));
+            }
+        for (int i = 2; i <= 16; ++i) {
+            const float t = static_cast<float>(i) / 24.0f;
+            const Vec2 p = spine(t);
+            im.FillCircle(p.x - 1, p.y - radius(t) * 0.45f, 2.0f, Rgb(150, 226, 130));
+        }
+        im.FillEllipse(6, 11, 12, 18, Outline);
+        im.FillEllipse(8, 13, 8, 14, Rgb(84, 130, 44));
+        im.DrawLine({11, 15}, {6, 4}, 5, Outline);
+        im.DrawLine({6, 4}, {12, 1}, 5, Outline);
+        im.DrawLine({11, 15}, {6, 4}, 2.5f, Rgb(120, 160, 60));
+        im.DrawLine({6, 4}, {12, 1}, 2.5f, Rgb(120, 160, 60));
         return Make(std::move(im));
     });
 }
@@ -411,12 +756,18 @@ SpritePtr Pepper() {
 SpritePtr HotSauce() {
     static SpritePtr s;
     return Cached(s, [] {
-        SpriteImage im(48, 48);
-        im.FillRoundedRect(14, 14, 20, 32, 5, Outline);
-        im.FillRoundedRect(16, 16, 16, 28, 4, Rgb(200, 30, 30));
-        im.FillRect(20, 4, 8, 12, Outline);
-        im.FillRect(21, 5, 6, 10, Rgb(240, 240, 240));
-        im.FillRect(16, 26, 16, 8, Rgb(250, 220, 120));
+        // A bottle of hot sauce: red glass with a shoulder, a white label with a chili, a cap.
+        SpriteImage im(ItemPixels, ItemPixels);
+        im.FillRoundedRect(16, 20, 24, 34, 6, Outline);
+        im.FillRect(22, 6, 12, 18, Outline);
+        im.FillRoundedRect(18.5f, 22.5f, 19, 29, 4, Rgb(204, 26, 26));
+        im.FillRect(24, 8, 8, 16, Rgb(204, 26, 26));
+        im.FillRoundedRect(21, 1, 14, 9, 3, Outline);
+        im.FillRoundedRect(22.5f, 2.5f, 11, 6, 2, Rgb(250, 220, 90));
+        im.FillRect(18.5f, 31, 19, 13, Rgb(250, 244, 228));
+        im.DrawLine({22, 40}, {33, 35}, 3, Rgb(214, 40, 30));
+        im.DrawLine({33, 35}, {35, 33}, 1.5f, Rgb(60, 130, 40));
+        im.FillRect(21, 24, 3, 6, Rgb(255, 140, 130));
         return Make(std::move(im));
     });
 }
@@ -424,13 +775,17 @@ SpritePtr HotSauce() {
 SpritePtr Cheese() {
     static SpritePtr s;
     return Cached(s, [] {
-        SpriteImage im(48, 48);
-        const Vec2 wedge[] = {{4, 38}, {44, 38}, {44, 16}};
-        im.FillPolygon(wedge, Outline);
-        const Vec2 in[] = {{9, 36}, {42, 36}, {42, 19}};
-        im.FillPolygon(in, Rgb(250, 205, 60));
-        im.FillCircle(34, 30, 3, Rgb(220, 170, 40));
-        im.FillCircle(26, 33, 2, Rgb(220, 170, 40));
+        // A wedge of cheese seen from the side: a lighter top face, holes on the front.
+        SpriteImage im(ItemPixels, ItemPixels);
+        const Vec2 outline[] = {{2, 42}, {2, 30}, {46, 12}, {54, 24}, {54, 42}};
+        im.FillPolygon(outline, Outline);
+        const Vec2 top[] = {{5, 30}, {45, 15}, {51, 24}, {11, 31}};
+        im.FillPolygon(top, Rgb(255, 232, 120));
+        const Vec2 front[] = {{5, 33}, {51, 26}, {51, 39}, {5, 39}};
+        im.FillPolygon(front, Rgb(250, 196, 50));
+        for (const Vec2 hole : {Vec2{14, 35}, Vec2{30, 32}, Vec2{42, 35}})
+            im.FillCircle(hole.x, hole.y, 3.2f, Rgb(214, 150, 30));
+        im.FillEllipse(26, 20, 6, 3, Rgb(236, 196, 70));
         return Make(std::move(im));
     });
 }
@@ -446,9 +801,22 @@ SpritePtr TacoTimeTaco() {
 }
 
 namespace {
+// A white glyph on a round dark plate, so it reads over sky and ground alike; the glyph is drawn
+// twice, first offset as a soft shadow.
 SpritePtr Icon(const std::function<void(SpriteImage&)>& draw) {
+    SpriteImage glyph(48, 48);
+    draw(glyph);
+    SpriteImage shadow(48, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            Color c = glyph.GetPixel(x, y);
+            shadow.SetPixel(x, y, {0.0f, 0.0f, 0.0f, c.a * 0.45f});
+        }
     SpriteImage im(48, 48);
-    draw(im);
+    im.FillCircle(24, 24, 23.5f, Rgb(20, 24, 40, 110));
+    im.FillCircle(24, 24, 21.5f, Rgb(40, 48, 80, 90));
+    im.Blit(shadow, 1, 2);
+    im.Blit(glyph, 0, 0);
     return Sprite::Make(std::move(im), 1.0f);
 }
 }  // namespace

@@ -13,7 +13,12 @@ using Frames = std::vector<SpritePtr>;
 
 constexpr float PixelsPerUnit = 64.0f;
 
+// The backdrop, far to near. Sky is stretched over the view; the strips are 24 units wide,
+// repeat seamlessly side by side and have their pivot at the bottom centre.
 SpritePtr Sky();
+SpritePtr Sun();
+SpritePtr FarMesas();
+SpritePtr Clouds();
 SpritePtr Hills();
 SpritePtr GroundTile();  // 20 units wide: the width of the repeating ground
 
@@ -38,6 +43,10 @@ SpritePtr HotSauce();
 SpritePtr Cheese();
 SpritePtr Taco();
 SpritePtr TacoTimeTaco();
+
+// Pictures for the help screen: a short piece of wall, and a taco floating over one.
+SpritePtr WallPicture();
+SpritePtr WallTacoPicture();
 
 // Small pictures for buttons (drawn at their pixel size).
 SpritePtr IconPause();

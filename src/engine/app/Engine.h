@@ -5,8 +5,11 @@
 //   and routines -> HTTP progress -> render -> audio -> a requested scene reload.
 // Headless engines draw off-screen and simulate time: every frame is HeadlessFrame seconds long,
 // whatever the wall clock says, so a run with the same seed and input is repeatable.
+// A window engine writes the real length of every frame in milliseconds, one a line, to the file
+// named by the environment variable ZANDORO_FRAME_LOG, when it is set (for measuring smoothness).
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,4 +69,5 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::function<void()> beforeFrame_;
     unsigned long long lastCounter_ = 0;  // SDL performance counter at the last window frame
+    std::FILE* frameLog_ = nullptr;       // ZANDORO_FRAME_LOG, window engines only
 };
