@@ -5,9 +5,10 @@
 // compresses the result, so encryption is the inner layer and compression the outer. Reading
 // peels the same layers in reverse, so a file reads back only with the switches and key it was
 // written with. Writes replace the file atomically with mode 0600: a failed save keeps the old
-// file. Nothing is caught here: every failure throws (ObjectFileError for files and contents,
-// EncryptionError's message for the cipher) naming the file, and a read that fails yields no
-// record at all, never a half-filled one. Records describe their members in RecordFields.h.
+// file. Nothing is swallowed here: a read fails with an ObjectFileError that names the file and
+// the fault (cipher faults included) and yields no record at all, never a half-filled one; a
+// write fails with ObjectFileError, or EncryptionError for a bad key or IV. Records describe
+// their members once, in RecordFields.h.
 #pragma once
 
 #include <cstddef>
