@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
 #include "game/GameControl.h"
+#include "scene/HelpPictures.h"
 #include "scene/ScreenWidgets.h"
 #include "screens/About.h"
 #include "screens/Help.h"
@@ -54,7 +55,8 @@ void HelpScreen(Scene& scene, GameControl& control) {
          "Jump over the walls: the higher the wall, the more points.\n"
          "Catch ingredients for points. A taco starts <color=#ffa020>Taco Time</color>:\n"
          "you become a fireball and blow walls up!",
-         {0, 40}, {920, 300}, 30);
+         {0, 115}, {920, 170}, 30);
+    HelpPictures::Build(scene, screen);
     auto& help = screen.AddComponent<::Help>();
     help.DoneButton = &CaptionButton(scene, screen, "DoneButton", "Done", {-170, -230});
     help.DoneButton->OnClick([&help] { help.OnDoneClicked(); });
