@@ -92,15 +92,16 @@ std::string API::GenerateNonce() {
 std::string API::GenerateTimeStamp() { return GenerateTimeStamp(std::chrono::system_clock::now()); }
 
 std::string API::GenerateTimeStamp(std::chrono::system_clock::time_point now) {
-    // Integer arithmetic, so that a half is exactly a half.
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
-    long long seconds = micros / 1'000'000;
-    long long rest = micros % 1'000'000;
+    // Integer arithmetic at the clock's own resolution, so that a half is exactly a half and a
+    // moment just past a half is not cut back to it.
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+    long long seconds = nanos / 1'000'000'000;
+    long long rest = nanos % 1'000'000'000;
     if (rest < 0) {
-        rest += 1'000'000;
+        rest += 1'000'000'000;
         --seconds;
     }
-    if (rest > 500'000 || (rest == 500'000 && seconds % 2 != 0)) ++seconds;
+    if (rest > 500'000'000 || (rest == 500'000'000 && seconds % 2 != 0)) ++seconds;
     return std::to_string(seconds);
 }
 

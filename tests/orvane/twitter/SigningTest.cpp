@@ -213,6 +213,13 @@ TEST(OAuthSigning, TimeStampRoundsHalvesToEven) {
     };
     for (const auto& [micros, text] : cases)
         EXPECT_EQ(ApiTestAccess::GenerateTimeStamp(at(micros)), text) << micros;
+    // The clock ticks finer than microseconds: a moment a few nanoseconds past the half of an
+    // even second is above the half and goes up.
+    const auto atNanos = [](long long nanos) {
+        return system_clock::time_point(duration_cast<system_clock::duration>(nanoseconds(nanos)));
+    };
+    EXPECT_EQ(ApiTestAccess::GenerateTimeStamp(atNanos(1'700'000'000'500'000'400)), "1700000001");
+    EXPECT_EQ(ApiTestAccess::GenerateTimeStamp(atNanos(1'700'000'000'499'999'600)), "1700000000");
     const auto now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
     const auto stamp = std::stoll(ApiTestAccess::GenerateTimeStamp());
     EXPECT_GE(stamp, now);
