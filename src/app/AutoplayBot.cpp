@@ -15,6 +15,7 @@
 #include "game/Character.h"
 #include "game/GameControl.h"
 #include "world/ScrollingObject.h"
+#include "world/SpawnPool.h"
 #include "world/Wall.h"
 
 namespace {
@@ -25,6 +26,16 @@ constexpr float TimingSlack = 0.03f;          // start a jump this much early
 Rect SeenBounds(const SceneObject& object) {
     if (const auto* sprite = object.GetComponent<SpriteRenderer>()) return sprite->WorldBounds();
     return {object.Position(), object.Position()};
+}
+
+// Calls fn on every wall of the controller's wall pool, in the order the pool made them. The
+// bot looks at the pool rather than the whole scene: a per-frame component search over every
+// object would cost more than the game's own frame.
+template <class Fn>
+void ForEachWall(const GameControl& control, Fn fn) {
+    if (!control.Walls) return;
+    for (const SpawnObject* spawn : control.Walls->Spawns())
+        if (const auto* wall = dynamic_cast<const Wall*>(spawn)) fn(*wall);
 }
 
 bool Click(Scene& scene, const char* path) {
@@ -46,26 +57,25 @@ void AutoplayBot::BeforeFrame(Scene& scene) {
         return;
     }
     gameOverSince_ = -1.0;
-    CountScoredWalls(scene);
+    CountScoredWalls(*control);
     if (control->IsPaused() || control->InTacoTime()) return;
-    PlayRun(scene);
+    PlayRun(*control);
 }
 
-void AutoplayBot::CountScoredWalls(const Scene& scene) {
-    // Forget walls the pool has reused (their mark is cleared), then count newly scored ones.
-    for (auto& w : scored_)
-        if (w && !w->Scored) w = nullptr;
-    for (const auto& object : scene.Objects()) {
-        const auto* wall = object->GetComponent<Wall>();
-        if (!wall || !wall->Scored) continue;
-        bool known = false;
-        for (const auto* w : scored_) known = known || w == wall;
-        if (known) continue;
-        for (auto& w : scored_)
-            if (!w) {
-                w = wall;
-                break;
-            }
+void AutoplayBot::CountScoredWalls(const GameControl& control) {
+    if (!control.Walls) return;
+    // Marks by place in the pool, not by address: after a scene reload the old walls are gone,
+    // and the new wall in the same place starts unscored, which clears its mark.
+    const auto& walls = control.Walls->Spawns();
+    if (counted_.size() < walls.size()) counted_.resize(walls.size(), 0);
+    for (std::size_t i = 0; i < walls.size(); ++i) {
+        const auto* wall = dynamic_cast<const Wall*>(walls[i]);
+        if (!wall || !wall->Scored) {
+            counted_[i] = 0;  // reused by the pool (or never scored): count it again next time
+            continue;
+        }
+        if (counted_[i]) continue;
+        counted_[i] = 1;
         ++wallsCleared_;
         if (runsStarted_ <= 1) ++firstRunWalls_;
     }
@@ -84,29 +94,26 @@ void AutoplayBot::HandleScreens(Scene& scene) {
     if (Click(scene, "StartScreen/PlayButton")) ++runsStarted_;
 }
 
-const Wall* AutoplayBot::NextWall(const Scene& scene, float characterLeft) const {
+const Wall* AutoplayBot::NextWall(const GameControl& control, float characterLeft) const {
     const Wall* next = nullptr;
     float nearest = std::numeric_limits<float>::max();
-    for (const auto& object : scene.Objects()) {
-        if (!object->IsActive()) continue;
-        const auto* wall = object->GetComponent<Wall>();
-        if (!wall || wall->IsDestroyed()) continue;
-        const Rect seen = SeenBounds(*object);
-        if (seen.max.x < characterLeft) continue;  // already behind
+    ForEachWall(control, [&](const Wall& wall) {
+        if (!wall.Object().IsActive() || wall.IsDestroyed()) return;
+        const Rect seen = SeenBounds(wall.Object());
+        if (seen.max.x < characterLeft) return;  // already behind
         if (seen.min.x < nearest) {
             nearest = seen.min.x;
-            next = wall;
+            next = &wall;
         }
-    }
+    });
     return next;
 }
 
-void AutoplayBot::PlayRun(Scene& scene) {
-    const GameControl& control = *GameControl::Instance;
+void AutoplayBot::PlayRun(const GameControl& control) {
     const Character& character = *control.Character;
     const RigidBody& body = *character.Body;
     const Rect me = SeenBounds(character.Object());
-    const Wall* wall = NextWall(scene, me.min.x);
+    const Wall* wall = NextWall(control, me.min.x);
     if (!wall) return;
     const Rect target = SeenBounds(wall->Object());
     const float speed = std::fabs(wall->Object().GetComponent<ScrollingObject>()->ScrollSpeed());

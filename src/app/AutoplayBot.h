@@ -7,8 +7,9 @@
 // It leaves Taco Time to the fireball, which blows walls up.
 #pragma once
 
-#include <array>
+#include <vector>
 
+class GameControl;
 class Scene;
 class SceneObject;
 class Wall;
@@ -25,14 +26,14 @@ public:
 
 private:
     void HandleScreens(Scene& scene);
-    void PlayRun(Scene& scene);
-    const Wall* NextWall(const Scene& scene, float characterLeft) const;
+    void PlayRun(const GameControl& control);
+    const Wall* NextWall(const GameControl& control, float characterLeft) const;
     static void Tap();
-    void CountScoredWalls(const Scene& scene);
+    void CountScoredWalls(const GameControl& control);
 
     double gameOverSince_ = -1.0;  // unscaled time the game-over screen appeared, -1: not shown
     int runsStarted_ = 0;
     int wallsCleared_ = 0;
     int firstRunWalls_ = 0;
-    std::array<const Wall*, 16> scored_{};  // walls already counted while they stay scored
+    std::vector<char> counted_;  // by place in the wall pool: counted while it stays scored
 };

@@ -67,6 +67,8 @@ public:
     // Engine internals.
     void Attach(SceneObject& object) { object_ = &object; }
     void TickRoutinesAndTimers(double dt);
+    // No routine and no timer: ticking would do nothing (most components, every frame).
+    bool Idle() const { return routines_.empty() && timers_.Empty(); }
     bool firstFrameDone = false;
     bool created = false;
 

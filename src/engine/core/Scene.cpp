@@ -93,11 +93,20 @@ void Scene::ForEachRunningComponent(Fn fn) {
 }
 
 void Scene::RunFirstFrames() {
-    ForEachRunningComponent([](Component& c) {
-        if (c.firstFrameDone) return;
-        c.firstFrameDone = true;
-        c.OnFirstFrame();
-    });
+    // The same walk as ForEachRunningComponent, testing the cheap done flag first: once a
+    // scene has started, nearly every component is done and this runs every frame.
+    const std::size_t objectCount = objects_.size();
+    for (std::size_t i = 0; i < objectCount && i < objects_.size(); ++i) {
+        SceneObject& object = *objects_[i];
+        const auto& components = object.Components();
+        const std::size_t componentCount = components.size();
+        for (std::size_t j = 0; j < componentCount; ++j) {
+            Component& c = *components[j];
+            if (c.firstFrameDone || !c.created || !c.Enabled() || !object.IsActive()) continue;
+            c.firstFrameDone = true;
+            c.OnFirstFrame();
+        }
+    }
 }
 
 void Scene::RunPhysicsStepHooks() {
@@ -117,7 +126,8 @@ void Scene::RunRoutinesAndTimers(double dt) {
     const std::size_t objectCount = objects_.size();
     for (std::size_t i = 0; i < objectCount && i < objects_.size(); ++i) {
         const auto& components = objects_[i]->Components();
-        for (std::size_t j = 0; j < components.size(); ++j) components[j]->TickRoutinesAndTimers(dt);
+        for (std::size_t j = 0; j < components.size(); ++j)
+            if (!components[j]->Idle()) components[j]->TickRoutinesAndTimers(dt);
     }
 }
 

@@ -19,12 +19,6 @@ SceneObject::~SceneObject() {
 
 std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
-bool SceneObject::IsActive() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->IsActive();

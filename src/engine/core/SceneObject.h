@@ -31,7 +31,11 @@ public:
 
     // Own flag; the object runs only when IsActive() (this and every parent active).
     bool ActiveSelf() const { return activeSelf_; }
-    bool IsActive() const;
+    bool IsActive() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (!o->activeSelf_) return false;
+        return true;
+    }
     // Shows or hides the object; an unchanged value does nothing. Components of objects whose
     // hierarchy state changes get OnActivated / OnDeactivated.
     void SetActive(bool active);
