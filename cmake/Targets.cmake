@@ -7,6 +7,11 @@ endif()
 if(ZANDORO_SANITIZE)
   target_compile_options(zandoro_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zandoro_flags INTERFACE -fsanitize=address,undefined)
+  # GCC 12 reports uninitialised reads under the sanitizers' instrumentation that its normal
+  # builds rightly do not (arrays filled up to a checked length, for one).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(zandoro_flags INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()
 target_include_directories(zandoro_flags INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
 

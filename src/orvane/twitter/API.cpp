@@ -218,7 +218,13 @@ std::string API::GetFinalOAuthHeader(const std::string& httpRequestType, const s
         const bool inHeader =
             std::find(OAuthParametersToIncludeInHeader.begin(), OAuthParametersToIncludeInHeader.end(),
                       name) != OAuthParametersToIncludeInHeader.end();
-        if (inHeader) header += "," + UrlEncode(name) + "=\"" + UrlEncode(value) + "\"";
+        if (!inHeader) continue;
+        // Appended piece by piece: GCC 12 at -O3 sees a false overlap in "," + std::string.
+        header += ',';
+        header += UrlEncode(name);
+        header += "=\"";
+        header += UrlEncode(value);
+        header += '"';
     }
     return header + ",oauth_signature=\"" + UrlEncode(signature) + "\"";
 }
