@@ -1,0 +1,104 @@
+// What the game's own scene must hold for the rules to work: the rules read names, tags, pool
+// factors and collider offsets that only the scene sets, so a slip there breaks a rule silently.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "RealGameScene.h"
+
+namespace {
+
+using RealScene = gametest::RealGameScene;
+std::string DataDir() { return gametest::ProcessDataDir("zandoro-scene-content-"); }
+
+std::vector<const PolygonCollider*> CollidersOf(const SceneObject& o) {
+    std::vector<const PolygonCollider*> found;
+    for (const auto& component : o.Components())
+        if (auto* collider = dynamic_cast<const PolygonCollider*>(component.get())) found.push_back(collider);
+    return found;
+}
+
+}  // namespace
+
+TEST(GameSceneContent, PoolsSpawnedOnDemandOrOnlyInTacoTimeHaveTheirTimersOff) {
+    RealScene scene(DataDir());
+    const GameControl& c = *GameControl::Instance;
+    const std::vector<std::pair<const char*, const SpawnPool*>> offPools = {
+        {"WallTacos", c.WallTacos}, {"ScoreTexts", c.ScoreTexts}, {"TacoTimeTacos", c.TacoTimeTacos}};
+    for (const auto& [name, pool] : offPools) EXPECT_EQ(pool->SpawnTimeFactor, 0.0f) << name;
+}
+
+TEST(GameSceneContent, EveryTacoTemplateIsTaggedTacoAndNoIngredientIs) {
+    RealScene scene(DataDir());
+    const GameControl& c = *GameControl::Instance;
+    struct Case {
+        const char* pool;
+        const SpawnPool* spawns;
+        bool taco;
+    };
+    const Case cases[] = {
+        {"Lettuces", c.Lettuces, false},    {"Tomatoes", c.Tomatoes, false}, {"Peppers", c.Peppers, false},
+        {"HotSauces", c.HotSauces, false},  {"Cheeses", c.Cheeses, false},   {"Tacos", c.Tacos, true},
+        {"TacoTimeTacos", c.TacoTimeTacos, true}, {"WallTacos", c.WallTacos, true},
+    };
+    for (const Case& k : cases) {
+        ASSERT_FALSE(k.spawns->Spawns().empty()) << k.pool;
+        for (const SpawnObject* item : k.spawns->Spawns())
+            EXPECT_EQ(item->Object().Tag() == "Taco", k.taco) << k.pool << " " << item->Object().Name();
+    }
+}
+
+TEST(GameSceneContent, TheGroundIsThePlatformAndTwoEqualTilesEdgeToEdge) {
+    RealScene scene(DataDir());
+    scene.Frames(1);  // the tiles publish their width on their first frame
+    const Scene& s = scene.engine->GetScene();
+    const SceneObject* platform = s.Find("Platform");
+    ASSERT_NE(platform, nullptr);
+    ASSERT_FALSE(CollidersOf(*platform).empty());
+    EXPECT_FALSE(CollidersOf(*platform).front()->IsTrigger()) << "the character stands on it";
+
+    std::vector<const SceneObject*> tiles;
+    for (const auto& o : s.Objects())
+        if (o->GetComponent<RepeatingBackground>()) tiles.push_back(o.get());
+    ASSERT_EQ(tiles.size(), 2u);
+    const float width = RepeatingBackground::GroundHorizontalLength;
+    EXPECT_GT(width, 0.0f);
+    for (const SceneObject* tile : tiles) {
+        EXPECT_EQ(tile->GetComponent<SpriteRenderer>()->GetSprite()->WorldSize().x, width) << tile->Name();
+        EXPECT_NE(tile->GetComponent<ScrollingObject>(), nullptr) << tile->Name() << " scrolls by itself";
+    }
+    EXPECT_EQ(tiles[0]->Position().y, tiles[1]->Position().y);
+    EXPECT_EQ(std::fabs(tiles[1]->Position().x - tiles[0]->Position().x), width);
+}
+
+TEST(GameSceneContent, EveryWallHasASolidBodyAndATrailingTrigger) {
+    RealScene scene(DataDir());
+    for (const SpawnObject* wall : GameControl::Instance->Walls->Spawns()) {
+        bool solid = false;
+        bool trailing = false;
+        for (const PolygonCollider* collider : CollidersOf(wall->Object())) {
+            if (!collider->IsTrigger()) solid = true;
+            if (collider->IsTrigger() && collider->Offset().x > 0.0f) trailing = true;
+        }
+        EXPECT_TRUE(solid) << wall->Object().Name();
+        EXPECT_TRUE(trailing) << wall->Object().Name() << ": nothing would score it outside Taco Time";
+        EXPECT_NE(wall->Object().GetComponent<Wall>(), nullptr);
+        EXPECT_NE(wall->Scroller(), nullptr);
+    }
+}
+
+TEST(GameSceneContent, ABlownUpWallsExplosionEndsAndHidesItself) {
+    RealScene scene(DataDir());
+    scene.Frames(1);
+    GameControl& c = *GameControl::Instance;
+    auto& wall = dynamic_cast<Wall&>(c.Walls->OnSpawn());
+    wall.BlowUp();
+    SceneObject& effect = c.Explosion->Object();
+    ASSERT_TRUE(effect.ActiveSelf());
+    EXPECT_EQ(c.Explosion->CurrentState(), "Explosion");
+    scene.RunFor(3.0);
+    EXPECT_FALSE(effect.ActiveSelf()) << "the end of the \"Explosion\" state calls OnEnd";
+    EXPECT_TRUE(effect.GetComponent<Explosion>()->ScrollingObject->AtRest());
+}
