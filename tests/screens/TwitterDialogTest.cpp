@@ -379,3 +379,24 @@ TEST_F(TwitterDialogTest, AnAnswerThatComesAfterTheDialogWasClosedStillApplies) 
     EXPECT_FALSE(v.sendEnabled);
     EXPECT_FALSE(game->Shown("TwitterScreen/Busy"));
 }
+
+TEST_F(TwitterDialogTest, AnAuthorisationThatCannotBeStoredStillHoldsForTheScene) {
+    // A directory where the file should be: nothing can be read from it or replace it.
+    std::filesystem::create_directory(dir.File("Twitter.dat"));
+    OpenDialog();
+    EXPECT_FALSE(View().sendEnabled);
+    Authorise();
+    DialogView v = View();
+    EXPECT_TRUE(v.sendEnabled) << "authorised although the record could not be written";
+    EXPECT_FALSE(v.pinEnabled);
+    EXPECT_EQ(v.screenName, TwitterPeer::ScreenName);
+    EXPECT_EQ(v.message, "") << "the failed write is not shown";
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("Twitter.dat")));
+
+    PressAndWait("TwitterScreen/SendCanvas/SendButton");
+    EXPECT_EQ(Message(), "Tweet successfully sent!");
+    // The next start has nothing stored.
+    OpenDialog();
+    EXPECT_FALSE(View().sendEnabled);
+    EXPECT_EQ(View().screenName, "");
+}
