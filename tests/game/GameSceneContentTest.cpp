@@ -39,9 +39,14 @@ TEST(GameSceneContent, EveryTacoTemplateIsTaggedTacoAndNoIngredientIs) {
         bool taco;
     };
     const Case cases[] = {
-        {"Lettuces", c.Lettuces, false},    {"Tomatoes", c.Tomatoes, false}, {"Peppers", c.Peppers, false},
-        {"HotSauces", c.HotSauces, false},  {"Cheeses", c.Cheeses, false},   {"Tacos", c.Tacos, true},
-        {"TacoTimeTacos", c.TacoTimeTacos, true}, {"WallTacos", c.WallTacos, true},
+        {"Lettuces", c.Lettuces, false},
+        {"Tomatoes", c.Tomatoes, false},
+        {"Peppers", c.Peppers, false},
+        {"HotSauces", c.HotSauces, false},
+        {"Cheeses", c.Cheeses, false},
+        {"Tacos", c.Tacos, true},
+        {"TacoTimeTacos", c.TacoTimeTacos, true},
+        {"WallTacos", c.WallTacos, true},
     };
     for (const Case& k : cases) {
         ASSERT_FALSE(k.spawns->Spawns().empty()) << k.pool;
