@@ -52,8 +52,8 @@ class API {
     static Routine GetAccessToken(std::string consumerKey, std::string consumerSecret,
                                   std::string requestToken, std::string pin, AccessTokenCallback callback);
     // A routine that posts text as a status with the access record. An empty text or one longer
-    // than 140 characters is refused with InvalidTweet before anything is sent; so is a missing
-    // access record.
+    // than 140 characters is refused with InvalidTweet before anything is sent; a missing access
+    // record is refused unsent too, with a message of its own.
     static Routine PostTweet(std::string text, std::string consumerKey, std::string consumerSecret,
                              std::optional<AccessTokenResponse> response, PostTweetCallback callback);
 
