@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 
@@ -96,4 +97,23 @@ TEST(Scene, ChildrenFollowTheirParent) {
     parent.SetPosition({10, 0});
     EXPECT_EQ(child.Position(), (Vec2{11, 2}));
     EXPECT_EQ(child.LocalPosition(), (Vec2{1, 2}));
+}
+
+TEST(RandomRanges, EveryCallDrawsEvenForAnEmptyRange) {
+    Random::Seed(42);
+    const float first = Random::Range(0.0f, 1.0f);
+    Random::Seed(42);
+    EXPECT_EQ(Random::Range(3.0f, 3.0f), 3.0f);  // yields its bound ...
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    Random::Seed(42);
+    Random::Range(3.0f, 3.0f);  // ... but takes a number like any draw
+    EXPECT_NE(Random::Range(0.0f, 1.0f), first);
+    for (int i = 0; i < 1000; ++i) {
+        const float f = Random::Range(-2.0f, 2.0f);
+        ASSERT_GE(f, -2.0f);
+        ASSERT_LE(f, 2.0f);
+        const int n = Random::Range(1, 100);
+        ASSERT_GE(n, 1);
+        ASSERT_LT(n, 100);
+    }
 }

@@ -8,14 +8,18 @@ std::mt19937& Random::Generator() {
 void Random::Seed(std::uint64_t seed) { Generator().seed(static_cast<std::mt19937::result_type>(seed)); }
 
 float Random::Range(float min, float max) {
-    if (max <= min) return min;
-    // Draw on a closed interval: the generator's maximum maps to max exactly.
+    // Every call draws, an empty range too, so the sequence of a seeded run does not depend on
+    // the bounds. Closed interval: the generator's maximum maps to max exactly.
     const double unit = static_cast<double>(Generator()()) / static_cast<double>(std::mt19937::max());
+    if (max <= min) return min;
     return static_cast<float>(min + (max - min) * unit);
 }
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min) {
+        Generator()();  // draws all the same, as above
+        return min;
+    }
     std::uniform_int_distribution<int> dist(min, max - 1);
     return dist(Generator());
 }

@@ -1,5 +1,6 @@
 // The engine's shared random generator. A float range includes both ends; an integer range
-// includes its lower end and excludes its upper end. Seed it for repeatable runs.
+// includes its lower end and excludes its upper end. Every call draws one number, an empty range
+// too, so a seeded run draws the same sequence whatever the bounds. Seed it for repeatable runs.
 #pragma once
 
 #include <cstdint>
