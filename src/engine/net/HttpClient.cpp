@@ -10,7 +10,13 @@
 namespace {
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<HttpTransfer*>(user)->response.append(data, size * count);
+    auto& transfer = *static_cast<HttpTransfer*>(user);
+    // No answer the game reads is anywhere near this: a bigger one is refused, not buffered.
+    if (transfer.response.size() + size * count > HttpClient::MaxResponseBytes) {
+        transfer.tooLarge = true;
+        return 0;
+    }
+    transfer.response.append(data, size * count);
     return size * count;
 }
 
@@ -95,7 +101,7 @@ void HttpClient::Start(HttpTransfer& transfer) {
         ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
     };
     set(CURLOPT_URL, transfer.url.c_str());
-    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_PROTOCOLS_STR, "https");  // tokens and secrets never travel in the clear
     set(CURLOPT_POST, 1L);
     set(CURLOPT_POSTFIELDS, transfer.body.data());
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
@@ -142,7 +148,9 @@ void HttpClient::Abort(HttpTransfer& transfer) {
 
 void HttpClient::Finish(HttpTransfer& transfer, CURLcode result) {
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.status);
-    if (result != CURLE_OK) {
+    if (transfer.tooLarge) {
+        transfer.error = "The answer was too large.";
+    } else if (result != CURLE_OK) {
         transfer.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
         if (transfer.error.empty()) transfer.error = "The HTTP request failed.";
     } else if (transfer.status >= 400) {

@@ -15,6 +15,7 @@ struct HttpTransfer;
 
 class HttpClient {
   public:
+    static constexpr std::size_t MaxResponseBytes = 1 << 20;  // larger answers fail the request
     static constexpr std::chrono::milliseconds DefaultConnectTimeout{10'000};
     static constexpr std::chrono::milliseconds DefaultTotalTimeout{30'000};
 

@@ -22,6 +22,7 @@ struct HttpTransfer {
     std::string error;     // empty until the request failed
     long status = 0;       // HTTP status of the answer; 0 when none arrived
     bool done = false;
+    bool tooLarge = false;  // the answer passed HttpClient::MaxResponseBytes and was cut off
     bool inClient = false;  // added to the client's multi handle
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };

@@ -160,3 +160,20 @@ TEST_F(HttpClientTest, RequestsRunSideBySide) {
     ASSERT_TRUE(FinishRequest(slow));
     EXPECT_EQ(slow.Error(), "");
 }
+
+TEST_F(HttpClientTest, AnAnswerLargerThanTheLimitFailsTheRequest) {
+    // The echo answers with the body in hex: twice its size, well over the limit.
+    auto request = HttpRequest::PostRaw(Echo(), std::string(HttpClient::MaxResponseBytes / 2 + 1024, 'a'));
+    ASSERT_TRUE(FinishRequest(request));
+    EXPECT_EQ(request.Error(), "The answer was too large.");
+    EXPECT_LE(request.Text().size(), HttpClient::MaxResponseBytes);
+}
+
+TEST_F(HttpClientTest, PlainHttpIsRefused) {
+    std::string address = Echo();
+    address.replace(0, 5, "http");  // https://... -> http://...
+    auto request = HttpRequest::PostRaw(address, "x");
+    ASSERT_TRUE(FinishRequest(request));
+    EXPECT_NE(request.Error(), "");
+    EXPECT_EQ(request.StatusCode(), 0);
+}
