@@ -14,6 +14,7 @@
 #include "game/GameControl.h"
 #include "presentation/FixedAspectRatio.h"
 #include "scene/CharacterAnimation.h"
+#include "scene/FireballFlames.h"
 #include "scene/ItemTemplates.h"
 #include "scene/KeyboardControls.h"
 #include "scene/ParallaxLayer.h"
@@ -176,6 +177,14 @@ void BuildEffects(Scene& scene, GameControl& c) {
     animator.SetEvents("Explosion", nullptr, [&effect] { effect.OnEnd(); });
     c.Explosion = &animator;
     explosion.SetActive(false);
+
+    // The fire around the runner in Taco Time, on a child so the runner keeps his own outline.
+    auto& flames = scene.CreateObject("Flames", &c.Character->Object());
+    flames.SetPosition(c.Character->Object().Position());
+    flames.AddComponent<SpriteRenderer>(SceneArt::FireballFlames().front(), 9);
+    auto& fire = flames.AddComponent<FireballFlames>();
+    fire.Owner = c.Character;
+    fire.Frames = SceneArt::FireballFlames();
 
     auto& dust = scene.CreateObject("Dust");
     dust.AddComponent<SpriteRenderer>(SceneArt::Dust().front(), 11);

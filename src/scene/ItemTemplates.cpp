@@ -23,7 +23,8 @@ std::vector<Vec2> BoxAt(Vec2 size) { return PolygonCollider::Box(size); }
 Scene::Template Target(std::shared_ptr<const Sprite> sprite, int points, bool taco) {
     return [sprite, points, taco](SceneObject& o) {
         if (taco) o.SetTag("Taco");
-        o.AddComponent<SpriteRenderer>(sprite, 5);
+        // Under the ground tiles (3), so an item that falls past the ground sinks out of sight.
+        o.AddComponent<SpriteRenderer>(sprite, 2);
         auto& body = o.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
         body.SetMass(ItemMass);
         body.SetAngularDrag(ItemAngularDrag);

@@ -152,18 +152,23 @@ void DrawFlames(SpriteImage& im, float cx, float cy, float phase) {
     }
 }
 
+// The runner inside the fire: tucked, arms up, glowing; the runner's own size, so that his
+// outline is the same in every state of a run. The flames around him are FireballFlames.
 SpritePtr Fireball(float phase) {
-    // Wider than the runner, with the runner at the same centre, so the swap does not jump.
-    SpriteImage im(160, 100);
-    DrawFlames(im, 88, 50, phase);
-    SpriteImage runner(64, 84);
+    SpriteImage im(64, 84);
     Pose pose;
     pose.tucked = true;
     pose.happy = true;
-    DrawRunner(runner, pose);
-    im.Blit(runner, 48, 8);
-    // A hot glow over the runner, so it sits inside the fire.
-    im.FillCircle(80, 50, 30, Rgb(255, 210, 90, 60));
+    DrawRunner(im, pose);
+    im.FillCircle(32, 44, 26, Rgb(255, 210, 90, 50 + static_cast<int>(20.0f * std::sin(phase))));
+    return Make(std::move(im));
+}
+
+SpritePtr Flames(float phase) {
+    // Centred like the runner, so the fire stays around him.
+    SpriteImage im(160, 100);
+    DrawFlames(im, 88, 50, phase);
+    im.FillCircle(80, 50, 30, Rgb(255, 240, 170, 90));
     for (int k = 0; k < 5; ++k) {
         const float a = phase * 1.7f + static_cast<float>(k) * 1.3f;
         im.FillCircle(20 + std::fmod(static_cast<float>(k) * 23.0f + phase * 9.0f, 40.0f),
@@ -245,7 +250,9 @@ SpritePtr Puff(float t, Color color) {
         const float a = static_cast<float>(i) / 6.0f * std::numbers::pi_v<float>;
         im.FillCircle(48 + std::cos(a) * spread, 44 - std::sin(a) * spread * 0.6f, 9 + 6 * t, c);
     }
-    return Make(std::move(im));
+    // The controller puts the dust 1 unit under the body's centre, 0.4 under the ground line;
+    // the pivot lifts the picture so the cloud rises from the ground.
+    return Make(std::move(im), {0.5f, -0.4f});
 }
 }  // namespace
 
@@ -484,16 +491,73 @@ Frames CharacterFireball() {
     });
 }
 
+Frames FireballFlames() {
+    static Frames f;
+    return CachedFrames(f, [] {
+        Frames frames;
+        for (int i = 0; i < 6; ++i) frames.push_back(Flames(static_cast<float>(i) * 0.9f));
+        return frames;
+    });
+}
+
+Frames CharacterDie() {
+    static Frames f;
+    return CachedFrames(f, [] {
+        // Struck: the runner reels back, arms up and eyes crossed out, then lies flat.
+        Frames frames;
+        SpriteImage runner(64, 84);
+        DrawRunner(runner, {0.0f, true, false, true});
+        frames.push_back(Make(Rotated(runner, -0.35f, 96, 96)));
+        frames.push_back(Make(Rotated(runner, -0.9f, 96, 96)));
+        frames.push_back(CharacterDead());
+        return frames;
+    });
+}
+
 SpritePtr CharacterDead() {
     static SpritePtr s;
     return Cached(s, [] {
-        // Lying on its back: the standing runner turned a quarter.
-        SpriteImage runner(64, 84);
-        DrawRunner(runner, {0.0f, false, false, true});
-        SpriteImage im(84, 64);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 84; ++x) im.SetPixel(x, y, runner.GetPixel(y, 83 - x));
-        return Make(std::move(im));
+        // Knocked flat on his back, thrown backwards from the wall: head to the left, knees up,
+        // crossed-out eyes, the sombrero fallen beside him. The bottom edge is the ground under
+        // the body's collider, 0.6 units below the object's position.
+        SpriteImage im(112, 64);
+        const float g = 62.0f;  // the ground line in the image
+        // Sombrero on the ground.
+        im.FillEllipse(1, g - 10, 34, 11, Outline);
+        im.FillEllipse(3, g - 8.5f, 30, 8, Hat);
+        const Vec2 crown[] = {{9, g - 6}, {12, g - 22}, {24, g - 22}, {27, g - 6}};
+        im.FillPolygon(crown, Outline);
+        const Vec2 crownIn[] = {{11, g - 7}, {13.5f, g - 20}, {22.5f, g - 20}, {25, g - 7}};
+        im.FillPolygon(crownIn, Hat);
+        im.FillRect(11, g - 12, 15, 3, HatBand);
+        // Legs: thighs up from the hips, shins down to the feet.
+        for (const float dx : {0.0f, 6.0f}) {
+            im.DrawLine({78 + dx, g - 10}, {92 + dx, g - 28}, 7, Outline);
+            im.DrawLine({92 + dx, g - 28}, {104 + dx * 0.5f, g - 4}, 7, Outline);
+            im.DrawLine({78 + dx, g - 10}, {92 + dx, g - 28}, 4.5f, Trousers);
+            im.DrawLine({92 + dx, g - 28}, {104 + dx * 0.5f, g - 4}, 4.5f, Trousers);
+        }
+        // Arms flung out.
+        im.DrawLine({56, g - 14}, {60, g - 36}, 6, Outline);
+        im.DrawLine({56, g - 14}, {60, g - 36}, 3.5f, Skin);
+        im.DrawLine({54, g - 6}, {40, g - 2}, 6, Outline);
+        im.DrawLine({54, g - 6}, {40, g - 2}, 3.5f, Skin);
+        // The poncho, lying along the ground.
+        const Vec2 body[] = {{50, g}, {50, g - 20}, {82, g - 16}, {82, g}};
+        im.FillPolygon(body, Outline);
+        const Vec2 inner[] = {{52, g - 2}, {52, g - 18}, {80, g - 14.5f}, {80, g - 2}};
+        im.FillPolygon(inner, Poncho);
+        im.FillRect(64, g - 16.5f, 4, 14.5f, PonchoStripe);
+        // Head, face up: crossed-out eyes, the moustache.
+        im.FillCircle(42, g - 11, 11.5f, Outline);
+        im.FillCircle(42, g - 11, 10, Skin);
+        for (const float ex : {37.0f, 45.0f}) {
+            im.DrawLine({ex - 2.5f, g - 20}, {ex + 2.5f, g - 15}, 2, Outline);
+            im.DrawLine({ex + 2.5f, g - 20}, {ex - 2.5f, g - 15}, 2, Outline);
+        }
+        im.FillEllipse(35, g - 10, 14, 4, Outline);
+        im.FillEllipse(39, g - 6, 6, 3, Rgb(150, 40, 40));
+        return Make(std::move(im), {0.5f, 0.6f});
     });
 }
 
@@ -673,9 +737,15 @@ Frames Confusion() {
                     const float pr = p % 2 == 0 ? 9.0f : 4.0f;
                     star[p] = {x + std::cos(pa) * pr, y + std::sin(pa) * pr};
                 }
-                im.FillPolygon(star, Rgb(255, 230, 60));
+                // Stars in front (lower half of the ring) are larger and brighter.
+                std::vector<Vec2> outline(star, star + 10);
+                for (auto& p : outline) p = {x + (p.x - x) * 1.35f, y + (p.y - y) * 1.35f};
+                im.FillPolygon(outline, Outline);
+                im.FillPolygon(star, std::sin(a) > 0 ? Rgb(255, 236, 80) : Rgb(230, 196, 60));
             }
-            frames.push_back(Make(std::move(im)));
+            // The controller puts the confusion 0.5 units left of and 1 unit over the body's
+            // centre; the pivot brings the ring down around the fallen head.
+            frames.push_back(Make(std::move(im), {0.29f, 1.63f}));
         }
         return frames;
     });

@@ -28,6 +28,8 @@ SpritePtr CharacterJump();
 SpritePtr CharacterJumpHappy();
 Frames CharacterFlip();
 Frames CharacterFireball();
+Frames FireballFlames();  // the fire around the runner, drawn behind him on a child object
+Frames CharacterDie();  // reeling back, then CharacterDead
 SpritePtr CharacterDead();
 
 SpritePtr Wall();

@@ -180,3 +180,36 @@ TEST(SceneSounds, EverySoundSetHasAtLeastThreeDistinctClips) {
     }
     EXPECT_GT(SceneSounds::BackgroundMusic()->Length(), 8.0) << "a loop long enough not to nag";
 }
+
+// The autoplay bot, like a player, judges a jump by the runner's outline: the fire of Taco Time
+// is drawn around him by a child, and his own picture keeps the runner's size.
+TEST(FireballFlames, BurnAroundTheRunnerOnlyInTacoTimeAndLeaveHisOutlineAlone) {
+    LookScene s;
+    GameControl& control = *GameControl::Instance;
+    control.BeginGame();
+    s.Frames(5);
+    SceneObject& character = s.Find("Character");
+    const SpriteRenderer& runner = *character.GetComponent<SpriteRenderer>();
+    const SpriteRenderer& flames = *s.Find("Character/Flames").GetComponent<SpriteRenderer>();
+    const Vec2 runSize = runner.GetSprite()->WorldSize();
+    EXPECT_FALSE(flames.Enabled());
+
+    control.SetInTacoTime(true);
+    std::set<const Sprite*> flicker;
+    for (int i = 0; i < 60; ++i) {
+        s.Frames(1);
+        EXPECT_TRUE(flames.Enabled());
+        flicker.insert(flames.GetSprite().get());
+        const std::string state = character.GetComponent<Animator>()->CurrentState();
+        if (state == "RunHappy" || state == "JumpHappy" || state == "Fireball") {
+            EXPECT_EQ(runner.GetSprite()->WorldSize(), runSize) << state;
+        }
+    }
+    EXPECT_GT(flicker.size(), 2u) << "the fire flickers";
+    EXPECT_NEAR(flames.Object().Position().x, character.Position().x, 1e-4f);
+    EXPECT_NEAR(flames.Object().Position().y, character.Position().y, 1e-4f) << "it goes where he goes";
+
+    control.SetInTacoTime(false);
+    s.Frames(1);
+    EXPECT_FALSE(flames.Enabled());
+}
