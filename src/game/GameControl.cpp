@@ -1,5 +1,6 @@
 #include "game/GameControl.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -42,6 +43,14 @@ constexpr double GameOverDelaySeconds = 4.0;
 constexpr double MusicPollSeconds = 0.5;
 
 void Show(Button* button, bool shown) { button->Object().SetActive(shown); }
+
+// Labels "PREFIX N" are written through a buffer on the stack: a score changes many times a
+// run, and the label keeps its own storage, so no change allocates.
+void SetNumberText(Label& label, const char* prefix, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%d", prefix, value);
+    label.SetText(text);
+}
 
 }  // namespace
 
@@ -178,7 +187,7 @@ void GameControl::SetScore(int value) {
         NewHighScoreText->Blink(HighScoreBlinkSeconds);
         HighScoreReached = true;
     }
-    ScoreText->SetText("Score: " + std::to_string(Score_));
+    SetNumberText(*ScoreText, "Score: ", Score_);
     if (Score_ != 0) ScoreSound->Play();
     if (LevelChangeByPoints)
         SetLevel(static_cast<int>(static_cast<float>(Score_) / PointsBetweenLevels + 1.0f));
@@ -195,7 +204,7 @@ void GameControl::SetScore(int value) {
 void GameControl::SetHighScore() {
     const int topScore = Scores::HighScore();
     if (topScore > 0 && Score_ > topScore) HighScoreText->SetColor(Color::Red());
-    HighScoreText->SetText("High Score: " + std::to_string(CurrentHighScore));
+    SetNumberText(*HighScoreText, "High Score: ", CurrentHighScore);
 }
 
 void GameControl::SetLevel(int value) {
@@ -209,7 +218,7 @@ void GameControl::SetLevel(int value) {
         offset = value - 1;
     }
     SetSpeedFactor(InitialSpeedFactor + SpeedIncrease * static_cast<float>(offset));
-    LevelText->SetText("Taco Lvl: " + std::to_string(Level_));
+    SetNumberText(*LevelText, "Taco Lvl: ", Level_);
 }
 
 void GameControl::SetSpeedFactor(float value) {

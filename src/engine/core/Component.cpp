@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 bool Component::IsRunning() const { return enabled_ && object_ && object_->IsActive(); }
 
+void Component::NoteTicking() {
+    if (mayTick) return;
+    mayTick = true;
+    if (object_) object_->GetScene().NoteComponentsChanged();
+}
+
 void Component::StartRoutine(Routine routine) {
+    NoteTicking();
     routine.RethrowIfFailed();
     if (!routine.Done()) routines_.push_back(std::move(routine));
 }

@@ -58,6 +58,7 @@ public:
 
     // Calls fn after delay seconds, then every period seconds (once when period <= 0).
     void Repeat(std::string name, double delay, double period, std::function<void()> fn) {
+        NoteTicking();
         timers_.Repeat(std::move(name), delay, period, std::move(fn));
     }
     // Stops every timer of this name on this component.
@@ -71,8 +72,16 @@ public:
     bool Idle() const { return routines_.empty() && timers_.Empty(); }
     bool firstFrameDone = false;
     bool created = false;
+    // Whether this component's class overrides OnFrame / OnPhysicsStep (AddComponent sets them):
+    // the scene calls only those, since the base hooks do nothing.
+    bool hasFrameHook = true;
+    bool hasPhysicsStepHook = true;
+    // Has had a routine or a timer: from then on the scene ticks it every frame.
+    bool mayTick = false;
 
 private:
+    void NoteTicking();
+
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     std::vector<Routine> routines_;

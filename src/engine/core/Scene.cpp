@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 Scene::Scene() { current_ = this; }
@@ -10,8 +11,14 @@ Scene::~Scene() {
 }
 
 void Scene::Clear() {
+    ++clears_;
     awaitingCreate_.clear();
+    awaitingFirstFrame_.clear();
+    frameHooks_.clear();
+    physicsStepHooks_.clear();
+    ticking_.clear();
     while (!objects_.empty()) objects_.pop_back();
+    listsStale_ = true;
 }
 
 void Scene::Load(int index) {
@@ -76,59 +83,73 @@ SceneObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
-template <class Fn>
-void Scene::ForEachRunningComponent(Fn fn) {
-    // Index loops: hooks may create objects and components (they join next frame).
-    const std::size_t objectCount = objects_.size();
-    for (std::size_t i = 0; i < objectCount && i < objects_.size(); ++i) {
-        SceneObject& object = *objects_[i];
-        if (!object.IsActive()) continue;
-        const auto& components = object.Components();
-        const std::size_t componentCount = components.size();
-        for (std::size_t j = 0; j < componentCount; ++j) {
-            Component& c = *components[j];
-            if (c.created && c.Enabled() && object.IsActive()) fn(c);
+void Scene::RefreshLists() {
+    if (!listsStale_) return;
+    listsStale_ = false;
+    awaitingFirstFrame_.clear();
+    frameHooks_.clear();
+    physicsStepHooks_.clear();
+    ticking_.clear();
+    // Room for every component in every list: the lists then grow only with the scene.
+    std::size_t total = 0;
+    for (const auto& object : objects_) total += object->Components().size();
+    for (auto* list : {&awaitingFirstFrame_, &frameHooks_, &physicsStepHooks_, &ticking_}) list->reserve(total);
+    for (const auto& object : objects_) {
+        for (const auto& component : object->Components()) {
+            Component* c = component.get();
+            if (!c->firstFrameDone) awaitingFirstFrame_.push_back(c);
+            if (c->hasFrameHook) frameHooks_.push_back(c);
+            if (c->hasPhysicsStepHook) physicsStepHooks_.push_back(c);
+            if (c->mayTick) ticking_.push_back(c);
         }
+    }
+}
+
+template <class Fn>
+void Scene::ForEachRunningComponent(const std::vector<Component*>& list, Fn fn) {
+    // Hooks may create objects and components: the lists take them in at the next step. A list
+    // is never changed during its own walk; a scene cleared under it ends the walk.
+    const unsigned long long clears = clears_;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && clears == clears_; ++i) {
+        Component& c = *list[i];
+        if (c.created && c.Enabled() && c.Object().IsActive()) fn(c);
     }
 }
 
 void Scene::RunFirstFrames() {
-    // The same walk as ForEachRunningComponent, testing the cheap done flag first: once a
-    // scene has started, nearly every component is done and this runs every frame.
-    const std::size_t objectCount = objects_.size();
-    for (std::size_t i = 0; i < objectCount && i < objects_.size(); ++i) {
-        SceneObject& object = *objects_[i];
-        const auto& components = object.Components();
-        const std::size_t componentCount = components.size();
-        for (std::size_t j = 0; j < componentCount; ++j) {
-            Component& c = *components[j];
-            if (c.firstFrameDone || !c.created || !c.Enabled() || !object.IsActive()) continue;
-            c.firstFrameDone = true;
-            c.OnFirstFrame();
-        }
-    }
+    RefreshLists();
+    if (awaitingFirstFrame_.empty()) return;
+    const unsigned long long clears = clears_;
+    ForEachRunningComponent(awaitingFirstFrame_, [](Component& c) {
+        if (c.firstFrameDone) return;
+        c.firstFrameDone = true;
+        c.OnFirstFrame();
+    });
+    if (clears == clears_) std::erase_if(awaitingFirstFrame_, [](const Component* c) { return c->firstFrameDone; });
 }
 
 void Scene::RunPhysicsStepHooks() {
-    ForEachRunningComponent([](Component& c) {
+    RefreshLists();
+    ForEachRunningComponent(physicsStepHooks_, [](Component& c) {
         if (c.firstFrameDone) c.OnPhysicsStep();
     });
 }
 
 void Scene::RunFrameHooks() {
-    ForEachRunningComponent([](Component& c) {
+    RefreshLists();
+    ForEachRunningComponent(frameHooks_, [](Component& c) {
         if (c.firstFrameDone) c.OnFrame();
     });
 }
 
 void Scene::RunRoutinesAndTimers(double dt) {
+    RefreshLists();
     // Timers and routines run whether or not their object is shown.
-    const std::size_t objectCount = objects_.size();
-    for (std::size_t i = 0; i < objectCount && i < objects_.size(); ++i) {
-        const auto& components = objects_[i]->Components();
-        for (std::size_t j = 0; j < components.size(); ++j)
-            if (!components[j]->Idle()) components[j]->TickRoutinesAndTimers(dt);
-    }
+    const unsigned long long clears = clears_;
+    const std::size_t count = ticking_.size();
+    for (std::size_t i = 0; i < count && clears == clears_; ++i)
+        if (!ticking_[i]->Idle()) ticking_[i]->TickRoutinesAndTimers(dt);
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

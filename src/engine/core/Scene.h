@@ -59,6 +59,9 @@ public:
     void RunFrameHooks();
     void RunRoutinesAndTimers(double dt);
     void BroadcastApplicationPause(bool paused);
+    // A component was added or got its first routine or timer: the hook lists are remade
+    // before the next game loop step.
+    void NoteComponentsChanged() { listsStale_ = true; }
     // Destroys every object (newest first).
     void Clear();
 
@@ -66,7 +69,8 @@ private:
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
     template <class Fn>
-    void ForEachRunningComponent(Fn fn);
+    void ForEachRunningComponent(const std::vector<Component*>& list, Fn fn);
+    void RefreshLists();
 
     static inline Scene* current_ = nullptr;
     std::vector<Builder> builders_;
@@ -75,4 +79,13 @@ private:
     int buildDepth_ = 0;
     int buildIndex_ = -1;
     int pendingLoad_ = -1;
+    // The components each game loop step visits, in scene order (objects in creation order,
+    // components in the order they were added): remade when components change, so a step does
+    // not walk every object of the scene. Components never leave a scene before it is cleared.
+    std::vector<Component*> awaitingFirstFrame_;  // first frame not yet run
+    std::vector<Component*> frameHooks_;          // override OnFrame
+    std::vector<Component*> physicsStepHooks_;    // override OnPhysicsStep
+    std::vector<Component*> ticking_;             // have had routines or timers
+    bool listsStale_ = true;
+    unsigned long long clears_ = 0;  // a step stops if the scene is cleared under it
 };

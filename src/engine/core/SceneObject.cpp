@@ -79,6 +79,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->Attach(*this);
     Component& added = *component;
     components_.push_back(std::move(component));
+    scene_->NoteComponentsChanged();
     // A component added to a live object is created at once.
     if (created_) {
         added.created = true;

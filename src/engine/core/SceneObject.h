@@ -63,6 +63,9 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        // &T::OnFrame names Component's own hook unless T (or a base between) overrides it.
+        component->hasFrameHook = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+        component->hasPhysicsStepHook = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
         T& ref = *component;
         AttachComponent(std::move(component));
         return ref;
