@@ -165,7 +165,8 @@ void BuildEffects(Scene& scene, GameControl& c) {
     tell.SetActive(false);
 
     auto& explosion = scene.CreateObject("Explosion");
-    explosion.SetPosition({-40.0f, 0.0f});
+    // Walls blow up where they stand: the blast sits low, over the part of a wall above ground.
+    explosion.SetPosition({-40.0f, GroundLine + 1.3f});
     explosion.AddComponent<SpriteRenderer>(SceneArt::Explosion().front(), 12);
     explosion.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
     explosion.AddComponent<ScrollingObject>();

@@ -173,6 +173,12 @@ ClipPtr TacoTimeMusic() {
             "C5:1 E5:2 C5:1 E5:2 C5:1 E5:2 F5:3 "
             "C5:1 F5:2 C5:1 F5:2 C5:1 F5:1 G5:1 A5:1 Bb5:1 A5:1 "
             "G5:1 F5:1 E5:1 G5:1 F5:2 R:6";
+        // A second trumpet a third below, as mariachi trumpets play.
+        const char* second =
+            "A4:1 D5:2 A4:1 D5:2 A4:1 D5:2 E5:3 "
+            "A4:1 C5:2 A4:1 C5:2 A4:1 C5:2 D5:3 "
+            "A4:1 D5:2 A4:1 D5:2 A4:1 D5:1 E5:1 F5:1 G5:1 F5:1 "
+            "E5:1 D5:1 C5:1 E5:1 A4:2 R:6";
         // Bars of F, C7, C7, F, F, C7, C7 going to F, F. The theme starts on its pick-up eighth,
         // so the accompaniment waits one eighth and gives it back at the end: the loop stays 48
         // eighths long and in time.
@@ -193,7 +199,9 @@ ClipPtr TacoTimeMusic() {
         Instrument leadVoice{Waveform::Square, 0.2f, 0.3f, 0.75f, {0.003f, 0.04f, 0.55f, 0.04f}};
         Instrument bassVoice{Waveform::Triangle, 0.4f, 0.5f, 0.6f, {0.003f, 0.04f, 0.6f, 0.04f}};
         Instrument chordVoice{Waveform::Square, 0.07f, 0.2f, 0.45f, {0.002f, 0.03f, 0.4f, 0.02f}};
-        const std::array<MixPart, 4> parts{MixPart{Synth::Melody(lead, Tempo, leadVoice), 0.0f, 1.0f},
+        Instrument secondVoice{Waveform::Saw, 0.09f, 0.5f, 0.75f, {0.004f, 0.04f, 0.55f, 0.04f}};
+        const std::array<MixPart, 5> parts{MixPart{Synth::Melody(lead, Tempo, leadVoice), 0.0f, 1.0f},
+                                           MixPart{Synth::Melody(second, Tempo, secondVoice), 0.0f, 1.0f},
                                            MixPart{Synth::Melody(bass, Tempo, bassVoice), 0.0f, 1.0f},
                                            MixPart{Synth::Melody(chordLow, Tempo, chordVoice), 0.0f, 1.0f},
                                            MixPart{Synth::Melody(chordHigh, Tempo, chordVoice), 0.0f, 1.0f}};
