@@ -12,9 +12,9 @@
 namespace HelpPictures {
 namespace {
 // Reference units: the help panel is 1000 wide; the row sits below its text, above its buttons.
-constexpr float RowY = -105.0f;
+constexpr float RowY = -88.0f;
 constexpr float CardWidth = 116.0f;
-constexpr float PictureSize = 60.0f;
+constexpr float PictureSize = 68.0f;
 constexpr int FontSize = 20;
 
 SceneArt::SpritePtr Picture(std::size_t index) {
@@ -41,8 +41,8 @@ SceneArt::SpritePtr Picture(std::size_t index) {
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
-        {"Lettuce", "50"},    {"Tomato", "100"},    {"Pepper", "150"},       {"Cheese", "200"},
-        {"Hot sauce", "250"}, {"Taco Time", "500"}, {"Over a wall", "1000"}, {"Wall", "100–1000"},
+        {"Lettuce", "50"},    {"Tomato", "100"},    {"Pepper", "150"},     {"Cheese", "200"},
+        {"Hot sauce", "250"}, {"Taco Time", "500"}, {"Wall taco", "1000"}, {"Wall", "100–1000"},
     };
     return entries;
 }
@@ -57,6 +57,11 @@ void Build(Scene& scene, SceneObject& helpScreen) {
         auto& card = scene.CreateObject("Picture" + std::to_string(i), &row);
         card.AddComponent<UiRect>(Vec2{x, 0.0f}, Vec2{CardWidth, 150.0f});
 
+        // A faint plate behind each picture keeps neighbouring captions apart.
+        auto& plate = scene.CreateObject("Plate", &card);
+        plate.AddComponent<UiRect>(Vec2{}, Vec2{CardWidth - 6.0f, 150.0f});
+        plate.AddComponent<UiImage>(Color{1.0f, 1.0f, 1.0f, 0.06f}).SetRaycastTarget(false);
+
         const SceneArt::SpritePtr sprite = Picture(i);
         // Keep the sprite's shape inside a square box.
         const Vec2 natural = sprite->WorldSize();
@@ -66,7 +71,7 @@ void Build(Scene& scene, SceneObject& helpScreen) {
         image.AddComponent<UiImage>(Color::White(), sprite).SetRaycastTarget(false);
 
         auto& caption = scene.CreateObject("Caption", &card);
-        caption.AddComponent<UiRect>(Vec2{0.0f, -32.0f}, Vec2{CardWidth - 4.0f, 80.0f});
+        caption.AddComponent<UiRect>(Vec2{0.0f, -32.0f}, Vec2{CardWidth - 8.0f, 80.0f});
         const std::string text =
             std::string(entries[i].name) + "\n<color=#ffd84a>" + std::string(entries[i].points) + "</color>";
         auto& label = caption.AddComponent<Label>(text, FontSize);
