@@ -1,14 +1,15 @@
 // The whole game as a player's machine runs it: the real game scene, played by the autoplay bot
 // through the real game loop, headless (nothing is drawn unless asked for).
 //
+//   BM_FirstFrame    start-up to the first rendered frame: SDL, the off-screen picture, the
+//                    scene (its sprites and synthesised sounds) and one drawn frame; the first
+//                    iteration is a cold start (cold_ms), later ones find the caches filled.
 //   BM_GameFrame     ten minutes of game time, frame by frame: median and 99th percentile of
 //                    the CPU time of a frame's logic and physics, set against a bare Box2D
 //                    world holding a copy of the same bodies, stepped in the same process; and
 //                    the heap allocations of every frame once the first seconds are over.
 //   BM_HeadlessRun   a ten-minute bot run as `zandoro --headless --autoplay --seconds 600`
 //                    makes it: start-up, then game seconds simulated per wall-clock second.
-//   BM_FirstFrame    start-up to the first rendered frame: SDL, the off-screen picture, the
-//                    scene (its sprites and synthesised sounds) and one drawn frame.
 // Peak memory is the process's peak resident set size, read after each benchmark.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -34,6 +36,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
 #include "game/GameControl.h"
+#include "orvane/Dialogs.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -99,6 +102,12 @@ long long StepsSoFar(Scene& scene) {
     return StepCounter::Live->steps;
 }
 
+// What one process's game leaves in static fields goes before the next game of this process
+// starts: the dialog stack (cleared while its screens still exist) and the "a run has begun"
+// flag, so each game starts on its start screen like a fresh program.
+void EndGame() { Orvane::Dialogs::Clear(); }
+void BeginGame() { GameControl::GameStarted = false; }
+
 // A plain Box2D world holding a copy of every body of the game's world: type, pose, velocities,
 // damping, sleep state, shapes, sensors, filters and mass. No listener, no game code.
 class BareWorld {
@@ -156,6 +165,7 @@ private:
 
 void BM_GameFrame(benchmark::State& state) {
     const std::string dataDir = FreshDataDirectory("frame");
+    BeginGame();
     GameRunner runner(BotRun(dataDir), {GameScene::Build});
     Engine& engine = runner.GetEngine();
     Scene& scene = engine.GetScene();
@@ -234,6 +244,7 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["runs"] = runner.Bot().RunsStarted();
     state.counters["walls"] = runner.Bot().WallsCleared();
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    EndGame();
     std::filesystem::remove_all(dataDir);
 }
 
@@ -244,40 +255,53 @@ void BM_HeadlessRun(benchmark::State& state) {
     for (auto _ : state) {
         CommandLineOptions options = BotRun(dataDir);
         options.seconds = MeasuredSeconds;
+        BeginGame();
         const auto t0 = std::chrono::steady_clock::now();
         GameRunner runner(options, {GameScene::Build});
         const auto t1 = std::chrono::steady_clock::now();
         runner.Run();
         const auto t2 = std::chrono::steady_clock::now();
-        startSeconds = std::chrono::duration<double>(t1 - t0).count();
-        runSeconds = std::chrono::duration<double>(t2 - t1).count();
-        gameSeconds = Time::GameTime();
+        // Later iterations find the caches the first one filled: their speed counts, their
+        // start-up does not (BM_FirstFrame measures start-up, cold and warm).
+        if (startSeconds == 0.0) startSeconds = std::chrono::duration<double>(t1 - t0).count();
+        runSeconds += std::chrono::duration<double>(t2 - t1).count();
+        gameSeconds += Time::GameTime();
         runs = runner.Bot().RunsStarted();
         walls = runner.Bot().WallsCleared();
+        EndGame();
     }
+    const double iterations = static_cast<double>(state.iterations());
     state.counters["start_ms"] = startSeconds * 1e3;
-    state.counters["run_s"] = runSeconds;
-    state.counters["game_s"] = gameSeconds;
+    state.counters["run_s"] = runSeconds / iterations;
+    state.counters["game_s"] = gameSeconds / iterations;
     // The goal: at least 2000 game seconds per wall-clock second.
     state.counters["speed_x"] = runSeconds > 0.0 ? gameSeconds / runSeconds : 0.0;
-    state.counters["speed_with_start_x"] = gameSeconds / (startSeconds + runSeconds);
+    state.counters["speed_with_start_x"] = gameSeconds / (startSeconds * iterations + runSeconds);
     state.counters["runs"] = runs;
     state.counters["walls"] = walls;
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
     std::filesystem::remove_all(dataDir);
 }
 
+// Registered first, so that its first iteration is a cold start, as a player's is.
 void BM_FirstFrame(benchmark::State& state) {
     const std::string dataDir = FreshDataDirectory("first");
     Settings::SetDataDirectoryOverride(dataDir);
+    double coldSeconds = -1.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        BeginGame();
         EngineOptions options;
         options.headless = true;
         options.render = true;
         Engine engine(options);
         engine.Start({GameScene::Build});
         engine.Frame();
+        if (coldSeconds < 0.0)
+            coldSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EndGame();
     }
+    state.counters["cold_ms"] = coldSeconds * 1e3;
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
     std::filesystem::remove_all(dataDir);
 }
@@ -285,9 +309,9 @@ void BM_FirstFrame(benchmark::State& state) {
 }  // namespace
 
 // Fixed iteration counts: one iteration of BM_GameFrame is one frame of the ten measured minutes.
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GameFrame)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(static_cast<benchmark::IterationCount>(MeasuredSeconds / Engine::HeadlessFrame));
+    ->Iterations(std::llround(MeasuredSeconds / Engine::HeadlessFrame));
 BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_MAIN();
