@@ -188,6 +188,7 @@ void BM_GameFrame(benchmark::State& state) {
     const double clockOffset = Percentile(clockCost, 0.5);
 
     std::size_t allocations = 0, framesAllocating = 0, mostInAFrame = 0, reloads = 0;
+    double lastAllocationAt = 0.0;  // game time of the last frame that allocated
     long long stepsTotal = 0;
     for (auto _ : state) {
         const GameControl* controlBefore = GameControl::Instance;
@@ -206,6 +207,7 @@ void BM_GameFrame(benchmark::State& state) {
         stepsTotal += steps;
         allocations += made;
         framesAllocating += made > 0 ? 1 : 0;
+        if (made > 0) lastAllocationAt = Time::GameTime();
         mostInAFrame = std::max(mostInAFrame, made);
         frameSeconds.push_back(seconds);
         if (steps == 1) {
@@ -240,6 +242,7 @@ void BM_GameFrame(benchmark::State& state) {
         frameSeconds.empty() ? 0.0 : static_cast<double>(allocations) / static_cast<double>(frameSeconds.size());
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     state.counters["most_allocs_in_a_frame"] = static_cast<double>(mostInAFrame);
+    state.counters["last_alloc_at_s"] = lastAllocationAt;
     state.counters["reloads"] = static_cast<double>(reloads);
     state.counters["runs"] = runner.Bot().RunsStarted();
     state.counters["walls"] = runner.Bot().WallsCleared();
