@@ -38,35 +38,58 @@ SpritePtr Make(SpriteImage image, Vec2 pivot = {0.5f, 0.5f}) {
     return Sprite::Make(std::move(image), PixelsPerUnit, pivot);
 }
 
-// The runner: 64 x 84 pixels. legs: -1..1 stride; happy: arms up and a grin; fire: fire colours.
+// The runner: 64 x 84 pixels, facing right. running: legs and arms at `phase` (radians) of the
+// stride, else standing; happy: arms up and a grin; tucked: knees up, as in a jump; dead:
+// crossed-out eyes.
 struct Pose {
-    float stride = 0.0f;
+    float phase = 0.0f;
     bool happy = false;
-    bool tucked = false;  // knees up, as in a jump
+    bool tucked = false;
     bool dead = false;
+    bool running = false;
 };
 
-void DrawRunner(SpriteImage& im, const Pose& pose, float dy = 0.0f) {
+void DrawLeg(SpriteImage& im, Vec2 hip, Vec2 knee, Vec2 foot, Color trousers) {
+    im.DrawLine(hip, knee, 7, Outline);
+    im.DrawLine(knee, foot, 7, Outline);
+    im.DrawLine(hip, knee, 4.5f, trousers);
+    im.DrawLine(knee, foot, 4.5f, trousers);
+    im.FillEllipse(foot.x - 3, foot.y - 2.5f, 9, 5, Outline);  // a boot, toe forward
+}
+
+void DrawRunner(SpriteImage& im, const Pose& pose) {
     const float cx = 32.0f;
-    // Legs.
-    if (!pose.tucked) {
-        const float s = pose.stride * 9.0f;
-        im.DrawLine({cx - 6, 62 + dy}, {cx - 6 - s, 80 + dy}, 7, Outline);
-        im.DrawLine({cx + 6, 62 + dy}, {cx + 6 + s, 80 + dy}, 7, Outline);
-        im.DrawLine({cx - 6, 62 + dy}, {cx - 6 - s, 79 + dy}, 4.5f, Trousers);
-        im.DrawLine({cx + 6, 62 + dy}, {cx + 6 + s, 79 + dy}, 4.5f, Trousers);
+    const float stride = pose.running ? std::sin(pose.phase) : 0.0f;
+    // The body rises a little when the legs are far apart.
+    const float dy = pose.running ? -1.5f * std::abs(stride) : 0.0f;
+    const Color backTrousers = Rgb(38, 44, 84);
+    // Legs: the far one first, darker.
+    if (pose.tucked) {
+        DrawLeg(im, {cx - 6, 60}, {cx - 13, 66}, {cx - 9, 74}, backTrousers);
+        DrawLeg(im, {cx + 6, 60}, {cx + 13, 64}, {cx + 10, 73}, Trousers);
+    } else if (pose.running) {
+        for (int leg = 0; leg < 2; ++leg) {
+            const float phi = pose.phase + (leg == 0 ? std::numbers::pi_v<float> : 0.0f);
+            const float s = std::sin(phi), lift = std::max(0.0f, std::cos(phi));
+            const Vec2 hip{cx + (leg == 0 ? -3.0f : 3.0f), 60 + dy};
+            const Vec2 knee{hip.x + 8 * s + 4 * lift, hip.y + 10 - 3 * lift};
+            const Vec2 foot{knee.x + 2 * s - 7 * lift, knee.y + 10 - 3 * lift};
+            DrawLeg(im, hip, knee, foot, leg == 0 ? backTrousers : Trousers);
+        }
     } else {
-        im.DrawLine({cx - 8, 60 + dy}, {cx - 14, 70 + dy}, 7, Outline);
-        im.DrawLine({cx + 8, 60 + dy}, {cx + 14, 70 + dy}, 7, Outline);
-        im.DrawLine({cx - 8, 60 + dy}, {cx - 14, 69 + dy}, 4.5f, Trousers);
-        im.DrawLine({cx + 8, 60 + dy}, {cx + 14, 69 + dy}, 4.5f, Trousers);
+        DrawLeg(im, {cx - 6, 62}, {cx - 6, 71}, {cx - 6, 79}, backTrousers);
+        DrawLeg(im, {cx + 6, 62}, {cx + 6, 71}, {cx + 6, 79}, Trousers);
     }
-    // Arms.
-    const float armY = pose.happy ? 24.0f : 50.0f;
-    im.DrawLine({cx - 12, 42 + dy}, {cx - 24, armY + dy}, 6, Outline);
-    im.DrawLine({cx + 12, 42 + dy}, {cx + 24, armY + dy}, 6, Outline);
-    im.DrawLine({cx - 12, 42 + dy}, {cx - 24, armY + dy}, 3.5f, Skin);
-    im.DrawLine({cx + 12, 42 + dy}, {cx + 24, armY + dy}, 3.5f, Skin);
+    // Arms, swinging against the legs.
+    const float swing = 6.0f * stride;
+    const Vec2 leftHand =
+        pose.happy ? Vec2{cx - 24, 24 + dy} : Vec2{cx - 24 + swing, 50 + dy - std::abs(swing) * 0.4f};
+    const Vec2 rightHand =
+        pose.happy ? Vec2{cx + 24, 24 + dy} : Vec2{cx + 24 - swing, 50 + dy - std::abs(swing) * 0.4f};
+    im.DrawLine({cx - 12, 42 + dy}, leftHand, 6, Outline);
+    im.DrawLine({cx + 12, 42 + dy}, rightHand, 6, Outline);
+    im.DrawLine({cx - 12, 42 + dy}, leftHand, 3.5f, Skin);
+    im.DrawLine({cx + 12, 42 + dy}, rightHand, 3.5f, Skin);
     // Poncho body.
     const Vec2 body[] = {{cx - 17, 66 + dy}, {cx - 11, 36 + dy}, {cx + 11, 36 + dy}, {cx + 17, 66 + dy}};
     im.FillPolygon(body, Outline);
@@ -441,8 +464,8 @@ Frames CharacterRun() {
     static Frames f;
     return CachedFrames(f, [] {
         Frames frames;
-        for (float stride : {1.0f, 0.3f, -1.0f, -0.3f})
-            frames.push_back(Runner({stride, false, false, false}));
+        for (int i = 0; i < 6; ++i)
+            frames.push_back(Runner({static_cast<float>(i) / 6.0f * 2.0f * Pi, false, false, false, true}));
         return frames;
     });
 }
@@ -451,8 +474,8 @@ Frames CharacterRunHappy() {
     static Frames f;
     return CachedFrames(f, [] {
         Frames frames;
-        for (float stride : {1.0f, 0.3f, -1.0f, -0.3f})
-            frames.push_back(Runner({stride, true, false, false}));
+        for (int i = 0; i < 6; ++i)
+            frames.push_back(Runner({static_cast<float>(i) / 6.0f * 2.0f * Pi, true, false, false, true}));
         return frames;
     });
 }
