@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -18,18 +19,6 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     float t = len2 > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0.0f;
     t = Clamp01(t);
     return (p - (a + ab * t)).Length();
-}
-
-bool InsidePolygon(std::span<const Vec2> pts, float x, float y) {
-    bool inside = false;
-    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-        const Vec2 a = pts[i], b = pts[j];
-        if ((a.y > y) != (b.y > y)) {
-            const float cross = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (x < cross) inside = !inside;
-        }
-    }
-    return inside;
 }
 
 std::atomic<std::uint64_t> nextSpriteId{1};
@@ -145,12 +134,35 @@ void SpriteImage::FillPolygon(std::span<const Vec2> points, Color color) {
     const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
     const int x1 = std::min(width_, static_cast<int>(std::ceil(maxX)));
     const int y1 = std::min(height_, static_cast<int>(std::ceil(maxY)));
+    // Coverage by 4x4 samples a pixel, even-odd: a sample is inside when an odd number of edge
+    // crossings of its row lie to its right. A row's crossings do not depend on x, so they are
+    // found once per row of samples and passed left to right (the scene's art is drawn at
+    // start-up, and testing every edge for every sample made start-up slow).
     static constexpr float offsets[4] = {0.125f, 0.375f, 0.625f, 0.875f};
+    std::vector<float> rows[4];
+    for (auto& row : rows) row.reserve(points.size());
     for (int py = y0; py < y1; ++py) {
+        std::size_t passed[4] = {};  // crossings of each row at or left of the sample
+        for (int r = 0; r < 4; ++r) {
+            const float y = py + offsets[r];
+            std::vector<float>& row = rows[r];
+            row.clear();
+            for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                const Vec2 a = points[i], b = points[j];
+                if ((a.y > y) != (b.y > y)) row.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+            }
+            std::sort(row.begin(), row.end());
+        }
         for (int px = x0; px < x1; ++px) {
             int hits = 0;
-            for (float oy : offsets)
-                for (float ox : offsets) hits += InsidePolygon(points, px + ox, py + oy) ? 1 : 0;
+            for (int r = 0; r < 4; ++r) {
+                const std::vector<float>& row = rows[r];
+                for (float ox : offsets) {
+                    const float x = px + ox;
+                    while (passed[r] < row.size() && !(x < row[passed[r]])) ++passed[r];
+                    hits += (row.size() - passed[r]) % 2 == 1 ? 1 : 0;
+                }
+            }
             if (hits) Blend(px, py, color, hits / 16.0f);
         }
     }
