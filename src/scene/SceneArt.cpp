@@ -647,13 +647,19 @@ SpritePtr WallTacoPicture() {
 SpritePtr Tell() {
     static SpritePtr s;
     return Cached(s, [] {
+        // A roadside warning sign on a wooden post, planted in the ground: a wall is coming.
         SpriteImage im(64, 64);
-        const Vec2 tri[] = {{32, 4}, {60, 58}, {4, 58}};
+        im.FillRect(28, 36, 8, 28, Outline);
+        im.FillRect(30, 36, 4, 28, Rgb(150, 100, 56));
+        im.FillEllipse(20, 59, 24, 6, Rgb(170, 116, 64));
+        const Vec2 tri[] = {{32, 1}, {59, 47}, {5, 47}};
         im.FillPolygon(tri, Outline);
-        const Vec2 in[] = {{32, 12}, {53, 54}, {11, 54}};
-        im.FillPolygon(in, Rgb(255, 210, 40));
-        im.FillRoundedRect(29, 22, 6, 20, 3, Outline);
-        im.FillCircle(32, 48, 3.5f, Outline);
+        const Vec2 in[] = {{32, 8}, {53, 43.5f}, {11, 43.5f}};
+        im.FillPolygon(in, Rgb(255, 206, 40));
+        const Vec2 shine[] = {{32, 10}, {37, 18}, {27, 18}};
+        im.FillPolygon(shine, Rgb(255, 236, 140));
+        im.FillRoundedRect(29.5f, 17, 5, 16, 2.5f, Outline);
+        im.FillCircle(32, 38, 3, Outline);
         return Make(std::move(im));
     });
 }
