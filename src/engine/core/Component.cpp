@@ -7,6 +7,12 @@
 
 bool Component::IsRunning() const { return enabled_ && object_ && object_->IsActive(); }
 
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (object_) object_->GetScene().NoteActivationChanged();
+}
+
 void Component::NoteTicking() {
     if (mayTick) return;
     mayTick = true;

@@ -46,7 +46,7 @@ public:
     SceneObject& Object() const { return *object_; }
     // A disabled component gets no per-frame, per-step or first-frame calls.
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled);
     // Active and enabled: whether the per-frame hooks run.
     bool IsRunning() const;
 

@@ -12,6 +12,7 @@ Scene::~Scene() {
 
 void Scene::Clear() {
     ++clears_;
+    ++activationChanges_;
     awaitingCreate_.clear();
     awaitingFirstFrame_.clear();
     frameHooks_.clear();
@@ -83,8 +84,8 @@ SceneObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
-void Scene::RefreshLists() {
-    if (!listsStale_) return;
+bool Scene::RefreshLists() {
+    if (!listsStale_) return false;
     listsStale_ = false;
     awaitingFirstFrame_.clear();
     frameHooks_.clear();
@@ -103,6 +104,7 @@ void Scene::RefreshLists() {
             if (c->mayTick) ticking_.push_back(c);
         }
     }
+    return true;
 }
 
 template <class Fn>
@@ -118,8 +120,12 @@ void Scene::ForEachRunningComponent(const std::vector<Component*>& list, Fn fn) 
 }
 
 void Scene::RunFirstFrames() {
-    RefreshLists();
+    const bool refreshed = RefreshLists();
     if (awaitingFirstFrame_.empty()) return;
+    // The components still waiting are hidden or disabled; until something is shown, enabled
+    // or created, none of them can run.
+    if (!refreshed && activationChanges_ == firstFramesCheckedAt_) return;
+    firstFramesCheckedAt_ = activationChanges_;
     const unsigned long long clears = clears_;
     ForEachRunningComponent(awaitingFirstFrame_, [](Component& c) {
         if (c.firstFrameDone) return;

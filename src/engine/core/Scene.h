@@ -62,6 +62,9 @@ public:
     // A component was added or got its first routine or timer: the hook lists are remade
     // before the next game loop step.
     void NoteComponentsChanged() { listsStale_ = true; }
+    // An object was shown, hidden or re-parented, a component enabled, disabled or created:
+    // a component waiting for its first frame may now run.
+    void NoteActivationChanged() { ++activationChanges_; }
     // Destroys every object (newest first).
     void Clear();
 
@@ -70,7 +73,7 @@ private:
     void EndBuild();
     template <class Fn>
     void ForEachRunningComponent(const std::vector<Component*>& list, Fn fn);
-    void RefreshLists();
+    bool RefreshLists();
 
     static inline Scene* current_ = nullptr;
     std::vector<Builder> builders_;
@@ -88,4 +91,6 @@ private:
     std::vector<Component*> ticking_;             // have had routines or timers
     bool listsStale_ = true;
     unsigned long long clears_ = 0;  // a step stops if the scene is cleared under it
+    unsigned long long activationChanges_ = 0;
+    unsigned long long firstFramesCheckedAt_ = ~0ull;  // activationChanges_ at the last first-frame step
 };

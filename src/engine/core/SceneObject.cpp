@@ -21,6 +21,7 @@ std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" +
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    scene_->NoteActivationChanged();
     const bool parentActive = !parent_ || parent_->IsActive();
     activeSelf_ = active;
     if (parentActive) NotifyHierarchyChange(active);
@@ -64,6 +65,7 @@ void SceneObject::SetPoseFromPhysics(Vec2 position, float degrees) {
 
 void SceneObject::SetParent(SceneObject* parent) {
     if (parent == parent_) return;
+    scene_->NoteActivationChanged();  // the new parent may be hidden or shown
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
@@ -91,6 +93,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 void SceneObject::RunOnCreate() {
     if (created_) return;
     created_ = true;
+    scene_->NoteActivationChanged();
     // Index loop: OnCreate may add components.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (components_[i]->created) continue;
