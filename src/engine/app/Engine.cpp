@@ -20,7 +20,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
     // Frame timing of the window, for measuring its smoothness; off unless asked for.
     const char* frameLog = std::getenv("ZANDORO_FRAME_LOG");
     if (!options.headless && frameLog && *frameLog) {
-        frameLog_ = std::fopen(frameLog, "w");
+        frameLog_.reset(std::fopen(frameLog, "w"));
         if (!frameLog_) throw std::runtime_error(std::string("cannot write the frame log ") + frameLog);
     }
     Application::SetHeadless(options.headless);
@@ -49,7 +49,6 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
 }
 
 Engine::~Engine() {
-    if (frameLog_) std::fclose(frameLog_);
     SdlEventPump::SetCallbacks({});
     scene_.reset();
     renderer_.reset();
@@ -71,7 +70,7 @@ void Engine::Frame() {
     float seconds = static_cast<float>(static_cast<double>(now - lastCounter_) /
                                        static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
-    if (frameLog_) std::fprintf(frameLog_, "%.3f\n", static_cast<double>(seconds) * 1000.0);
+    if (frameLog_) std::fprintf(frameLog_.get(), "%.3f\n", static_cast<double>(seconds) * 1000.0);
     if (seconds > LongestFrame) seconds = LongestFrame;
     Frame(seconds);
 }

@@ -69,5 +69,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::function<void()> beforeFrame_;
     unsigned long long lastCounter_ = 0;  // SDL performance counter at the last window frame
-    std::FILE* frameLog_ = nullptr;       // ZANDORO_FRAME_LOG, window engines only
+    struct CloseFile {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, CloseFile> frameLog_;  // ZANDORO_FRAME_LOG, window engines only
 };
