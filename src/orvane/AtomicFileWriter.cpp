@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "orvane/ObjectFileError.h"
@@ -29,6 +31,25 @@ void SyncDirectory(const std::string& directory) {
     if (descriptor < 0) return;
     ::fsync(descriptor);
     ::close(descriptor);
+}
+
+// A process killed in the middle of a write leaves its temporary behind. Once a replacement has
+// succeeded, such leftovers of the same file that are older than a minute (no writer that is
+// still at work) are removed, so repeated crashes cannot pile files up. Errors are ignored.
+void RemoveStaleTemporaries(const std::string& path, const std::string& ours) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0 || it->path() == fs::path(ours)) continue;
+        std::error_code timeError;
+        const auto written = fs::last_write_time(it->path(), timeError);
+        if (!timeError && written < cutoff) fs::remove(it->path(), timeError);
+    }
 }
 
 }  // namespace
@@ -74,6 +95,7 @@ void AtomicFileWriter::Commit() {
         throw ObjectFileError("cannot replace '" + path_ + "': " + Reason());
     committed_ = true;
     SyncDirectory(DirectoryOf(path_));
+    RemoveStaleTemporaries(path_, temporary_);
 }
 
 void AtomicFileWriter::Replace(const std::string& path, const Bytes& contents, unsigned mode) {

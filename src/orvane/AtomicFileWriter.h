@@ -2,7 +2,8 @@
 // flushed to disk and then renamed over the old file. A write that fails or is abandoned half
 // way leaves the old file as it was and removes its temporary; readers never see a half file.
 // The new file (and its temporary) get the given permission bits, 0600 unless told otherwise,
-// whatever the umask: object files may hold access tokens.
+// whatever the umask: object files may hold access tokens. A successful replacement also removes
+// the temporaries of the same file that killed writers left behind more than a minute ago.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 
@@ -126,3 +128,21 @@ TEST_F(AtomicFileWriterTest, AFileThatCannotBeCreatedIsAnErrorAndLeavesNothing) 
 }
 
 }  // namespace
+
+TEST_F(AtomicFileWriterTest, AReplacementRemovesOldLeftoversOfKilledWritersOnly) {
+    namespace fs = std::filesystem;
+    const auto touch = [](const std::string& path, std::chrono::minutes age) {
+        std::ofstream(path) << "half";
+        fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+    };
+    touch(dir.File("Scores.dat.tmp-AAAAAA"), std::chrono::minutes(5));   // a writer killed long ago
+    touch(dir.File("Scores.dat.tmp-BBBBBB"), std::chrono::minutes(0));   // a writer still at work
+    touch(dir.File("Twitter.dat.tmp-CCCCCC"), std::chrono::minutes(5));  // another file's business
+    touch(dir.File("Scores.dat.tmp-toolong"), std::chrono::minutes(5));  // not a temporary's name
+    AtomicFileWriter::Replace(file, Bytes{'n', 'e', 'w'});
+    EXPECT_EQ(FileText(file), "new");
+    std::vector<std::string> names = dir.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Scores.dat", "Scores.dat.tmp-BBBBBB", "Scores.dat.tmp-toolong",
+                                               "Twitter.dat.tmp-CCCCCC"}));
+}
