@@ -13,9 +13,7 @@ namespace {
 
 // No pool spawns by itself, and the Taco Time tacos come only once: the tests place every item.
 gametest::Tuning QuietTuning() {
-    gametest::Tuning t;
-    t.items.factor = 0.0f;
-    t.walls.factor = 0.0f;
+    gametest::Tuning t = worldtest::QuietTuning();
     t.tacoTimeTacos = {3, 1e6f, 1e6f, 0.0f};
     return t;
 }

@@ -5,15 +5,9 @@
 #include "WorldTestSupport.h"
 
 using gametest::GameTestScene;
+using worldtest::QuietTuning;
 
 namespace {
-
-gametest::Tuning QuietTuning() {
-    gametest::Tuning t;
-    t.items.factor = 0.0f;
-    t.walls.factor = 0.0f;
-    return t;
-}
 
 struct ScoringTextTest : ::testing::Test {
     GameTestScene s{QuietTuning()};

@@ -10,9 +10,7 @@ namespace {
 
 // A run with one extra kinematic scroller and no spawns, so nothing else moves into the way.
 gametest::Tuning QuietTuning() {
-    gametest::Tuning t;
-    t.items.factor = 0.0f;
-    t.walls.factor = 0.0f;
+    gametest::Tuning t = worldtest::QuietTuning();
     t.extraScrollers = 1;
     return t;
 }

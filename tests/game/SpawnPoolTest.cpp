@@ -8,15 +8,9 @@
 #include "WorldTestSupport.h"
 
 using gametest::GameTestScene;
+using worldtest::QuietTuning;
 
 namespace {
-
-gametest::Tuning QuietTuning() {
-    gametest::Tuning t;
-    t.items.factor = 0.0f;
-    t.walls.factor = 0.0f;
-    return t;
-}
 
 // A plain pooled item: a kinematic scroller with the base SpawnObject.
 void PlainItem(SceneObject& o) {

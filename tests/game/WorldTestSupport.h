@@ -10,6 +10,14 @@
 
 namespace worldtest {
 
+// A run in which no pool spawns by itself: the test places every item and wall it needs.
+inline gametest::Tuning QuietTuning() {
+    gametest::Tuning t;
+    t.items.factor = 0.0f;
+    t.walls.factor = 0.0f;
+    return t;
+}
+
 inline constexpr const char* CharacterTriggers[] = {"Run", "Jump", "RunHappy", "JumpHappy", "Flip", "Die"};
 
 // Clears every trigger of the character's animator, so a test sees only what fires next (the
