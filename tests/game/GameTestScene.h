@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../SceneStatics.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
@@ -324,22 +325,10 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
     }
 }
 
-// Clears the state that outlives a scene (static fields, the listener, the table, time).
+// Clears the state that outlives a scene, and the table file a run before may have saved.
 inline void ResetStatics(const std::string& dataDir) {
-    GameControl::GameStarted = false;
-    GameControl::Instance = nullptr;
-    Orvane::Dialogs::Clear();
-    AudioListener::SetVolume(1.0f);
-    AudioListener::SetPause(false);
-    Time::Reset();
-    Application::SetEditor(false);
-    Application::ClearQuit();
-    RepeatingBackground::GroundHorizontalLength = 0.0f;
-    Settings::SetDataDirectoryOverride(dataDir);
     std::filesystem::remove(std::filesystem::path(dataDir) / "Scores.dat");
-    Scores::Clear();
-    Random::Seed(12345);
-    Orvane::Extensions::Seed(12345);
+    scenetest::ResetSceneStatics(dataDir, 12345);
 }
 
 class GameTestScene {

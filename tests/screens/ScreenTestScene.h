@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "../SceneStatics.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Settings.h"
@@ -61,21 +62,7 @@ class TempDir {
 };
 
 // Clears what outlives a scene: static fields, the listener, time, the table.
-inline void ResetStatics(const std::string& dataDir) {
-    GameControl::GameStarted = false;
-    GameControl::Instance = nullptr;
-    Orvane::Dialogs::Clear();
-    AudioListener::SetVolume(1.0f);
-    AudioListener::SetPause(false);
-    Time::Reset();
-    Application::SetEditor(false);
-    Application::ClearQuit();
-    RepeatingBackground::GroundHorizontalLength = 0.0f;
-    Settings::SetDataDirectoryOverride(dataDir);
-    Scores::Clear();
-    Random::Seed(4242);
-    Orvane::Extensions::Seed(4242);
-}
+inline void ResetStatics(const std::string& dataDir) { scenetest::ResetSceneStatics(dataDir, 4242); }
 
 struct SceneOptions {
     int width = Screen::DefaultWidth;
