@@ -38,15 +38,6 @@ struct DialogView {
     std::string caption;
 };
 
-AccessTokenResponse PeerAccess() {
-    AccessTokenResponse record;
-    record.Token = TwitterPeer::AccessToken;
-    record.TokenSecret = TwitterPeer::AccessSecret;
-    record.UserId = TwitterPeer::UserId;
-    record.ScreenName = TwitterPeer::ScreenName;
-    return record;
-}
-
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -30,6 +30,24 @@ struct Outcome {
     bool success = false;
     std::optional<Record> response;
     std::optional<std::string> error;
+
+    // The callback of a token request, filling this outcome.
+    auto TokenCallback() {
+        return [this](bool ok, std::optional<Record> r, std::optional<std::string> e) {
+            ++calls;
+            success = ok;
+            response = std::move(r);
+            error = std::move(e);
+        };
+    }
+    // The callback of a post, filling this outcome.
+    auto PostCallback() {
+        return [this](bool ok, std::optional<std::string> e) {
+            ++calls;
+            success = ok;
+            error = std::move(e);
+        };
+    }
 };
 struct NoRecord {};
 
@@ -56,14 +74,7 @@ class TwitterApiTest : public ::testing::Test {
 
     Outcome<RequestTokenResponse> RequestToken(const char* secret = TwitterPeer::ConsumerSecret) {
         Outcome<RequestTokenResponse> out;
-        runner.Start(API::GetRequestToken(
-            TwitterPeer::ConsumerKey, secret,
-            [&out](bool ok, std::optional<RequestTokenResponse> r, std::optional<std::string> e) {
-                ++out.calls;
-                out.success = ok;
-                out.response = std::move(r);
-                out.error = std::move(e);
-            }));
+        runner.Start(API::GetRequestToken(TwitterPeer::ConsumerKey, secret, out.TokenCallback()));
         Finish(out.calls);
         return out;
     }
@@ -71,36 +82,17 @@ class TwitterApiTest : public ::testing::Test {
     Outcome<AccessTokenResponse> AccessToken(const std::string& pin = TwitterPeer::Pin,
                                              const std::string& token = TwitterPeer::RequestToken) {
         Outcome<AccessTokenResponse> out;
-        runner.Start(API::GetAccessToken(
-            TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret, token, pin,
-            [&out](bool ok, std::optional<AccessTokenResponse> r, std::optional<std::string> e) {
-                ++out.calls;
-                out.success = ok;
-                out.response = std::move(r);
-                out.error = std::move(e);
-            }));
+        runner.Start(API::GetAccessToken(TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret, token, pin,
+                                         out.TokenCallback()));
         Finish(out.calls);
         return out;
-    }
-
-    static AccessTokenResponse PeerAccess() {
-        AccessTokenResponse record;
-        record.Token = TwitterPeer::AccessToken;
-        record.TokenSecret = TwitterPeer::AccessSecret;
-        record.UserId = TwitterPeer::UserId;
-        record.ScreenName = TwitterPeer::ScreenName;
-        return record;
     }
 
     Outcome<NoRecord> Post(const std::string& text,
                            std::optional<AccessTokenResponse> access = PeerAccess()) {
         Outcome<NoRecord> out;
         runner.Start(API::PostTweet(text, TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret,
-                                    std::move(access), [&out](bool ok, std::optional<std::string> e) {
-                                        ++out.calls;
-                                        out.success = ok;
-                                        out.error = std::move(e);
-                                    }));
+                                    std::move(access), out.PostCallback()));
         Finish(out.calls);
         return out;
     }
@@ -260,11 +252,7 @@ TEST_F(TwitterApiTest, StatusOf140CharactersIsSentAnd141IsRefusedUnsent) {
     for (const std::string& text : {std::string(141, 'a'), std::string(139, 'b') + taco, std::string()}) {
         Outcome<NoRecord> out;
         runner.Start(API::PostTweet(text, TwitterPeer::ConsumerKey, TwitterPeer::ConsumerSecret, PeerAccess(),
-                                    [&out](bool ok, std::optional<std::string> e) {
-                                        ++out.calls;
-                                        out.success = ok;
-                                        out.error = std::move(e);
-                                    }));
+                                    out.PostCallback()));
         // Refused at once, before any frame ran.
         EXPECT_EQ(out.calls, 1);
         EXPECT_FALSE(out.success);

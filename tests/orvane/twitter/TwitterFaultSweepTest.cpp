@@ -34,15 +34,6 @@ struct Report {
     bool hasError = false;
 };
 
-AccessTokenResponse PeerAccess() {
-    AccessTokenResponse record;
-    record.Token = TwitterPeer::AccessToken;
-    record.TokenSecret = TwitterPeer::AccessSecret;
-    record.UserId = TwitterPeer::UserId;
-    record.ScreenName = TwitterPeer::ScreenName;
-    return record;
-}
-
 class TwitterFaultSweepTest : public ::testing::Test {
   protected:
     void SetUp() override {

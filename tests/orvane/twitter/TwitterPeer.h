@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "orvane/twitter/AccessTokenResponse.h"
+
 class HttpRequest;
 
 class TwitterPeer {
@@ -52,3 +54,13 @@ class TwitterPeer {
 
 // Polls the HTTP client until request is done (a test without a game loop); false after limit.
 bool FinishRequest(HttpRequest& request, std::chrono::seconds limit = std::chrono::seconds(60));
+
+// The access the peer grants for its PIN, as the client keeps it after authorising.
+inline Orvane::Twitter::AccessTokenResponse PeerAccess() {
+    Orvane::Twitter::AccessTokenResponse record;
+    record.Token = TwitterPeer::AccessToken;
+    record.TokenSecret = TwitterPeer::AccessSecret;
+    record.UserId = TwitterPeer::UserId;
+    record.ScreenName = TwitterPeer::ScreenName;
+    return record;
+}
