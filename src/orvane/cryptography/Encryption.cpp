@@ -99,31 +99,28 @@ Defaults& TheDefaults() {
     return defaults;
 }
 
+// Reads or replaces one of the defaults under their lock.
+Bytes ReadDefault(Bytes Defaults::*field) {
+    Defaults& d = TheDefaults();
+    std::lock_guard guard(d.lock);
+    return d.*field;
+}
+
+void WriteDefault(Bytes Defaults::*field, Bytes value) {
+    Defaults& d = TheDefaults();
+    std::lock_guard guard(d.lock);
+    d.*field = std::move(value);
+}
+
 }  // namespace
 
-Bytes Encryption::DefaultIV() {
-    Defaults& d = TheDefaults();
-    std::lock_guard guard(d.lock);
-    return d.iv;
-}
+Bytes Encryption::DefaultIV() { return ReadDefault(&Defaults::iv); }
 
-void Encryption::SetDefaultIV(Bytes iv) {
-    Defaults& d = TheDefaults();
-    std::lock_guard guard(d.lock);
-    d.iv = std::move(iv);
-}
+void Encryption::SetDefaultIV(Bytes iv) { WriteDefault(&Defaults::iv, std::move(iv)); }
 
-Bytes Encryption::DefaultKey() {
-    Defaults& d = TheDefaults();
-    std::lock_guard guard(d.lock);
-    return d.key;
-}
+Bytes Encryption::DefaultKey() { return ReadDefault(&Defaults::key); }
 
-void Encryption::SetDefaultKey(Bytes key) {
-    Defaults& d = TheDefaults();
-    std::lock_guard guard(d.lock);
-    d.key = std::move(key);
-}
+void Encryption::SetDefaultKey(Bytes key) { WriteDefault(&Defaults::key, std::move(key)); }
 
 Bytes Encryption::EncryptString(std::string_view s, const Bytes& key, const Bytes& iv) {
     return EncryptBytes(Bytes(s.begin(), s.end()), key, iv);
