@@ -21,6 +21,17 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return (p - (a + ab * t)).Length();
 }
 
+// The pixels a shape in this box can touch, clipped to the image: columns x0 to x1 and rows
+// y0 to y1, ends excluded.
+struct Pixels {
+    int x0, y0, x1, y1;
+};
+Pixels PixelBox(float x, float y, float w, float h, int width, int height) {
+    return {std::max(0, static_cast<int>(std::floor(x))), std::max(0, static_cast<int>(std::floor(y))),
+            std::min(width, static_cast<int>(std::ceil(x + w))),
+            std::min(height, static_cast<int>(std::ceil(y + h)))};
+}
+
 std::atomic<std::uint64_t> nextSpriteId{1};
 
 }  // namespace
@@ -66,10 +77,7 @@ void SpriteImage::Blend(int x, int y, Color c, float coverage) {
 
 void SpriteImage::FillRect(float x, float y, float w, float h, Color color) {
     if (w <= 0.0f || h <= 0.0f) return;
-    const int x0 = std::max(0, static_cast<int>(std::floor(x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
-    const int x1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
-    const int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
     for (int py = y0; py < y1; ++py) {
         const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
         for (int px = x0; px < x1; ++px) {
@@ -83,10 +91,7 @@ void SpriteImage::FillRoundedRect(float x, float y, float w, float h, float radi
     if (w <= 0.0f || h <= 0.0f) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     if (radius <= 0.0f) return FillRect(x, y, w, h, color);
-    const int x0 = std::max(0, static_cast<int>(std::floor(x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
-    const int x1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
-    const int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
     for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
             const float cx = px + 0.5f, cy = py + 0.5f;
@@ -108,10 +113,7 @@ void SpriteImage::FillEllipse(float x, float y, float w, float h, Color color) {
     if (w <= 0.0f || h <= 0.0f) return;
     const float rx = w * 0.5f, ry = h * 0.5f, cx = x + rx, cy = y + ry;
     const float scale = std::min(rx, ry);
-    const int x0 = std::max(0, static_cast<int>(std::floor(x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
-    const int x1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
-    const int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
     for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
             const float nx = (px + 0.5f - cx) / rx, ny = (py + 0.5f - cy) / ry;
@@ -184,10 +186,7 @@ void SpriteImage::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
 
 void SpriteImage::FillGradient(float x, float y, float w, float h, Color from, Color to, bool vertical) {
     if (w <= 0.0f || h <= 0.0f) return;
-    const int x0 = std::max(0, static_cast<int>(std::floor(x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
-    const int x1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
-    const int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
             const float t = vertical ? Clamp01((py + 0.5f - y) / h) : Clamp01((px + 0.5f - x) / w);
