@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../SceneStatics.h"
+#include "../EngineTestScene.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
@@ -331,7 +331,7 @@ inline void ResetStatics(const std::string& dataDir) {
     scenetest::ResetSceneStatics(dataDir, 12345);
 }
 
-class GameTestScene {
+class GameTestScene : public scenetest::EngineTestScene {
   public:
     explicit GameTestScene(Tuning tuning = {}, bool keepStatics = false) : tuning_(std::move(tuning)) {
         const auto dir =
@@ -343,43 +343,14 @@ class GameTestScene {
         EngineOptions options;
         options.headless = true;
         options.render = false;
-        engine_ = std::make_unique<Engine>(options);
-        engine_->Start({[this](Scene& scene) { BuildScene(scene, tuning_); }});
+        Start(options, [this](Scene& scene) { BuildScene(scene, tuning_); });
     }
-    ~GameTestScene() {
-        Orvane::Dialogs::Clear();  // while its screens still exist
-        engine_.reset();
-        Time::SetTimeScale(1.0f);
-        AudioListener::SetPause(false);
-    }
-    GameTestScene(const GameTestScene&) = delete;
-    GameTestScene& operator=(const GameTestScene&) = delete;
+    ~GameTestScene() { ShutDown(); }
 
-    Engine& GetEngine() { return *engine_; }
-    Scene& GetScene() { return engine_->GetScene(); }
-    GameControl& Control() { return *GameControl::Instance; }
     Character& GetCharacter() { return *Control().Character; }
-    SceneObject& Find(const std::string& path) {
-        SceneObject* o = GetScene().Find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    template <class T>
-    T& Get(const std::string& path) {
-        T* c = Find(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no such component on " + path);
-        return *c;
-    }
     SpawnPool& Pool(const std::string& name) { return Get<SpawnPool>(name); }
     const std::string& DataDir() const { return dataDir_; }
 
-    // One headless frame (1/60 s before the time scale).
-    void Frame() { engine_->Frame(Engine::HeadlessFrame); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    // Runs frames for this many seconds of unscaled time.
-    void RunFor(double seconds) { Frames(static_cast<int>(seconds / Engine::HeadlessFrame + 0.5)); }
     // Runs frames until pred holds; false when it did not within maxSeconds of unscaled time.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 30.0) {
         const int frames = static_cast<int>(maxSeconds / Engine::HeadlessFrame);
@@ -407,7 +378,6 @@ class GameTestScene {
   private:
     Tuning tuning_;
     std::string dataDir_;
-    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace gametest

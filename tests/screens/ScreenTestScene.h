@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "../SceneStatics.h"
+#include "../EngineTestScene.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Settings.h"
@@ -71,7 +71,7 @@ struct SceneOptions {
     bool keepStatics = false;  // a second scene of the same test ("after a restart")
 };
 
-class ScreenTestScene {
+class ScreenTestScene : public scenetest::EngineTestScene {
   public:
     explicit ScreenTestScene(const std::string& dataDir, SceneOptions options = {}) {
         if (!options.keepStatics) ResetStatics(dataDir);
@@ -81,43 +81,17 @@ class ScreenTestScene {
         engine.render = options.render;
         engine.width = options.width;
         engine.height = options.height;
-        engine_ = std::make_unique<Engine>(engine);
-        engine_->Start({GameScene::Build});
+        Start(engine, GameScene::Build);
     }
     ~ScreenTestScene() {
-        Orvane::Dialogs::Clear();  // while its screens still exist
-        engine_.reset();
-        Time::SetTimeScale(1.0f);
-        AudioListener::SetPause(false);
+        ShutDown();
         Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
     }
-    ScreenTestScene(const ScreenTestScene&) = delete;
-    ScreenTestScene& operator=(const ScreenTestScene&) = delete;
 
-    Engine& GetEngine() { return *engine_; }
-    Scene& GetScene() { return engine_->GetScene(); }
-    GameControl& Control() { return *GameControl::Instance; }
     EventSystem& Events() { return *EventSystem::Current(); }
-
-    SceneObject& Find(const std::string& path) {
-        SceneObject* o = GetScene().Find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    template <class T>
-    T& Get(const std::string& path) {
-        T* c = Find(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no such component on " + path);
-        return *c;
-    }
     bool Shown(const std::string& path) { return Find(path).IsActive(); }
     std::string Text(const std::string& path) { return Get<Label>(path).Text(); }
 
-    void Frame() { engine_->Frame(Engine::HeadlessFrame); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void RunFor(double seconds) { Frames(static_cast<int>(seconds / Engine::HeadlessFrame + 0.5)); }
     // Runs frames until pred holds or wallSeconds of real time have passed; whether it held.
     bool RunUntil(const std::function<bool()>& pred, double wallSeconds = 20.0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
@@ -146,9 +120,6 @@ class ScreenTestScene {
             throw std::runtime_error("no game-over screen");
         Frame();
     }
-
-  private:
-    std::unique_ptr<Engine> engine_;
 };
 
 // A press and release of the primary pointer at a screen point, handled in the next frame.
