@@ -34,7 +34,6 @@ public:
     // Asks for scene `index` to be rebuilt at the end of this frame.
     void LoadScene(int index) { pendingLoad_ = index; }
     int BuildIndex() const { return buildIndex_; }
-    bool LoadPending() const { return pendingLoad_ >= 0; }
     // Carries out a requested reload; returns whether one happened.
     bool ApplyPendingLoad();
 

@@ -39,11 +39,6 @@ void RepeatingTimers::Cancel(std::string_view name) {
     if (!ticking_) Sweep();
 }
 
-void RepeatingTimers::CancelAll() {
-    for (auto& t : timers_) t->cancelled = true;
-    if (!ticking_) Sweep();
-}
-
 bool RepeatingTimers::IsRunning(std::string_view name) const {
     return std::any_of(timers_.begin(), timers_.end(),
                        [&](const auto& t) { return !t->cancelled && t->name == name; });

@@ -15,7 +15,6 @@ public:
     void Repeat(std::string name, double delay, double period, std::function<void()> fn);
     // Stops every timer called name; also safe from inside a timer's own call.
     void Cancel(std::string_view name);
-    void CancelAll();
     bool IsRunning(std::string_view name) const;
     bool Empty() const { return timers_.empty(); }
     // Advances every timer by dt and calls the due ones.
