@@ -1,36 +1,49 @@
 // Observer: a list of handlers that an event calls in subscription order.
-// Handlers are identified by the id that Subscribe returns; unsubscribing during a raise is safe
-// (the handler is skipped from then on).
+// Handlers are identified by the id that Subscribe returns. A raise calls the handlers that were
+// subscribed when it began: one subscribed during a raise is first called by the next raise, and
+// one unsubscribed during a raise is skipped from then on. A handler may unsubscribe itself or
+// subscribe others while it runs; its storage is released only once the outermost raise is over.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 template <class Args>
 class Event {
 public:
     using Handler = std::function<void(Args&)>;
 
-    // Adds a handler; returns the id to unsubscribe it with.
+    // Adds a handler; returns the id to unsubscribe it with. Never called by a raise already running.
     std::size_t Subscribe(Handler handler) {
-        handlers_.push_back({++lastId_, std::move(handler)});
+        handlers_.push_back({++lastId_, std::move(handler), false});
         return lastId_;
     }
-    // Removes the handler with this id; an unknown id changes nothing.
+    // Removes the handler with this id; an unknown or already removed id changes nothing.
     void Unsubscribe(std::size_t id) {
         for (auto& h : handlers_)
-            if (h.id == id) h.fn = nullptr;
+            if (h.id == id) h.removed = true;
+        if (raising_ == 0) Compact();
     }
-    // Calls every handler with args, in subscription order.
+    // Calls every handler subscribed before this call, in subscription order, skipping any removed
+    // meanwhile. Raises may nest (a handler may raise the same event).
     void Raise(Args& args) {
-        for (std::size_t i = 0; i < handlers_.size(); ++i)
-            if (handlers_[i].fn) handlers_[i].fn(args);
+        const std::size_t count = handlers_.size();  // the snapshot: later subscribers wait
+        ++raising_;
+        struct Leave {
+            Event& event;
+            ~Leave() {
+                if (--event.raising_ == 0) event.Compact();
+            }
+        } leave{*this};
+        // A deque keeps elements in place when others are appended, so the running handler stays valid.
+        for (std::size_t i = 0; i < count; ++i)
+            if (!handlers_[i].removed) handlers_[i].fn(args);
     }
     bool Empty() const {
         for (const auto& h : handlers_)
-            if (h.fn) return false;
+            if (!h.removed) return false;
         return true;
     }
 
@@ -38,7 +51,12 @@ private:
     struct Entry {
         std::size_t id;
         Handler fn;
+        bool removed;  // kept until no raise is running, since the handler may be the one running
     };
-    std::vector<Entry> handlers_;
+    void Compact() {
+        std::erase_if(handlers_, [](const Entry& h) { return h.removed; });
+    }
+    std::deque<Entry> handlers_;
     std::size_t lastId_ = 0;
+    int raising_ = 0;  // depth of raises in progress
 };
