@@ -36,7 +36,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
 #include "game/GameControl.h"
-#include "orvane/Dialogs.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -102,11 +101,6 @@ long long StepsSoFar(Scene& scene) {
     return StepCounter::Live->steps;
 }
 
-// What one process's game leaves in static fields goes before the next game of this process
-// starts: the dialog stack (cleared while its screens still exist) and the "a run has begun"
-// flag, so each game starts on its start screen like a fresh program.
-void EndGame() { Orvane::Dialogs::Clear(); }
-void BeginGame() { GameControl::GameStarted = false; }
 
 // A plain Box2D world holding a copy of every body of the game's world: type, pose, velocities,
 // damping, sleep state, shapes, sensors, filters and mass. No listener, no game code.
@@ -165,8 +159,7 @@ private:
 
 void BM_GameFrame(benchmark::State& state) {
     const std::string dataDir = FreshDataDirectory("frame");
-    BeginGame();
-    GameRunner runner(BotRun(dataDir), {GameScene::Build});
+    GameRunner runner(BotRun(dataDir), {GameScene::Builder()});
     Engine& engine = runner.GetEngine();
     Scene& scene = engine.GetScene();
     b2World& world = PhysicsWorld::Instance().World();
@@ -191,7 +184,7 @@ void BM_GameFrame(benchmark::State& state) {
     double lastAllocationAt = 0.0;  // game time of the last frame that allocated
     long long stepsTotal = 0;
     for (auto _ : state) {
-        const GameControl* controlBefore = GameControl::Instance;
+        const GameControl* controlBefore = scene.FindComponent<GameControl>();
         const long long stepsBefore = StepsSoFar(scene);
         const std::size_t allocationsBefore = AllocationCount();
         const double start = ThreadCpuSeconds();
@@ -199,7 +192,7 @@ void BM_GameFrame(benchmark::State& state) {
         const double seconds = ThreadCpuSeconds() - start - clockOffset;
         const std::size_t made = AllocationCount() - allocationsBefore;
         // A reload (after a death) builds a new scene: counted apart, it is not a running frame.
-        if (GameControl::Instance != controlBefore || !StepCounter::Live) {
+        if (scene.FindComponent<GameControl>() != controlBefore || !StepCounter::Live) {
             ++reloads;
             continue;
         }
@@ -247,7 +240,6 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["runs"] = runner.Bot().RunsStarted();
     state.counters["walls"] = runner.Bot().WallsCleared();
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
-    EndGame();
     std::filesystem::remove_all(dataDir);
 }
 
@@ -258,9 +250,8 @@ void BM_HeadlessRun(benchmark::State& state) {
     for (auto _ : state) {
         CommandLineOptions options = BotRun(dataDir);
         options.seconds = MeasuredSeconds;
-        BeginGame();
         const auto t0 = std::chrono::steady_clock::now();
-        GameRunner runner(options, {GameScene::Build});
+        GameRunner runner(options, {GameScene::Builder()});
         const auto t1 = std::chrono::steady_clock::now();
         runner.Run();
         const auto t2 = std::chrono::steady_clock::now();
@@ -271,7 +262,6 @@ void BM_HeadlessRun(benchmark::State& state) {
         gameSeconds += Time::GameTime();
         runs = runner.Bot().RunsStarted();
         walls = runner.Bot().WallsCleared();
-        EndGame();
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["start_ms"] = startSeconds * 1e3;
@@ -293,16 +283,14 @@ void BM_FirstFrame(benchmark::State& state) {
     double coldSeconds = -1.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        BeginGame();
         EngineOptions options;
         options.headless = true;
         options.render = true;
         Engine engine(options);
-        engine.Start({GameScene::Build});
+        engine.Start({GameScene::Builder()});
         engine.Frame();
         if (coldSeconds < 0.0)
             coldSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EndGame();
     }
     state.counters["cold_ms"] = coldSeconds * 1e3;
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();

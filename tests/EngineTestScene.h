@@ -1,6 +1,7 @@
-// What the game's and the screens' test scenes share: clearing the state that outlives a scene
-// (static fields, the listener, the table, time) before one is built, and the headless engine
-// each runs on, with its frames and its look-ups by path.
+// What the game's and the screens' test scenes share: the data directory and the seed a scene
+// runs with, as the command line gives them, and the headless engine each runs on, with its
+// frames and its look-ups by path. Everything scene-bound goes with the scene, and a new engine
+// starts its clock and listener afresh, so nothing needs resetting between tests.
 #pragma once
 
 #include <cstdint>
@@ -8,35 +9,23 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Settings.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/time/Time.h"
 #include "game/GameControl.h"
 #include "orvane/Dialogs.h"
 #include "orvane/Extensions.h"
 #include "persistence/Scores.h"
-#include "world/RepeatingBackground.h"
 
 namespace scenetest {
 
-// Points the data directory at dataDir and seeds both random sources with seed.
-inline void ResetSceneStatics(const std::string& dataDir, std::uint64_t seed) {
-    GameControl::GameStarted = false;
-    GameControl::Instance = nullptr;
-    Orvane::Dialogs::Clear();
-    AudioListener::SetVolume(1.0f);
-    AudioListener::SetPause(false);
-    Time::Reset();
-    Application::SetEditor(false);
-    Application::ClearQuit();
-    RepeatingBackground::GroundHorizontalLength = 0.0f;
+// Runs the program on dataDir, whose table it reads, with both random sources seeded: what
+// --data-dir and --seed do.
+inline void UseDataDirectoryAndSeed(const std::string& dataDir, std::uint64_t seed) {
     Settings::SetDataDirectoryOverride(dataDir);
-    Scores::Clear();
+    Scores::Load();
     Random::Seed(seed);
     Orvane::Extensions::Seed(seed);
 }
@@ -50,7 +39,14 @@ class EngineTestScene {
 
     Engine& GetEngine() { return *engine_; }
     Scene& GetScene() { return engine_->GetScene(); }
-    GameControl& Control() { return *GameControl::Instance; }
+    // The scene's controller; throws std::runtime_error when it has none.
+    GameControl& Control() {
+        GameControl* control = GetScene().FindComponent<GameControl>();
+        if (!control) throw std::runtime_error("no game controller");
+        return *control;
+    }
+    // Its stack of screens.
+    Orvane::Dialogs& Dialogs() { return *Control().Dialogs; }
     // The object at path; throws std::runtime_error when there is none.
     SceneObject& Find(const std::string& path) {
         SceneObject* o = GetScene().Find(path);
@@ -82,14 +78,7 @@ class EngineTestScene {
         engine_ = std::make_unique<Engine>(options);
         engine_->Start({std::move(build)});
     }
-    // Ends the scene: the dialogs first, while its screens still exist, then the engine; time
-    // and the pause are back to normal afterwards.
-    void ShutDown() {
-        Orvane::Dialogs::Clear();
-        engine_.reset();
-        Time::SetTimeScale(1.0f);
-        AudioListener::SetPause(false);
-    }
+    void ShutDown() { engine_.reset(); }
 
   private:
     std::unique_ptr<Engine> engine_;

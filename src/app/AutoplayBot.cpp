@@ -50,7 +50,8 @@ bool Click(Scene& scene, const char* path) {
 }  // namespace
 
 void AutoplayBot::BeforeFrame(Scene& scene) {
-    GameControl* control = GameControl::Instance;
+    // The controller is the third object of the game scene: finding it costs next to nothing.
+    GameControl* control = scene.FindComponent<GameControl>();
     if (!control) return;
     if (!control->InGame()) {
         HandleScreens(scene);

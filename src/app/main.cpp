@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
             std::cout << Scores::FormatTable(Scores::Instance());
             return 0;
         }
-        GameRunner runner(options, {options.demo ? DemoScene::Build : GameScene::Build});
+        GameRunner runner(options, {options.demo ? Scene::Builder(DemoScene::Build) : GameScene::Builder()});
         return runner.Run();
     } catch (const std::exception& e) {
         // Script errors already name their line ("script:LINE: ...").

@@ -60,7 +60,7 @@ void Character::OnCreate() {
 }
 
 void Character::OnFrame() {
-    const GameControl& control = *GameControl::Instance;
+    const GameControl& control = *Control;
     if (!control.IsUpdating()) return;
     // Taps count on the ground and while still rising; a falling character ignores them.
     const bool accepting = !IsJumping_ || Body->Velocity().y > 0.0f;
@@ -68,7 +68,7 @@ void Character::OnFrame() {
 }
 
 void Character::OnPhysicsStep() {
-    const GameControl& control = *GameControl::Instance;
+    const GameControl& control = *Control;
     if (!control.InGame() || control.IsPaused()) {
         Clicked_ = false;
         return;
@@ -97,11 +97,11 @@ void Character::OnSolidContact(PolygonCollider& other) {
     if (InTacoTime_) return;
     other.SetEnabled(false);
     SetIsDead(true);
-    GameControl::Instance->CharacterDied();
+    Control->CharacterDied();
 }
 
 void Character::OnTriggerContact(PolygonCollider& other) {
-    GameControl& control = *GameControl::Instance;
+    GameControl& control = *Control;
     if (!control.InGame()) return;
     SceneObject& item = other.Object();
 
@@ -179,7 +179,7 @@ void Character::SetIsJumping(bool isJumping) {
 
     if (isJumping) {
         // The Taco Time and start fanfares are not talked over by a jump sound.
-        GameControl& control = *GameControl::Instance;
+        GameControl& control = *Control;
         const bool fanfare =
             control.TacoTimeSounds.Source->IsPlaying() || control.StartSounds.Source->IsPlaying();
         if (!fanfare) control.JumpSounds.PlayNext();
@@ -203,7 +203,7 @@ void Character::ScoreWall(Wall& wall) {
     wall.Scored = true;
     const Vec2 at = wall.Object().Position();
     const int points = PointsForWallAt(static_cast<double>(at.y));
-    GameControl& control = *GameControl::Instance;
+    GameControl& control = *Control;
     control.SetScore(control.Score() + points);
     // The pop-up starts at ground height, wherever the wall's top is.
     ShowScore(points, {at.x, control.Character->MinYPosition});
@@ -211,7 +211,7 @@ void Character::ScoreWall(Wall& wall) {
 }
 
 void Character::ShowScore(int points, Vec2 position) {
-    SpawnObject& text = GameControl::Instance->ScoreTexts->OnSpawn();
+    SpawnObject& text = Control->ScoreTexts->OnSpawn();
     SceneObject& object = text.Object();
     object.SetPosition(position);
     if (auto* label = object.GetComponentInChildren<Label>()) {

@@ -11,6 +11,7 @@
 #include "engine/core/Vec2.h"
 
 class Animator;
+class GameControl;
 class PolygonCollider;
 class RigidBody;
 class Target;
@@ -21,6 +22,7 @@ class Character : public Component {
     static constexpr float MaxYPosition = 3.75f;  // ceiling: at or above it the velocity is cleared
     static constexpr float UpForce = 200.0f;      // jump force per unit of GravityFactor
 
+    GameControl* Control = nullptr;           // the scene's controller; set by the scene
     Animator* Anim = nullptr;                 // own animation; the controller sets its speed
     RigidBody* Body = nullptr;                // own body; the controller sets its gravity scale
     PolygonCollider* ColliderDie = nullptr;   // shape while dead
@@ -58,8 +60,8 @@ class Character : public Component {
     // Clears the trigger of the current (IsJumping, InTacoTime) combination.
     void ResetTriggers();
     void ScoreWall(Wall& wall);
-    static void ShowScore(int points, Vec2 position);
-    static void ShowScore(const Target& target);
+    void ShowScore(int points, Vec2 position);
+    void ShowScore(const Target& target);
 
     bool Clicked_ = false;  // an accepted tap not yet consumed by a physics step
     PolygonCollider* Collider_ = nullptr;

@@ -19,10 +19,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "game/Character.h"
+#include "game/RunSession.h"
 #include "orvane/Dialogs.h"
 #include "persistence/Scores.h"
 #include "presentation/Blinking.h"
-#include "screens/Restart.h"
 #include "world/ScrollingObject.h"
 #include "world/SpawnEventArgs.h"
 #include "world/SpawnObject.h"
@@ -56,14 +56,9 @@ void SetNumberText(Label& label, const char* prefix, int value) {
 
 GameControl::GameControl() : DownloadLink(Settings::DownloadLink()) {}
 
-GameControl::~GameControl() {
-    if (Instance == this) Instance = nullptr;
-}
-
 // --- Creation and engine steps ---
 
 void GameControl::OnCreate() {
-    Instance = this;
     // Unguarded on purpose: no walls per Taco Time means an endless interval, so none come.
     TacoTimeWallSpawn_ = TacoTimeLimit / static_cast<float>(WallsDuringTacoTime);
     if (AlwaysWallTacos) TacoPercentChance = 100;
@@ -77,12 +72,12 @@ void GameControl::OnCreate() {
 void GameControl::OnFirstFrame() {
     Character->Body->SetGravityScale(GravityFactor);
     Walls->Spawn.Subscribe([this](SpawnEventArgs& args) { OnWallSpawn(args); });
-    if (GameStarted) {
+    if (Session->GameStarted) {
         BeginGame();
         return;
     }
     RunDisplay->SetActive(false);
-    Orvane::Dialogs::Push(StartScreen);
+    Dialogs->Push(StartScreen);
 }
 
 void GameControl::OnFrame() {
@@ -247,23 +242,26 @@ bool GameControl::IsClicking() {
     return !(events && events->IsPointerOverUI());
 }
 
-std::string GameControl::SocialText() {
-    const int score = Instance ? Instance->Score() : 0;
-    return "I just got a score of " + std::to_string(score) + " in Zandoro!";
+std::string GameControl::SocialText() const {
+    return "I just got a score of " + std::to_string(Score_) + " in Zandoro!";
 }
 
 std::string GameControl::SocialTextWithLink() const {
     return SocialText() + " Download it at " + DownloadLink + "!";
 }
 
-void GameControl::AddScrollingObject(ScrollingObject* obj) { ScrollingObjects_.push_back(obj); }
+WallHeights GameControl::WallHeightBounds() const {
+    return {WallMinY, WallMaxY, WallLevelReduction, MaxWallHeight};
+}
+
+void GameControl::AddScrollingObject(ScrollingObject& obj) { ScrollingObjects_.push_back(&obj); }
 
 // --- Run lifecycle ---
 
 void GameControl::BeginGame() {
     CurrentHighScore = Scores::HighScore();
     SetHighScore();
-    GameStarted = true;
+    Session->GameStarted = true;
     RunDisplay->SetActive(true);
     SetScore(0);
     SetLevel(StartingLevel);
@@ -296,8 +294,8 @@ Routine GameControl::WaitForRestart() {
     co_await WaitSeconds{GameOverDelaySeconds};
     ScoreAdded = Scores::Add(Level_, Score_);
     Scores::Save();
-    RestartScreen->GetComponent<::Restart>()->Create();
-    Orvane::Dialogs::Push(RestartScreen);
+    RunEnd end{Score_, Level_, ScoreAdded};
+    RunEnded.Raise(end);
 }
 
 Routine GameControl::PlayMusic() {
@@ -307,7 +305,7 @@ Routine GameControl::PlayMusic() {
 }
 
 void GameControl::Restart() {
-    Orvane::Dialogs::Clear();
+    Dialogs->Clear();
     Scene& scene = Object().GetScene();
     scene.LoadScene(scene.BuildIndex());
 }
@@ -322,7 +320,7 @@ void GameControl::Pause() { SetIsPaused(!IsPaused_); }
 
 void GameControl::OpenHelpScreen() {
     if (!IsPaused_) SetIsPaused(true);
-    Orvane::Dialogs::Push(HelpScreen);
+    Dialogs->Push(HelpScreen);
 }
 
 void GameControl::Mute() {

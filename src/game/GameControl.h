@@ -1,8 +1,10 @@
 // GameControl: the one controller of the game scene. It holds the tuning of the game and the
 // state of the run (in game, paused, Taco Time, score, level, speed factor) and applies every
 // change of that state to the rest of the scene at once: labels, sounds, pools, every scrolling
-// object and the character. It publishes itself in Instance when it is created, so it must be
-// created before any scrolling object or pool, which register with it or read it then.
+// object and the character. It is the run that the world reads (RunView); the scene hands it to
+// every world object, and it must be created before any scrolling object or pool, which register
+// with it or read it then. At the end of a run it announces RunEnded; the game-over screen
+// listens. Nothing of it is static: all it keeps across a reload is in the scene's RunSession.
 //
 // Setters return at once when the value does not change (the score has its own guard), so
 // labels, sounds and bodies are touched, and label strings built, only on real changes.
@@ -13,7 +15,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/RunEnd.h"
 #include "presentation/RandomAudioSourceSet.h"
+#include "world/RunView.h"
 
 class Animator;
 class AudioSource;
@@ -25,16 +30,14 @@ class SceneObject;
 class ScrollingObject;
 class SpawnPool;
 class SpriteRenderer;
+struct RunSession;
 struct SpawnEventArgs;
+namespace Orvane {
+class Dialogs;
+}
 
-class GameControl : public Component {
+class GameControl : public Component, public RunView {
   public:
-    // Set when a run begins; never cleared. A reloaded scene that finds it set begins a run at
-    // once instead of showing the start screen.
-    static inline bool GameStarted = false;
-    // The controller of the current scene; replaced by the next controller after a reload.
-    static inline GameControl* Instance = nullptr;
-
     // --- Tuning (the scene may override any of these before the controller is created) ---
     int StartingLevel = 1;
     float AnimationSpeed = 1.0f;  // character playback speed = AnimationSpeed x SpeedFactor
@@ -62,6 +65,8 @@ class GameControl : public Component {
     bool NoWalls = false;
 
     // --- Scene references (all required) ---
+    RunSession* Session = nullptr;     // owned by the scene's builder; outlives the scene
+    Orvane::Dialogs* Dialogs = nullptr;  // the scene's stack of screens
     ::Character* Character = nullptr;
     SpawnPool* Lettuces = nullptr;
     SpawnPool* Tomatoes = nullptr;
@@ -112,12 +117,14 @@ class GameControl : public Component {
     bool NewHighScoreReached = false;  // the high-score label has blinked in this scene
     bool ScoreAdded = false;           // the finished run entered the top-ten table
 
+    // Raised once the finished run has been entered into the table and saved, 4 s of game time
+    // after the death; its handlers show the game-over screen.
+    Event<RunEnd> RunEnded;
+
     GameControl();
-    // Withdraws Instance if it is still this controller, so nothing reaches a destroyed one.
-    ~GameControl() override;
 
     // --- Properties ---
-    bool InGame() const { return InGame_; }
+    bool InGame() const override { return InGame_; }
     // true: plays the background music. false: stops it, ends Taco Time, puts every scrolling
     // object at rest and starts the game-over wait. An unchanged value does nothing.
     void SetInGame(bool value);
@@ -125,7 +132,7 @@ class GameControl : public Component {
     // Enters or leaves Taco Time (pools, walls, music, blinking, character). Unchanged: nothing,
     // so a second taco does not restart the timer.
     void SetInTacoTime(bool value);
-    bool IsPaused() const { return IsPaused_; }
+    bool IsPaused() const override { return IsPaused_; }
     // true: time scale 0, audio paused, play button shown; false: the reverse. Unchanged: nothing.
     void SetIsPaused(bool value);
     // A run is in progress and not paused: the condition of per-frame game logic elsewhere.
@@ -136,7 +143,7 @@ class GameControl : public Component {
     // label, plays the score sound for a non-zero score, follows the high score, and with
     // LevelChangeByPoints sets the level.
     void SetScore(int value);
-    int Level() const { return Level_; }
+    int Level() const override { return Level_; }
     // Sets the speed factor and the level label; above level 1 also plays a new-level sound,
     // blinks NewLevelText and sets the Tacos pool's factor. Unchanged: nothing (a score-driven
     // level would otherwise fanfare on every point).
@@ -148,13 +155,23 @@ class GameControl : public Component {
 
     // A press that began in this frame outside every on-screen control.
     static bool IsClicking();
-    // "I just got a score of N in Zandoro!" with the current controller's score.
-    static std::string SocialText();
+    // "I just got a score of N in Zandoro!" with this run's score.
+    std::string SocialText() const;
     // SocialText followed by " Download it at DownloadLink!".
     std::string SocialTextWithLink() const;
 
+    // --- The run as the world reads it (RunView) ---
+    // SpeedFactor x ScrollSpeed.
+    float WorldSpeed() const override { return SpeedFactor_ * ScrollSpeed; }
+    // WallMinY, WallMaxY, WallLevelReduction and MaxWallHeight.
+    WallHeights WallHeightBounds() const override;
+    float GroundWidth() const override { return GroundWidth_; }
+    void SetGroundWidth(float width) override { GroundWidth_ = width; }
     // Registers a scrolling object for speed changes; called by each one when it is created.
-    void AddScrollingObject(ScrollingObject* obj);
+    void AddScrollingObject(ScrollingObject& obj) override;
+    Animator& BlastEffect() override { return *Explosion; }
+    AudioSource& BlastSound() override { return *ExplosionSound; }
+    SceneObject& ScorePopUpLayer() override { return *ScoreCanvas; }
     const std::vector<ScrollingObject*>& ScrollingObjects() const { return ScrollingObjects_; }
     // The fixed wall interval of Taco Time, TacoTimeLimit / WallsDuringTacoTime, set at creation.
     float TacoTimeWallSpawn() const { return TacoTimeWallSpawn_; }
@@ -162,7 +179,8 @@ class GameControl : public Component {
     // --- Run lifecycle (buttons and the character call these) ---
     // Starts a run: reads the top score, resets score and level, sets InGame, plays a start sound.
     void BeginGame();
-    // Ends the run: death sound, death effects, and the game-over screen 4 s of game time later.
+    // Ends the run: death sound, death effects, and 4 s of game time later the table entry and
+    // RunEnded.
     void CharacterDied();
     // Clears the dialog stack and reloads the scene; the new controller begins a run at once.
     void Restart();
@@ -204,6 +222,7 @@ class GameControl : public Component {
     int CurrentHighScore = 0;                         // shown in HighScoreText; follows the score once passed
     bool HighScoreReached = false;                    // the new-high-score fanfare has played in this run
     std::vector<ScrollingObject*> ScrollingObjects_;  // never shrinks
+    float GroundWidth_ = 0.0f;                        // published by the ground tiles
     float SecondsSinceLastLevel = 0.0f;
     float TotalInTacoTime = 0.0f;
     float WallSpawnTimeLow = 0.0f;  // the wall pool's bounds, held while Taco Time overrides them

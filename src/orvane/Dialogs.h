@@ -1,6 +1,7 @@
-// Dialogs: the stack of open screens. The screen on top is the only one shown; closing it brings
-// back the one below. The stack holds references only (the scene owns the screens) and, being
-// static, outlives a scene reload: whoever reloads the scene clears it first.
+// Dialogs: the stack of open screens of one scene. The screen on top is the only one shown;
+// closing it brings back the one below. The stack holds references only (the scene owns the
+// screens) and lives on a scene object of its own scene, so it goes with the scene: a reload
+// or a new engine starts with an empty stack.
 // As long as screens are shown and hidden only through here, the top screen is active and every
 // other screen on the stack is inactive.
 #pragma once
@@ -8,26 +9,28 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/Component.h"
+
 class SceneObject;
 
 namespace Orvane {
 
-class Dialogs {
+class Dialogs : public Component {
   public:
     // Hides the screen on top (it stays on the stack), shows dialog and puts it on top. Pushing
     // the screen already on top hides and shows it at once; it then stands twice on the stack.
-    static void Push(SceneObject* dialog);
+    void Push(SceneObject* dialog);
     // Hides and removes the top screen, then shows the one below; an empty stack is left alone.
-    static void Pop();
+    void Pop();
     // Hides and removes every screen; nothing is shown afterwards.
-    static void Clear();
+    void Clear();
 
     // The screen on top, or nullptr when none is open.
-    static SceneObject* Top() { return Stack.empty() ? nullptr : Stack.back(); }
-    static std::size_t Count() { return Stack.size(); }
+    SceneObject* Top() const { return Stack.empty() ? nullptr : Stack.back(); }
+    std::size_t Count() const { return Stack.size(); }
 
   private:
-    static inline std::vector<SceneObject*> Stack;  // last in, first out
+    std::vector<SceneObject*> Stack;  // last in, first out
 };
 
 }  // namespace Orvane

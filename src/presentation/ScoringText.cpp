@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/time/Time.h"
-#include "game/GameControl.h"
+#include "world/RunView.h"
 
 namespace {
 constexpr Vec2 FloatPath{-10.0f, 10.0f};
@@ -12,12 +12,12 @@ constexpr Vec2 FloatPath{-10.0f, 10.0f};
 
 void ScoringText::OnFirstFrame() {
     const Vec2 local = Object().LocalPosition();
-    Object().SetParent(GameControl::Instance->ScoreCanvas);
+    Object().SetParent(&Run->ScorePopUpLayer());
     Object().SetLocalPosition(local);
 }
 
 void ScoringText::OnFrame() {
-    if (!IsShowing_ || !GameControl::Instance->IsUpdating()) return;
+    if (!IsShowing_ || !Run->IsUpdating()) return;
     TotalTime_ += Time::DeltaTime();
     const float t = std::clamp(TotalTime_ * 0.5f, 0.0f, 1.0f);
     // This form lands exactly on FinalPosition at t = 1.

@@ -8,13 +8,16 @@
 #include "engine/time/Routine.h"
 #include "world/SpawnObject.h"
 
+class RunView;
+
 class ScoringText : public SpawnObject {
   public:
     static constexpr float TimeShown = 2.0f;  // seconds a text stays visible
 
+    RunView* Run = nullptr;  // set by the template
     Vec2 FinalPosition;  // end of the float path: 10 left and 10 up from the start
 
-    // Moves the text under the controller's ScoreCanvas, keeping its local placement.
+    // Moves the text onto the run's pop-up layer, keeping its local placement.
     void OnFirstFrame() override;
     // While showing and the run updates: moves along the path, complete after 2 s.
     void OnFrame() override;

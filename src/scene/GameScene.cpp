@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/EventSystem.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
+#include "game/RunSession.h"
+#include "orvane/Dialogs.h"
 #include "presentation/FixedAspectRatio.h"
 #include "scene/CharacterAnimation.h"
 #include "scene/FireballFlames.h"
@@ -45,7 +48,7 @@ void BuildCamera(Scene& scene) {
 
 // The sky and the sun stand still; behind the ground three strips scroll at a share of the
 // world's speed, the farther the slower, which gives the desert its depth.
-void BuildBackdrop(Scene& scene) {
+void BuildBackdrop(Scene& scene, GameControl& control) {
     auto& sky = scene.CreateObject("Sky");
     auto& skyRenderer = sky.AddComponent<SpriteRenderer>(SceneArt::Sky(), -100);
     skyRenderer.SetSize(Vec2{24.0f, CameraHalfHeight * 2.0f});
@@ -73,12 +76,13 @@ void BuildBackdrop(Scene& scene) {
             layer.Factor = strip.factor;
             layer.Drift = strip.drift;
             layer.Width = 24.0f;
+            layer.Control = &control;
         }
     }
 }
 
 // The static ground the character stands on, and the two scrolling tiles that show it.
-void BuildGround(Scene& scene) {
+void BuildGround(Scene& scene, RunView& run) {
     auto& platform = scene.CreateObject("Platform");
     platform.SetPosition({0.0f, GroundLine - 1.0f});
     platform.AddComponent<PolygonCollider>(PolygonCollider::Box({60.0f, 2.0f}));
@@ -88,12 +92,12 @@ void BuildGround(Scene& scene) {
         // Drawn over the walls, so that walls seem to stand in the ground.
         tile.AddComponent<SpriteRenderer>(SceneArt::GroundTile(), 3);
         tile.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
-        tile.AddComponent<ScrollingObject>();
-        tile.AddComponent<RepeatingBackground>();
+        tile.AddComponent<ScrollingObject>().Run = &run;
+        tile.AddComponent<RepeatingBackground>().Run = &run;
     }
 }
 
-Character& BuildCharacter(Scene& scene) {
+Character& BuildCharacter(Scene& scene, GameControl& control) {
     auto& o = scene.CreateObject("Character");
     o.SetPosition({CharacterX, CharacterStartY});
     o.AddComponent<SpriteRenderer>(SceneArt::CharacterRun().front(), 10);
@@ -106,6 +110,7 @@ Character& BuildCharacter(Scene& scene) {
     die.SetEnabled(false);
     body.SetMass(CharacterMass);
     auto& character = o.AddComponent<Character>();
+    character.Control = &control;
     character.ColliderRun = &run;
     character.ColliderJump = &jump;
     character.ColliderDie = &die;
@@ -120,8 +125,9 @@ struct PoolSettings {
     Scene::Template prefab;
 };
 
-SpawnPool& BuildPool(Scene& scene, const PoolSettings& s, int index) {
+SpawnPool& BuildPool(Scene& scene, const PoolSettings& s, int index, RunView& run) {
     auto& pool = scene.CreateObject(s.name).AddComponent<SpawnPool>();
+    pool.Run = &run;
     pool.PoolSize = s.size;
     pool.SpawnTimeLow = s.low;
     pool.SpawnTimeHigh = s.high;
@@ -136,23 +142,23 @@ SpawnPool& BuildPool(Scene& scene, const PoolSettings& s, int index) {
 void BuildPools(Scene& scene, GameControl& c) {
     using ItemTemplates::Target;
     const PoolSettings pools[] = {
-        {"Lettuces", 3, 4.0f, 9.0f, 1.0f, Target(SceneArt::Lettuce(), 50, false)},
-        {"Tomatoes", 3, 5.0f, 10.0f, 1.0f, Target(SceneArt::Tomato(), 100, false)},
-        {"Peppers", 3, 6.0f, 12.0f, 1.0f, Target(SceneArt::Pepper(), 150, false)},
-        {"HotSauces", 2, 8.0f, 14.0f, 1.0f, Target(SceneArt::HotSauce(), 250, false)},
-        {"Cheeses", 3, 7.0f, 13.0f, 1.0f, Target(SceneArt::Cheese(), 200, false)},
+        {"Lettuces", 3, 4.0f, 9.0f, 1.0f, Target(SceneArt::Lettuce(), 50, false, c)},
+        {"Tomatoes", 3, 5.0f, 10.0f, 1.0f, Target(SceneArt::Tomato(), 100, false, c)},
+        {"Peppers", 3, 6.0f, 12.0f, 1.0f, Target(SceneArt::Pepper(), 150, false, c)},
+        {"HotSauces", 2, 8.0f, 14.0f, 1.0f, Target(SceneArt::HotSauce(), 250, false, c)},
+        {"Cheeses", 3, 7.0f, 13.0f, 1.0f, Target(SceneArt::Cheese(), 200, false, c)},
         // Factor 4 at level 1 (a taco every 20 to 40 s); the controller sets it from level 2 on.
-        {"Tacos", 2, 5.0f, 10.0f, 4.0f, Target(SceneArt::Taco(), 500, true)},
+        {"Tacos", 2, 5.0f, 10.0f, 4.0f, Target(SceneArt::Taco(), 500, true, c)},
         // Only in Taco Time, at factor 0.04: a shower every 0.2 to 0.4 s. Tacos like the others:
         // one still falling when Taco Time ends starts the next.
-        {"TacoTimeTacos", 12, 5.0f, 10.0f, 0.0f, Target(SceneArt::TacoTimeTaco(), 100, true)},
-        {"Walls", 4, 2.2f, 3.6f, 1.0f, ItemTemplates::Wall()},
-        {"WallTacos", 3, 1.0f, 1.0f, 0.0f, ItemTemplates::WallTaco(1000)},
-        {"ScoreTexts", 10, 1.0f, 1.0f, 0.0f, ItemTemplates::ScoreText()},
+        {"TacoTimeTacos", 12, 5.0f, 10.0f, 0.0f, Target(SceneArt::TacoTimeTaco(), 100, true, c)},
+        {"Walls", 4, 2.2f, 3.6f, 1.0f, ItemTemplates::Wall(c)},
+        {"WallTacos", 3, 1.0f, 1.0f, 0.0f, ItemTemplates::WallTaco(1000, c)},
+        {"ScoreTexts", 10, 1.0f, 1.0f, 0.0f, ItemTemplates::ScoreText(c)},
     };
     SpawnPool** slots[] = {&c.Lettuces, &c.Tomatoes,      &c.Peppers, &c.HotSauces, &c.Cheeses,
                            &c.Tacos,    &c.TacoTimeTacos, &c.Walls,   &c.WallTacos, &c.ScoreTexts};
-    for (int i = 0; i < 10; ++i) *slots[i] = &BuildPool(scene, pools[i], i);
+    for (int i = 0; i < 10; ++i) *slots[i] = &BuildPool(scene, pools[i], i, c);
 }
 
 void BuildEffects(Scene& scene, GameControl& c) {
@@ -160,8 +166,8 @@ void BuildEffects(Scene& scene, GameControl& c) {
     tell.SetPosition({40.0f, GroundLine + 0.5f});
     c.Tell = &tell.AddComponent<SpriteRenderer>(SceneArt::Tell(), 6);
     tell.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
-    tell.AddComponent<ScrollingObject>();
-    tell.AddComponent<::Tell>();
+    tell.AddComponent<ScrollingObject>().Run = &c;
+    tell.AddComponent<::Tell>().Run = &c;
     tell.SetActive(false);
 
     auto& explosion = scene.CreateObject("Explosion");
@@ -169,7 +175,7 @@ void BuildEffects(Scene& scene, GameControl& c) {
     explosion.SetPosition({-40.0f, GroundLine + 1.3f});
     explosion.AddComponent<SpriteRenderer>(SceneArt::Explosion().front(), 12);
     explosion.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
-    explosion.AddComponent<ScrollingObject>();
+    explosion.AddComponent<ScrollingObject>().Run = &c;
     auto& effect = explosion.AddComponent<::Explosion>();
     auto& animator = explosion.AddComponent<Animator>();
     animator.AddState({"Idle", {SceneArt::Explosion().back()}, 1.0f, true});
@@ -209,21 +215,28 @@ void BuildScoreCanvas(Scene& scene, GameControl& c) {
 }
 }  // namespace
 
-void Build(Scene& scene) {
+void Build(Scene& scene, RunSession& session) {
     BuildCamera(scene);
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
     // The controller comes first: everything that scrolls or spawns registers with it.
     auto& controlObject = scene.CreateObject("GameControl");
     auto& control = controlObject.AddComponent<GameControl>();
-    controlObject.AddComponent<KeyboardControls>();
-    BuildBackdrop(scene);
-    BuildGround(scene);
-    control.Character = &BuildCharacter(scene);
+    control.Session = &session;
+    control.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
+    controlObject.AddComponent<KeyboardControls>().Control = &control;
+    BuildBackdrop(scene, control);
+    BuildGround(scene, control);
+    control.Character = &BuildCharacter(scene, control);
     BuildPools(scene, control);
     BuildEffects(scene, control);
     BuildScoreCanvas(scene, control);
     SoundBoard::Build(scene, control);
     RunDisplayLayout::Build(scene, control);
     ScreenLayout::Build(scene, control);
+}
+
+Scene::Builder Builder() {
+    auto session = std::make_shared<RunSession>();
+    return [session](Scene& scene) { Build(scene, *session); };
 }
 }  // namespace GameScene

@@ -3,9 +3,14 @@
 // Object names follow the scene contract (README), so tests and scripts can find them.
 #pragma once
 
-class Scene;
+#include "engine/core/Scene.h"
+
+struct RunSession;
 
 namespace GameScene {
-// Fills an empty scene (the scene builder of build index 0).
-void Build(Scene& scene);
+// Fills an empty scene; its controller keeps what outlives the scene in session.
+void Build(Scene& scene, RunSession& session);
+// The scene builder of build index 0: it owns a new session, which every scene it builds (the
+// first and each reload) shares.
+Scene::Builder Builder();
 }  // namespace GameScene

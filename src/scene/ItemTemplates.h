@@ -7,10 +7,13 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 
+class RunView;
+
+// Each object made reads the given run, which must outlive it (the scene's controller does).
 namespace ItemTemplates {
 // A collectible thrown in from the upper right; tagged "Taco" when it starts Taco Time.
-Scene::Template Target(std::shared_ptr<const Sprite> sprite, int points, bool taco);
-Scene::Template Wall();
-Scene::Template WallTaco(int points);
-Scene::Template ScoreText();
+Scene::Template Target(std::shared_ptr<const Sprite> sprite, int points, bool taco, RunView& run);
+Scene::Template Wall(RunView& run);
+Scene::Template WallTaco(int points, RunView& run);
+Scene::Template ScoreText(RunView& run);
 }  // namespace ItemTemplates

@@ -14,14 +14,14 @@ void KeyboardControls::OnFrame() {
     // Escape closes a screen even while one of its text fields has the focus.
     if (Input::GetKeyDown(Key::Escape)) Escape();
     if (const EventSystem* events = EventSystem::Current(); events && events->HasTextFocus()) return;
-    GameControl& control = *GameControl::Instance;
+    GameControl& control = *Control;
     if ((Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Up)) && control.IsUpdating() &&
-        !Orvane::Dialogs::Top()) {
+        !control.Dialogs->Top()) {
         // A press in the open sky, left of the buttons: the same path as a tap.
         const Vec2 sky{static_cast<float>(Screen::Width()) * 0.3f, static_cast<float>(Screen::Height()) * 0.5f};
         Input::InjectTap(sky);
     }
-    if (Input::GetKeyDown(Key::P) && control.InGame() && !Orvane::Dialogs::Top()) control.Pause();
+    if (Input::GetKeyDown(Key::P) && control.InGame() && !control.Dialogs->Top()) control.Pause();
     if (Input::GetKeyDown(Key::M)) {
         if (AudioListener::Volume() == 0.0f) control.Unmute();
         else control.Mute();
@@ -29,8 +29,8 @@ void KeyboardControls::OnFrame() {
 }
 
 void KeyboardControls::Escape() {
-    GameControl& control = *GameControl::Instance;
-    SceneObject* top = Orvane::Dialogs::Top();
+    GameControl& control = *Control;
+    SceneObject* top = control.Dialogs->Top();
     if (!top) {
         if (control.InGame() && !control.IsPaused()) control.Pause();
         return;
@@ -44,5 +44,5 @@ void KeyboardControls::Escape() {
         top->GetComponent<Twitter>()->CancelClick();  // the dialog's own way out
         return;
     }
-    Orvane::Dialogs::Pop();
+    control.Dialogs->Pop();
 }

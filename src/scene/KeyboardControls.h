@@ -6,8 +6,12 @@
 
 #include "engine/core/Component.h"
 
+class GameControl;
+
 class KeyboardControls : public Component {
 public:
+    GameControl* Control = nullptr;  // set by the scene
+
     void OnFrame() override;
 
 private:

@@ -6,7 +6,7 @@
 
 void ParallaxLayer::OnFrame() {
     float speed = Drift;
-    const GameControl* control = GameControl::Instance;
+    const GameControl* control = Control;
     if (control && control->IsUpdating()) speed += Factor * control->SpeedFactor() * control->ScrollSpeed;
     if (speed == 0.0f) return;
     Vec2 p = Object().Position();

@@ -37,6 +37,7 @@ void StartScreen(Scene& scene, GameControl& control) {
     Text(scene, screen, "Hint", "Tap, click or press space to jump.\nClear the walls, grab the tacos!",
          {0, 90}, {700, 110}, 30);
     auto& start = screen.AddComponent<::Start>();
+    start.Control = &control;
     CaptionButton(scene, screen, "PlayButton", "Play", {0, -30}, {320, 96}).OnClick([&start] {
         start.OnPlayClicked();
     });
@@ -58,6 +59,7 @@ void HelpScreen(Scene& scene, GameControl& control) {
          {0, 115}, {920, 170}, 30);
     HelpPictures::Build(scene, screen);
     auto& help = screen.AddComponent<::Help>();
+    help.Control = &control;
     help.DoneButton = &CaptionButton(scene, screen, "DoneButton", "Done", {-170, -230});
     help.DoneButton->OnClick([&help] { help.OnDoneClicked(); });
     CaptionButton(scene, screen, "AboutButton", "About", {170, -230}, {280, 80}, SecondaryButtonColour)
@@ -69,6 +71,7 @@ void AboutScreen(Scene& scene, GameControl& control) {
     auto& screen = MakeScreen(scene, "AboutScreen", {1000, 600});
     Title(scene, screen, "About", 220);
     auto& about = screen.AddComponent<::About>();
+    about.Dialogs = control.Dialogs;
     about.Text = &Text(scene, screen, "Text", AboutText, {0, 10}, {940, 300}, 34);
     CaptionButton(scene, screen, "OKButton", "OK", {0, -220}).OnClick([&about] { about.OnOKClicked(); });
     control.AboutScreen = &screen;
@@ -77,6 +80,7 @@ void AboutScreen(Scene& scene, GameControl& control) {
 void RestartScreen(Scene& scene, GameControl& control) {
     auto& screen = MakeScreen(scene, "RestartScreen", {900, 660});
     auto& restart = screen.AddComponent<::Restart>();
+    restart.Control = &control;
     restart.Text = &Text(scene, screen, "Text", "", {0, 50}, {800, 540}, 30);
     // Top-aligned: the heading stays put however long the table is.
     restart.Text->SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Top);
@@ -102,6 +106,7 @@ void TwitterScreen(Scene& scene, GameControl& control) {
     auto& screen = MakeScreen(scene, "TwitterScreen", {1160, 680});
     Title(scene, screen, "Share on Twitter", 280);
     auto& twitter = screen.AddComponent<::Twitter>();
+    twitter.Control = &control;
 
     auto& account = Text(scene, screen, "AccountLabel", "Account:", {-410, 185}, {200, 60}, 30);
     account.SetAlignment(Label::HorizontalAlign::Right, Label::VerticalAlign::Middle);

@@ -44,7 +44,7 @@ void About::OnCreate() {
     Text->SetText(text);
 }
 
-void About::OnOKClicked() { Orvane::Dialogs::Pop(); }
+void About::OnOKClicked() { Dialogs->Pop(); }
 
 void About::OnPointerClick(const PointerEventData& data) {
     const int index = GetLink(data);

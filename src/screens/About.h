@@ -15,6 +15,9 @@
 #include "engine/ui/PointerClickHandler.h"
 
 class Label;
+namespace Orvane {
+class Dialogs;
+}
 
 class About : public Component, public PointerClickHandler {
   public:
@@ -24,6 +27,7 @@ class About : public Component, public PointerClickHandler {
     };
 
     Label* Text = nullptr;  // the about text, with "{Version}", "{BuildDate}" and link tags
+    Orvane::Dialogs* Dialogs = nullptr;  // the scene's stack of screens
 
     // Reads the build date and the link table (home, privacy, source, support) from the build
     // settings.

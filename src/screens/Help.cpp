@@ -3,6 +3,6 @@
 #include "game/GameControl.h"
 #include "orvane/Dialogs.h"
 
-void Help::OnDoneClicked() { Orvane::Dialogs::Pop(); }
+void Help::OnDoneClicked() { Control->Dialogs->Pop(); }
 
-void Help::OnAboutClicked() { Orvane::Dialogs::Push(GameControl::Instance->AboutScreen); }
+void Help::OnAboutClicked() { Control->Dialogs->Push(Control->AboutScreen); }

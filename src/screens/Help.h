@@ -5,9 +5,11 @@
 #include "engine/core/Component.h"
 
 class Button;
+class GameControl;
 
 class Help : public Component {
   public:
+    GameControl* Control = nullptr;  // set by the scene
     Button* DoneButton = nullptr;  // kept for the scene; nothing reads it
 
     // Pops the help screen; it does not unpause the game.

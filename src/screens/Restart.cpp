@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
+#include "game/RunEnd.h"
 #include "orvane/Dialogs.h"
 #include "persistence/Scores.h"
 
@@ -31,12 +32,15 @@ std::string BuildText(int score, int level, bool scoreAdded) {
 
 }  // namespace
 
-void Restart::Create() {
-    const GameControl& control = *GameControl::Instance;
-    Text->SetText(BuildText(control.Score(), control.Level(), control.ScoreAdded));
+void Restart::Create() { Text->SetText(BuildText(Control->Score(), Control->Level(), Control->ScoreAdded)); }
+
+void Restart::OnRunEnded(const RunEnd& end) {
+    Text->SetText(BuildText(end.Score, end.Level, end.ScoreAdded));
+    Control->Dialogs->Push(&Object());
 }
 
 void Restart::OnCreate() {
+    Control->RunEnded.Subscribe([this](RunEnd& end) { OnRunEnded(end); });
     if (FB::IsInitialized()) return;
     try {
         FB::Init([] {});
@@ -47,17 +51,15 @@ void Restart::OnCreate() {
 }
 
 void Restart::FacebookClick() {
+    // The login may end after this screen is gone (a reload): what it shares is taken now.
+    auto share = [link = Control->DownloadLink, name = Control->GameName, text = Control->SocialText()] {
+        if (FB::IsLoggedIn()) FB::ShareLink(link, name, text);
+    };
     try {
-        FB::LogInWithPublishPermissions(std::nullopt, &Restart::OnLogIn);
+        FB::LogInWithPublishPermissions(std::nullopt, std::move(share));
     } catch (const std::exception&) {
         // Nothing is shared and nothing is shown.
     }
 }
 
-void Restart::OnLogIn() {
-    if (!FB::IsLoggedIn() || GameControl::Instance == nullptr) return;
-    const GameControl& control = *GameControl::Instance;
-    FB::ShareLink(control.DownloadLink, control.GameName, GameControl::SocialText());
-}
-
-void Restart::TwitterClick() { Orvane::Dialogs::Push(GameControl::Instance->TwitterScreen); }
+void Restart::TwitterClick() { Control->Dialogs->Push(Control->TwitterScreen); }

@@ -1,6 +1,6 @@
-// Restart: the game-over screen. At the end of a run the controller asks it to fill its text
-// with the run's score and level and the top-ten table, the run's own row marked in red, and
-// then pushes it. The restart button calls the controller's Restart; the Twitter button opens
+// Restart: the game-over screen. When the controller announces the end of a run, it fills its
+// text with the run's score and level and the top-ten table, the run's own row marked in red, and
+// opens itself. The restart button calls the controller's Restart; the Twitter button opens
 // the Twitter dialog over this screen. The Facebook button shares the game's link through FB;
 // when Facebook cannot be initialised the button is hidden and the rest of the screen works.
 #pragma once
@@ -8,11 +8,14 @@
 #include "engine/core/Component.h"
 
 class Button;
+class GameControl;
 class Label;
 class SceneObject;
+struct RunEnd;
 
 class Restart : public Component {
   public:
+    GameControl* Control = nullptr;     // set by the scene; its run ends open this screen
     Button* FacebookButton = nullptr;
     Label* HighScoresText = nullptr;    // kept for the scene; nothing reads it
     SceneObject* SharePanel = nullptr;  // kept for the scene; nothing reads it
@@ -30,11 +33,11 @@ class Restart : public Component {
     // Opens the Twitter dialog on top of this screen.
     void TwitterClick();
 
-    // Initialises Facebook unless it already is; an error hides the Facebook button.
+    // Listens for the end of the controller's runs; initialises Facebook unless it already is,
+    // and an error hides the Facebook button.
     void OnCreate() override;
 
   private:
-    // The login's end. It reads only the current controller, never this screen, so a login
-    // that ends after a scene reload is still safe.
-    static void OnLogIn();
+    // Fills the text and opens this screen on the scene's stack.
+    void OnRunEnded(const RunEnd& end);
 };

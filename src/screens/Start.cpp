@@ -4,10 +4,10 @@
 #include "orvane/Dialogs.h"
 
 void Start::OnPlayClicked() {
-    Orvane::Dialogs::Pop();
-    GameControl::Instance->BeginGame();
+    Control->Dialogs->Pop();
+    Control->BeginGame();
 }
 
-void Start::OnHelpClicked() { Orvane::Dialogs::Push(GameControl::Instance->HelpScreen); }
+void Start::OnHelpClicked() { Control->Dialogs->Push(Control->HelpScreen); }
 
-void Start::OnAboutClicked() { Orvane::Dialogs::Push(GameControl::Instance->AboutScreen); }
+void Start::OnAboutClicked() { Control->Dialogs->Push(Control->AboutScreen); }

@@ -4,8 +4,12 @@
 
 #include "engine/core/Component.h"
 
+class GameControl;
+
 class Start : public Component {
   public:
+    GameControl* Control = nullptr;  // set by the scene
+
     // Pops the start screen and begins the run.
     void OnPlayClicked();
     // Opens the help screen over the start screen.

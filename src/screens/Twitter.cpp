@@ -26,7 +26,6 @@ std::string Twitter::FileName() {
 }
 
 void Twitter::OnCreate() {
-    Instance = this;
     try {
         const std::string file = FileName();
         try {
@@ -42,8 +41,7 @@ void Twitter::OnCreate() {
 
 void Twitter::OnActivated() {
     SetError(std::nullopt);
-    if (SendText != nullptr && GameControl::Instance != nullptr)
-        SendText->SetText(GameControl::Instance->SocialTextWithLink());
+    if (SendText != nullptr) SendText->SetText(Control->SocialTextWithLink());
     SetSuccess(false);
     Validate();
 }
@@ -81,7 +79,7 @@ void Twitter::SendClick() {
     ShowBusy();
 }
 
-void Twitter::CancelClick() { Orvane::Dialogs::Pop(); }
+void Twitter::CancelClick() { Control->Dialogs->Pop(); }
 
 const std::string& Twitter::Error() const { return ErrorText->Text(); }
 

@@ -24,6 +24,7 @@
 
 class Button;
 class ControlGroup;
+class GameControl;
 class InputField;
 class Label;
 class SceneObject;
@@ -33,10 +34,8 @@ class Twitter : public Component {
     static constexpr std::string_view SuccessText = "Tweet successfully sent!";
     static constexpr std::string_view TwitterFileName = "Twitter.dat";
 
-    // The dialog, published when its component is created; nothing reads it.
-    static inline Twitter* Instance = nullptr;
-
     // --- Scene references ---
+    GameControl* Control = nullptr;  // the run whose score is shared, and the stack of screens
     Button* CancelButton = nullptr;  // its caption reads "Cancel", or "Done" after a post
     Label* ErrorText = nullptr;      // errors in red, the success text in green
     InputField* PIN = nullptr;
@@ -62,7 +61,7 @@ class Twitter : public Component {
     // Twitter.dat in the persistent data directory.
     static std::string FileName();
 
-    // Publishes Instance and reads the stored access record (none when unreadable).
+    // Reads the stored access record (none when unreadable).
     void OnCreate() override;
     // Each time the dialog is shown: message emptied, share text reset, success cleared.
     void OnActivated() override;

@@ -1,8 +1,6 @@
 #include "world/Explosion.h"
 
-#include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
-#include "game/GameControl.h"
 #include "world/ScrollingObject.h"
 
 void Explosion::OnCreate() {
@@ -11,6 +9,6 @@ void Explosion::OnCreate() {
 }
 
 void Explosion::OnEnd() {
-    GameControl::Instance->Explosion->Object().SetActive(false);
+    Object().SetActive(false);
     ScrollingObject->SetAtRest(true);
 }

@@ -10,8 +10,8 @@ class Explosion : public Component {
   public:
     // Takes the own ScrollingObject and puts it at rest.
     void OnCreate() override;
-    // Called by the explosion animation when it ends: hides the controller's explosion object and
-    // puts the scroller at rest.
+    // Called by the explosion animation when it ends: hides the explosion and puts the scroller
+    // at rest.
     void OnEnd();
 
     class ScrollingObject* ScrollingObject = nullptr;

@@ -4,16 +4,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
-#include "game/GameControl.h"
+#include "world/RunView.h"
 
 void ScrollingObject::OnCreate() {
     // Both are scene mistakes that would otherwise only show as a crash at the first speed change.
     Body = Object().GetComponent<RigidBody>();
     if (!Body) throw std::runtime_error("scrolling object '" + Object().Name() + "' has no rigid body");
-    if (!GameControl::Instance)
-        throw std::runtime_error("scrolling object '" + Object().Name() +
-                                 "' created before the game controller");
-    GameControl::Instance->AddScrollingObject(this);
+    if (!Run) throw std::runtime_error("scrolling object '" + Object().Name() + "' has no run");
+    Run->AddScrollingObject(*this);
 }
 
 void ScrollingObject::SetAtRest(bool atRest) {
@@ -22,8 +20,7 @@ void ScrollingObject::SetAtRest(bool atRest) {
     if (AtRest_) {
         SetScrollSpeed(0.0f);
     } else {
-        const GameControl& control = *GameControl::Instance;
-        SetScrollSpeed(control.SpeedFactor() * control.ScrollSpeed);
+        SetScrollSpeed(Run->WorldSpeed());
     }
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/time/Time.h"
-#include "game/GameControl.h"
+#include "world/RunView.h"
 #include "world/SpawnObject.h"
 
 void SpawnPool::OnCreate() {
@@ -34,8 +34,7 @@ void SpawnPool::OnCreate() {
 
 void SpawnPool::OnFrame() {
     if (SpawnTimeFactor == 0.0f) return;
-    const GameControl& control = *GameControl::Instance;
-    if (!control.InGame() || control.IsPaused()) return;
+    if (!Run->InGame() || Run->IsPaused()) return;
     TimeSinceLastSpawn_ += Time::DeltaTime();
     if (TimeSinceLastSpawn_ >= NextSpawnTime_ && !Spawns_.empty()) {
         OnSpawn();

@@ -15,10 +15,12 @@
 #include "engine/core/Vec2.h"
 #include "world/SpawnEventArgs.h"
 
+class RunView;
 class SpawnObject;
 
 class SpawnPool : public Component {
   public:
+    RunView* Run = nullptr;        // set by the scene; its run gates the timer
     Vec2 Offscreen;                // parking point of every object the pool makes
     Event<SpawnEventArgs> Spawn;   // raised after each spawn, handlers in subscription order
     int PoolSize = 0;              // objects in the ring

@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
-#include "world/RepeatingBackground.h"
+#include "world/RunView.h"
 
 namespace {
 constexpr Vec2 ThrowInPoint{10.0f, 5.0f};  // upper right, just outside the view
@@ -21,7 +21,7 @@ void Target::OnFirstFrame() { PutToRest(); }
 void Target::OnFrame() {
     if (!Body->IsAwake()) return;
     const Vec2 p = Object().Position();
-    if (p.x < -RepeatingBackground::GroundHorizontalLength || p.y <= FallOutY) Destroy();
+    if (p.x < -Run->GroundWidth() || p.y <= FallOutY) Destroy();
 }
 
 void Target::Destroy() {

@@ -8,16 +8,18 @@
 #include "world/SpawnObject.h"
 
 class RigidBody;
+class RunView;
 
 class Target : public SpawnObject {
   public:
-    int Points = 0;  // score value; set by the template
+    int Points = 0;          // score value; set by the template
+    RunView* Run = nullptr;  // set by the template; gives the left edge of the play area
 
     // Runs the base creation step, then takes the own body.
     void OnCreate() override;
     // Parked items sleep without gravity from the start.
     void OnFirstFrame() override;
-    // An awake item whose x is below -GroundHorizontalLength or whose y is at most -6 is returned.
+    // An awake item whose x is below minus the run's ground width or whose y is at most -6 is returned.
     void OnFrame() override;
 
     // Base Destroy (if in play), then PutToRest in every case.

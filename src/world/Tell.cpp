@@ -1,7 +1,7 @@
 #include "world/Tell.h"
 
 #include "engine/core/SceneObject.h"
-#include "world/RepeatingBackground.h"
+#include "world/RunView.h"
 #include "world/ScrollingObject.h"
 
 void Tell::OnCreate() {
@@ -10,7 +10,7 @@ void Tell::OnCreate() {
 }
 
 void Tell::OnFrame() {
-    if (Object().Position().x >= -RepeatingBackground::GroundHorizontalLength) return;
+    if (Object().Position().x >= -Run->GroundWidth()) return;
     Object().SetActive(false);
     ScrollingObject->SetAtRest(true);
 }

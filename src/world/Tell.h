@@ -5,14 +5,17 @@
 
 #include "engine/core/Component.h"
 
+class RunView;
 class ScrollingObject;
 
 class Tell : public Component {
   public:
     // Takes the own ScrollingObject and puts it at rest.
     void OnCreate() override;
-    // While shown: once x is strictly below -GroundHorizontalLength, hides the marker and stops it.
+    // While shown: once x is strictly below minus the run's ground width, hides the marker and
+    // stops it.
     void OnFrame() override;
 
     class ScrollingObject* ScrollingObject = nullptr;
+    RunView* Run = nullptr;  // set by the scene
 };

@@ -5,16 +5,19 @@
 
 #include "world/SpawnObject.h"
 
+class RunView;
+
 class Wall : public SpawnObject {
   public:
-    bool Scored = false;  // already scored; set by the character, cleared on every spawn
+    bool Scored = false;     // already scored; set by the character, cleared on every spawn
+    RunView* Run = nullptr;  // set by the template
 
     // Base Initialize, clears Scored, then moves the wall to (15, y) with y drawn between the
-    // bounds the controller's tuning and level give (cap = WallMaxY - (Level-1) x WallLevelReduction;
-    // low = cap with MaxWallHeight else WallMinY; high = max(WallMinY, cap)).
+    // bounds the run's wall heights and level give (cap = MaxY - (Level-1) x LevelReduction;
+    // low = cap with AlwaysHighest else MinY; high = max(MinY, cap)).
     void Initialize() override;
-    // Parks the wall, plays the explosion sound and sets the controller's explosion going where
-    // the wall stood (same height the explosion had), scrolling with the world.
+    // Parks the wall, plays the run's explosion sound and sets its explosion going where the wall
+    // stood (same height the explosion had), scrolling with the world.
     void BlowUp();
 
   private:

@@ -389,7 +389,7 @@ TEST(CharacterOutOfRunTest, ContactsBeforeTheRunAndAfterDeathAreIgnored) {
     EXPECT_EQ(s.Control().Score(), 0);
 
     s.Control().BeginGame();
-    Orvane::Dialogs::Clear();
+    s.Dialogs().Clear();
     early->Destroy();
     Wall& wall = dynamic_cast<Wall&>(s.Pool("Walls").OnSpawn());
     wall.Object().SetPosition({c.Object().Position().x + 2.0f, -1.0f});

@@ -7,18 +7,17 @@ using Orvane::Dialogs;
 
 namespace {
 
-// Three screens, all hidden, and an empty stack (the stack is static: each test starts clean).
+// Three screens, all hidden, and the scene's empty stack.
 struct DialogsTest : ::testing::Test {
     Scene scene;
+    Dialogs& dialogs = scene.CreateObject("Dialogs").AddComponent<Dialogs>();
     SceneObject* start = &scene.CreateObject("StartScreen");
     SceneObject* help = &scene.CreateObject("HelpScreen");
     SceneObject* about = &scene.CreateObject("AboutScreen");
 
     DialogsTest() {
-        Dialogs::Clear();
         for (auto* s : {start, help, about}) s->SetActive(false);
     }
-    ~DialogsTest() override { Dialogs::Clear(); }
 
     std::string Shown() const {
         std::string shown;
@@ -39,55 +38,55 @@ struct ActivationCounter : Component {
 }  // namespace
 
 TEST_F(DialogsTest, PushOnEmptyStackShowsTheScreen) {
-    Dialogs::Push(start);
+    dialogs.Push(start);
     EXPECT_EQ(Shown(), "StartScreen ");
-    EXPECT_EQ(Dialogs::Top(), start);
+    EXPECT_EQ(dialogs.Top(), start);
 }
 
 TEST_F(DialogsTest, PoppingTheOnlyScreenShowsNothing) {
-    Dialogs::Push(start);
-    Dialogs::Pop();
+    dialogs.Push(start);
+    dialogs.Pop();
     EXPECT_EQ(Shown(), "");
-    EXPECT_EQ(Dialogs::Count(), 0u);
+    EXPECT_EQ(dialogs.Count(), 0u);
 }
 
 TEST_F(DialogsTest, StartHelpAboutThenBackDown) {
-    Dialogs::Push(start);
-    Dialogs::Push(help);
+    dialogs.Push(start);
+    dialogs.Push(help);
     EXPECT_EQ(Shown(), "HelpScreen ");
-    Dialogs::Push(about);
+    dialogs.Push(about);
     EXPECT_EQ(Shown(), "AboutScreen ");
-    Dialogs::Pop();  // OK on the about screen
+    dialogs.Pop();  // OK on the about screen
     EXPECT_EQ(Shown(), "HelpScreen ");
-    Dialogs::Pop();  // done on the help screen
+    dialogs.Pop();  // done on the help screen
     EXPECT_EQ(Shown(), "StartScreen ");
-    EXPECT_EQ(Dialogs::Top(), start);
+    EXPECT_EQ(dialogs.Top(), start);
 }
 
 TEST_F(DialogsTest, ClearHidesEveryScreenAndALaterPopDoesNothing) {
-    Dialogs::Push(start);
-    Dialogs::Push(help);
-    Dialogs::Push(about);
+    dialogs.Push(start);
+    dialogs.Push(help);
+    dialogs.Push(about);
     start->SetActive(true);  // even a screen shown behind the stack's back is hidden
-    Dialogs::Clear();
+    dialogs.Clear();
     EXPECT_EQ(Shown(), "");
-    EXPECT_EQ(Dialogs::Count(), 0u);
+    EXPECT_EQ(dialogs.Count(), 0u);
     about->SetActive(true);
-    Dialogs::Pop();
+    dialogs.Pop();
     EXPECT_TRUE(about->ActiveSelf()) << "Pop on an empty stack must touch nothing";
 }
 
 TEST_F(DialogsTest, PushingTheTopScreenAgainStandsItTwice) {
     auto& counter = about->AddComponent<ActivationCounter>();
-    Dialogs::Push(help);
-    Dialogs::Push(about);
+    dialogs.Push(help);
+    dialogs.Push(about);
     const int shownBefore = counter.activations;
-    Dialogs::Push(about);
+    dialogs.Push(about);
     EXPECT_EQ(counter.activations, shownBefore + 1) << "hidden and shown again at once";
     EXPECT_EQ(Shown(), "AboutScreen ");
-    EXPECT_EQ(Dialogs::Count(), 3u);
-    Dialogs::Pop();
+    EXPECT_EQ(dialogs.Count(), 3u);
+    dialogs.Pop();
     EXPECT_EQ(Shown(), "AboutScreen ") << "the same screen is the new top";
-    Dialogs::Pop();
+    dialogs.Pop();
     EXPECT_EQ(Shown(), "HelpScreen ");
 }

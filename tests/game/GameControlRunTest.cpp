@@ -99,7 +99,7 @@ TEST(GameControlDeath, GameOverFourSecondsOfGameTimeAfterDeathAlsoWithPauses) {
     EXPECT_FALSE(c.RestartScreen->ActiveSelf());
     game.RunFor(0.15);
     EXPECT_TRUE(c.RestartScreen->ActiveSelf());
-    EXPECT_EQ(Orvane::Dialogs::Top(), c.RestartScreen);
+    EXPECT_EQ(game.Dialogs().Top(), c.RestartScreen);
     EXPECT_FALSE(c.ScoreAdded) << "a score of 0 stays out of the table";
     EXPECT_EQ(game.Get<Label>("RestartScreen/Text").Text(),
               "Your score (level): <color=red>0 (1)</color>\n\nHigh Scores:\n\n");
@@ -145,7 +145,7 @@ TEST(GameControlRestart, RestartReloadsIntoAFreshRunWithoutTheStartScreen) {
     EXPECT_EQ(fresh.Score(), 0);
     EXPECT_EQ(fresh.Level(), 1);
     EXPECT_FLOAT_EQ(fresh.SpeedFactor(), 5.0f);
-    EXPECT_EQ(Orvane::Dialogs::Count(), 0u);
+    EXPECT_EQ(game.Dialogs().Count(), 0u);
     EXPECT_FALSE(game.Find("StartScreen").ActiveSelf());
     EXPECT_FALSE(game.Find("RestartScreen").ActiveSelf());
     EXPECT_TRUE(game.Find("RunDisplay").ActiveSelf());
@@ -194,8 +194,8 @@ TEST(GameControlHelp, HelpScreenPausesAndClosingItDoesNotResume) {
     GameControl& c = game.Control();
     c.OpenHelpScreen();
     EXPECT_TRUE(c.IsPaused());
-    EXPECT_EQ(Orvane::Dialogs::Top(), c.HelpScreen);
-    Orvane::Dialogs::Pop();  // its done button
+    EXPECT_EQ(game.Dialogs().Top(), c.HelpScreen);
+    game.Dialogs().Pop();  // its done button
     EXPECT_TRUE(c.IsPaused());
     EXPECT_FALSE(c.HelpScreen->ActiveSelf());
 

@@ -13,7 +13,7 @@ std::string DataDir() { return gametest::ProcessDataDir("zandoro-real-scene-"); 
 // The controller checks none of its references: the scene must set every one.
 TEST(GameControlInTheGameScene, EveryReferenceIsSet) {
     RealScene scene(DataDir());
-    const GameControl& c = *GameControl::Instance;
+    const GameControl& c = scene.Control();
     const std::vector<std::pair<const char*, const void*>> references = {
         {"Character", c.Character},
         {"Lettuces", c.Lettuces},
@@ -73,26 +73,26 @@ TEST(GameControlInTheGameScene, EveryReferenceIsSet) {
 TEST(GameControlInTheGameScene, StartScreenRunDeathGameOverAndRestart) {
     RealScene scene(DataDir());
     scene.RunFor(0.5);
-    ASSERT_EQ(Orvane::Dialogs::Top(), GameControl::Instance->StartScreen);
-    EXPECT_FALSE(GameControl::Instance->RunDisplay->ActiveSelf());
+    ASSERT_EQ(scene.Control().Dialogs->Top(), scene.Control().StartScreen);
+    EXPECT_FALSE(scene.Control().RunDisplay->ActiveSelf());
     auto* play = scene.engine->GetScene().Find("StartScreen/PlayButton");
     ASSERT_NE(play, nullptr);
     EventSystem::Current()->Click(*play->GetComponent<Button>());
     scene.RunFor(1.0);
-    GameControl& c = *GameControl::Instance;
+    GameControl& c = scene.Control();
     ASSERT_TRUE(c.InGame());
     // Nobody jumps: the first wall ends the run.
     int frames = 0;
     while (c.InGame() && frames++ < 60 * 60) scene.engine->Frame(Engine::HeadlessFrame);
     ASSERT_FALSE(c.InGame()) << "no wall came within a minute";
     scene.RunFor(4.1);
-    EXPECT_EQ(Orvane::Dialogs::Top(), c.RestartScreen);
+    EXPECT_EQ(scene.Control().Dialogs->Top(), c.RestartScreen);
     EXPECT_TRUE(c.Dust->ActiveSelf());
     EXPECT_TRUE(c.Confusion->ActiveSelf());
 
     c.Restart();
     scene.RunFor(0.5);
-    EXPECT_TRUE(GameControl::Instance->InGame()) << "a restart begins the next run at once";
-    EXPECT_EQ(Orvane::Dialogs::Count(), 0u);
-    EXPECT_FALSE(GameControl::Instance->StartScreen->ActiveSelf());
+    EXPECT_TRUE(scene.Control().InGame()) << "a restart begins the next run at once";
+    EXPECT_EQ(scene.Control().Dialogs->Count(), 0u);
+    EXPECT_FALSE(scene.Control().StartScreen->ActiveSelf());
 }

@@ -25,9 +25,11 @@ bool Playing(AudioSource* source) { return source->IsPlaying(); }
 
 }  // namespace
 
-TEST(GameControlCreation, PublishesItselfAndDerivesTheTacoTimeInterval) {
+TEST(GameControlCreation, IsTheRunOfTheWorldAndDerivesTheTacoTimeInterval) {
     GameTestScene game;
-    EXPECT_EQ(GameControl::Instance, game.Find("GameControl").GetComponent<GameControl>());
+    const ScrollingObject& ground = game.Get<ScrollingObject>("Ground0");
+    EXPECT_EQ(ground.Run, static_cast<RunView*>(&game.Control()));
+    EXPECT_EQ(game.Control().ScrollingObjects().front(), &ground) << "registered when created";
     EXPECT_FLOAT_EQ(game.Control().TacoTimeWallSpawn(), 3.75f);
     EXPECT_EQ(game.Control().TacoPercentChance, 18);
     EXPECT_EQ(game.Pool("Walls").SpawnTimeFactor, 1.0f);
@@ -58,7 +60,7 @@ TEST(GameControlStart, FirstLaunchShowsTheStartScreenAndNothingMoves) {
     game.RunFor(10.0);
     EXPECT_FALSE(game.Find("RunDisplay").ActiveSelf());
     EXPECT_TRUE(game.Find("StartScreen").ActiveSelf());
-    EXPECT_EQ(Orvane::Dialogs::Top(), &game.Find("StartScreen"));
+    EXPECT_EQ(game.Dialogs().Top(), &game.Find("StartScreen"));
     EXPECT_FALSE(game.Control().InGame());
     for (const char* pool : {"Lettuces", "Walls", "Tacos"}) {
         EXPECT_EQ(game.Pool(pool).CurrentTarget(), 0) << pool;
@@ -74,7 +76,7 @@ TEST(GameControlStart, PlayButtonBeginsTheRun) {
     GameTestScene game(t);
     game.StartRun();
     GameControl& c = game.Control();
-    EXPECT_TRUE(GameControl::GameStarted);
+    EXPECT_TRUE(game.Session().GameStarted);
     EXPECT_TRUE(c.InGame());
     EXPECT_FALSE(game.Find("StartScreen").ActiveSelf());
     EXPECT_TRUE(game.Find("RunDisplay").ActiveSelf());
@@ -308,7 +310,7 @@ TEST(GameControlShare, SocialTextsCarryTheScoreAndTheLink) {
     GameTestScene game(Quiet([](GameControl& c) { c.DownloadLink = "https://example.org/zandoro"; }));
     game.StartRun();
     game.Control().SetScore(4200);
-    EXPECT_EQ(GameControl::SocialText(), "I just got a score of 4200 in Zandoro!");
+    EXPECT_EQ(game.Control().SocialText(), "I just got a score of 4200 in Zandoro!");
     EXPECT_EQ(game.Control().SocialTextWithLink(),
               "I just got a score of 4200 in Zandoro! Download it at https://example.org/zandoro!");
 }

@@ -24,7 +24,7 @@ std::vector<const PolygonCollider*> CollidersOf(const SceneObject& o) {
 
 TEST(GameSceneContent, PoolsSpawnedOnDemandOrOnlyInTacoTimeHaveTheirTimersOff) {
     RealScene scene(DataDir());
-    const GameControl& c = *GameControl::Instance;
+    const GameControl& c = scene.Control();
     const std::vector<std::pair<const char*, const SpawnPool*>> offPools = {
         {"WallTacos", c.WallTacos}, {"ScoreTexts", c.ScoreTexts}, {"TacoTimeTacos", c.TacoTimeTacos}};
     for (const auto& [name, pool] : offPools) EXPECT_EQ(pool->SpawnTimeFactor, 0.0f) << name;
@@ -32,7 +32,7 @@ TEST(GameSceneContent, PoolsSpawnedOnDemandOrOnlyInTacoTimeHaveTheirTimersOff) {
 
 TEST(GameSceneContent, EveryTacoTemplateIsTaggedTacoAndNoIngredientIs) {
     RealScene scene(DataDir());
-    const GameControl& c = *GameControl::Instance;
+    const GameControl& c = scene.Control();
     struct Case {
         const char* pool;
         const SpawnPool* spawns;
@@ -68,7 +68,7 @@ TEST(GameSceneContent, TheGroundIsThePlatformAndTwoEqualTilesEdgeToEdge) {
     for (const auto& o : s.Objects())
         if (o->GetComponent<RepeatingBackground>()) tiles.push_back(o.get());
     ASSERT_EQ(tiles.size(), 2u);
-    const float width = RepeatingBackground::GroundHorizontalLength;
+    const float width = scene.Control().GroundWidth();
     EXPECT_GT(width, 0.0f);
     for (const SceneObject* tile : tiles) {
         EXPECT_EQ(tile->GetComponent<SpriteRenderer>()->GetSprite()->WorldSize().x, width) << tile->Name();
@@ -80,7 +80,7 @@ TEST(GameSceneContent, TheGroundIsThePlatformAndTwoEqualTilesEdgeToEdge) {
 
 TEST(GameSceneContent, EveryWallHasASolidBodyAndATrailingTrigger) {
     RealScene scene(DataDir());
-    for (const SpawnObject* wall : GameControl::Instance->Walls->Spawns()) {
+    for (const SpawnObject* wall : scene.Control().Walls->Spawns()) {
         bool solid = false;
         bool trailing = false;
         for (const PolygonCollider* collider : CollidersOf(wall->Object())) {
@@ -97,7 +97,7 @@ TEST(GameSceneContent, EveryWallHasASolidBodyAndATrailingTrigger) {
 TEST(GameSceneContent, ABlownUpWallsExplosionEndsAndHidesItself) {
     RealScene scene(DataDir());
     scene.Frames(1);
-    GameControl& c = *GameControl::Instance;
+    GameControl& c = scene.Control();
     auto& wall = dynamic_cast<Wall&>(c.Walls->OnSpawn());
     wall.BlowUp();
     SceneObject& effect = c.Explosion->Object();

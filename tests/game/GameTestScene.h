@@ -40,6 +40,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
+#include "game/RunSession.h"
 #include "orvane/Dialogs.h"
 #include "orvane/Extensions.h"
 #include "persistence/Scores.h"
@@ -48,6 +49,7 @@
 #include "screens/Restart.h"
 #include "world/Explosion.h"
 #include "world/RepeatingBackground.h"
+#include "world/RunView.h"
 #include "world/ScrollingObject.h"
 #include "world/SpawnObject.h"
 #include "world/SpawnPool.h"
@@ -103,11 +105,14 @@ inline std::shared_ptr<const Sprite> BoxSprite(float widthUnits, float heightUni
     return Sprite::Make(std::move(image), 10.0f);
 }
 
-// Builds the scene; every reload calls it again with the same tuning.
-inline void BuildScene(Scene& scene, const Tuning& tuning) {
+// Builds the scene; every reload calls it again with the same tuning and session.
+inline void BuildScene(Scene& scene, const Tuning& tuning, RunSession& session) {
     // The controller first: everything that scrolls registers with it when created.
     SceneObject& controlObject = scene.CreateObject("GameControl");
     GameControl& control = controlObject.AddComponent<GameControl>();
+    control.Session = &session;
+    control.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
+    RunView& runView = control;
     if (tuning.control) tuning.control(control);
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
 
@@ -135,6 +140,7 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
     jump.SetEnabled(false);
     die.SetEnabled(false);
     Character& character = characterObject.AddComponent<Character>();
+    character.Control = &control;
     character.ColliderRun = &run;
     character.ColliderJump = &jump;
     character.ColliderDie = &die;
@@ -146,8 +152,8 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
         tile.SetPosition({20.0f * static_cast<float>(i), tuning.characterY - 2.0f});
         tile.AddComponent<SpriteRenderer>(BoxSprite(20.0f, 1.0f, Color::Green()));
         tile.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
-        tile.AddComponent<ScrollingObject>();
-        tile.AddComponent<RepeatingBackground>();
+        tile.AddComponent<ScrollingObject>().Run = &runView;
+        tile.AddComponent<RepeatingBackground>().Run = &runView;
     }
 
     // Pools.
@@ -155,6 +161,7 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
     auto makePool = [&](const char* name, const PoolTuning& t, Scene::Template prefab) {
         SceneObject& object = scene.CreateObject(name);
         auto& pool = object.AddComponent<SpawnPool>();
+        pool.Run = &runView;
         pool.PoolSize = t.size;
         pool.SpawnTimeLow = t.low;
         pool.SpawnTimeHigh = t.high;
@@ -163,14 +170,16 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
         pool.Prefab = std::move(prefab);
         return &pool;
     };
-    auto target = [](int points, bool taco) {
-        return [points, taco](SceneObject& o) {
+    auto target = [&runView](int points, bool taco) {
+        return [points, taco, &runView](SceneObject& o) {
             if (taco) o.SetTag("Taco");
             auto& b = o.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
             b.SetMass(1.0f);
             o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.6f, 0.6f}), Vec2{}, true);
-            o.AddComponent<ScrollingObject>();
-            o.AddComponent<Target>().Points = points;
+            o.AddComponent<ScrollingObject>().Run = &runView;
+            auto& item = o.AddComponent<Target>();
+            item.Points = points;
+            item.Run = &runView;
         };
     };
     control.Lettuces = makePool("Lettuces", tuning.items, target(10, false));
@@ -180,24 +189,24 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
     control.Cheeses = makePool("Cheeses", tuning.items, target(50, false));
     control.Tacos = makePool("Tacos", tuning.tacos, target(100, true));
     control.TacoTimeTacos = makePool("TacoTimeTacos", tuning.tacoTimeTacos, target(200, true));
-    control.Walls = makePool("Walls", tuning.walls, [](SceneObject& o) {
+    control.Walls = makePool("Walls", tuning.walls, [&runView](SceneObject& o) {
         o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
         o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.8f, 6.0f}), Vec2{0.0f, -3.0f});
         o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.2f, 12.0f}), Vec2{1.5f, 0.0f}, true);
-        o.AddComponent<ScrollingObject>();
-        o.AddComponent<Wall>();
+        o.AddComponent<ScrollingObject>().Run = &runView;
+        o.AddComponent<Wall>().Run = &runView;
     });
-    control.WallTacos = makePool("WallTacos", tuning.wallTacos, [](SceneObject& o) {
+    control.WallTacos = makePool("WallTacos", tuning.wallTacos, [&runView](SceneObject& o) {
         o.SetTag("Taco");
         o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
         o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.6f, 0.6f}), Vec2{}, true);
-        o.AddComponent<ScrollingObject>();
+        o.AddComponent<ScrollingObject>().Run = &runView;
         o.AddComponent<WallTaco>().Points = 500;
     });
-    control.ScoreTexts = makePool("ScoreTexts", tuning.scoreTexts, [](SceneObject& o) {
+    control.ScoreTexts = makePool("ScoreTexts", tuning.scoreTexts, [&runView](SceneObject& o) {
         o.AddComponent<UiRect>(Vec2{}, Vec2{200.0f, 40.0f});
         o.AddComponent<Label>("0");
-        o.AddComponent<ScoringText>();
+        o.AddComponent<ScoringText>().Run = &runView;
     });
 
     // Marker, explosion, death effects.
@@ -205,8 +214,8 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
     tell.SetPosition({0.0f, 2.0f});
     control.Tell = &tell.AddComponent<SpriteRenderer>(BoxSprite(0.5f, 0.5f, Color::Red()));
     tell.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
-    tell.AddComponent<ScrollingObject>();
-    tell.AddComponent<Tell>();
+    tell.AddComponent<ScrollingObject>().Run = &runView;
+    tell.AddComponent<Tell>().Run = &runView;
     tell.SetActive(false);
 
     SceneObject& explosion = scene.CreateObject("Explosion");
@@ -215,7 +224,7 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
     auto& blast = explosion.AddComponent<Animator>();
     control.Explosion = &blast;
     explosion.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
-    explosion.AddComponent<ScrollingObject>();
+    explosion.AddComponent<ScrollingObject>().Run = &runView;
     auto& effect = explosion.AddComponent<Explosion>();
     blast.AddState({"Idle", {BoxSprite(1.0f, 1.0f, Color::Clear())}});
     AnimationState boom{
@@ -305,6 +314,7 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
     control.TwitterScreen = screen("TwitterScreen");
     control.RestartScreen = screen("RestartScreen");
     auto& restart = control.RestartScreen->AddComponent<Restart>();
+    restart.Control = &control;
     SceneObject& restartText = scene.CreateObject("Text", control.RestartScreen);
     restart.Text = &restartText.AddComponent<Label>("");
     SceneObject& restartButton = scene.CreateObject("RestartButton", control.RestartScreen);
@@ -313,7 +323,7 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
     SceneObject& playButton = scene.CreateObject("PlayButton", control.StartScreen);
     playButton.AddComponent<UiRect>(Vec2{0.0f, 0.0f}, Vec2{200.0f, 60.0f});
     playButton.AddComponent<Button>().OnClick([&control] {
-        Orvane::Dialogs::Pop();
+        control.Dialogs->Pop();
         control.BeginGame();
     });
 
@@ -321,31 +331,34 @@ inline void BuildScene(Scene& scene, const Tuning& tuning) {
         SceneObject& o = scene.CreateObject("Scroller" + std::to_string(i));
         o.SetPosition({-40.0f, 10.0f + static_cast<float>(i)});
         o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
-        o.AddComponent<ScrollingObject>();
+        o.AddComponent<ScrollingObject>().Run = &runView;
     }
 }
 
-// Clears the state that outlives a scene, and the table file a run before may have saved.
-inline void ResetStatics(const std::string& dataDir) {
+// Runs on dataDir with no table stored there yet (a run before may have saved one).
+inline void UseEmptyDataDirectory(const std::string& dataDir) {
     std::filesystem::remove(std::filesystem::path(dataDir) / "Scores.dat");
-    scenetest::ResetSceneStatics(dataDir, 12345);
+    scenetest::UseDataDirectoryAndSeed(dataDir, 12345);
 }
 
 class GameTestScene : public scenetest::EngineTestScene {
   public:
-    explicit GameTestScene(Tuning tuning = {}, bool keepStatics = false) : tuning_(std::move(tuning)) {
+    explicit GameTestScene(Tuning tuning = {}) : tuning_(std::move(tuning)) {
         const auto dir =
             std::filesystem::temp_directory_path() / ("zandoro-game-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         dataDir_ = dir.string();
-        if (!keepStatics) ResetStatics(dataDir_);
+        UseEmptyDataDirectory(dataDir_);
         for (auto [level, score] : tuning_.scores) Scores::Add(level, score);
         EngineOptions options;
         options.headless = true;
         options.render = false;
-        Start(options, [this](Scene& scene) { BuildScene(scene, tuning_); });
+        Start(options, [this](Scene& scene) { BuildScene(scene, tuning_, session_); });
     }
     ~GameTestScene() { ShutDown(); }
+
+    // What the scene keeps across its reloads.
+    const RunSession& Session() const { return session_; }
 
     Character& GetCharacter() { return *Control().Character; }
     SpawnPool& Pool(const std::string& name) { return Get<SpawnPool>(name); }
@@ -362,7 +375,7 @@ class GameTestScene : public scenetest::EngineTestScene {
     }
     // Starts a run from the start screen (first frame, then the play button).
     void StartRun() {
-        if (!GameControl::GameStarted) {
+        if (!session_.GameStarted) {
             Frame();  // the controller's first frame shows the start screen
             EventSystem::Current()->Click(Get<Button>("StartScreen/PlayButton"));
         }
@@ -377,6 +390,7 @@ class GameTestScene : public scenetest::EngineTestScene {
 
   private:
     Tuning tuning_;
+    RunSession session_;
     std::string dataDir_;
 };
 

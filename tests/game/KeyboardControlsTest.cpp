@@ -24,8 +24,8 @@ struct KeyboardScene : ::testing::Test {
 
 TEST_F(KeyboardScene, EscapeWalksBackThroughTheScreensAndQuitsFromTheStartScreen) {
     ASSERT_TRUE(Shown("StartScreen"));
-    Orvane::Dialogs::Push(GameControl::Instance->HelpScreen);
-    Orvane::Dialogs::Push(GameControl::Instance->AboutScreen);
+    scene.Control().Dialogs->Push(scene.Control().HelpScreen);
+    scene.Control().Dialogs->Push(scene.Control().AboutScreen);
     Press(Key::Escape);
     EXPECT_TRUE(Shown("HelpScreen"));
     EXPECT_FALSE(Shown("AboutScreen"));
@@ -38,14 +38,14 @@ TEST_F(KeyboardScene, EscapeWalksBackThroughTheScreensAndQuitsFromTheStartScreen
 
 TEST_F(KeyboardScene, PPausesAndResumesARunAndMMutesAndUnmutes) {
     Press(Key::P);  // no run yet: nothing to pause
-    EXPECT_FALSE(GameControl::Instance->IsPaused());
-    GameControl::Instance->StartScreen->GetComponent<Start>()->OnPlayClicked();
+    EXPECT_FALSE(scene.Control().IsPaused());
+    scene.Control().StartScreen->GetComponent<Start>()->OnPlayClicked();
     Frames(1);
     Press(Key::P);
-    EXPECT_TRUE(GameControl::Instance->IsPaused());
+    EXPECT_TRUE(scene.Control().IsPaused());
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     Press(Key::P);
-    EXPECT_FALSE(GameControl::Instance->IsPaused());
+    EXPECT_FALSE(scene.Control().IsPaused());
     Press(Key::M);
     EXPECT_EQ(AudioListener::Volume(), 0.0f);
     EXPECT_TRUE(Shown("RunDisplay/UnmuteButton"));
@@ -56,10 +56,10 @@ TEST_F(KeyboardScene, PPausesAndResumesARunAndMMutesAndUnmutes) {
 
 TEST_F(KeyboardScene, SpaceJumpsDuringARunOnly) {
     Press(Key::Space);  // on the start screen: no jump
-    EXPECT_FALSE(GameControl::Instance->Character->IsJumping());
-    GameControl::Instance->StartScreen->GetComponent<Start>()->OnPlayClicked();
+    EXPECT_FALSE(scene.Control().Character->IsJumping());
+    scene.Control().StartScreen->GetComponent<Start>()->OnPlayClicked();
     Frames(30);
     Press(Key::Space);
     Frames(2);
-    EXPECT_TRUE(GameControl::Instance->Character->IsJumping());
+    EXPECT_TRUE(scene.Control().Character->IsJumping());
 }

@@ -1,5 +1,5 @@
-// RealGameScene: the game's own scene (GameScene::Build), headless, with the statics that a
-// test may have changed reset first and restored afterwards.
+// RealGameScene: the game's own scene (GameScene::Builder), headless, on a data directory with
+// no table yet.
 #pragma once
 
 #include <memory>
@@ -14,21 +14,14 @@ struct RealGameScene {
     std::unique_ptr<Engine> engine;
 
     explicit RealGameScene(const std::string& dataDir) {
-        ResetStatics(dataDir);
+        UseEmptyDataDirectory(dataDir);
         EngineOptions options;
         options.headless = true;
         options.render = false;
         engine = std::make_unique<Engine>(options);
-        engine->Start({GameScene::Build});
+        engine->Start({GameScene::Builder()});
     }
-    ~RealGameScene() {
-        Orvane::Dialogs::Clear();
-        engine.reset();
-        Time::SetTimeScale(1.0f);
-        AudioListener::SetPause(false);
-        AudioListener::SetVolume(1.0f);
-        Application::ClearQuit();
-    }
+    GameControl& Control() { return *engine->GetScene().FindComponent<GameControl>(); }
     void RunFor(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine->Frame(Engine::HeadlessFrame);

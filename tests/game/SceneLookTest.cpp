@@ -23,25 +23,21 @@ struct LookScene {
         const auto dir =
             std::filesystem::temp_directory_path() / ("zandoro-look-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        gametest::ResetStatics(dir.string());
+        gametest::UseEmptyDataDirectory(dir.string());
         EngineOptions options;
         options.headless = true;
         options.render = false;
         options.width = width;
         options.height = height;
         engine = std::make_unique<Engine>(options);
-        engine->Start({[](Scene& scene) {
-            GameScene::Build(scene);
+        engine->Start({[session = std::make_shared<RunSession>()](Scene& scene) {
+            GameScene::Build(scene, *session);
             // The screens may already show them; then they are not added twice.
             if (!scene.Find("HelpScreen/Pictures")) HelpPictures::Build(scene, *scene.Find("HelpScreen"));
         }});
     }
-    ~LookScene() {
-        Orvane::Dialogs::Clear();
-        engine.reset();
-        Time::SetTimeScale(1.0f);
-        AudioListener::SetPause(false);
-    }
+
+    GameControl& Control() { return *engine->GetScene().FindComponent<GameControl>(); }
     SceneObject& Find(const std::string& path) const {
         SceneObject* o = engine->GetScene().Find(path);
         if (!o) throw std::runtime_error("no object " + path);
@@ -124,7 +120,7 @@ TEST(ParallaxLayer, StripsScrollAtTheirShareOfTheWorldSpeedOnlyWhileTheRunUpdate
     EXPECT_EQ(hills.Position().x, hillsBefore) << "the start screen: no run, no scrolling";
     EXPECT_LT(clouds.Position().x, cloudsBefore) << "clouds drift on their own";
 
-    GameControl& control = *GameControl::Instance;
+    GameControl& control = s.Control();
     control.BeginGame();
     s.Frames(1);
     const auto& layer = *hills.GetComponent<ParallaxLayer>();
@@ -144,7 +140,7 @@ TEST(ParallaxLayer, StripsScrollAtTheirShareOfTheWorldSpeedOnlyWhileTheRunUpdate
 
 TEST(ParallaxLayer, ATileThatLeavesOnTheLeftComesBackTwoWidthsOnAndThePairStaysEdgeToEdge) {
     LookScene s;
-    GameControl::Instance->BeginGame();
+    s.Control().BeginGame();
     SceneObject& a = s.Find("Mesas0");
     SceneObject& b = s.Find("Mesas1");
     const float width = a.GetComponent<ParallaxLayer>()->Width;
@@ -185,7 +181,7 @@ TEST(SceneSounds, EverySoundSetHasAtLeastThreeDistinctClips) {
 // is drawn around him by a child, and his own picture keeps the runner's size.
 TEST(FireballFlames, BurnAroundTheRunnerOnlyInTacoTimeAndLeaveHisOutlineAlone) {
     LookScene s;
-    GameControl& control = *GameControl::Instance;
+    GameControl& control = s.Control();
     control.BeginGame();
     s.Frames(5);
     SceneObject& character = s.Find("Character");

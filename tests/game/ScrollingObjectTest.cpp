@@ -17,13 +17,14 @@ gametest::Tuning QuietTuning() {
 
 // A dynamic body that scrolls: physics (gravity) changes its velocity between speed changes.
 SceneObject& AddFallingScroller(Scene& scene, Vec2 startVelocity = {}) {
+    RunView* run = scene.FindComponent<GameControl>();
     return scene.Instantiate(
-        [startVelocity](SceneObject& o) {
+        [startVelocity, run](SceneObject& o) {
             o.SetPosition({0.0f, 20.0f});
             auto& body = o.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
             body.SetVelocity(startVelocity);
             o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.5f, 0.5f}), Vec2{}, true);
-            o.AddComponent<ScrollingObject>();
+            o.AddComponent<ScrollingObject>().Run = run;
         },
         "Falling");
 }
@@ -102,9 +103,9 @@ void HoldTiles(GameTestScene& s) {
 
 TEST(RepeatingBackgroundTest, TheFirstFramePublishesTheTileWidth) {
     GameTestScene s(QuietTuning());
-    EXPECT_EQ(RepeatingBackground::GroundHorizontalLength, 0.0f);
+    EXPECT_EQ(s.Control().GroundWidth(), 0.0f);
     s.Frame();
-    EXPECT_EQ(RepeatingBackground::GroundHorizontalLength, 20.0f);
+    EXPECT_EQ(s.Control().GroundWidth(), 20.0f);
 }
 
 TEST(RepeatingBackgroundTest, ATileJumpsForwardOnlyWhenStrictlyPastOneWidth) {
@@ -135,7 +136,7 @@ TEST(RepeatingBackgroundTest, NoTileMovesOnBeforeTheRunOrWhilePaused) {
     EXPECT_EQ(tile.Position().x, -25.0f);
 
     s.Control().BeginGame();
-    Orvane::Dialogs::Clear();
+    s.Dialogs().Clear();
     HoldTiles(s);
     s.Control().SetIsPaused(true);
     s.RunFor(0.5);

@@ -12,33 +12,33 @@ using worldtest::QuietTuning;
 
 namespace {
 
-// A plain pooled item: a kinematic scroller with the base SpawnObject.
-void PlainItem(SceneObject& o) {
-    o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
-    o.AddComponent<ScrollingObject>();
-    o.AddComponent<SpawnObject>();
-}
-
 struct PoolSettings {
     int size = 3;
     float low = 1.0f;
     float high = 2.0f;
     float factor = 1.0f;
-    Scene::Template prefab = PlainItem;
+    Scene::Template prefab = {};  // none: a plain item, a kinematic scroller with the base SpawnObject
 };
 
 constexpr Vec2 Parking{-80.0f, 40.0f};
 
 SpawnPool& MakePool(Scene& scene, const PoolSettings& p) {
+    RunView* run = scene.FindComponent<GameControl>();
+    auto plainItem = [run](SceneObject& o) {
+        o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+        o.AddComponent<ScrollingObject>().Run = run;
+        o.AddComponent<SpawnObject>();
+    };
     SceneObject& o = scene.Instantiate(
-        [&p](SceneObject& object) {
+        [&p, run, plainItem](SceneObject& object) {
             auto& pool = object.AddComponent<SpawnPool>();
+            pool.Run = run;
             pool.PoolSize = p.size;
             pool.SpawnTimeLow = p.low;
             pool.SpawnTimeHigh = p.high;
             pool.SpawnTimeFactor = p.factor;
             pool.Offscreen = Parking;
-            pool.Prefab = p.prefab;
+            pool.Prefab = p.prefab ? p.prefab : Scene::Template(plainItem);
         },
         "TestPool");
     return *o.GetComponent<SpawnPool>();
@@ -229,7 +229,7 @@ TEST(SpawnPoolTest, NoTimeAccumulatesBeforeTheRunOrWhilePaused) {
     EXPECT_TRUE(pool.Spawns()[0]->IsDestroyed());
 
     s.Control().BeginGame();
-    Orvane::Dialogs::Clear();
+    s.Dialogs().Clear();
     s.Control().SetIsPaused(true);
     s.RunFor(1.0);
     EXPECT_EQ(pool.TimeSinceLastSpawn(), 0.0f);

@@ -102,7 +102,7 @@ TEST(DialogStackOnTheScreens, StartHelpAboutThenBackDownAndPlay) {
     EXPECT_EQ(Shown(game), "StartScreen ");
     game.Click("StartScreen/PlayButton");
     EXPECT_EQ(Shown(game), "") << "play pops the last screen: nothing shown";
-    EXPECT_EQ(Orvane::Dialogs::Count(), 0u);
+    EXPECT_EQ(game.Dialogs().Count(), 0u);
     EXPECT_TRUE(game.Control().InGame());
 }
 
@@ -126,12 +126,12 @@ TEST(DialogStackOnTheScreens, TwitterOverTheGameOverScreenAndBackThenRestartClea
     EXPECT_EQ(Shown(game), "RestartScreen ");
     game.Click("RestartScreen/TwitterButton");
     EXPECT_EQ(Shown(game), "TwitterScreen ");
-    EXPECT_EQ(Orvane::Dialogs::Count(), 2u);
+    EXPECT_EQ(game.Dialogs().Count(), 2u);
     game.Click("TwitterScreen/CancelButton");
     EXPECT_EQ(Shown(game), "RestartScreen ");
     game.Click("RestartScreen/RestartButton");
     game.Frame();
-    EXPECT_EQ(Orvane::Dialogs::Count(), 0u);
+    EXPECT_EQ(game.Dialogs().Count(), 0u);
     EXPECT_EQ(Shown(game), "") << "the reloaded scene begins a run at once";
     EXPECT_TRUE(game.Control().InGame());
 }

@@ -1,5 +1,5 @@
 // ScreenTestScene: the real game scene (every screen as the game builds it) on the real engine,
-// headless, with its own data directory, and the state that outlives a scene reset first.
+// headless, with its own data directory.
 // Frames are 1/60 s of unscaled time; waits for network answers are bounded in wall-clock
 // time, since the peer answers in real time however fast the frames run.
 #pragma once
@@ -61,27 +61,22 @@ class TempDir {
     std::string path_;
 };
 
-// Clears what outlives a scene: static fields, the listener, time, the table.
-inline void ResetStatics(const std::string& dataDir) { scenetest::ResetSceneStatics(dataDir, 4242); }
-
 struct SceneOptions {
     int width = Screen::DefaultWidth;
     int height = Screen::DefaultHeight;
-    bool render = false;       // draw frames (layout reads sizes either way)
-    bool keepStatics = false;  // a second scene of the same test ("after a restart")
+    bool render = false;  // draw frames (layout reads sizes either way)
 };
 
 class ScreenTestScene : public scenetest::EngineTestScene {
   public:
     explicit ScreenTestScene(const std::string& dataDir, SceneOptions options = {}) {
-        if (!options.keepStatics) ResetStatics(dataDir);
-        Settings::SetDataDirectoryOverride(dataDir);
+        scenetest::UseDataDirectoryAndSeed(dataDir, 4242);
         EngineOptions engine;
         engine.headless = true;
         engine.render = options.render;
         engine.width = options.width;
         engine.height = options.height;
-        Start(engine, GameScene::Build);
+        Start(engine, GameScene::Builder());
     }
     ~ScreenTestScene() {
         ShutDown();

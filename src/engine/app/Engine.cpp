@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlEventPump.h"
 #include "engine/net/HttpClient.h"
@@ -24,8 +25,11 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         if (!frameLog_) throw std::runtime_error(std::string("cannot write the frame log ") + frameLog);
     }
     Application::SetHeadless(options.headless);
+    // A new engine starts as a new program does, whatever an engine before it left behind.
     Application::ClearQuit();
     Time::Reset();
+    AudioListener::SetVolume(1.0f);
+    AudioListener::SetPause(false);
     if (options.headless) {
         // No display and no sound device: the off-screen picture and the null audio backend.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -34,7 +34,8 @@ public:
     static constexpr float HeadlessFrame = 1.0f / 60.0f;
     static constexpr float LongestFrame = 0.1f;  // a stalled window frame counts as this long
 
-    // Starts SDL, the picture and audio; throws std::runtime_error when they cannot start.
+    // Starts SDL, the picture and audio, with the clock at 0, the listener at full volume and
+    // unpaused, and no quit asked for; throws std::runtime_error when they cannot start.
     explicit Engine(const EngineOptions& options);
     ~Engine();
     Engine(const Engine&) = delete;
