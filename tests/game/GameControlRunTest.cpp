@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "GameTestScene.h"
 
@@ -124,6 +125,34 @@ TEST(GameControlDeath, FinishedRunEntersTheTableAndIsSaved) {
     Scores::Load();
     ASSERT_EQ(Scores::Instance().TopScores.size(), 3u) << "what was saved is what the table held";
     EXPECT_EQ(Scores::Instance().TopScores[1], SavedScore(1, 300));
+}
+
+// The controller only announces the end; what it announces is already in the saved table.
+TEST(GameControlDeath, RunEndedCarriesTheRunOnceItIsSaved) {
+    Tuning t = Quiet();
+    t.scores = {{2, 900}};
+    GameTestScene game(t);
+    game.StartRun();
+    GameControl& c = game.Control();
+    c.SetLevel(3);
+    c.SetScore(450);
+    std::vector<RunEnd> ends;
+    std::vector<bool> savedAtEnd;
+    c.RunEnded.Subscribe([&](RunEnd& end) {
+        ends.push_back(end);
+        savedAtEnd.push_back(std::filesystem::exists(std::filesystem::path(game.DataDir()) / "Scores.dat"));
+    });
+    c.CharacterDied();
+    game.RunFor(3.9);
+    EXPECT_TRUE(ends.empty()) << "4 s of game time after the death";
+    game.RunFor(0.2);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].Score, 450);
+    EXPECT_EQ(ends[0].Level, 3);
+    EXPECT_TRUE(ends[0].ScoreAdded);
+    EXPECT_TRUE(savedAtEnd[0]);
+    game.RunFor(10.0);
+    EXPECT_EQ(ends.size(), 1u) << "once a run";
 }
 
 TEST(GameControlRestart, RestartReloadsIntoAFreshRunWithoutTheStartScreen) {

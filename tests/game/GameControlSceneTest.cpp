@@ -96,3 +96,27 @@ TEST(GameControlInTheGameScene, StartScreenRunDeathGameOverAndRestart) {
     EXPECT_EQ(scene.Control().Dialogs->Count(), 0u);
     EXPECT_FALSE(scene.Control().StartScreen->ActiveSelf());
 }
+
+// A game left with its screens open and a run begun is no concern of the next engine: it starts
+// on its start screen with a stack of one, as a new program does.
+TEST(GameControlInTheGameScene, ANewEngineStartsAfreshWhateverTheLastOneLeft) {
+    {
+        RealScene scene(DataDir());
+        scene.RunFor(0.2);
+        scene.Control().Dialogs->Clear();
+        scene.Control().BeginGame();
+        scene.Control().OpenHelpScreen();
+        scene.Control().Mute();
+        scene.RunFor(0.2);
+        ASSERT_TRUE(scene.Shown("HelpScreen"));
+    }
+    RealScene scene(DataDir());
+    scene.RunFor(0.2);
+    EXPECT_FALSE(scene.Control().InGame());
+    EXPECT_EQ(scene.Control().Dialogs->Count(), 1u);
+    EXPECT_EQ(scene.Control().Dialogs->Top(), scene.Control().StartScreen);
+    EXPECT_FALSE(scene.Shown("HelpScreen"));
+    EXPECT_EQ(Time::TimeScale(), 1.0f) << "the help screen paused the last one";
+    EXPECT_EQ(AudioListener::Volume(), 1.0f);
+    EXPECT_FALSE(AudioListener::IsPaused());
+}

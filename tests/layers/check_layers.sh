@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# scripts/check-layers passes the real tree, and on a small tree of its own fails exactly on the
+# includes that point up.
+#   check_layers.sh SOURCE_DIR
+set -euo pipefail
+root=$1
+check="$root/scripts/check-layers"
+"$check" "$root/src"
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree"/{engine/core,orvane/twitter,world,game,screens}
+printf '#include "engine/core/Vec2.h"\n#include <vector>\n#include "BuildSettings.h"\n' > "$tree/world/Down.h"
+printf '#include "world/Down.h"\n#include "game/Other.h"\n' > "$tree/game/Same.cpp"
+printf '#include "game/Same.h"\n' > "$tree/screens/Up.cpp"
+printf '#include "world/Down.h"\n' > "$tree/engine/core/Up.h"
+printf '#include "orvane/twitter/API.h"\n' > "$tree/orvane/Up.cpp"
+printf '#include "orvane/Dialogs.h"\n' > "$tree/orvane/twitter/Down.cpp"
+printf '  #  include "screens/Up.h"\n' > "$tree/game/Up.cpp"
+
+if out=$("$check" "$tree" 2>&1); then
+  echo "upward includes were let through" >&2
+  exit 1
+fi
+expected="src/engine/core/Up.h:1: engine may not include world/Down.h (world is above it)
+src/game/Up.cpp:1: game may not include screens/Up.h (screens is above it)
+src/orvane/Up.cpp:1: orvane may not include orvane/twitter/API.h (orvane/twitter is above it)"
+actual=$(echo "$out" | sort)
+if [ "$actual" != "$expected" ]; then
+  printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$actual" >&2
+  exit 1
+fi
+echo "layers: ok"
