@@ -245,5 +245,4 @@ TEST(GameControlQuit, QuitEndsTheRunAndTheProgramButNotInTheEditor) {
     game.Control().Quit();
     EXPECT_TRUE(Application::QuitRequested());
     EXPECT_FALSE(game.Control().InGame());
-    Application::ClearQuit();
 }

@@ -78,10 +78,7 @@ class ScreenTestScene : public scenetest::EngineTestScene {
         engine.height = options.height;
         Start(engine, GameScene::Builder());
     }
-    ~ScreenTestScene() {
-        ShutDown();
-        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
-    }
+    ~ScreenTestScene() { ShutDown(); }
 
     EventSystem& Events() { return *EventSystem::Current(); }
     bool Shown(const std::string& path) { return Find(path).IsActive(); }
