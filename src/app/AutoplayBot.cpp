@@ -122,7 +122,7 @@ void AutoplayBot::PlayRun(const GameControl& control) {
 
     // How a jump feels: the lift of one tap and the pull of gravity.
     const float gravity = std::fabs(PhysicsWorld::Instance().Gravity().y) * body.GravityScale();
-    const float lift = control.GravityFactor * Character::UpForce * Time::FixedStep / body.Mass();
+    const float lift = control.Def.GravityFactor * Character::UpForce * Time::FixedStep / body.Mass();
     const float oneJump = lift * lift / (2.0f * gravity);
     const float feet = me.min.y;
     const float rising = body.Velocity().y;

@@ -80,7 +80,7 @@ void Character::OnPhysicsStep() {
     if (Clicked_) {
         // From zero vertical speed, so a tap while rising restarts the climb.
         Body->SetVelocity({0.0f, 0.0f});
-        Body->AddForce({0.0f, control.GravityFactor * UpForce});
+        Body->AddForce({0.0f, control.Def.GravityFactor * UpForce});
         SetIsJumping(true);
         Clicked_ = false;
         return;

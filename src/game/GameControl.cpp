@@ -59,18 +59,17 @@ GameControl::GameControl() : DownloadLink(Settings::DownloadLink()) {}
 // --- Creation and engine steps ---
 
 void GameControl::OnCreate() {
-    // Unguarded on purpose: no walls per Taco Time means an endless interval, so none come.
-    TacoTimeWallSpawn_ = TacoTimeLimit / static_cast<float>(WallsDuringTacoTime);
-    if (AlwaysWallTacos) TacoPercentChance = 100;
-    if (NoWalls) Walls->SpawnTimeFactor = 0.0f;
-    if (NoObjects) {
+    Rules.FixTacoTimeWallSpawn();
+    if (Def.AlwaysWallTacos) Def.TacoPercentChance = 100;
+    if (Def.NoWalls) Walls->SpawnTimeFactor = 0.0f;
+    if (Def.NoObjects) {
         for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses, Tacos})
             pool->SpawnTimeFactor = 0.0f;
     }
 }
 
 void GameControl::OnFirstFrame() {
-    Character->Body->SetGravityScale(GravityFactor);
+    Character->Body->SetGravityScale(Def.GravityFactor);
     Walls->Spawn.Subscribe([this](SpawnEventArgs& args) { OnWallSpawn(args); });
     if (Session->GameStarted) {
         BeginGame();
@@ -82,31 +81,23 @@ void GameControl::OnFirstFrame() {
 
 void GameControl::OnFrame() {
     // Taco Time runs on unpaused frame time.
-    if (!IsUpdating() || !InTacoTime_) return;
-    TotalInTacoTime += Time::DeltaTime();
-    if (TotalInTacoTime >= TacoTimeLimit) SetInTacoTime(false);
+    if (Rules.TickTacoTime(Time::DeltaTime())) SetInTacoTime(false);
 }
 
 void GameControl::OnPhysicsStep() {
     // Counted in physics steps, which stand still while paused.
-    if (!InGame_ || LevelChangeByPoints) return;
-    SecondsSinceLastLevel += Time::DeltaTime();
-    if (SecondsSinceLastLevel >= SecondsBetweenLevels) {
-        SetLevel(Level_ + 1);
-        SecondsSinceLastLevel = 0.0f;
-    }
+    if (Rules.TickLevelClock(Time::DeltaTime())) SetLevel(Rules.Level() + 1);
 }
 
 void GameControl::OnApplicationPause(bool paused) {
     // Coming back changes nothing: the player resumes with the play button.
-    if (InGame_ && paused) SetIsPaused(true);
+    if (Rules.InGame() && paused) SetIsPaused(true);
 }
 
 // --- Properties ---
 
 void GameControl::SetInGame(bool value) {
-    if (value == InGame_) return;
-    InGame_ = value;
+    if (!Rules.SetInGame(value)) return;
     if (value) {
         BackgroundMusic->Play();
         return;
@@ -118,35 +109,33 @@ void GameControl::SetInGame(bool value) {
 }
 
 void GameControl::SetInTacoTime(bool value) {
-    if (value == InTacoTime_) return;
-    InTacoTime_ = value;
+    if (!Rules.SetInTacoTime(value)) return;
     if (value) {
         for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses})
             pool->SpawnTimeFactor = 0.0f;
-        if (!NoObjects) {
-            Tacos->SpawnTimeFactor = TacoSpawnTimeFactor();
+        if (!Def.NoObjects) {
+            Tacos->SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
             TacoTimeTacos->SpawnTimeFactor = TacoTimeTacosFactor;
         }
         WallSpawnTimeLow = Walls->SpawnTimeLow;
         WallSpawnTimeHigh = Walls->SpawnTimeHigh;
-        Walls->SpawnTimeLow = TacoTimeWallSpawn_;
-        Walls->SpawnTimeHigh = TacoTimeWallSpawn_;
+        Walls->SpawnTimeLow = Rules.TacoTimeWallSpawn();
+        Walls->SpawnTimeHigh = Rules.TacoTimeWallSpawn();
         Walls->GenerateNextSpawnTime();
-        TotalInTacoTime = 0.0f;
         WallTacos->DestroyAll();
         TacoTimeSounds.PlayNext();
         StartRoutine(PlayMusic());
-        InTacoTimeText->Blink(TacoTimeLimit);
+        InTacoTimeText->Blink(Def.TacoTimeLimit);
         Character->SetInTacoTime(true);
         return;
     }
     MexicanHatDance->Pause();
     BackgroundMusic->Play();
-    if (!NoWalls) Walls->SpawnTimeFactor = 1.0f;
-    if (!NoObjects) {
+    if (!Def.NoWalls) Walls->SpawnTimeFactor = 1.0f;
+    if (!Def.NoObjects) {
         for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses})
             pool->SpawnTimeFactor = 1.0f;
-        Tacos->SpawnTimeFactor = TacoSpawnTimeFactor();
+        Tacos->SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
         Tacos->GenerateNextSpawnTime();
         TacoTimeTacos->SpawnTimeFactor = 0.0f;
     }
@@ -157,8 +146,7 @@ void GameControl::SetInTacoTime(bool value) {
 }
 
 void GameControl::SetIsPaused(bool value) {
-    if (value == IsPaused_) return;
-    IsPaused_ = value;
+    if (!Rules.SetIsPaused(value)) return;
     if (value) {
         Time::SetTimeScale(0.0f);
         AudioListener::SetPause(true);
@@ -174,20 +162,17 @@ void GameControl::SetIsPaused(bool value) {
 
 void GameControl::SetScore(int value) {
     // A zero score takes every assignment, so a new run always labels its 0.
-    if (Score_ != 0 && (!InGame_ || value == Score_)) return;
-    Score_ = value;
+    if (!Rules.AcceptsScore(value)) return;
     const int topScore = Scores::HighScore();
-    if (topScore != 0 && !HighScoreReached && Score_ > topScore) {
+    const RunRules::ScoreChange change = Rules.SetScore(value, topScore);
+    if (change.TopScorePassed) {
         HighScoreSounds.PlayNext();
         NewHighScoreText->Blink(HighScoreBlinkSeconds);
-        HighScoreReached = true;
     }
-    SetNumberText(*ScoreText, "Score: ", Score_);
-    if (Score_ != 0) ScoreSound->Play();
-    if (LevelChangeByPoints)
-        SetLevel(static_cast<int>(static_cast<float>(Score_) / PointsBetweenLevels + 1.0f));
-    if (Score_ > CurrentHighScore) {
-        CurrentHighScore = Score_;
+    SetNumberText(*ScoreText, "Score: ", Rules.Score());
+    if (Rules.Score() != 0) ScoreSound->Play();
+    if (change.LevelByPoints) SetLevel(*change.LevelByPoints);
+    if (change.BestRaised) {
         SetHighScore();
         if (topScore > 0 && !NewHighScoreReached) {
             HighScoreText->Object().GetComponent<Blinking>()->Blink(HighScoreBlinkSeconds);
@@ -198,37 +183,29 @@ void GameControl::SetScore(int value) {
 
 void GameControl::SetHighScore() {
     const int topScore = Scores::HighScore();
-    if (topScore > 0 && Score_ > topScore) HighScoreText->SetColor(Color::Red());
-    SetNumberText(*HighScoreText, "High Score: ", CurrentHighScore);
+    if (topScore > 0 && Rules.Score() > topScore) HighScoreText->SetColor(Color::Red());
+    SetNumberText(*HighScoreText, "High Score: ", Rules.BestScore());
 }
 
 void GameControl::SetLevel(int value) {
-    if (value == Level_) return;
-    Level_ = value;
-    int offset = 0;
-    if (value != 1) {
+    const RunRules::LevelChange change = Rules.SetLevel(value);
+    if (!change.Changed) return;
+    if (change.Announced) {
         NewLevelSounds.PlayNext();
         NewLevelText->Blink(NewLevelBlinkSeconds);
-        Tacos->SpawnTimeFactor = TacoSpawnTimeFactor();
-        offset = value - 1;
+        Tacos->SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
     }
-    SetSpeedFactor(InitialSpeedFactor + SpeedIncrease * static_cast<float>(offset));
-    SetNumberText(*LevelText, "Taco Lvl: ", Level_);
+    SetSpeedFactor(change.SpeedFactor);
+    SetNumberText(*LevelText, "Taco Lvl: ", Rules.Level());
 }
 
 void GameControl::SetSpeedFactor(float value) {
-    if (value == SpeedFactor_) return;
-    SpeedFactor_ = value;
-    const float speed = SpeedFactor_ * ScrollSpeed;
+    if (!Rules.SetSpeedFactor(value)) return;
+    const float speed = Rules.SpeedFactor() * Def.ScrollSpeed;
     for (ScrollingObject* obj : ScrollingObjects_) {
         if (!obj->AtRest()) obj->SetScrollSpeed(speed);
     }
-    Character->Anim->SetSpeed(AnimationSpeed * SpeedFactor_);
-}
-
-float GameControl::TacoSpawnTimeFactor() const {
-    if (NoObjects || InTacoTime_) return 0.0f;
-    return Level_ >= 4 ? 4.0f : 0.0f;
+    Character->Anim->SetSpeed(Def.AnimationSpeed * Rules.SpeedFactor());
 }
 
 bool GameControl::IsClicking() {
@@ -243,7 +220,7 @@ bool GameControl::IsClicking() {
 }
 
 std::string GameControl::SocialText() const {
-    return "I just got a score of " + std::to_string(Score_) + " in Zandoro!";
+    return "I just got a score of " + std::to_string(Rules.Score()) + " in Zandoro!";
 }
 
 std::string GameControl::SocialTextWithLink() const {
@@ -251,7 +228,7 @@ std::string GameControl::SocialTextWithLink() const {
 }
 
 WallHeights GameControl::WallHeightBounds() const {
-    return {WallMinY, WallMaxY, WallLevelReduction, MaxWallHeight};
+    return {Def.WallMinY, Def.WallMaxY, Def.WallLevelReduction, Def.MaxWallHeight};
 }
 
 void GameControl::AddScrollingObject(ScrollingObject& obj) { ScrollingObjects_.push_back(&obj); }
@@ -259,13 +236,12 @@ void GameControl::AddScrollingObject(ScrollingObject& obj) { ScrollingObjects_.p
 // --- Run lifecycle ---
 
 void GameControl::BeginGame() {
-    CurrentHighScore = Scores::HighScore();
+    Rules.BeginRun(Scores::HighScore());
     SetHighScore();
     Session->GameStarted = true;
     RunDisplay->SetActive(true);
     SetScore(0);
-    SetLevel(StartingLevel);
-    HighScoreReached = false;
+    SetLevel(Def.StartingLevel);
     // The listener volume is the only record of mute that survives a reload.
     if (AudioListener::Volume() == 0.0f) Mute();
     SetInGame(true);
@@ -292,9 +268,9 @@ Routine GameControl::WaitForDeath() {
 
 Routine GameControl::WaitForRestart() {
     co_await WaitSeconds{GameOverDelaySeconds};
-    ScoreAdded = Scores::Add(Level_, Score_);
+    ScoreAdded = Scores::Add(Rules.Level(), Rules.Score());
     Scores::Save();
-    RunEnd end{Score_, Level_, ScoreAdded};
+    RunEnd end{Rules.Score(), Rules.Level(), ScoreAdded};
     RunEnded.Raise(end);
 }
 
@@ -316,10 +292,10 @@ void GameControl::Quit() {
     Application::Quit();
 }
 
-void GameControl::Pause() { SetIsPaused(!IsPaused_); }
+void GameControl::Pause() { SetIsPaused(!Rules.IsPaused()); }
 
 void GameControl::OpenHelpScreen() {
-    if (!IsPaused_) SetIsPaused(true);
+    if (!Rules.IsPaused()) SetIsPaused(true);
     Dialogs->Push(HelpScreen);
 }
 
@@ -339,16 +315,16 @@ void GameControl::Unmute() {
 
 void GameControl::OnWallSpawn(SpawnEventArgs& args) {
     auto* wall = dynamic_cast<::Wall*>(args.Spawn());
-    if (InTacoTime_) return;
+    if (Rules.InTacoTime()) return;
     const Vec2 wallPosition = wall->Object().Position();
-    if (Random::Range(1, 100) <= TacoPercentChance) {
+    if (Random::Range(1, 100) <= Def.TacoPercentChance) {
         auto& taco = dynamic_cast<WallTaco&>(WallTacos->OnSpawn());
         taco.Wall = wall;
         taco.Object().SetPosition({wallPosition.x, wallPosition.y + WallTacoHeight});
     }
     SceneObject& marker = Tell->Object();
     marker.SetPosition(
-        {wallPosition.x + TellSpeed * TellSecondsBeforeWall * SpeedFactor_, marker.Position().y});
+        {wallPosition.x + TellSpeed * Def.TellSecondsBeforeWall * Rules.SpeedFactor(), marker.Position().y});
     marker.SetActive(true);
     marker.GetComponent<ScrollingObject>()->SetAtRest(false);
 }

@@ -1,7 +1,7 @@
-// GameControl: the one controller of the game scene. It holds the tuning of the game and the
-// state of the run (in game, paused, Taco Time, score, level, speed factor) and applies every
-// change of that state to the rest of the scene at once: labels, sounds, pools, every scrolling
-// object and the character. It is the run that the world reads (RunView); the scene hands it to
+// GameControl: the one controller of the game scene. It holds the tuning of the run (Def) and
+// the run's rules (RunRules: in game, paused, Taco Time, score, level, speed factor), and
+// applies every change the rules report to the rest of the scene at once: labels, sounds, pools,
+// every scrolling object and the character. It is the run that the world reads (RunView); the scene hands it to
 // every world object, and it must be created before any scrolling object or pool, which register
 // with it or read it then. At the end of a run it announces RunEnded; the game-over screen
 // listens. Nothing of it is static: all it keeps across a reload is in the scene's RunSession.
@@ -18,6 +18,8 @@
 #include "engine/core/Event.h"
 #include "game/RunEnd.h"
 #include "presentation/RandomAudioSourceSet.h"
+#include "rules/RunDef.h"
+#include "rules/RunRules.h"
 #include "world/RunView.h"
 
 class Animator;
@@ -38,31 +40,10 @@ class Dialogs;
 
 class GameControl : public Component, public RunView {
   public:
-    // --- Tuning (the scene may override any of these before the controller is created) ---
-    int StartingLevel = 1;
-    float AnimationSpeed = 1.0f;  // character playback speed = AnimationSpeed x SpeedFactor
-    std::string DownloadLink;     // the store page; set from the build settings at construction
+    // --- Tuning (the scene may override any of it before the controller is created) ---
+    RunDef Def;
+    std::string DownloadLink;  // the store page; set from the build settings at construction
     std::string GameName = "Zandoro!";
-    float GravityFactor = 2.0f;
-    float InitialSpeedFactor = 5.0f;
-    float PointsBetweenLevels = 10000.0f;
-    float SecondsBetweenLevels = 30.0f;
-    float ScrollSpeed = -2.0f;  // world units per second at speed factor 1; negative is leftwards
-    float SpeedIncrease = 0.5f;
-    int TacoPercentChance = 18;  // out of the draws 1..99
-    float TacoTimeLimit = 15.0f;
-    float TellSecondsBeforeWall = 0.5f;
-    int WallsDuringTacoTime = 4;
-    float WallLevelReduction = 0.2f;
-    float WallMaxY = -1.0f;
-    float WallMinY = -4.0f;
-
-    // --- Debug switches, read at creation and by the setters ---
-    bool AlwaysWallTacos = false;
-    bool LevelChangeByPoints = false;
-    bool MaxWallHeight = false;
-    bool NoObjects = false;
-    bool NoWalls = false;
 
     // --- Scene references (all required) ---
     RunSession* Session = nullptr;     // owned by the scene's builder; outlives the scene
@@ -124,31 +105,31 @@ class GameControl : public Component, public RunView {
     GameControl();
 
     // --- Properties ---
-    bool InGame() const override { return InGame_; }
+    bool InGame() const override { return Rules.InGame(); }
     // true: plays the background music. false: stops it, ends Taco Time, puts every scrolling
     // object at rest and starts the game-over wait. An unchanged value does nothing.
     void SetInGame(bool value);
-    bool InTacoTime() const { return InTacoTime_; }
+    bool InTacoTime() const { return Rules.InTacoTime(); }
     // Enters or leaves Taco Time (pools, walls, music, blinking, character). Unchanged: nothing,
     // so a second taco does not restart the timer.
     void SetInTacoTime(bool value);
-    bool IsPaused() const override { return IsPaused_; }
+    bool IsPaused() const override { return Rules.IsPaused(); }
     // true: time scale 0, audio paused, play button shown; false: the reverse. Unchanged: nothing.
     void SetIsPaused(bool value);
     // A run is in progress and not paused: the condition of per-frame game logic elsewhere.
-    bool IsUpdating() const { return InGame_ && !IsPaused_; }
-    int Score() const { return Score_; }
+    bool IsUpdating() const { return Rules.IsUpdating(); }
+    int Score() const { return Rules.Score(); }
     // Ignored when the score is non-zero and either no run is in progress or the value is
     // unchanged; while the score is 0 every assignment applies (0 to 0 included). Updates the
     // label, plays the score sound for a non-zero score, follows the high score, and with
     // LevelChangeByPoints sets the level.
     void SetScore(int value);
-    int Level() const override { return Level_; }
+    int Level() const override { return Rules.Level(); }
     // Sets the speed factor and the level label; above level 1 also plays a new-level sound,
     // blinks NewLevelText and sets the Tacos pool's factor. Unchanged: nothing (a score-driven
     // level would otherwise fanfare on every point).
     void SetLevel(int value);
-    float SpeedFactor() const { return SpeedFactor_; }
+    float SpeedFactor() const { return Rules.SpeedFactor(); }
     // Moves every registered scrolling object that is not at rest at value x ScrollSpeed and sets
     // the character's animation speed. Unchanged (float equality): nothing.
     void SetSpeedFactor(float value);
@@ -162,7 +143,7 @@ class GameControl : public Component, public RunView {
 
     // --- The run as the world reads it (RunView) ---
     // SpeedFactor x ScrollSpeed.
-    float WorldSpeed() const override { return SpeedFactor_ * ScrollSpeed; }
+    float WorldSpeed() const override { return Rules.SpeedFactor() * Def.ScrollSpeed; }
     // WallMinY, WallMaxY, WallLevelReduction and MaxWallHeight.
     WallHeights WallHeightBounds() const override;
     float GroundWidth() const override { return GroundWidth_; }
@@ -174,7 +155,7 @@ class GameControl : public Component, public RunView {
     SceneObject& ScorePopUpLayer() override { return *ScoreCanvas; }
     const std::vector<ScrollingObject*>& ScrollingObjects() const { return ScrollingObjects_; }
     // The fixed wall interval of Taco Time, TacoTimeLimit / WallsDuringTacoTime, set at creation.
-    float TacoTimeWallSpawn() const { return TacoTimeWallSpawn_; }
+    float TacoTimeWallSpawn() const { return Rules.TacoTimeWallSpawn(); }
 
     // --- Run lifecycle (buttons and the character call these) ---
     // Starts a run: reads the top score, resets score and level, sets InGame, plays a start sound.
@@ -202,8 +183,6 @@ class GameControl : public Component, public RunView {
     void OnApplicationPause(bool paused) override;
 
   private:
-    // 0 with NoObjects or in Taco Time; otherwise 4 from level 4 on, else 0.
-    float TacoSpawnTimeFactor() const;
     // Colours and fills the high-score label.
     void SetHighScore();
     // Bonus taco and warning marker for each wall spawned outside Taco Time.
@@ -212,19 +191,9 @@ class GameControl : public Component, public RunView {
     Routine WaitForRestart();
     Routine PlayMusic();
 
-    bool InGame_ = false;
-    bool InTacoTime_ = false;
-    bool IsPaused_ = false;
-    int Score_ = 0;
-    int Level_ = 0;
-    float SpeedFactor_ = 0.0f;
-    float TacoTimeWallSpawn_ = 0.0f;
-    int CurrentHighScore = 0;                         // shown in HighScoreText; follows the score once passed
-    bool HighScoreReached = false;                    // the new-high-score fanfare has played in this run
-    std::vector<ScrollingObject*> ScrollingObjects_;  // never shrinks
+    RunRules Rules{Def};
     float GroundWidth_ = 0.0f;                        // published by the ground tiles
-    float SecondsSinceLastLevel = 0.0f;
-    float TotalInTacoTime = 0.0f;
+    std::vector<ScrollingObject*> ScrollingObjects_;  // never shrinks
     float WallSpawnTimeLow = 0.0f;  // the wall pool's bounds, held while Taco Time overrides them
     float WallSpawnTimeHigh = 0.0f;
 };

@@ -7,7 +7,7 @@
 void ParallaxLayer::OnFrame() {
     float speed = Drift;
     const GameControl* control = Control;
-    if (control && control->IsUpdating()) speed += Factor * control->SpeedFactor() * control->ScrollSpeed;
+    if (control && control->IsUpdating()) speed += Factor * control->SpeedFactor() * control->Def.ScrollSpeed;
     if (speed == 0.0f) return;
     Vec2 p = Object().Position();
     p.x += speed * Time::DeltaTime();

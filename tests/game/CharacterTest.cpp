@@ -151,7 +151,7 @@ TEST_F(CharacterTest, AZeroVerticalSpeedInTheAirIsNoLanding) {
     s.RunFor(0.3);
     EXPECT_EQ(Vy(), 0.0f);
     EXPECT_TRUE(c->IsJumping());
-    body->SetGravityScale(control->GravityFactor);
+    body->SetGravityScale(control->Def.GravityFactor);
     EXPECT_TRUE(Land());
 }
 
@@ -304,7 +304,7 @@ TEST_F(CharacterTest, ATacoStartsTacoTimeAndASecondOneDoesNotLengthenIt) {
     ASSERT_TRUE(s.RunUntil([&] { return second.IsDestroyed(); }, 0.2));
     EXPECT_EQ(control->Score(), 200) << "still scores in Taco Time";
     ASSERT_TRUE(s.RunUntil([&] { return !control->InTacoTime(); }, 20.0));
-    EXPECT_NEAR(Time::GameTime() - started, control->TacoTimeLimit, 0.05) << "counted from the first taco";
+    EXPECT_NEAR(Time::GameTime() - started, control->Def.TacoTimeLimit, 0.05) << "counted from the first taco";
 }
 
 TEST_F(CharacterTest, TacoTimeBegunInMidAirFlipsOnTheFirstLanding) {

@@ -12,14 +12,14 @@ namespace {
 
 Tuning Quiet() {
     return gametest::WithControl([](GameControl& c) {
-        c.NoWalls = true;
-        c.NoObjects = true;
+        c.Def.NoWalls = true;
+        c.Def.NoObjects = true;
     });
 }
 
 // Walls only, one soon after the start: it runs into a character that never jumps.
 Tuning DeadlyWall() {
-    Tuning t = gametest::WithControl([](GameControl& c) { c.NoObjects = true; });
+    Tuning t = gametest::WithControl([](GameControl& c) { c.Def.NoObjects = true; });
     t.walls = {3, 1.0f, 1.0f, 1.0f};
     return t;
 }

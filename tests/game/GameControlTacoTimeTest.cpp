@@ -29,7 +29,7 @@ struct SpawnClock {
 }  // namespace
 
 TEST(TacoTime, EnteringSwitchesThePoolsAndClearsTheBonusTacos) {
-    GameTestScene game(TacoTuning([](GameControl& c) { c.AlwaysWallTacos = true; }));
+    GameTestScene game(TacoTuning([](GameControl& c) { c.Def.AlwaysWallTacos = true; }));
     game.StartRun();
     GameControl& c = game.Control();
     SpawnPool& walls = game.Pool("Walls");
@@ -55,7 +55,7 @@ TEST(TacoTime, EnteringSwitchesThePoolsAndClearsTheBonusTacos) {
 }
 
 TEST(TacoTime, WallsComeEveryThreeAndThreeQuarterSecondsWithoutTacoOrMarker) {
-    GameTestScene game(TacoTuning([](GameControl& c) { c.AlwaysWallTacos = true; }));
+    GameTestScene game(TacoTuning([](GameControl& c) { c.Def.AlwaysWallTacos = true; }));
     game.StartRun();
     GameControl& c = game.Control();
     SpawnPool& walls = game.Pool("Walls");
@@ -92,8 +92,8 @@ TEST(TacoTime, LeavingRestoresTheBoundsExactlyAndSwitchesBack) {
          {Case{"plain", false, false}, Case{"NoObjects", true, false}, Case{"NoWalls", false, true}}) {
         SCOPED_TRACE(k.name);
         GameTestScene game(TacoTuning([k](GameControl& c) {
-            c.NoObjects = k.noObjects;
-            c.NoWalls = k.noWalls;
+            c.Def.NoObjects = k.noObjects;
+            c.Def.NoWalls = k.noWalls;
         }));
         game.StartRun();
         GameControl& c = game.Control();
@@ -120,7 +120,7 @@ TEST(TacoTime, LeavingRestoresTheBoundsExactlyAndSwitchesBack) {
 }
 
 TEST(TacoTime, LeavingFromLevelFourRestartsTheRegularTacos) {
-    GameTestScene game(TacoTuning([](GameControl& c) { c.NoWalls = true; }));
+    GameTestScene game(TacoTuning([](GameControl& c) { c.Def.NoWalls = true; }));
     game.StartRun();
     GameControl& c = game.Control();
     c.SetLevel(4);
@@ -133,7 +133,7 @@ TEST(TacoTime, LeavingFromLevelFourRestartsTheRegularTacos) {
 }
 
 TEST(TacoTime, TimerStandsStillWhilePausedAndASecondTacoDoesNotRestartIt) {
-    GameTestScene game(TacoTuning([](GameControl& c) { c.NoWalls = true; }));
+    GameTestScene game(TacoTuning([](GameControl& c) { c.Def.NoWalls = true; }));
     game.StartRun();
     GameControl& c = game.Control();
     c.SetInTacoTime(true);
@@ -149,7 +149,7 @@ TEST(TacoTime, TimerStandsStillWhilePausedAndASecondTacoDoesNotRestartIt) {
 }
 
 TEST(TacoTime, MusicSwitchesOnceTheJingleHasEnded) {
-    Tuning t = TacoTuning([](GameControl& c) { c.NoWalls = true; });
+    Tuning t = TacoTuning([](GameControl& c) { c.Def.NoWalls = true; });
     t.tacoTimeSoundSeconds = 1.2f;
     GameTestScene game(t);
     game.StartRun();
@@ -166,8 +166,8 @@ TEST(TacoTime, MusicSwitchesOnceTheJingleHasEnded) {
 
 TEST(WallSpawn, BonusTacoAboveTheWallAndTheMarkerAhead) {
     GameTestScene game(TacoTuning([](GameControl& c) {
-        c.AlwaysWallTacos = true;
-        c.NoObjects = true;
+        c.Def.AlwaysWallTacos = true;
+        c.Def.NoObjects = true;
     }));
     game.StartRun();
     GameControl& c = game.Control();
@@ -196,9 +196,9 @@ TEST(WallSpawn, TacoChanceOverTheDrawsOneToNinetyNine) {
     };
     for (Case k : {Case{0, 0, 0}, Case{99, 990, 990}, Case{18, 150, 210}}) {
         GameTestScene game(TacoTuning([k](GameControl& c) {
-            c.TacoPercentChance = k.chance;
-            c.NoObjects = true;
-            c.NoWalls = true;
+            c.Def.TacoPercentChance = k.chance;
+            c.Def.NoObjects = true;
+            c.Def.NoWalls = true;
         }));
         game.StartRun();
         int tacos = 0;

@@ -14,8 +14,8 @@ namespace {
 Tuning Quiet(std::function<void(GameControl&)> control = {}) {
     Tuning t;
     t.control = [control](GameControl& c) {
-        c.NoWalls = true;
-        c.NoObjects = true;
+        c.Def.NoWalls = true;
+        c.Def.NoObjects = true;
         if (control) control(c);
     };
     return t;
@@ -31,12 +31,12 @@ TEST(GameControlCreation, IsTheRunOfTheWorldAndDerivesTheTacoTimeInterval) {
     EXPECT_EQ(ground.Run, static_cast<RunView*>(&game.Control()));
     EXPECT_EQ(game.Control().ScrollingObjects().front(), &ground) << "registered when created";
     EXPECT_FLOAT_EQ(game.Control().TacoTimeWallSpawn(), 3.75f);
-    EXPECT_EQ(game.Control().TacoPercentChance, 18);
+    EXPECT_EQ(game.Control().Def.TacoPercentChance, 18);
     EXPECT_EQ(game.Pool("Walls").SpawnTimeFactor, 1.0f);
 }
 
 TEST(GameControlCreation, ZeroWallsPerTacoTimeGiveAnEndlessInterval) {
-    GameTestScene game(gametest::WithControl([](GameControl& c) { c.WallsDuringTacoTime = 0; }));
+    GameTestScene game(gametest::WithControl([](GameControl& c) { c.Def.WallsDuringTacoTime = 0; }));
     EXPECT_TRUE(std::isinf(game.Control().TacoTimeWallSpawn()));
 }
 
@@ -44,12 +44,12 @@ TEST(GameControlCreation, DebugSwitchesSetThePoolsAtCreation) {
     Tuning t;
     t.tacoTimeTacos.factor = 0.5f;  // NoObjects must leave this pool alone
     t.control = [](GameControl& c) {
-        c.AlwaysWallTacos = true;
-        c.NoObjects = true;
-        c.NoWalls = true;
+        c.Def.AlwaysWallTacos = true;
+        c.Def.NoObjects = true;
+        c.Def.NoWalls = true;
     };
     GameTestScene game(t);
-    EXPECT_EQ(game.Control().TacoPercentChance, 100);
+    EXPECT_EQ(game.Control().Def.TacoPercentChance, 100);
     for (const char* pool : {"Lettuces", "Tomatoes", "Peppers", "HotSauces", "Cheeses", "Tacos", "Walls"})
         EXPECT_EQ(game.Pool(pool).SpawnTimeFactor, 0.0f) << pool;
     EXPECT_EQ(game.Pool("TacoTimeTacos").SpawnTimeFactor, 0.5f);
@@ -123,7 +123,7 @@ TEST(GameControlLevels, SpeedFactorAndBodyVelocityPerLevel) {
 TEST(GameControlLevels, LevelOneIsSilentAndLeavesTheTacoFactor) {
     Tuning t;
     t.tacos.factor = 0.7f;  // whatever the scene gives level 1
-    t.control = [](GameControl& c) { c.NoWalls = true; };
+    t.control = [](GameControl& c) { c.Def.NoWalls = true; };
     GameTestScene game(t);
     game.StartRun();
     GameControl& c = game.Control();
@@ -167,7 +167,7 @@ TEST(GameControlLevels, TimedLevelEveryThirtySecondsOfUnpausedPhysics) {
 }
 
 TEST(GameControlLevels, LevelsByPointsFollowTheScoreOnly) {
-    GameTestScene game(Quiet([](GameControl& c) { c.LevelChangeByPoints = true; }));
+    GameTestScene game(Quiet([](GameControl& c) { c.Def.LevelChangeByPoints = true; }));
     game.StartRun();
     GameControl& c = game.Control();
     game.RunFor(45.0);

@@ -18,8 +18,8 @@ std::string Header(int score, int level) {
 // Ends a run with this score and level and returns the game-over text.
 std::string GameOverText(std::vector<std::pair<int, int>> table, int score, int level) {
     Tuning t = gametest::WithControl([](GameControl& c) {
-        c.NoWalls = true;
-        c.NoObjects = true;
+        c.Def.NoWalls = true;
+        c.Def.NoObjects = true;
     });
     t.scores = std::move(table);
     GameTestScene game(t);

@@ -124,7 +124,7 @@ TEST(ParallaxLayer, StripsScrollAtTheirShareOfTheWorldSpeedOnlyWhileTheRunUpdate
     control.BeginGame();
     s.Frames(1);
     const auto& layer = *hills.GetComponent<ParallaxLayer>();
-    const float worldSpeed = control.SpeedFactor() * control.ScrollSpeed;
+    const float worldSpeed = control.SpeedFactor() * control.Def.ScrollSpeed;
     ASSERT_LT(worldSpeed, 0.0f);
     float x = hills.Position().x;
     s.Frames(30);

@@ -36,7 +36,7 @@ TEST_F(WallTest, HeightsFollowTheLevelCap) {
     };
     for (const Case& c : cases) {
         s.Control().SetLevel(c.level);
-        s.Control().MaxWallHeight = c.maxWallHeight;
+        s.Control().Def.MaxWallHeight = c.maxWallHeight;
         float lowest = 1e9f;
         float highest = -1e9f;
         for (int i = 0; i < 60; ++i) {

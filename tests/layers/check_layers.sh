@@ -9,7 +9,7 @@ check="$root/scripts/check-layers"
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{engine/core,orvane/twitter,world,game,screens}
+mkdir -p "$tree"/{rules,engine/core,orvane/twitter,world,game,screens}
 printf '#include "engine/core/Vec2.h"\n#include <vector>\n#include "BuildSettings.h"\n' > "$tree/world/Down.h"
 printf '#include "world/Down.h"\n#include "game/Other.h"\n' > "$tree/game/Same.cpp"
 printf '#include "game/Same.h"\n' > "$tree/screens/Up.cpp"
@@ -17,6 +17,8 @@ printf '#include "world/Down.h"\n' > "$tree/engine/core/Up.h"
 printf '#include "orvane/twitter/API.h"\n' > "$tree/orvane/Up.cpp"
 printf '#include "orvane/Dialogs.h"\n' > "$tree/orvane/twitter/Down.cpp"
 printf '  #  include "screens/Up.h"\n' > "$tree/game/Up.cpp"
+printf '#include <optional>\n#include "engine/core/Vec2.h"\n' > "$tree/rules/Up.h"
+printf '#include "rules/Up.h"\n' > "$tree/world/Rules.cpp"
 
 if out=$("$check" "$tree" 2>&1); then
   echo "upward includes were let through" >&2
@@ -24,7 +26,8 @@ if out=$("$check" "$tree" 2>&1); then
 fi
 expected="src/engine/core/Up.h:1: engine may not include world/Down.h (world is above it)
 src/game/Up.cpp:1: game may not include screens/Up.h (screens is above it)
-src/orvane/Up.cpp:1: orvane may not include orvane/twitter/API.h (orvane/twitter is above it)"
+src/orvane/Up.cpp:1: orvane may not include orvane/twitter/API.h (orvane/twitter is above it)
+src/rules/Up.h:2: rules may not include engine/core/Vec2.h (engine is above it)"
 actual=$(echo "$out" | sort)
 if [ "$actual" != "$expected" ]; then
   printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$actual" >&2
