@@ -16,7 +16,7 @@ constexpr std::size_t ScrollingObjectCount = 40;
 
 gametest::Tuning RunningTuning() {
     // No walls, so the run never ends; items come often, so pools spawn during the measurement.
-    gametest::Tuning t = gametest::WithControl([](GameControl& c) { c.NoWalls = true; });
+    gametest::Tuning t = gametest::WithControl([](GameControl& c) { c.Def.NoWalls = true; });
     t.items = {3, 0.5f, 1.0f, 1.0f};
     // Ground 2, pools 27 (ten pools, the score texts do not scroll), tell and explosion 2.
     t.extraScrollers = static_cast<int>(ScrollingObjectCount) - 31;
