@@ -32,14 +32,7 @@
 
 namespace {
 
-constexpr float HighScoreBlinkSeconds = 5.0f;
-constexpr float NewLevelBlinkSeconds = 5.0f;
-constexpr float TacoTimeTacosFactor = 0.04f;  // special tacos rain down during Taco Time
-constexpr float WallTacoHeight = 2.75f;       // a bonus taco floats this far above its wall
-constexpr float TellSpeed = -2.0f;            // the marker's lead uses the default scroll speed
 constexpr double DeathPollSeconds = 0.01;
-constexpr double ConfusionDelaySeconds = 1.0;
-constexpr double GameOverDelaySeconds = 4.0;
 constexpr double MusicPollSeconds = 0.5;
 
 void Show(Button* button, bool shown) { button->Object().SetActive(shown); }
@@ -115,7 +108,7 @@ void GameControl::SetInTacoTime(bool value) {
             pool->SpawnTimeFactor = 0.0f;
         if (!Def.NoObjects) {
             Tacos->SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
-            TacoTimeTacos->SpawnTimeFactor = TacoTimeTacosFactor;
+            TacoTimeTacos->SpawnTimeFactor = Def.TacoTimeTacosFactor;
         }
         WallSpawnTimeLow = Walls->SpawnTimeLow;
         WallSpawnTimeHigh = Walls->SpawnTimeHigh;
@@ -167,7 +160,7 @@ void GameControl::SetScore(int value) {
     const RunRules::ScoreChange change = Rules.SetScore(value, topScore);
     if (change.TopScorePassed) {
         HighScoreSounds.PlayNext();
-        NewHighScoreText->Blink(HighScoreBlinkSeconds);
+        NewHighScoreText->Blink(Def.HighScoreBlinkSeconds);
     }
     SetNumberText(*ScoreText, "Score: ", Rules.Score());
     if (Rules.Score() != 0) ScoreSound->Play();
@@ -175,7 +168,7 @@ void GameControl::SetScore(int value) {
     if (change.BestRaised) {
         SetHighScore();
         if (topScore > 0 && !NewHighScoreReached) {
-            HighScoreText->Object().GetComponent<Blinking>()->Blink(HighScoreBlinkSeconds);
+            HighScoreText->Object().GetComponent<Blinking>()->Blink(Def.HighScoreBlinkSeconds);
             NewHighScoreReached = true;
         }
     }
@@ -192,7 +185,7 @@ void GameControl::SetLevel(int value) {
     if (!change.Changed) return;
     if (change.Announced) {
         NewLevelSounds.PlayNext();
-        NewLevelText->Blink(NewLevelBlinkSeconds);
+        NewLevelText->Blink(Def.NewLevelBlinkSeconds);
         Tacos->SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
     }
     SetSpeedFactor(change.SpeedFactor);
@@ -260,14 +253,14 @@ Routine GameControl::WaitForDeath() {
     const Vec2 landed = Character->Object().Position();
     Dust->SetPosition({landed.x, landed.y - 1.0f});
     Dust->SetActive(true);
-    co_await WaitSeconds{ConfusionDelaySeconds};
+    co_await WaitSeconds{Def.ConfusionDelaySeconds};
     const Vec2 now = Character->Object().Position();
     Confusion->SetPosition({now.x - 0.5f, now.y + 1.0f});
     Confusion->SetActive(true);
 }
 
 Routine GameControl::WaitForRestart() {
-    co_await WaitSeconds{GameOverDelaySeconds};
+    co_await WaitSeconds{Def.GameOverDelaySeconds};
     ScoreAdded = Scores::Add(Rules.Level(), Rules.Score());
     Scores::Save();
     RunEnd end{Rules.Score(), Rules.Level(), ScoreAdded};
@@ -320,11 +313,11 @@ void GameControl::OnWallSpawn(SpawnEventArgs& args) {
     if (Random::Range(1, 100) <= Def.TacoPercentChance) {
         auto& taco = dynamic_cast<WallTaco&>(WallTacos->OnSpawn());
         taco.Wall = wall;
-        taco.Object().SetPosition({wallPosition.x, wallPosition.y + WallTacoHeight});
+        taco.Object().SetPosition({wallPosition.x, wallPosition.y + Def.WallTacoHeight});
     }
     SceneObject& marker = Tell->Object();
     marker.SetPosition(
-        {wallPosition.x + TellSpeed * Def.TellSecondsBeforeWall * Rules.SpeedFactor(), marker.Position().y});
+        {wallPosition.x + Def.TellLeadSpeed * Def.TellSecondsBeforeWall * Rules.SpeedFactor(), marker.Position().y});
     marker.SetActive(true);
     marker.GetComponent<ScrollingObject>()->SetAtRest(false);
 }

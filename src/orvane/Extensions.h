@@ -10,39 +10,37 @@
 
 class ControlGroup;
 
-namespace Orvane {
+namespace Orvane::Extensions {
 
-class Extensions {
-  public:
-    // Shuffles any indexable list in place (Fisher-Yates from the end). Lists of 0 or 1 items
-    // are left as they are and draw no numbers.
-    template <class List>
-    static void Shuffle(List& list) {
-        const int count = static_cast<int>(list.size());
-        for (int i = count - 1; i >= 1; --i) {
-            const int j = std::uniform_int_distribution<int>(0, i)(Generator());
-            if (j != i) Swap(&list, i, j);
-        }
+// The generator behind Shuffle, created and clock-seeded on first use.
+std::mt19937& Generator();
+
+// Reseeds the generator behind Shuffle (repeatable runs and tests).
+inline void Seed(std::uint64_t seed) { Generator().seed(static_cast<std::mt19937::result_type>(seed)); }
+
+// Exchanges two items. Does nothing for a missing list, a negative index, an index not below
+// the count, or two equal indexes.
+template <class List>
+void Swap(List* list, int index1, int index2) {
+    if (list == nullptr || index1 < 0 || index2 < 0 || index1 == index2) return;
+    const auto count = static_cast<std::size_t>(list->size());
+    if (static_cast<std::size_t>(index1) >= count || static_cast<std::size_t>(index2) >= count) return;
+    using std::swap;
+    swap((*list)[static_cast<std::size_t>(index1)], (*list)[static_cast<std::size_t>(index2)]);
+}
+
+// Shuffles any indexable list in place (Fisher-Yates from the end). Lists of 0 or 1 items
+// are left as they are and draw no numbers.
+template <class List>
+void Shuffle(List& list) {
+    const int count = static_cast<int>(list.size());
+    for (int i = count - 1; i >= 1; --i) {
+        const int j = std::uniform_int_distribution<int>(0, i)(Generator());
+        if (j != i) Swap(&list, i, j);
     }
+}
 
-    // Exchanges two items. Does nothing for a missing list, a negative index, an index not below
-    // the count, or two equal indexes.
-    template <class List>
-    static void Swap(List* list, int index1, int index2) {
-        if (list == nullptr || index1 < 0 || index2 < 0 || index1 == index2) return;
-        const auto count = static_cast<std::size_t>(list->size());
-        if (static_cast<std::size_t>(index1) >= count || static_cast<std::size_t>(index2) >= count) return;
-        using std::swap;
-        swap((*list)[static_cast<std::size_t>(index1)], (*list)[static_cast<std::size_t>(index2)]);
-    }
+// Enables a group of controls, or greys it out: interactable flag and opacity 1.0 or 0.5.
+void SetEnabled(ControlGroup& group, bool isEnabled);
 
-    // Enables a group of controls, or greys it out: interactable flag and opacity 1.0 or 0.5.
-    static void SetEnabled(ControlGroup& group, bool isEnabled);
-
-    // Reseeds the generator behind Shuffle (repeatable runs and tests).
-    static void Seed(std::uint64_t seed) { Generator().seed(static_cast<std::mt19937::result_type>(seed)); }
-    // The generator behind Shuffle, created and clock-seeded on first use.
-    static std::mt19937& Generator();
-};
-
-}  // namespace Orvane
+}  // namespace Orvane::Extensions

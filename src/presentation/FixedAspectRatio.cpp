@@ -35,13 +35,13 @@ void FixedAspectRatio::OnCreate() {
 
 void FixedAspectRatio::OnFrame() {
     if (Camera_ == nullptr) return;
-    if (Screen::Width() == fittedWidth_ && Screen::Height() == fittedHeight_) return;
+    if (Screen::Width() == FittedWidth_ && Screen::Height() == FittedHeight_) return;
     SetCamera();
 }
 
 void FixedAspectRatio::SetCamera() {
-    fittedWidth_ = Screen::Width();
-    fittedHeight_ = Screen::Height();
+    FittedWidth_ = Screen::Width();
+    FittedHeight_ = Screen::Height();
     const float a = ScreenW() / ScreenH();
     const float p = PreferredAspectRatio;
     if (TwoDecimals(a) == TwoDecimals(p)) {

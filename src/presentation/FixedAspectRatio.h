@@ -48,6 +48,6 @@ class FixedAspectRatio : public Component {
 
     Camera* BackgroundCamera_ = nullptr;
     Camera* Camera_ = nullptr;
-    int fittedWidth_ = 0;  // the screen size of the last fitting
-    int fittedHeight_ = 0;
+    int FittedWidth_ = 0;  // the screen size of the last fitting
+    int FittedHeight_ = 0;
 };

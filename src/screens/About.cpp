@@ -32,7 +32,7 @@ bool ReadNumber(std::string_view text, int& value) {
 About::About()
     : BuildVersion_(BuildSettings::Version),
       BuildDate_(ParseDate(BuildSettings::BuildDate, ReleaseDate())),
-      links_{{{"home", Settings::HomePage()},
+      Links_{{{"home", Settings::HomePage()},
               {"privacy", Settings::PrivacyPage()},
               {"source", Settings::SourcePage()},
               {"support", Settings::SupportPage()}}} {}
@@ -51,7 +51,7 @@ void About::OnPointerClick(const PointerEventData& data) {
     if (index < 0) return;
     const std::string& id = Text->Links()[static_cast<std::size_t>(index)].id;
     if (id.empty()) return;
-    for (const Link& link : links_) {
+    for (const Link& link : Links_) {
         if (link.id != id) continue;
         Application::OpenURL(link.address);
         return;

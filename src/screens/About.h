@@ -39,7 +39,7 @@ class About : public Component, public PointerClickHandler {
     void OnPointerClick(const PointerEventData& data) override;
     void OnCreate() override;
 
-    const std::array<Link, 4>& LinkTable() const { return links_; }
+    const std::array<Link, 4>& LinkTable() const { return Links_; }
     const std::tm& BuildDate() const { return BuildDate_; }
 
     // date in the short date format ("%x") of locale.
@@ -58,5 +58,5 @@ class About : public Component, public PointerClickHandler {
 
     std::string BuildVersion_;  // the game's version, "1.0.0"
     std::tm BuildDate_{};       // the day of the build, midnight
-    std::array<Link, 4> links_;
+    std::array<Link, 4> Links_;
 };
