@@ -33,7 +33,9 @@ std::string Scores::FileName() { return Application::PersistentDataPath() + "/" 
 void Scores::Load() {
     Scores loaded;
     try {
-        if (std::optional<Scores> read = Orvane::Utility::ReadCompressedFile<Scores>(FileName(), false))
+        // Reading creates nothing: a missing directory holds no table (--print-scores only reads).
+        const std::string file = Application::DataDirectoryPath() + "/" + ScoresFileName;
+        if (std::optional<Scores> read = Orvane::Utility::ReadCompressedFile<Scores>(file, false))
             loaded = std::move(*read);
     } catch (const std::exception& error) {
         Log::Warning(std::string("the score table could not be read and starts empty: ") + error.what());
