@@ -97,10 +97,11 @@ void Scores::Save() {
         const Orvane::FileLock lock(file + ".lock");
         // Nothing is known of a file in another directory than the one loaded from (tests move it).
         const std::vector<SavedScore> base = file == table.baseFile ? table.base : std::vector<SavedScore>{};
-        std::vector<SavedScore> disk = base;  // an unreadable file: as this game last knew it
+        // A file gone or unreadable counts as this game last knew it: the table in memory is kept.
+        std::vector<SavedScore> disk = base;
         try {
-            const std::optional<Scores> read = Orvane::Utility::ReadCompressedFile<Scores>(file, false);
-            disk = read ? read->TopScores : std::vector<SavedScore>{};
+            if (const std::optional<Scores> read = Orvane::Utility::ReadCompressedFile<Scores>(file, false))
+                disk = read->TopScores;
         } catch (const std::exception& error) {
             Log::Warning(std::string("the stored score table could not be read and is replaced: ") + error.what());
         }

@@ -37,8 +37,8 @@ public:
     static void Load();
     // Under the lock, reads Scores.dat again, applies this game's changes since it last loaded or
     // saved (rows added, rows dropped) to what is stored, keeps the best ten and replaces the file
-    // whole; the table then holds the merged rows. An unreadable stored table counts as the one
-    // last seen. Errors (the lock not free within two seconds among them) are logged and ignored,
+    // whole; the table then holds the merged rows. A missing or unreadable stored table counts as
+    // the one last seen. Errors (the lock not free within two seconds among them) are logged and ignored,
     // and leave the table in memory as it was.
     static void Save();
     // Offers a run to the table: false, and no change, for a score of 0 or one that does not
