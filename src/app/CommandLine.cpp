@@ -1,25 +1,72 @@
 #include "app/CommandLine.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "BuildSettings.h"
+
+namespace {
+
+constexpr double MaxSeconds = 1e9;  // the same limit as a script's waits
+
+// CLI11 reads "nan" and "inf" as numbers: a run length must be a real one.
+const CLI::Validator RunLength(
+    [](std::string& text) -> std::string {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0 ||
+            value > MaxSeconds)
+            return "must be a number of seconds above 0 and at most 1e9";
+        return {};
+    },
+    "SECONDS");
+
+// Decimal digits only: no sign to wrap round, no value past 2^64 - 1 to be clamped.
+const CLI::Validator SeedNumber(
+    [](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+            end != text.data() + text.size())
+            return "must be a whole number from 0 to 18446744073709551615";
+        return {};
+    },
+    "N");
+
+// A script is read whole before anything runs: a pipe or a device cannot be one.
+const CLI::Validator ScriptFile(
+    [](std::string& path) -> std::string {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0) return "no such file: " + path;
+        if (!S_ISREG(status.st_mode)) return "not a regular file: " + path;
+        return {};
+    },
+    "FILE");
+
+const CLI::Validator NonEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); }, "DIR");
+
+}  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CommandLineOptions o;
     CLI::App app{"Zandoro: an endless side-scrolling arcade game", "zandoro"};
     app.set_version_flag("--version", std::string("zandoro ") + BuildSettings::Version);
     app.add_flag("--headless", o.headless, "No window and no audio device; simulated time");
-    app.add_option("--script", o.script, "Run the commands of FILE (see README)")->check(CLI::ExistingFile);
+    app.add_option("--script", o.script, "Run the commands of FILE (see README)")->check(ScriptFile);
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
-    app.add_option("--seed", o.seed, "Seed of the shared random generator");
-    app.add_option("--seconds", o.seconds, "End a headless run after this much game time")->check(CLI::PositiveNumber);
+    app.add_option("--seed", o.seed, "Seed of the shared random generator")->check(SeedNumber);
+    app.add_option("--seconds", o.seconds, "End a headless run after this much game time")->check(RunLength);
     auto* width = app.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(64, 16384));
     auto* height = app.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(64, 16384));
     width->needs(height);
     height->needs(width);
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
-    app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record");
+    app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record")->check(NonEmpty);
     app.add_flag("--print-scores", o.printScores, "Print the stored top-ten table and exit");
     app.add_flag("--demo", o.demo, "Show the engine's demonstration scene");
     try {

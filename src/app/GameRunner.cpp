@@ -74,18 +74,23 @@ int GameRunner::ActiveState(const std::string& path) const {
 }
 
 // Script coordinates are screen pixels from the top-left corner, as in a screenshot.
-void GameRunner::Tap(float x, float y) {
-    const Vec2 at = Screen::FromTopLeft({x, y});
-    Input::InjectTap(at);
+std::string GameRunner::Tap(double x, double y) {
+    const double width = Screen::Width();
+    const double height = Screen::Height();
+    if (!(x >= 0.0 && x < width && y >= 0.0 && y < height)) {
+        std::ostringstream message;
+        message << "tap: " << x << " " << y << " is off the " << width << "x" << height << " screen";
+        return message.str();
+    }
+    Input::InjectTap(Screen::FromTopLeft({static_cast<float>(x), static_cast<float>(y)}));
+    return {};
 }
 
-void GameRunner::TapCentre() {
-    Tap(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f);
-}
+void GameRunner::TapCentre() { Tap(Screen::Width() * 0.5, Screen::Height() * 0.5); }
 
 std::string GameRunner::Key(const std::string& name) {
     ::Key key{};
-    if (!Input::KeyFromName(name, key)) return "unknown key: " + name;
+    if (!Input::KeyFromName(name, key)) return "unknown key: " + ScriptDriver::Echo(name);
     Input::InjectKey(key);
     return {};
 }
@@ -103,30 +108,30 @@ void GameRunner::Quit() { quit_ = true; }
 
 std::string GameRunner::Click(const std::string& path) {
     SceneObject* object = engine_->GetScene().Find(path);
-    if (!object) return "no object at " + path;
+    if (!object) return "no object at " + ScriptDriver::Echo(path);
     auto* button = object->GetComponent<Button>();
-    if (!button) return path + " is not a button";
+    if (!button) return ScriptDriver::Echo(path) + " is not a button";
     EventSystem* events = EventSystem::Current();
     if (!events) return "the scene has no event system";
     try {
         events->Click(*button);
     } catch (const std::exception& e) {
-        return path + ": " + e.what();
+        return ScriptDriver::Echo(path) + ": " + e.what();
     }
     return {};
 }
 
 std::string GameRunner::Type(const std::string& path, const std::string& text) {
     SceneObject* object = engine_->GetScene().Find(path);
-    if (!object) return "no object at " + path;
+    if (!object) return "no object at " + ScriptDriver::Echo(path);
     auto* field = object->GetComponent<InputField>();
-    if (!field) return path + " is not an input field";
+    if (!field) return ScriptDriver::Echo(path) + " is not an input field";
     EventSystem* events = EventSystem::Current();
     if (!events) return "the scene has no event system";
     try {
         events->Type(*field, text);
     } catch (const std::exception& e) {
-        return path + ": " + e.what();
+        return ScriptDriver::Echo(path) + ": " + e.what();
     }
     return {};
 }
@@ -134,7 +139,7 @@ std::string GameRunner::Type(const std::string& path, const std::string& text) {
 std::string GameRunner::Describe(const std::string& path, std::string& error) const {
     const SceneObject* object = engine_->GetScene().Find(path);
     if (!object) {
-        error = "no object at " + path;
+        error = "no object at " + ScriptDriver::Echo(path);
         return {};
     }
     std::string text;

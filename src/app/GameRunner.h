@@ -28,7 +28,7 @@ public:
     // ScriptHost
     double Now() const override;
     int ActiveState(const std::string& path) const override;
-    void Tap(float x, float y) override;
+    std::string Tap(double x, double y) override;
     void TapCentre() override;
     std::string Click(const std::string& path) override;
     std::string Type(const std::string& path, const std::string& text) override;

@@ -11,7 +11,8 @@ public:
     virtual double Now() const = 0;
     // -1 when there is no object at the path, else 0 or 1.
     virtual int ActiveState(const std::string& path) const = 0;
-    virtual void Tap(float x, float y) = 0;
+    // A tap at screen pixel (x, y) from the top-left; an error, and no tap, off the screen.
+    virtual std::string Tap(double x, double y) = 0;
     virtual void TapCentre() = 0;
     virtual std::string Click(const std::string& path) = 0;
     virtual std::string Type(const std::string& path, const std::string& text) = 0;

@@ -132,8 +132,10 @@ void TwitterScreen(Scene& scene, GameControl& control) {
     CaptionButton(scene, sendPart.Object(), "SendButton", "Tweet", {0, -50}, {300, 80}, TwitterColour)
         .OnClick([&twitter] { twitter.SendClick(); });
 
-    twitter.ErrorText = &Text(scene, screen, "ErrorText", "", {0, -225}, {1100, 50}, 28);
+    // Between the Tweet and Cancel buttons: two lines of a long message fit, the rest is cut.
+    twitter.ErrorText = &Text(scene, screen, "ErrorText", "", {0, -220}, {1100, 58}, 22);
     twitter.ErrorText->SetRichText(false);  // the client's messages are shown as they come
+    twitter.ErrorText->SetMaxLines(2);
     twitter.CancelButton = &CaptionButton(scene, screen, "CancelButton", "Cancel", {0, -290});
     twitter.CancelButton->OnClick([&twitter] { twitter.CancelClick(); });
     auto& busy = Text(scene, screen, "Busy", "Asking Twitter...", {400, -290}, {300, 60}, 26);

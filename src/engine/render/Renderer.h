@@ -49,8 +49,9 @@ class Renderer {
 
     // Draws one frame of the scene and shows it (window) or keeps it (off-screen).
     void Render(const Scene& scene);
-    // Saves the last frame drawn as a PNG file, replacing the file atomically (written beside
-    // it, then renamed). Before any frame the picture is black. Throws std::runtime_error.
+    // Saves the last frame drawn as a PNG file, replacing the file atomically (written to a new
+    // temporary beside it, then renamed). Before any frame the picture is black. Throws
+    // std::runtime_error, also when something other than a regular file stands at path.
     void Screenshot(const std::string& path);
 
     // The picture's size in pixels (the window's drawable area), also published in Screen.
