@@ -24,6 +24,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--demo", o.demo, "Show the engine's demonstration scene");
     try {
         app.parse(argc, argv);
+        o.sizeGiven = width->count() > 0;
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e, std::cout, std::cerr);
         return {std::nullopt, code == 0 ? 0 : 2};

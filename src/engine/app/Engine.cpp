@@ -39,6 +39,9 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         window.width = options.width;
         window.height = options.height;
         window.fullscreen = options.fullscreen;
+        window.positioned = options.positioned;
+        window.x = options.x;
+        window.y = options.y;
         renderer_ = Renderer::CreateWindowed(window);
     }
     Audio::Init(options.headless);

@@ -16,11 +16,12 @@ struct WindowRenderer::Parts {
 WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, options.width), std::max(1, options.height), flags);
+    const int x = options.positioned ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = options.positioned ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.width),
+                                          std::max(1, options.height), flags);
     if (!window) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -46,6 +47,8 @@ WindowRenderer::WindowRenderer(const WindowOptions& options) : WindowRenderer(op
 
 WindowRenderer::WindowRenderer(const WindowOptions& options, Parts parts)
     : Renderer(parts.renderer), window_(parts.window), fullscreen_(options.fullscreen) {
+    // Started fullscreen, the window has not been placed yet: leaving fullscreen places it.
+    windowed_ = {options.x, options.y, std::max(1, options.width), std::max(1, options.height), options.positioned};
     UpdateSize();
     MakeFrameTexture();
 }
@@ -73,8 +76,17 @@ void WindowRenderer::MakeFrameTexture() {
 
 void WindowRenderer::SizeChanged() { MakeFrameTexture(); }
 
+std::optional<Renderer::WindowPlacement> WindowRenderer::Placement() const {
+    if (fullscreen_) return windowed_;
+    WindowPlacement now;
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    return now;
+}
+
 void WindowRenderer::SetFullscreen(bool fullscreen) {
     if (fullscreen == fullscreen_) return;
+    if (fullscreen) windowed_ = *Placement();
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot change fullscreen: ") + SDL_GetError());
         return;
