@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/GamepadSource.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
@@ -124,6 +125,7 @@ void SdlEventPump::Pump() {
                 Input::ApplyText(e.text.text);
                 break;
             default:
+                GamepadSource::Handle(e);
                 break;
         }
     }
