@@ -5,6 +5,25 @@
 
 #include "BuildSettings.h"
 
+namespace {
+constexpr const char* ControlsHelp = R"(Keys:
+  space, up     jump (as a tap outside the buttons)
+  p             pause and resume
+  m             mute and unmute
+  escape        close the top screen; quit from the start and game-over screens
+  f11           fullscreen on and off
+
+Gamepad:
+  A             jump; on a screen, press the focused button
+  Start         pause and resume
+  B             close the help, about or Twitter screen
+  Back          as escape
+  d-pad         move the focus between a screen's buttons
+
+Mute, fullscreen and the window's size and place are kept in Settings.xml in the data directory
+(--width/--height and --fullscreen win over them). See zandoro(6).)";
+}  // namespace
+
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CommandLineOptions o;
     CLI::App app{"Zandoro: an endless side-scrolling arcade game", "zandoro"};
@@ -22,6 +41,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record");
     app.add_flag("--print-scores", o.printScores, "Print the stored top-ten table and exit");
     app.add_flag("--demo", o.demo, "Show the engine's demonstration scene");
+    app.footer(ControlsHelp);
     try {
         app.parse(argc, argv);
         o.sizeGiven = width->count() > 0;
