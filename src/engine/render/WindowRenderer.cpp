@@ -8,6 +8,21 @@
 
 #include "engine/core/Log.h"
 
+namespace {
+
+// Whether the window's top-left corner, a little inside, is on one of the displays.
+bool OnSomeDisplay(int x, int y) {
+    constexpr int Inside = 32;
+    const SDL_Point corner{x + Inside, y + Inside};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 struct WindowRenderer::Parts {
     SDL_Window* window;
     SDL_Renderer* renderer;
@@ -18,8 +33,10 @@ WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
         throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int x = options.positioned ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = options.positioned ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    // A place remembered on a desktop that has since lost a screen may be nowhere on this one.
+    const bool placed = options.positioned && OnSomeDisplay(options.x, options.y);
+    const int x = placed ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placed ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.width),
                                           std::max(1, options.height), flags);
     if (!window) {
@@ -92,6 +109,12 @@ void WindowRenderer::SetFullscreen(bool fullscreen) {
         return;
     }
     fullscreen_ = fullscreen;
+    // Back from fullscreen the window gets its old place and size, also when it started
+    // fullscreen (some desktops would keep it as large as the screen).
+    if (!fullscreen) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        if (windowed_.placed) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     UpdateSize();
 }
 
