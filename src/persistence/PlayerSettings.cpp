@@ -3,10 +3,16 @@
 #include <exception>
 
 #include "engine/app/Application.h"
+#include "engine/app/Settings.h"
 #include "engine/core/Log.h"
 #include "orvane/Utility.h"
 
 std::string PlayerSettings::FileName() { return Application::PersistentDataPath() + "/" + SettingsFileName; }
+
+namespace {
+// Reading makes no directory: a start that changes nothing leaves the disk as it was.
+std::string FileToRead(const char* name) { return Settings::DataDirectory() + "/" + name; }
+}  // namespace
 
 std::optional<std::string> PlayerSettings::Fault() const {
     const auto inRange = [](int side) { return side >= MinWindowSide && side <= MaxWindowSide; };
@@ -18,11 +24,11 @@ std::optional<std::string> PlayerSettings::Fault() const {
 
 PlayerSettings PlayerSettings::Load() {
     try {
-        std::optional<PlayerSettings> read = Orvane::Utility::ReadFile<PlayerSettings>(FileName(), false, false,
-                                                                                       false, {}, {});
+        std::optional<PlayerSettings> read =
+            Orvane::Utility::ReadFile<PlayerSettings>(FileToRead(SettingsFileName), false, false, false, {}, {});
         if (!read) return {};
         if (const std::optional<std::string> fault = read->Fault()) {
-            Log::Warning("the settings in " + FileName() + " are not usable (" + *fault + "); using the defaults");
+            Log::Warning("the settings in " + FileToRead(SettingsFileName) + " are not usable (" + *fault + "); using the defaults");
             return {};
         }
         return *read;

@@ -38,11 +38,11 @@ public:
         v("WindowY", WindowY);
     }
 
-    // The stored settings, or the defaults (see above); never throws.
+    // The stored settings, or the defaults (see above); never throws, and makes no directory.
     static PlayerSettings Load();
     // Replaces Settings.xml with these settings; errors are logged and ignored.
     static void Save(const PlayerSettings& settings);
-    // The persistent data directory joined with Settings.xml.
+    // The persistent data directory (created when missing) joined with Settings.xml.
     static std::string FileName();
 
 private:

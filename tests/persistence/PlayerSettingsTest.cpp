@@ -41,6 +41,10 @@ protected:
 TEST_F(PlayerSettingsTest, MissingFileGivesTheDefaultsQuietly) {
     EXPECT_EQ(PlayerSettings::Load(), PlayerSettings{});
     EXPECT_TRUE(warnings.empty());
+    // Nor does reading make a missing data directory.
+    Settings::SetDataDirectoryOverride((dir / "not-yet").string());
+    EXPECT_EQ(PlayerSettings::Load(), PlayerSettings{});
+    EXPECT_FALSE(std::filesystem::exists(dir / "not-yet"));
     EXPECT_FALSE(PlayerSettings{}.HasWindowPosition());
 }
 
@@ -96,7 +100,7 @@ TEST_F(PlayerSettingsTest, MissingMembersKeepTheirDefaults) {
 }
 
 TEST_F(PlayerSettingsTest, UnwritablePlaceWarnsInsteadOfFailing) {
-    // A file where the data directory should be: neither saving nor loading can reach it.
+    // A file where the data directory should be: nothing can be saved there, nor read back.
     PutFile((dir / "blocker").string(), "x");
     Settings::SetDataDirectoryOverride((dir / "blocker" / "zandoro").string());
     PlayerSettings muted;
@@ -104,7 +108,6 @@ TEST_F(PlayerSettingsTest, UnwritablePlaceWarnsInsteadOfFailing) {
     EXPECT_NO_THROW(PlayerSettings::Save(muted));
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_EQ(PlayerSettings::Load(), PlayerSettings{});
-    EXPECT_EQ(warnings.size(), 2u);
 }
 
 }  // namespace
