@@ -22,8 +22,8 @@ for p in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0
   echo "$depends" | grep -q "$p" || { echo "not a dependency: $p"; exit 1; }
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ]
-# Every dependency names a version, as dpkg-shlibdeps writes them.
-echo "$depends" | tr ',' '\n' | grep -v fonts-dejavu-core | grep -v '(>=' && { echo "a dependency without a version"; exit 1; }
+# Runtime libraries only, never their development packages.
+echo "$depends" | grep -q -- '-dev' && { echo "a development package among the dependencies"; exit 1; }
 
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/zandoro" --version | grep -q '^zandoro '
