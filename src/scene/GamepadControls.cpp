@@ -46,7 +46,7 @@ void GamepadControls::OnScreen(GameControl& control, SceneObject& screen, EventS
     Button* focused = FocusOn(events, screen);
     // A new screen under a pad: its first button takes the focus at once.
     if (!focused && GamepadSource::Count() > 0) {
-        focused = FocusNavigation::Next(FocusNavigation::Candidates(screen), nullptr, Direction::Down);
+        focused = FocusNavigation::First(FocusNavigation::Candidates(screen));
         events.SetButtonFocus(focused);
     }
     for (const auto& [button, direction] : DpadDirections) {
@@ -56,7 +56,7 @@ void GamepadControls::OnScreen(GameControl& control, SceneObject& screen, EventS
     }
     if (Input::GetPadButtonDown(PadButton::A)) {
         if (focused) events.PressFocusedButton();
-        else events.SetButtonFocus(FocusNavigation::Next(FocusNavigation::Candidates(screen), nullptr, Direction::Down));
+        else events.SetButtonFocus(FocusNavigation::First(FocusNavigation::Candidates(screen)));
     }
     if (Input::GetPadButtonDown(PadButton::B)) ScreenCommands::CloseTopScreen(control);
     if (Input::GetPadButtonDown(PadButton::Back)) ScreenCommands::Escape(control);

@@ -27,9 +27,18 @@ struct FocusScene : ::testing::Test {
 
 }  // namespace
 
-TEST_F(FocusScene, CandidatesComeInReadingOrder) {
+TEST_F(FocusScene, CandidatesComeInReadingOrderAndTheFocusStartsNearestTheMiddle) {
     EXPECT_EQ(Candidates(), (std::vector<Button*>{&play, &help, &about}));
     EXPECT_EQ(FocusNavigation::Next(Candidates(), nullptr, Direction::Up), &play);
+    // A row of three with the main one in the middle: not the first in reading order.
+    UiTestScene row;
+    Button& left = row.Add<Button>("Left", {340, 90}, {220, 84});
+    Button& middle = row.Add<Button>("Middle", {640, 90}, {320, 84});
+    row.Add<Button>("Right", {940, 90}, {220, 84});
+    const auto rowCandidates = FocusNavigation::Candidates(*row.canvasObject);
+    EXPECT_EQ(rowCandidates.front(), &left);
+    EXPECT_EQ(FocusNavigation::First(rowCandidates), &middle);
+    EXPECT_EQ(FocusNavigation::First({}), nullptr);
 }
 
 TEST_F(FocusScene, MovesGoToTheNearestButtonThatWay) {

@@ -109,6 +109,14 @@ TEST_F(GamepadScene, TheDpadWalksTheButtonsAndBOrBackClosesTheTopScreen) {
     EXPECT_TRUE(Application::QuitRequested());
 }
 
+TEST_F(GamepadScene, TheGameOverScreenOffersPlayingAgainFirst) {
+    Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(GameControl::Instance->InGame());
+    Orvane::Dialogs::Push(GameControl::Instance->RestartScreen);
+    scene.Frames(1);
+    EXPECT_EQ(Focused(), ButtonAt("RestartScreen/RestartButton"));
+}
+
 TEST_F(GamepadScene, APadPulledOutMidRunLetsGoAndAnotherIsPickedUp) {
     Press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(GameControl::Instance->InGame());

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 
 namespace FocusNavigation {
@@ -34,8 +35,23 @@ std::vector<Button*> Candidates(const SceneObject& root) {
     return buttons;
 }
 
+Button* First(const std::vector<Button*>& candidates) {
+    const Vec2 centre{static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f};
+    Button* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (Button* candidate : candidates) {
+        const Vec2 c = candidate->ScreenRectangle().Center();
+        const float distance = std::hypot(c.x - centre.x, c.y - centre.y);
+        if (distance < bestDistance - 0.5f) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
 Button* Next(const std::vector<Button*>& candidates, const Button* from, Direction direction) {
-    if (!from) return candidates.empty() ? nullptr : candidates.front();
+    if (!from) return First(candidates);
     const Vec2 start = from->ScreenRectangle().Center();
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::infinity();
