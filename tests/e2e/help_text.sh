@@ -5,6 +5,6 @@ zandoro=$1
 out=$("$zandoro" --help)
 for word in --headless --script --autoplay --seed --seconds --width --height --fullscreen --data-dir \
             --print-scores --demo --version space escape f11 Gamepad Start Back d-pad Settings.xml; do
-  echo "$out" | grep -q -- "$word" || { echo "--help does not mention $word"; exit 1; }
+  grep -q -- "$word" <<<"$out" || { echo "--help does not mention $word"; exit 1; }
 done
 echo ok

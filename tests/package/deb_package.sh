@@ -19,13 +19,15 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for p in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libbox2d libcurl4 \
          libssl3 zlib1g libpugixml libstdc++6 libc6 fonts-dejavu-core; do
-  echo "$depends" | grep -q "$p" || { echo "not a dependency: $p"; exit 1; }
+  grep -q "$p" <<<"$depends" || { echo "not a dependency: $p"; exit 1; }
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ]
 # Runtime libraries only, never their development packages.
-echo "$depends" | grep -q -- '-dev' && { echo "a development package among the dependencies"; exit 1; }
+grep -q -- '-dev' <<<"$depends" && { echo "a development package among the dependencies"; exit 1; }
 
 dpkg-deb -x "$deb" "$work/root"
-"$work/root/usr/bin/zandoro" --version | grep -q '^zandoro '
-"$work/root/usr/bin/zandoro" --headless --autoplay --seconds 2 --seed 1 --data-dir "$work/data" 2>&1 | grep -q '^autoplay: runs=1'
+version=$("$work/root/usr/bin/zandoro" --version)
+grep -q '^zandoro ' <<<"$version"
+run=$("$work/root/usr/bin/zandoro" --headless --autoplay --seconds 2 --seed 1 --data-dir "$work/data" 2>&1)
+grep -q '^autoplay: runs=1' <<<"$run"
 echo ok

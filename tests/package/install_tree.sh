@@ -34,9 +34,9 @@ grep -qx 'Icon=zandoro' "$root/share/applications/org.example.zandoro.desktop"
 grep -q '<screenshot type="default">' "$root/share/metainfo/org.example.zandoro.metainfo.xml"
 # The man page is in section 6 and names every option and key.
 page=$(MANWIDTH=200 man -l "$root/share/man/man6/zandoro.6.gz" 2>/dev/null)
-echo "$page" | grep -q '^ZANDORO(6)'
+grep -q '^ZANDORO(6)' <<<"$page"
 for word in --headless --script --autoplay --seed --seconds --width --height --fullscreen --data-dir \
             --print-scores --demo --version --help escape f11 Start D-pad Settings.xml; do
-  echo "$page" | grep -q -- "$word" || { echo "the man page does not mention $word"; exit 1; }
+  grep -q -- "$word" <<<"$page" || { echo "the man page does not mention $word"; exit 1; }
 done
 echo ok
