@@ -50,6 +50,22 @@ const CLI::Validator ScriptFile(
 const CLI::Validator NonEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); }, "DIR");
 
+constexpr const char* ControlsHelp = R"(Keys:
+  space, up     jump (as a tap outside the buttons)
+  p             pause and resume
+  m             mute and unmute
+  escape        close the top screen; quit from the start and game-over screens
+  f11           fullscreen on and off
+
+Gamepad:
+  A             jump; on a screen, press the focused button
+  Start         pause and resume
+  B             close the help, about or Twitter screen
+  Back          as escape
+  d-pad         move the focus between a screen's buttons
+
+Mute, fullscreen and the window's size and place are kept in Settings.xml in the data directory
+(--width/--height and --fullscreen win over them). See zandoro(6).)";
 }  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
@@ -69,8 +85,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record")->check(NonEmpty);
     app.add_flag("--print-scores", o.printScores, "Print the stored top-ten table and exit");
     app.add_flag("--demo", o.demo, "Show the engine's demonstration scene");
+    app.footer(ControlsHelp);
     try {
         app.parse(argc, argv);
+        o.sizeGiven = width->count() > 0;
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e, std::cout, std::cerr);
         return {std::nullopt, code == 0 ? 0 : 2};

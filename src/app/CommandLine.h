@@ -18,6 +18,7 @@ struct CommandLineOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool sizeGiven = false;  // --width and --height were given (they win over the stored size)
     std::optional<std::string> dataDir;
     bool printScores = false;
     bool demo = false;  // the engine's demonstration scene instead of the game

@@ -27,12 +27,13 @@ EngineOptions ToEngineOptions(const CommandLineOptions& o) {
 }  // namespace
 
 GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Builder> scenes)
-    : options_(options) {
+    : options_(options), remembered_(options) {
     if (options.script) script_ = ScriptDriver::FromFile(*options.script);  // throws on a bad script
     if (options.seed) Random::Seed(*options.seed);
     if (options.headless) Log::SetQuiet(true);
     autoplay_ = options.autoplay;
-    engine_ = std::make_unique<Engine>(ToEngineOptions(options));
+    engine_ = std::make_unique<Engine>(remembered_.ApplyTo(ToEngineOptions(options)));
+    remembered_.ApplyMute();  // before the scene is built: its controller shows the right button
     engine_->SetBeforeFrame([this] { BeforeFrame(); });
     engine_->Start(std::move(scenes));
 }
@@ -50,6 +51,7 @@ int GameRunner::Run() {
         }
         engine_->Frame();
     }
+    remembered_.SaveFinal(*engine_);
     if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0))
         std::cerr << "autoplay: runs=" << bot_.RunsStarted() << " walls=" << bot_.WallsCleared()
                   << " first-run-walls=" << bot_.FirstRunWalls() << " game-seconds=" << Time::GameTime() << '\n';
@@ -61,6 +63,7 @@ int GameRunner::Run() {
 }
 
 void GameRunner::BeforeFrame() {
+    remembered_.Watch(*engine_);
     if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
     if (autoplay_) bot_.BeforeFrame(engine_->GetScene());
 }

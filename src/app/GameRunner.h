@@ -10,6 +10,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
+#include "app/RememberedSettings.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptHost.h"
 #include "engine/app/Engine.h"
@@ -42,6 +43,7 @@ private:
     void BeforeFrame();
 
     CommandLineOptions options_;
+    RememberedSettings remembered_;
     std::unique_ptr<Engine> engine_;
     std::optional<ScriptDriver> script_;
     AutoplayBot bot_;

@@ -16,6 +16,7 @@
 #include "scene/CharacterAnimation.h"
 #include "scene/FireballFlames.h"
 #include "scene/ItemTemplates.h"
+#include "scene/GamepadControls.h"
 #include "scene/KeyboardControls.h"
 #include "scene/ParallaxLayer.h"
 #include "scene/RunDisplayLayout.h"
@@ -220,6 +221,7 @@ void Build(Scene& scene) {
     auto& controlObject = scene.CreateObject("GameControl");
     auto& control = controlObject.AddComponent<GameControl>();
     controlObject.AddComponent<KeyboardControls>();
+    controlObject.AddComponent<GamepadControls>();
     BuildBackdrop(scene);
     BuildGround(scene);
     control.Character = &BuildCharacter(scene);

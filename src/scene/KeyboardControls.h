@@ -9,7 +9,4 @@
 class KeyboardControls : public Component {
 public:
     void OnFrame() override;
-
-private:
-    void Escape();
 };

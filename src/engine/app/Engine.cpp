@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/GamepadSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlEventPump.h"
 #include "engine/net/HttpClient.h"
@@ -39,9 +40,14 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         window.width = options.width;
         window.height = options.height;
         window.fullscreen = options.fullscreen;
+        window.positioned = options.positioned;
+        window.x = options.x;
+        window.y = options.y;
         renderer_ = Renderer::CreateWindowed(window);
     }
     Audio::Init(options.headless);
+    // Headless runs leave the machine's pads alone (tests start the source themselves).
+    if (!options.headless) GamepadSource::Start();
     scene_ = std::make_unique<Scene>();
     Input::Reset();
     ConnectSystemEvents();
@@ -53,6 +59,7 @@ Engine::~Engine() {
     scene_.reset();
     renderer_.reset();
     Audio::Shutdown();
+    GamepadSource::Stop();
     SDL_Quit();
 }
 

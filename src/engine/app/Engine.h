@@ -24,6 +24,9 @@ struct EngineOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool positioned = false;  // place the window at x, y (desktop units); false: centred
+    int x = 0;
+    int y = 0;
     // Draw every frame. Headless engines leave it off and draw only when a screenshot is taken:
     // the picture is the same, and a simulation runs hundreds of times faster.
     bool render = true;

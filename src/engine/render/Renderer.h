@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,19 @@ class Renderer {
         bool fullscreen = false;
         bool vsync = true;
         std::string title = "Zandoro";
+        bool positioned = false;  // false: centred on the desktop
+        int x = 0;
+        int y = 0;
+    };
+    // Where a window sits on the desktop and its size in desktop units (not pixels), as it is
+    // when not fullscreen.
+    struct WindowPlacement {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool placed = true;  // false: the desktop chose where (x and y mean nothing)
+        bool operator==(const WindowPlacement&) const = default;
     };
 
     // A window backend; throws std::runtime_error when no window can be made.
@@ -62,6 +76,8 @@ class Renderer {
     virtual void SetFullscreen(bool fullscreen) { (void)fullscreen; }
     virtual bool IsFullscreen() const { return false; }
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    // The window's place and size out of fullscreen; empty for off-screen backends.
+    virtual std::optional<WindowPlacement> Placement() const { return std::nullopt; }
     // Call when the window's size changed: updates the size now instead of at the next frame.
     void OnWindowSizeChanged() { UpdateSize(); }
 
