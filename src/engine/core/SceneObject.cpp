@@ -63,6 +63,24 @@ void SceneObject::SetPoseFromPhysics(Vec2 position, float degrees) {
     rotation_ = degrees;
 }
 
+Vec2 SceneObject::DrawnPosition() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o->drawnByBody_) return position_ + o->drawnOffset_;
+    return position_;
+}
+
+void SceneObject::SetDrawnOffset(Vec2 offset, float degrees) {
+    drawnOffset_ = offset;
+    drawnTurn_ = degrees;
+    drawnByBody_ = true;
+}
+
+void SceneObject::ClearDrawnOffset() {
+    drawnOffset_ = {};
+    drawnTurn_ = 0.0f;
+    drawnByBody_ = false;
+}
+
 void SceneObject::SetParent(SceneObject* parent) {
     if (parent == parent_) return;
     scene_->NoteActivationChanged();  // the new parent may be hidden or shown

@@ -53,6 +53,16 @@ public:
     // Engine internals: a body writes its simulated pose without notifying itself.
     void SetPoseFromPhysics(Vec2 position, float degrees);
 
+    // Where drawing puts the object, which may lie between two physics steps: its position moved
+    // as far as its own body, or else the nearest parent's body, is drawn from its simulated
+    // pose; its rotation turned as far as its own body is. Rules read Position and Rotation.
+    Vec2 DrawnPosition() const;
+    float DrawnRotation() const { return rotation_ + drawnTurn_; }
+    // Engine internals: how far the object's own body is drawn from its simulated pose, and
+    // back to none (the object is then drawn where its nearest parent's body puts it).
+    void SetDrawnOffset(Vec2 offset, float degrees);
+    void ClearDrawnOffset();
+
     SceneObject* Parent() const { return parent_; }
     // Re-parents the object (nullptr: to the root), keeping its world position.
     void SetParent(SceneObject* parent);
@@ -105,6 +115,9 @@ private:
     Vec2 position_;
     Vec2 scale_{1.0f, 1.0f};
     float rotation_ = 0.0f;
+    Vec2 drawnOffset_;         // set by this object's own body while it is simulated
+    float drawnTurn_ = 0.0f;   // degrees, likewise
+    bool drawnByBody_ = false; // drawnOffset_ applies (to the children too)
     bool activeSelf_ = true;
     bool created_ = false;  // OnCreate has run; later components are created on arrival
 };

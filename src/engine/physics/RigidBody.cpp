@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider.h"
+#include "engine/time/Time.h"
 
 namespace {
 constexpr float DegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
@@ -31,6 +32,7 @@ RigidBody::~RigidBody() {
     for (auto* collider : colliders_) collider->ForgetBody();
     colliders_.clear();
     if (body_) PhysicsWorld::Instance().World().DestroyBody(body_);
+    Object().ClearDrawnOffset();
 }
 
 b2Body& RigidBody::EnsureBody() {
@@ -69,6 +71,8 @@ void RigidBody::OnCreate() {
 }
 
 void RigidBody::OnActivated() {
+    // Where it was drawn before it was hidden says nothing about where it is now.
+    placedSinceStep_ = true;
     if (body_) body_->SetEnabled(true);
 }
 
@@ -79,6 +83,9 @@ void RigidBody::OnDeactivated() {
 void RigidBody::OnTransformSet() {
     if (!body_) return;
     const SceneObject& object = Object();
+    const b2Vec2 was = body_->GetPosition();
+    placedBy_ += Vec2{object.Position().x - was.x, object.Position().y - was.y};
+    placedSinceStep_ = true;
     body_->SetTransform(b2Vec2(object.Position().x, object.Position().y),
                         object.Rotation() / DegreesPerRadian);
 }
@@ -86,6 +93,32 @@ void RigidBody::OnTransformSet() {
 void RigidBody::SyncToObject() {
     const b2Vec2 p = body_->GetPosition();
     Object().SetPoseFromPhysics({p.x, p.y}, body_->GetAngle() * DegreesPerRadian);
+}
+
+void RigidBody::RememberPose() {
+    const b2Vec2 p = body_->GetPosition();
+    stepStart_ = {p.x, p.y};
+    stepStartAngle_ = body_->GetAngle();
+    placedSinceStep_ = false;
+}
+
+void RigidBody::UpdateDrawnPose(float fraction) {
+    const b2Vec2 p = body_->GetPosition();
+    const float angle = body_->GetAngle();
+    Vec2 offset;
+    float turn = 0.0f;
+    if (placedSinceStep_) {
+        const float behind = (1.0f - fraction) * Time::FixedStep;
+        const b2Vec2 v = body_->GetLinearVelocity();
+        offset = {-behind * v.x, -behind * v.y};
+        turn = -behind * body_->GetAngularVelocity();
+    } else {
+        // The offset from the end of the step, (1 - fraction) of the way back to its start.
+        const float back = 1.0f - fraction;
+        offset = {back * (stepStart_.x - p.x), back * (stepStart_.y - p.y)};
+        turn = back * (stepStartAngle_ - angle);
+    }
+    Object().SetDrawnOffset(offset, turn * DegreesPerRadian);
 }
 
 void RigidBody::AttachCollider(PolygonCollider& collider) {

@@ -8,6 +8,11 @@
 // dynamic body on at least one side: kinematic and static bodies never touch each other.
 // A body resting untouched for half a second falls asleep (velocity exactly 0) until disturbed.
 // Settings made before OnCreate are kept and applied when the body is made.
+// Drawing puts a moving body between its last two physics poses, as far as the frame's time
+// has run into the next step, so it moves as smoothly as the display refreshes. A body placed
+// by code (or shown again) since the last step is drawn at its new pose at once, never on the
+// way there: only as far behind it as its velocity carries it in the rest of the step, which
+// keeps it in step with everything else drawn that step behind.
 #pragma once
 
 #include <vector>
@@ -84,6 +89,13 @@ class RigidBody : public Component {
     void RefreshMass();
     // Copies the simulated pose into the scene object.
     void SyncToObject();
+    // Remembers the pose before a world step: the start of the way drawn until the next step.
+    void RememberPose();
+    // Tells the object how far from its simulated pose it is drawn, `fraction` of a step
+    // (0 to 1) after the last step.
+    void UpdateDrawnPose(float fraction);
+    // Everything code has moved the body by since it was made: what is not physics' motion.
+    Vec2 PlacedBy() const { return placedBy_; }
 
   private:
     b2Body* body_ = nullptr;
@@ -100,4 +112,10 @@ class RigidBody : public Component {
     Vec2 pendingForce_;
     float pendingTorque_ = 0.0f;
     bool awake_ = true;
+    // The pose before the last world step (angle in radians), and whether code placed the body
+    // or it was shown since that step, which makes that pose no start for drawing.
+    Vec2 stepStart_;
+    float stepStartAngle_ = 0.0f;
+    bool placedSinceStep_ = true;
+    Vec2 placedBy_;
 };

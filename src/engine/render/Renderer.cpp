@@ -169,7 +169,7 @@ void Renderer::DrawCamera(const Scene&, Camera& camera) {
         const Rect view = camera.WorldView();
         for (const SpriteRenderer* s : sprites_) {
             if (!camera.SeesLayer(s->Layer())) continue;
-            if (!Overlaps(s->WorldBounds(), view)) continue;
+            if (!Overlaps(s->DrawnBounds(), view)) continue;
             DrawSprite(*s, camera);
         }
     }
@@ -191,13 +191,13 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
     Vec2 pivot = sprite.Pivot();
     if (flipX) pivot.x = 1.0f - pivot.x;
     if (flipY) pivot.y = 1.0f - pivot.y;
-    const Vec2 at = camera.WorldToScreenPoint(object.Position());
+    const Vec2 at = camera.WorldToScreenPoint(object.DrawnPosition());
     const float top = static_cast<float>(height_) - at.y;
     // SDL measures from the top-left corner; the pivot is measured from the bottom-left.
     const SDL_FRect dest{at.x - pivot.x * w, top - (1.0f - pivot.y) * h, w, h};
     const SDL_FPoint centre{pivot.x * w, (1.0f - pivot.y) * h};
     const Color tint = s.GetColor();
-    const float rotation = object.Rotation();
+    const float rotation = object.DrawnRotation();
     if (rotation == 0.0f) {
         SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
         SDL_SetTextureAlphaMod(texture, Byte(tint.a));

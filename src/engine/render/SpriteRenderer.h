@@ -53,6 +53,8 @@ class SpriteRenderer : public Component {
     // The axis-aligned world box the sprite covers (rotation included); empty box at the
     // object's position when there is no sprite.
     Rect WorldBounds() const;
+    // The same box where the sprite is drawn this frame (it may lie between physics steps).
+    Rect DrawnBounds() const;
 
     // Every live sprite renderer, in creation order (the renderer walks this list).
     static const std::vector<SpriteRenderer*>& All() { return all_; }
@@ -60,6 +62,8 @@ class SpriteRenderer : public Component {
     unsigned long long Sequence() const { return sequence_; }
 
   private:
+    Rect BoundsAt(Vec2 position, float degrees) const;
+
     std::shared_ptr<const Sprite> sprite_;
     Color color_ = Color::White();
     std::optional<Vec2> size_;
