@@ -78,10 +78,6 @@ void PhysicsWorld::Step() {
     // Box2D 2.4 pairs re-filtered or re-enabled shapes only at the end of its next step, a step
     // late; pairing them here lets their contacts begin in this step. Cheap when nothing moved.
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-        if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
-        if (auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer)) rigidBody->RememberPose();
-    }
     world_->Step(Time::FixedStep, VelocityIterations, PositionIterations);
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;

@@ -91,34 +91,28 @@ void RigidBody::OnTransformSet() {
 }
 
 void RigidBody::SyncToObject() {
+    // The object still holds the pose from before this step (code's moves reach the body at
+    // once): drawing goes from there until the next step.
+    stepStart_ = Object().Position();
+    stepStartRotation_ = Object().Rotation();
+    placedSinceStep_ = false;
     const b2Vec2 p = body_->GetPosition();
     Object().SetPoseFromPhysics({p.x, p.y}, body_->GetAngle() * DegreesPerRadian);
 }
 
-void RigidBody::RememberPose() {
-    const b2Vec2 p = body_->GetPosition();
-    stepStart_ = {p.x, p.y};
-    stepStartAngle_ = body_->GetAngle();
-    placedSinceStep_ = false;
-}
-
 void RigidBody::UpdateDrawnPose(float fraction) {
-    const b2Vec2 p = body_->GetPosition();
-    const float angle = body_->GetAngle();
-    Vec2 offset;
-    float turn = 0.0f;
+    const SceneObject& object = Object();
     if (placedSinceStep_) {
         const float behind = (1.0f - fraction) * Time::FixedStep;
         const b2Vec2 v = body_->GetLinearVelocity();
-        offset = {-behind * v.x, -behind * v.y};
-        turn = -behind * body_->GetAngularVelocity();
-    } else {
-        // The offset from the end of the step, (1 - fraction) of the way back to its start.
-        const float back = 1.0f - fraction;
-        offset = {back * (stepStart_.x - p.x), back * (stepStart_.y - p.y)};
-        turn = back * (stepStartAngle_ - angle);
+        Object().SetDrawnOffset({-behind * v.x, -behind * v.y},
+                                -behind * body_->GetAngularVelocity() * DegreesPerRadian);
+        return;
     }
-    Object().SetDrawnOffset(offset, turn * DegreesPerRadian);
+    // The offset from the end of the step, (1 - fraction) of the way back to its start. A body
+    // that did not turn gets exactly 0, which keeps its sprite on the renderer's quick path.
+    const float back = 1.0f - fraction;
+    Object().SetDrawnOffset((stepStart_ - object.Position()) * back, (stepStartRotation_ - object.Rotation()) * back);
 }
 
 void RigidBody::AttachCollider(PolygonCollider& collider) {

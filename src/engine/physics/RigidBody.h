@@ -87,10 +87,8 @@ class RigidBody : public Component {
     void DetachCollider(PolygonCollider& collider);
     // Recomputes mass data after shapes changed (Box2D's own would replace the set mass).
     void RefreshMass();
-    // Copies the simulated pose into the scene object.
+    // Copies the simulated pose into the scene object, remembering the one before the step.
     void SyncToObject();
-    // Remembers the pose before a world step: the start of the way drawn until the next step.
-    void RememberPose();
     // Tells the object how far from its simulated pose it is drawn, `fraction` of a step
     // (0 to 1) after the last step.
     void UpdateDrawnPose(float fraction);
@@ -112,10 +110,10 @@ class RigidBody : public Component {
     Vec2 pendingForce_;
     float pendingTorque_ = 0.0f;
     bool awake_ = true;
-    // The pose before the last world step (angle in radians), and whether code placed the body
-    // or it was shown since that step, which makes that pose no start for drawing.
+    // The pose before the last world step, and whether code placed the body or it was shown
+    // since that step, which makes that pose no start for drawing.
     Vec2 stepStart_;
-    float stepStartAngle_ = 0.0f;
+    float stepStartRotation_ = 0.0f;  // degrees
     bool placedSinceStep_ = true;
     Vec2 placedBy_;
 };
