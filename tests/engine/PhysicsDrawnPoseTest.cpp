@@ -161,13 +161,16 @@ TEST(PhysicsDrawnPose, TheDrawnPoseLagsThePhysicsPoseByTheStepFractionStillToCom
 }
 
 // A tile of a strip jumps forward by code as the ground does; the other tile moves in step.
-// Wherever the jump is made, the jumping tile is drawn at its new place at once and stays
-// exactly one tile from its neighbour: no frame draws it on the way or apart.
-TEST(PhysicsDrawnPose, ABodyMovedByCodeIsDrawnThereAtOnceAndInStepWithItsNeighbour) {
+// Wherever the jump is made, each frame draws each tile either moved on by the frame's share of
+// its motion or by that and the whole jump: never on the way, never apart from its neighbour.
+// Until the next step a tile that jumped is also drawn going on at its old place, where the
+// frame before left it.
+TEST(PhysicsDrawnPose, ABodyMovedByCodeIsDrawnMovedWholeAndInStepWithItsNeighbour) {
     constexpr float Tile = 2.0f;
     enum class Where { Frame, PhysicsStep, BetweenFrames };
     for (Where where : {Where::Frame, Where::PhysicsStep, Where::BetweenFrames}) {
         for (float rate : {60.0f, 144.0f}) {
+            SCOPED_TRACE(std::to_string(rate) + " Hz, jump in case " + std::to_string(static_cast<int>(where)));
             Stage stage(rate);
             SceneObject& a = stage.Mover("A", {0.0f, 0.0f}, {-Speed, 0.0f});
             SceneObject& b = stage.Mover("B", {Tile, 0.0f}, {-Speed, 0.0f});
@@ -182,20 +185,72 @@ TEST(PhysicsDrawnPose, ABodyMovedByCodeIsDrawnThereAtOnceAndInStepWithItsNeighbo
                 if (where == Where::Frame) hook->onFrame = wrap;
                 if (where == Where::PhysicsStep) hook->onStep = wrap;
             }
+            stage.Frame();
+            int drawnJumps = 0;
+            // Where each tile was drawn in the frame before, and where its old place was drawn.
+            struct Track {
+                SceneObject* tile;
+                float drawn;
+                float old;
+            };
+            std::vector<Track> tracks = {{&a, a.DrawnPosition().x, a.DrawnPosition().x},
+                                         {&b, b.DrawnPosition().x, b.DrawnPosition().x}};
+            const float perFrame = -Speed / rate;
             for (int i = 0; i < static_cast<int>(rate * 1.5f); ++i) {
                 stage.Frame();
                 const float gap = std::fmod(b.DrawnPosition().x - a.DrawnPosition().x + 4.0f * Tile, 2.0f * Tile);
-                EXPECT_NEAR(gap, Tile, 1e-4f) << rate << " Hz, frame " << i;
-                for (SceneObject* o : {&a, &b})
-                    EXPECT_LE(std::fabs(o->DrawnPosition().x - o->Position().x), Speed * Time::FixedStep + 1e-4f)
-                        << o->Name() << " drawn on its way, frame " << i;
+                EXPECT_NEAR(gap, Tile, 1e-4f) << "frame " << i;
+                for (Track& t : tracks) {
+                    const float drawn = t.tile->DrawnPosition().x;
+                    const float moved = drawn - t.drawn;
+                    const bool jumped = std::fabs(moved - 2.0f * Tile - perFrame) < 1e-3f;
+                    drawnJumps += jumped;
+                    if (!jumped) {
+                        EXPECT_NEAR(moved, perFrame, 1e-3f) << t.tile->Name() << " in frame " << i;
+                    }
+                    Vec2 ghost;
+                    float degrees = 0.0f;
+                    if (t.tile->DrawnGhost(ghost, degrees)) {
+                        EXPECT_NEAR(ghost.x - t.old, perFrame, 1e-3f) << t.tile->Name() << "'s old place, frame " << i;
+                        t.old = ghost.x;
+                    } else {
+                        t.old = drawn;
+                    }
+                    t.drawn = drawn;
+                }
                 if (where == Where::BetweenFrames) {
                     wrap(a);
                     wrap(b);
                 }
             }
             EXPECT_GE(jumps, 2) << "both tiles jumped";
+            EXPECT_EQ(drawnJumps, jumps) << "each jump drawn once, whole";
         }
+    }
+}
+
+// Two tiles as wide as the view, laid edge to edge: the one that leaves the view on the left
+// jumps to the front. The picture never shows a gap at the left edge while the other comes in.
+TEST(PhysicsDrawnPose, TilesJumpingToTheFrontLeaveNoGapInThePicture) {
+    constexpr float View = Width / PixelsPerUnit;
+    for (float rate : {60.0f, 75.0f, 144.0f}) {
+        Stage stage(rate);
+        std::vector<SceneObject*> tiles;
+        for (int i = 0; i < 2; ++i) {
+            SceneObject& tile = stage.Mover("Tile" + std::to_string(i), {View * static_cast<float>(i), 0.0f}, {-Speed, 0.0f});
+            tile.GetComponent<SpriteRenderer>()->SetSize(Vec2{View + 0.02f, 0.5f});  // a hair over, for rounding
+            tile.GetComponent<Hook>()->onFrame = [View](SceneObject& o) {
+                if (o.Position().x < -View) o.SetPosition({o.Position().x + 2.0f * View, 0.0f});
+            };
+            tiles.push_back(&tile);
+        }
+        // From the first step on: a body made moving is drawn behind where it was made.
+        for (int i = 0; i < 3; ++i) stage.Frame();
+        for (int i = 0; i < static_cast<int>(rate * 2.6f); ++i) {
+            stage.Frame();
+            EXPECT_EQ(stage.LeftEdge(), 0.0f) << rate << " Hz, frame " << i;
+        }
+        EXPECT_GT(tiles[0]->GetComponent<RigidBody>()->PlacedBy().x, 0.0f) << "the first tile jumped";
     }
 }
 

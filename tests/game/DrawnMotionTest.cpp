@@ -1,6 +1,6 @@
 // The game's own scene drawn between physics steps: the ground advances by the same amount in
-// every frame at 60, 75 and 144 Hz, through its tiles' jumps and a level change, with the hills
-// keeping pace; no body is drawn on its way when a tile wraps or a pool reuses an object; a tap
+// every frame at 60, 75 and 144 Hz, through its tiles' jumps and a level change, covers the view
+// all the while, with the hills keeping pace; no body is drawn on its way when a tile wraps or a pool reuses an object; a tap
 // shows the character rising at once; and drawing changes nothing the game decides.
 #include <gtest/gtest.h>
 
@@ -78,6 +78,24 @@ float StripMotion(float before, float after, float width) {
     return moved * PixelsPerUnit;
 }
 
+// Whether the tiles, where they are drawn (and drawn on at their old places), cover the view's
+// x from -10 to 10 without a gap.
+bool GroundCoversTheView(const std::vector<SceneObject*>& tiles) {
+    std::vector<std::pair<float, float>> spans;
+    for (SceneObject* tile : tiles) {
+        const float half = SceneTuning::GroundTileWidth * 0.5f;
+        spans.emplace_back(tile->DrawnPosition().x - half, tile->DrawnPosition().x + half);
+        Vec2 ghost;
+        float degrees = 0.0f;
+        if (tile->DrawnGhost(ghost, degrees)) spans.emplace_back(ghost.x - half, ghost.x + half);
+    }
+    std::sort(spans.begin(), spans.end());
+    float covered = -10.0f;
+    for (auto [from, to] : spans)
+        if (from <= covered + 1e-3f) covered = std::max(covered, to);
+    return covered >= 10.0f;
+}
+
 float GroundPixelsPerFrame(float rate) {
     return -Control().SpeedFactor() * Control().ScrollSpeed * PixelsPerUnit / rate;
 }
@@ -115,6 +133,7 @@ TEST(DrawnMotion, TheGroundAdvancesByTheSameAmountInEveryFrameAndTheHillsKeepPac
                 const float hillsMoved = StripMotion(hillsAt, hills.Position().x, hillsWidth);
                 const float tileGap = std::fmod(ground1.DrawnPosition().x - ground0.DrawnPosition().x + 80.0f, 40.0f);
                 EXPECT_NEAR(tileGap, 20.0f, 1e-3f) << "the tiles drawn apart in frame " << i;
+                EXPECT_TRUE(GroundCoversTheView({&ground0, &ground1})) << "frame " << i;
                 // Two steps after the change every body has taken the new speed.
                 const bool settled = i < change || i > change + static_cast<int>(std::ceil(rate * 0.04f));
                 if (settled) {

@@ -92,8 +92,8 @@ void PhysicsWorld::UpdateDrawnPoses(float fraction, bool interpolate) {
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer);
         if (!rigidBody) continue;
-        if (interpolate && body->GetType() != b2_staticBody && body->IsEnabled())
-            rigidBody->UpdateDrawnPose(fraction);
+        if (body->GetType() != b2_staticBody && body->IsEnabled())
+            rigidBody->UpdateDrawnPose(fraction, interpolate);
         else
             rigidBody->Object().ClearDrawnOffset();
     }

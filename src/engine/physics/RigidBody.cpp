@@ -72,7 +72,7 @@ void RigidBody::OnCreate() {
 
 void RigidBody::OnActivated() {
     // Where it was drawn before it was hidden says nothing about where it is now.
-    placedSinceStep_ = true;
+    shownSinceStep_ = true;
     if (body_) body_->SetEnabled(true);
 }
 
@@ -84,8 +84,10 @@ void RigidBody::OnTransformSet() {
     if (!body_) return;
     const SceneObject& object = Object();
     const b2Vec2 was = body_->GetPosition();
-    placedBy_ += Vec2{object.Position().x - was.x, object.Position().y - was.y};
-    placedSinceStep_ = true;
+    const Vec2 moved{object.Position().x - was.x, object.Position().y - was.y};
+    placedBy_ += moved;
+    movedSinceStep_ += moved;
+    turnedSinceStep_ += object.Rotation() - body_->GetAngle() * DegreesPerRadian;
     body_->SetTransform(b2Vec2(object.Position().x, object.Position().y),
                         object.Rotation() / DegreesPerRadian);
 }
@@ -95,24 +97,41 @@ void RigidBody::SyncToObject() {
     // once): drawing goes from there until the next step.
     stepStart_ = Object().Position();
     stepStartRotation_ = Object().Rotation();
-    placedSinceStep_ = false;
+    shownSinceStep_ = false;
+    movedSinceStep_ = {};
+    turnedSinceStep_ = 0.0f;
     const b2Vec2 p = body_->GetPosition();
     Object().SetPoseFromPhysics({p.x, p.y}, body_->GetAngle() * DegreesPerRadian);
 }
 
-void RigidBody::UpdateDrawnPose(float fraction) {
-    const SceneObject& object = Object();
-    if (placedSinceStep_) {
-        const float behind = (1.0f - fraction) * Time::FixedStep;
-        const b2Vec2 v = body_->GetLinearVelocity();
-        Object().SetDrawnOffset({-behind * v.x, -behind * v.y},
-                                -behind * body_->GetAngularVelocity() * DegreesPerRadian);
+void RigidBody::UpdateDrawnPose(float fraction, bool interpolate) {
+    SceneObject& object = Object();
+    if (!interpolate) {
+        object.ClearDrawnOffset();
         return;
     }
-    // The offset from the end of the step, (1 - fraction) of the way back to its start. A body
-    // that did not turn gets exactly 0, which keeps its sprite on the renderer's quick path.
     const float back = 1.0f - fraction;
-    Object().SetDrawnOffset((stepStart_ - object.Position()) * back, (stepStartRotation_ - object.Rotation()) * back);
+    const bool moved = movedSinceStep_ != Vec2{} || turnedSinceStep_ != 0.0f;
+    if (shownSinceStep_ || moved) {
+        // Drawn where it is now, as far behind as its velocity carries it in the rest of the
+        // step, like the bodies around it: nothing of a new place was on show to move on from.
+        const float behind = back * Time::FixedStep;
+        const b2Vec2 v = body_->GetLinearVelocity();
+        object.SetDrawnOffset({-behind * v.x, -behind * v.y}, -behind * body_->GetAngularVelocity() * DegreesPerRadian);
+    }
+    // On the way from the pose before the last step to the pose after it, less what code has
+    // moved it by since. A body that did not turn gets exactly 0, so its sprite stays unturned.
+    const Vec2 stepEnd = object.Position() - movedSinceStep_;
+    const float stepEndRotation = object.Rotation() - turnedSinceStep_;
+    const Vec2 offset = (stepStart_ - stepEnd) * back - movedSinceStep_;
+    const float turn = (stepStartRotation_ - stepEndRotation) * back - turnedSinceStep_;
+    if (shownSinceStep_) return;
+    // Moved while on show: the old place goes on being drawn, as a ghost, until the next step
+    // catches drawing up, so that a tile jumping to the front leaves no gap where it was.
+    if (moved)
+        object.SetDrawnGhost(offset, turn);
+    else
+        object.SetDrawnOffset(offset, turn);
 }
 
 void RigidBody::AttachCollider(PolygonCollider& collider) {

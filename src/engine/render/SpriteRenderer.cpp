@@ -25,8 +25,6 @@ bool SpriteRenderer::IsVisible() const { return sprite_ && IsRunning(); }
 
 Rect SpriteRenderer::WorldBounds() const { return BoundsAt(Object().Position(), Object().Rotation()); }
 
-Rect SpriteRenderer::DrawnBounds() const { return BoundsAt(Object().DrawnPosition(), Object().DrawnRotation()); }
-
 Rect SpriteRenderer::BoundsAt(Vec2 pos, float degrees) const {
     if (!sprite_) return {pos, pos};
     const Vec2 scale = Object().Scale();
