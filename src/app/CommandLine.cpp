@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <iostream>
 
 #include "BuildSettings.h"
@@ -81,6 +83,19 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     auto* height = app.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(64, 16384));
     width->needs(height);
     height->needs(width);
+    // Displays refresh from 24 Hz (film) to a few hundred; a range check alone lets NaN through.
+    const CLI::Validator finite(
+        [](std::string& text) {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            return end != text.c_str() && *end == '\0' && std::isfinite(value) ? std::string()
+                                                                                : "not a finite number: " + text;
+        },
+        "FINITE");
+    app.add_option("--frame-rate", o.frameRate, "Refresh rate in Hz of the simulated display of a headless run")
+        ->check(finite)
+        ->check(CLI::Range(24.0, 1000.0))
+        ->needs("--headless");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
     app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record")->check(NonEmpty);
     app.add_flag("--print-scores", o.printScores, "Print the stored top-ten table and exit");

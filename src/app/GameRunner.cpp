@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "scene/GameScene.h"
 
 namespace {
 EngineOptions ToEngineOptions(const CommandLineOptions& o) {
@@ -22,6 +23,8 @@ EngineOptions ToEngineOptions(const CommandLineOptions& o) {
     e.height = o.height;
     e.fullscreen = o.fullscreen;
     e.render = !o.headless;
+    e.frameRate = static_cast<float>(o.frameRate);
+    e.frameLogMotionOf = GameScene::GroundTilePath;
     return e;
 }
 }  // namespace

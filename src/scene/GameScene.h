@@ -13,4 +13,7 @@ class Scene;
 namespace GameScene {
 // Fills an empty scene (the scene builder of build index 0).
 void Build(Scene& scene);
+// One of the two ground tiles: it moves with the world, so its drawn motion shows how evenly
+// the world is drawn moving.
+inline constexpr const char* GroundTilePath = "Ground0";
 }  // namespace GameScene

@@ -214,14 +214,19 @@ void Renderer::DrawCamera(const Scene&, Camera& camera) {
         const Rect view = camera.WorldView();
         for (const SpriteRenderer* s : sprites_) {
             if (!camera.SeesLayer(s->Layer())) continue;
-            if (!Overlaps(s->WorldBounds(), view)) continue;
-            DrawSprite(*s, camera);
+            const SceneObject& object = s->Object();
+            DrawSprite(*s, camera, view, object.DrawnPosition(), object.DrawnRotation());
+            Vec2 ghost;
+            float ghostDegrees = 0.0f;
+            if (object.DrawnGhost(ghost, ghostDegrees)) DrawSprite(*s, camera, view, ghost, ghostDegrees);
         }
     }
     DrawOverlays(&camera);
 }
 
-void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
+void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const Rect& view, Vec2 position,
+                          float rotation) {
+    if (!Overlaps(s.BoundsAt(position, rotation), view)) return;
     const Sprite& sprite = *s.GetSprite();
     SDL_Texture* texture = TextureFor(sprite);
     if (!texture) return;
@@ -236,13 +241,12 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
     Vec2 pivot = sprite.Pivot();
     if (flipX) pivot.x = 1.0f - pivot.x;
     if (flipY) pivot.y = 1.0f - pivot.y;
-    const Vec2 at = camera.WorldToScreenPoint(object.Position());
+    const Vec2 at = camera.WorldToScreenPoint(position);
     const float top = static_cast<float>(height_) - at.y;
     // SDL measures from the top-left corner; the pivot is measured from the bottom-left.
     const SDL_FRect dest{at.x - pivot.x * w, top - (1.0f - pivot.y) * h, w, h};
     const SDL_FPoint centre{pivot.x * w, (1.0f - pivot.y) * h};
     const Color tint = s.GetColor();
-    const float rotation = object.Rotation();
     if (rotation == 0.0f) {
         SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
         SDL_SetTextureAlphaMod(texture, Byte(tint.a));

@@ -5,7 +5,7 @@
 //
 // One frame, Render(scene): cameras in increasing depth (equal depths in creation order); each
 // clears its viewport (solid colour mode), draws the running sprite renderers whose layer is in
-// its culling mask in sorting order, then the overlays (UI canvases) that belong to it. Overlays
+// its culling mask in sorting order, where their objects are drawn (between physics steps), then the overlays (UI canvases) that belong to it. Overlays
 // with no camera are drawn last over the whole screen. Textures of sprites and text are made on
 // first use and kept until their sprite or text goes away; a steady frame allocates nothing.
 #pragma once
@@ -111,7 +111,7 @@ class Renderer {
     SDL_Texture* TextureFor(const TextTexture& text);
     void FreeReleased();
     void DrawCamera(const Scene& scene, Camera& camera);
-    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
+    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, const Rect& view, Vec2 at, float degrees);
     void DrawOverlays(Camera* camera);
 
     SDL_Renderer* sdl_;
