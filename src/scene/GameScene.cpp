@@ -143,9 +143,10 @@ void BuildPools(Scene& scene, GameControl& c) {
         {"Cheeses", 3, 7.0f, 13.0f, 1.0f, Target(SceneArt::Cheese(), 200, false)},
         // Factor 4 at level 1 (a taco every 20 to 40 s); the controller sets it from level 2 on.
         {"Tacos", 2, 5.0f, 10.0f, 4.0f, Target(SceneArt::Taco(), 500, true)},
-        // Only in Taco Time, at factor 0.04: a shower every 0.2 to 0.4 s. Tacos like the others:
-        // one still falling when Taco Time ends starts the next.
-        {"TacoTimeTacos", 12, 5.0f, 10.0f, 0.0f, Target(SceneArt::TacoTimeTaco(), 100, true)},
+        // Only in Taco Time, at factor 0.04: a shower every 0.2 to 0.4 s. Not tagged "Taco": a
+        // shower taco caught just after Taco Time ends would start the next one, and a player who
+        // stopped playing would stay a fireball for ever. Untagged, they stay in flight and score.
+        {"TacoTimeTacos", 12, 5.0f, 10.0f, 0.0f, Target(SceneArt::TacoTimeTaco(), 100, false)},
         {"Walls", 4, 2.2f, 3.6f, 1.0f, ItemTemplates::Wall()},
         {"WallTacos", 3, 1.0f, 1.0f, 0.0f, ItemTemplates::WallTaco(1000)},
         {"ScoreTexts", 10, 1.0f, 1.0f, 0.0f, ItemTemplates::ScoreText()},

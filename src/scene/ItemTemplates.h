@@ -8,7 +8,8 @@
 #include "engine/render/Sprite.h"
 
 namespace ItemTemplates {
-// A collectible thrown in from the upper right; tagged "Taco" when it starts Taco Time.
+// A collectible thrown in from the upper right; tagged "Taco" when it starts Taco Time. The
+// Taco Time tacos are not tagged, so Taco Time always ends (see GameScene's pools).
 Scene::Template Target(std::shared_ptr<const Sprite> sprite, int points, bool taco);
 Scene::Template Wall();
 Scene::Template WallTaco(int points);
