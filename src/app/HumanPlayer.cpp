@@ -8,9 +8,7 @@
 
 namespace {
 constexpr float Clearance = 0.6f;        // the feet are meant to pass this far over the wall's top
-constexpr double PreferredShare = 0.6;   // taps come at this share of a tap's rise time, so none
-                                         // is late enough to fall in the drop (which ignores taps)
-constexpr double LongestShare = 0.9;
+constexpr double LongestShare = 0.9;     // of a tap's rise time: the slowest climbing rhythm
 constexpr int MostTaps = 8;
 constexpr double Slack = 0.02;           // how much a player starts early
 
@@ -104,16 +102,10 @@ void HumanPlayer::Plan(const GameControl& control, std::size_t index, double now
     // The top of the flight is meant for the moment the wall's middle passes the character's.
     const double untilMiddle = (target.Center().x - me.Center().x) / speed;
 
-    // The player's own rhythm, quicker when time is short, never quicker than the thumb.
-    const double rise = feel.SecondsToTop();
-    const double fastest = std::min(model_.fastestTapSeconds, LongestShare * rise);
-    const double preferred = std::clamp(PreferredShare * rise, fastest, LongestShare * rise);
-    Climb climb = ClimbFor(feel, need, preferred);
-    for (double interval = preferred; climb.toTop > untilMiddle && interval > fastest;) {
-        interval = std::max(fastest, interval - 0.01);
-        const Climb quicker = ClimbFor(feel, need, interval);
-        if (quicker.toTop < climb.toTop) climb = quicker;
-    }
+    // A climb is tapped as quickly as the thumb goes, but never so slowly that a tap falls in
+    // the drop, where it would not count.
+    const double interval = std::min(model_.fastestTapSeconds, LongestShare * feel.SecondsToTop());
+    const Climb climb = ClimbFor(feel, need, interval);
 
     double at = std::max(now, now + untilMiddle - climb.toTop - Slack);
     double last = -std::numeric_limits<double>::max();

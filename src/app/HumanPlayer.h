@@ -1,10 +1,11 @@
 // HumanPlayer: plays a run as a person of a given model would (PlayerModel). It notices each
 // wall a reaction time after it comes on screen (later on a lapse), and then, standing on the
-// ground, decides how many taps the wall's height takes and when to start so that the flight
-// tops out over the wall. Each tap lands off its moment by a normally distributed error, and no
-// two taps come closer than the thumb allows. A wall noticed while the character is still in the
-// air waits for the landing. Late for a wall, the player starts at once and taps as fast as the
-// thumb can. Taco Time is left to the fireball. Seeded: the same seed plays the same taps.
+// ground, decides how many taps the wall's height takes (tapped as quickly as the thumb goes) and
+// when to start so that the flight tops out over the wall's middle. Each tap lands off its moment
+// by a normally distributed error, and no two taps come closer than the thumb allows. A wall
+// noticed while the character is still in the air waits for the landing; late for a wall, the
+// player starts at once. Taco Time is left to the fireball. Seeded: the same seed plays the same
+// taps.
 #pragma once
 
 #include <cstdint>
