@@ -73,6 +73,10 @@ void Character::OnPhysicsStep() {
         Clicked_ = false;
         return;
     }
+    if (OutsidePlayArea()) {
+        Die();
+        return;
+    }
     if (Body->Velocity().y == 0.0f && Object().Position().y <= MinYPosition) {
         SetIsJumping(false);
         Body->SetVelocity({0.0f, 0.0f});
@@ -94,8 +98,24 @@ void Character::OnPhysicsStep() {
 void Character::OnSolidContact(PolygonCollider& other) {
     if (IsDead_) return;
     if (other.Object().Name() == "Platform") return;
-    if (InTacoTime_) return;
+    if (InTacoTime_) {
+        // Met before its front trigger could blow it up (Taco Time began inside that trigger).
+        auto* wall = other.Object().GetComponent<Wall>();
+        if (!wall || wall->IsDestroyed()) return;
+        ScoreWall(*wall);
+        if (!wall->IsDestroyed()) wall->BlowUp();  // scored before Taco Time began
+        return;
+    }
     other.SetEnabled(false);
+    Die();
+}
+
+bool Character::OutsidePlayArea() const {
+    const Vec2 p = Object().Position();
+    return p.x < PlayAreaLeft || p.x > PlayAreaRight || p.y < MinYPosition - PlayAreaDepth;
+}
+
+void Character::Die() {
     SetIsDead(true);
     GameControl::Instance->CharacterDied();
 }

@@ -106,6 +106,9 @@ Character& BuildCharacter(Scene& scene) {
     die.SetEnabled(false);
     body.SetMass(CharacterMass);
     auto& character = o.AddComponent<Character>();
+    character.PlayAreaLeft = -ViewHalfWidth;
+    character.PlayAreaRight = ViewHalfWidth;
+    character.PlayAreaDepth = CharacterSize.y;  // its head would be under the ground
     character.ColliderRun = &run;
     character.ColliderJump = &jump;
     character.ColliderDie = &die;

@@ -9,6 +9,7 @@
 
 namespace SceneTuning {
 constexpr float CameraHalfHeight = 5.625f;
+constexpr float ViewHalfWidth = CameraHalfHeight * 16.0f / 9.0f;
 constexpr float GroundLine = -2.3f;
 
 // The character stands 6 units from the left edge, so walls and items are seen coming for
