@@ -7,7 +7,7 @@
 #include "game/Character.h"
 
 namespace {
-constexpr float Clearance = 0.6f;        // the feet are meant to pass this far over the wall's top
+constexpr float Clearance = 0.5f;        // the feet are meant to pass this far over the wall's top
 constexpr double LongestShare = 0.9;     // of a tap's rise time: the slowest climbing rhythm
 constexpr int MostTaps = 8;
 constexpr double Slack = 0.02;           // how much a player starts early
