@@ -56,6 +56,7 @@ void Character::OnCreate() {
     Body = Object().GetComponent<RigidBody>();
     SetIsDead(false);
     MinYPosition = Object().Position().y;
+    HomeX_ = Object().Position().x;
     Collider_ = ColliderRun;
 }
 
@@ -77,6 +78,7 @@ void Character::OnPhysicsStep() {
         Die();
         return;
     }
+    HoldPlace();
     if (Body->Velocity().y == 0.0f && Object().Position().y <= MinYPosition) {
         SetIsJumping(false);
         Body->SetVelocity({0.0f, 0.0f});
@@ -108,6 +110,13 @@ void Character::OnSolidContact(PolygonCollider& other) {
     }
     other.SetEnabled(false);
     Die();
+}
+
+void Character::HoldPlace() {
+    // A fireball meets a fast wall's front trigger and its solid part in one step, and the
+    // solid pushes it aside before the wall blows up: put it back, or it creeps off the screen.
+    const Vec2 p = Object().Position();
+    if (p.x != HomeX_) Object().SetPosition({HomeX_, p.y});
 }
 
 bool Character::OutsidePlayArea() const {

@@ -2,6 +2,7 @@
 // alive for ever, and nothing can carry it out of sight without ending the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -62,4 +63,32 @@ TEST(EveryRunEnds, AWallReachedAsTacoTimeBeginsIsBlownUpAndPushesNobody) {
     EXPECT_TRUE(wall.IsDestroyed()) << "blown up";
     EXPECT_TRUE(wall.Scored);
     EXPECT_NEAR(me.Position().x, startX, 0.3f) << "pushed along by the wall";
+}
+
+// At a high level a wall moves further in one step than its front trigger reaches ahead of its
+// solid part, so the fireball meets both at once and is pushed aside before the wall blows up.
+// The character goes back to its place each time instead of creeping off the screen.
+TEST(EveryRunEnds, AFireballPushedAsideByFastWallsKeepsItsPlace) {
+    RealScene scene(DataDir());
+    GameControl& c = QuietRun(scene);
+    SceneObject& me = c.Character->Object();
+    const float startX = me.Position().x;
+    c.SetLevel(30);
+    c.NoWalls = false;
+    c.Walls->SpawnTimeFactor = 1.0f;
+    c.SetInTacoTime(true);
+
+    float furthest = 0.0f;
+    while (c.InTacoTime() && c.InGame()) {
+        scene.Frames(1);
+        furthest = std::max(furthest, std::fabs(me.Position().x - startX));
+    }
+    int blownUp = 0;
+    for (const SpawnObject* wall : c.Walls->Spawns())
+        if (static_cast<const Wall*>(wall)->Scored) ++blownUp;
+    ASSERT_TRUE(c.InGame());
+    EXPECT_GE(blownUp, 3) << "Taco Time's walls came and were blown up";
+    EXPECT_GT(furthest, 0.0f) << "no wall pushed: the case is not shown";
+    scene.Frames(2);
+    EXPECT_EQ(me.Position().x, startX);
 }
