@@ -52,20 +52,21 @@ bool HumanPlayer::Play(const GameControl& control, double now) {
     }
     if (control.Character->IsJumping()) return false;  // the next jump starts from the ground
     const float left = PlayerView::SeenBounds(control.Character->Object()).min.x;
-    std::size_t next = walls_.size();
+    const Wall* next = nullptr;
+    Watch* watch = nullptr;
     float nearest = std::numeric_limits<float>::max();
     PlayerView::ForEachWall(control, [&](std::size_t i, const Wall& wall) {
         if (walls_[i].planned || !PlayerView::Ahead(wall, left)) return;
         const float x = PlayerView::SeenBounds(wall.Object()).min.x;
         if (x < nearest) {
             nearest = x;
-            next = i;
+            next = &wall;
+            watch = &walls_[i];
         }
     });
-    if (next == walls_.size()) return false;
-    const Watch& watch = walls_[next];
-    if (watch.noticedAt < 0.0 || now < watch.noticedAt) return false;
-    Plan(control, next, now);
+    if (!next || watch->noticedAt < 0.0 || now < watch->noticedAt) return false;
+    watch->planned = true;
+    Plan(control, *next, now);
     return false;
 }
 
@@ -87,23 +88,18 @@ void HumanPlayer::Look(const GameControl& control, double now) {
     });
 }
 
-void HumanPlayer::Plan(const GameControl& control, std::size_t index, double now) {
-    walls_[index].planned = true;
-    const Wall* wall = nullptr;
-    PlayerView::ForEachWall(control, [&](std::size_t i, const Wall& w) {
-        if (i == index) wall = &w;
-    });
-    const float speed = PlayerView::Approach(*wall);
+void HumanPlayer::Plan(const GameControl& control, const Wall& wall, double now) {
+    const float speed = PlayerView::Approach(wall);
     if (speed <= 0.0f) return;
     const Rect me = PlayerView::SeenBounds(control.Character->Object());
-    const Rect target = PlayerView::SeenBounds(wall->Object());
+    const Rect target = PlayerView::SeenBounds(wall.Object());
     const PlayerView::JumpFeel feel = PlayerView::Feel(control);
     const float need = target.max.y + Clearance - me.min.y;
     // The top of the flight is meant for the moment the wall's middle passes the character's.
     const double untilMiddle = (target.Center().x - me.Center().x) / speed;
 
-    // A climb is tapped as quickly as the thumb goes, but never so slowly that a tap falls in
-    // the drop, where it would not count.
+    // A climb is tapped as quickly as the thumb goes. It is meant to be quicker than a tap's
+    // rise, since a tap in the drop does not count; a thumb too slow for that loses taps there.
     const double interval = std::min(model_.fastestTapSeconds, LongestShare * feel.SecondsToTop());
     const Climb climb = ClimbFor(feel, need, interval);
 

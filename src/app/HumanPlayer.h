@@ -15,6 +15,7 @@
 #include "app/PlayerModel.h"
 
 class GameControl;
+class Wall;
 
 class HumanPlayer {
 public:
@@ -34,7 +35,8 @@ private:
         bool planned = false;    // its taps are decided
     };
     void Look(const GameControl& control, double now);
-    void Plan(const GameControl& control, std::size_t wall, double now);
+    // Decides the taps that climb over the wall, from what is seen of it now.
+    void Plan(const GameControl& control, const Wall& wall, double now);
     double Gaussian(double deviation);
 
     PlayerModel model_;
