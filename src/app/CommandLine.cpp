@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "BuildSettings.h"
+#include "app/PlayerModel.h"
 
 namespace {
 
@@ -76,7 +77,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.set_version_flag("--version", std::string("zandoro ") + BuildSettings::Version);
     app.add_flag("--headless", o.headless, "No window and no audio device; simulated time");
     app.add_option("--script", o.script, "Run the commands of FILE (see README)")->check(ScriptFile);
-    app.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    auto* autoplay = app.add_option("--autoplay", o.autoplayModel, "Let the bot play, perfectly or as MODEL")
+                         ->expected(0, 1)
+                         ->check(CLI::IsMember(PlayerModel::BotNames()));
     app.add_option("--seed", o.seed, "Seed of the shared random generator")->check(SeedNumber);
     app.add_option("--seconds", o.seconds, "End a headless run after this much game time")->check(RunLength);
     auto* width = app.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(64, 16384));
@@ -108,5 +111,6 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         const int code = app.exit(e, std::cout, std::cerr);
         return {std::nullopt, code == 0 ? 0 : 2};
     }
+    o.autoplay = autoplay->count() > 0;
     return {o, 0};
 }

@@ -1,5 +1,5 @@
 // The zandoro command line:
-//   zandoro [--headless] [--script FILE] [--autoplay] [--seed N] [--seconds S]
+//   zandoro [--headless] [--script FILE] [--autoplay [MODEL]] [--seed N] [--seconds S]
 //           [--width W --height H] [--frame-rate HZ] [--fullscreen] [--data-dir DIR]
 //           [--print-scores] [--demo] [--version] [--help]
 // A bad command line gets a message on standard error and exit status 2.
@@ -13,6 +13,7 @@ struct CommandLineOptions {
     bool headless = false;
     std::optional<std::string> script;
     bool autoplay = false;
+    std::string autoplayModel;  // a player model for the bot (PlayerModel); empty or "perfect": none
     std::optional<std::uint64_t> seed;
     std::optional<double> seconds;  // headless: end after this much game time
     int width = 1280;

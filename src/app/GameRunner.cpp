@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "engine/app/Application.h"
@@ -34,7 +35,9 @@ GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Bui
     if (options.script) script_ = ScriptDriver::FromFile(*options.script);  // throws on a bad script
     if (options.seed) Random::Seed(*options.seed);
     if (options.headless) Log::SetQuiet(true);
-    autoplay_ = options.autoplay;
+    // The player models draw their own numbers, so a model's taps leave the game's draws alone.
+    playerSeed_ = options.seed ? *options.seed : std::random_device{}();
+    if (options.autoplay) SetAutoplayModel(options.autoplayModel.empty() ? "perfect" : options.autoplayModel);
     engine_ = std::make_unique<Engine>(remembered_.ApplyTo(ToEngineOptions(options)));
     remembered_.ApplyMute();  // before the scene is built: its controller shows the right button
     engine_->SetBeforeFrame([this] { BeforeFrame(); });
@@ -55,9 +58,12 @@ int GameRunner::Run() {
         engine_->Frame();
     }
     remembered_.SaveFinal(*engine_);
-    if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0))
+    if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0)) {
+        for (const RunRecorder::Run& run : recorder_.Finished())
+            std::cerr << "autoplay-run: " << RunRecorder::Describe(run) << '\n';
         std::cerr << "autoplay: runs=" << bot_.RunsStarted() << " walls=" << bot_.WallsCleared()
                   << " first-run-walls=" << bot_.FirstRunWalls() << " game-seconds=" << Time::GameTime() << '\n';
+    }
     if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) {
         std::cerr << script_->Error() << '\n';
         return 1;
@@ -69,6 +75,13 @@ void GameRunner::BeforeFrame() {
     remembered_.Watch(*engine_);
     if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
     if (autoplay_) bot_.BeforeFrame(engine_->GetScene());
+    if (autoplay_ || bot_.RunsStarted() > 0) recorder_.Observe(engine_->GetScene(), Time::GameTime());
+}
+
+void GameRunner::SetAutoplayModel(const std::string& model) {
+    autoplay_ = true;
+    const auto found = PlayerModel::Find(model);
+    bot_.SetPlayer(found ? std::optional<HumanPlayer>(HumanPlayer(*found, playerSeed_)) : std::nullopt);
 }
 
 double GameRunner::Now() const { return Time::UnscaledTime(); }

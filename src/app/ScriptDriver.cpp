@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/PlayerModel.h"
 #include "engine/core/RegularFile.h"
 
 namespace {
@@ -112,7 +114,12 @@ ScriptDriver::Command ScriptDriver::Parse(int line, const std::string& text) {
         needs(1, 1);
     } else if (c.verb == "autoplay") {
         needs(1, 1);
-        if (c.args[0] != "on" && c.args[0] != "off") Bad(line, "autoplay: say on or off, not " + Echo(c.args[0]));
+        const auto models = PlayerModel::BotNames();
+        if (c.args[0] != "on" && c.args[0] != "off" && std::find(models.begin(), models.end(), c.args[0]) == models.end()) {
+            std::string known;
+            for (const auto& name : models) known += (known.empty() ? "" : ", ") + name;
+            Bad(line, "autoplay: say on, off or a player model (" + known + "), not " + Echo(c.args[0]));
+        }
     } else if (c.verb == "quit") {
         needs(0, 0);
     } else {
@@ -183,7 +190,8 @@ bool ScriptDriver::Run(Command& c, ScriptHost& host, std::ostream& out) {
     if (c.verb == "type") return check(host.Type(c.args[0], c.args[1]));
     if (c.verb == "key") return check(host.Key(c.args[0]));
     if (c.verb == "autoplay") {
-        host.SetAutoplay(c.args[0] == "on");
+        if (c.args[0] == "on" || c.args[0] == "off") host.SetAutoplay(c.args[0] == "on");
+        else host.SetAutoplayModel(c.args[0]);
         return true;
     }
     if (c.verb == "print") {

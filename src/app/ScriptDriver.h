@@ -2,7 +2,8 @@
 // '#' starting a comment. The whole script is checked when it is loaded, so a misspelt command
 // fails before anything runs. A failing command reports "script:LINE: message".
 //   wait SECONDS | wait-active PATH [SECONDS] | wait-inactive PATH [SECONDS] | tap [X Y]
-//   click PATH | type PATH TEXT... | key NAME | autoplay on|off | print PATH | screenshot FILE | quit
+//   click PATH | type PATH TEXT... | key NAME | autoplay on|off|MODEL | print PATH | screenshot FILE
+//   quit
 #pragma once
 
 #include <cstddef>

@@ -51,10 +51,10 @@ void HelpScreen(Scene& scene, GameControl& control) {
     auto& screen = MakeScreen(scene, "HelpScreen", {1000, 620});
     Title(scene, screen, "How to play", 240);
     Text(scene, screen, "Text",
-         "Tap to jump; tap again while rising to climb higher.\n"
-         "Jump over the walls: the higher the wall, the more points.\n"
-         "Catch ingredients for points. A taco starts <color=#ffa020>Taco Time</color>:\n"
-         "you become a fireball and blow walls up!",
+         "Tap to jump; tap again while rising to climb.\n"
+         "Falling taps do nothing. Tall walls take 3 or 4 quick taps.\n"
+         "Higher walls score more. Catch ingredients too!\n"
+         "A taco starts <color=#ffa020>Taco Time</color>: a fireball that blows walls up!",
          {0, 115}, {920, 170}, 30);
     HelpPictures::Build(scene, screen);
     auto& help = screen.AddComponent<::Help>();
