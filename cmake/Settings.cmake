@@ -13,5 +13,6 @@ set(ZANDORO_IV_PASSWORD_SEED "4821.1937" CACHE STRING "Seed of the default IV's 
 set(ZANDORO_IV_SALT_SEED "7306.5524" CACHE STRING "Seed of the default IV's salt")
 set(ZANDORO_KEY_PASSWORD_SEED "2958.4613" CACHE STRING "Seed of the default key's password")
 set(ZANDORO_KEY_SALT_SEED "6174.8809" CACHE STRING "Seed of the default key's salt")
-string(TIMESTAMP ZANDORO_BUILD_DATE "%Y-%m-%d" UTC)
+# The day the about screen names: the release date, fixed so that builds are reproducible.
+set(ZANDORO_BUILD_DATE "2017-03-31" CACHE STRING "Build date shown on the about screen (YYYY-MM-DD)")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.h.in ${PROJECT_BINARY_DIR}/generated/BuildSettings.h @ONLY)

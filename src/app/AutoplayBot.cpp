@@ -1,42 +1,26 @@
 #include "app/AutoplayBot.h"
 
-#include <cmath>
 #include <limits>
 
+#include "app/PlayerView.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
-#include "world/ScrollingObject.h"
 #include "world/SpawnPool.h"
 #include "world/Wall.h"
 
 namespace {
+using PlayerView::SeenBounds;
+
 constexpr float ClearanceAboveWall = 0.9f;   // aim the feet this far over the wall's top
 constexpr float GameOverPause = 1.5f;         // seconds a player looks at the score
 constexpr float TimingSlack = 0.03f;          // start a jump this much early
-
-Rect SeenBounds(const SceneObject& object) {
-    if (const auto* sprite = object.GetComponent<SpriteRenderer>()) return sprite->WorldBounds();
-    return {object.Position(), object.Position()};
-}
-
-// Calls fn on every wall of the controller's wall pool, in the order the pool made them. The
-// bot looks at the pool rather than the whole scene: a per-frame component search over every
-// object would cost more than the game's own frame.
-template <class Fn>
-void ForEachWall(const GameControl& control, Fn fn) {
-    if (!control.Walls) return;
-    for (const SpawnObject* spawn : control.Walls->Spawns())
-        if (const auto* wall = dynamic_cast<const Wall*>(spawn)) fn(*wall);
-}
 
 bool Click(Scene& scene, const char* path) {
     SceneObject* object = scene.Find(path);
@@ -54,13 +38,26 @@ void AutoplayBot::BeforeFrame(Scene& scene) {
     GameControl* control = scene.FindComponent<GameControl>();
     if (!control) return;
     if (!control->InGame()) {
+        if (player_) player_->Forget();
         HandleScreens(scene);
         return;
     }
     gameOverSince_ = -1.0;
     CountScoredWalls(*control);
-    if (control->IsPaused() || control->InTacoTime()) return;
+    if (control->IsPaused()) return;
+    if (control->InTacoTime()) {
+        if (player_) player_->Forget();  // after the fireball, the walls on screen are seen anew
+        return;
+    }
     PlayRun(*control);
+}
+
+void AutoplayBot::PlayRun(const GameControl& control) {
+    if (!player_) {
+        PlayRunPerfectly(control);
+        return;
+    }
+    if (player_->Play(control, Time::GameTime())) Tap();
 }
 
 void AutoplayBot::CountScoredWalls(const GameControl& control) {
@@ -98,10 +95,9 @@ void AutoplayBot::HandleScreens(Scene& scene) {
 const Wall* AutoplayBot::NextWall(const GameControl& control, float characterLeft) const {
     const Wall* next = nullptr;
     float nearest = std::numeric_limits<float>::max();
-    ForEachWall(control, [&](const Wall& wall) {
-        if (!wall.Object().IsActive() || wall.IsDestroyed()) return;
+    PlayerView::ForEachWall(control, [&](std::size_t, const Wall& wall) {
+        if (!PlayerView::Ahead(wall, characterLeft)) return;
         const Rect seen = SeenBounds(wall.Object());
-        if (seen.max.x < characterLeft) return;  // already behind
         if (seen.min.x < nearest) {
             nearest = seen.min.x;
             next = &wall;
@@ -110,20 +106,20 @@ const Wall* AutoplayBot::NextWall(const GameControl& control, float characterLef
     return next;
 }
 
-void AutoplayBot::PlayRun(const GameControl& control) {
+void AutoplayBot::PlayRunPerfectly(const GameControl& control) {
     const Character& character = *control.Character;
     const RigidBody& body = *character.Body;
     const Rect me = SeenBounds(character.Object());
     const Wall* wall = NextWall(control, me.min.x);
     if (!wall) return;
     const Rect target = SeenBounds(wall->Object());
-    const float speed = std::fabs(wall->Object().GetComponent<ScrollingObject>()->ScrollSpeed());
+    const float speed = PlayerView::Approach(*wall);
     if (speed <= 0.0f) return;
 
-    // How a jump feels: the lift of one tap and the pull of gravity.
-    const float gravity = std::fabs(PhysicsWorld::Instance().Gravity().y) * body.GravityScale();
-    const float lift = control.Def.GravityFactor * Character::UpForce * Time::FixedStep / body.Mass();
-    const float oneJump = lift * lift / (2.0f * gravity);
+    const PlayerView::JumpFeel feel = PlayerView::Feel(control);
+    const float gravity = feel.gravity;
+    const float lift = feel.lift;
+    const float oneJump = feel.OneTapRise();
     const float feet = me.min.y;
     const float rising = body.Velocity().y;
     const float wanted = target.max.y + ClearanceAboveWall;

@@ -4,10 +4,14 @@
 // its flight as the wall passes under it, and tapping again while still rising when the wall is
 // too tall for one jump. On the start screen it presses play, on the game-over screen (after a
 // moment) play again, so an autoplay run goes on for as long as it is left running.
-// It leaves Taco Time to the fireball, which blows walls up.
+// It leaves Taco Time to the fireball, which blows walls up. Given a player model, it plays as
+// that kind of person would instead (HumanPlayer): the screens the same, the run with human taps.
 #pragma once
 
+#include <optional>
 #include <vector>
+
+#include "app/HumanPlayer.h"
 
 class GameControl;
 class Scene;
@@ -18,6 +22,9 @@ class AutoplayBot {
 public:
     // Called once per frame, before input, with the scene being played.
     void BeforeFrame(Scene& scene);
+    // Plays runs as this player from now on; empty: perfectly.
+    void SetPlayer(std::optional<HumanPlayer> player) { player_ = std::move(player); }
+    const HumanPlayer* Player() const { return player_ ? &*player_ : nullptr; }
     // Runs started, walls seen scored in all runs and in the first run (figures for tests and
     // benchmarks).
     int RunsStarted() const { return runsStarted_; }
@@ -27,6 +34,7 @@ public:
 private:
     void HandleScreens(Scene& scene);
     void PlayRun(const GameControl& control);
+    void PlayRunPerfectly(const GameControl& control);
     const Wall* NextWall(const GameControl& control, float characterLeft) const;
     static void Tap();
     void CountScoredWalls(const GameControl& control);
@@ -36,4 +44,5 @@ private:
     int wallsCleared_ = 0;
     int firstRunWalls_ = 0;
     std::vector<char> counted_;  // by place in the wall pool: counted while it stays scored
+    std::optional<HumanPlayer> player_;
 };

@@ -1,32 +1,116 @@
 #include "app/CommandLine.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <iostream>
 
 #include "BuildSettings.h"
+#include "app/PlayerModel.h"
+
+namespace {
+
+constexpr double MaxSeconds = 1e9;  // the same limit as a script's waits
+
+// CLI11 reads "nan" and "inf" as numbers: a run length must be a real one.
+const CLI::Validator RunLength(
+    [](std::string& text) -> std::string {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0 ||
+            value > MaxSeconds)
+            return "must be a number of seconds above 0 and at most 1e9";
+        return {};
+    },
+    "SECONDS");
+
+// Decimal digits only: no sign to wrap round, no value past 2^64 - 1 to be clamped.
+const CLI::Validator SeedNumber(
+    [](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() ||
+            end != text.data() + text.size())
+            return "must be a whole number from 0 to 18446744073709551615";
+        return {};
+    },
+    "N");
+
+// A script is read whole before anything runs: a pipe or a device cannot be one.
+const CLI::Validator ScriptFile(
+    [](std::string& path) -> std::string {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0) return "no such file: " + path;
+        if (!S_ISREG(status.st_mode)) return "not a regular file: " + path;
+        return {};
+    },
+    "FILE");
+
+const CLI::Validator NonEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); }, "DIR");
+
+constexpr const char* ControlsHelp = R"(Keys:
+  space, up     jump (as a tap outside the buttons)
+  p             pause and resume
+  m             mute and unmute
+  escape        close the top screen; quit from the start and game-over screens
+  f11           fullscreen on and off
+
+Gamepad:
+  A             jump; on a screen, press the focused button
+  Start         pause and resume
+  B             close the help, about or Twitter screen
+  Back          as escape
+  d-pad         move the focus between a screen's buttons
+
+Mute, fullscreen and the window's size and place are kept in Settings.xml in the data directory
+(--width/--height and --fullscreen win over them). See zandoro(6).)";
+}  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CommandLineOptions o;
     CLI::App app{"Zandoro: an endless side-scrolling arcade game", "zandoro"};
     app.set_version_flag("--version", std::string("zandoro ") + BuildSettings::Version);
     app.add_flag("--headless", o.headless, "No window and no audio device; simulated time");
-    app.add_option("--script", o.script, "Run the commands of FILE (see README)")->check(CLI::ExistingFile);
-    app.add_flag("--autoplay", o.autoplay, "Let the bot play");
-    app.add_option("--seed", o.seed, "Seed of the shared random generator");
-    app.add_option("--seconds", o.seconds, "End a headless run after this much game time")->check(CLI::PositiveNumber);
+    app.add_option("--script", o.script, "Run the commands of FILE (see README)")->check(ScriptFile);
+    auto* autoplay = app.add_option("--autoplay", o.autoplayModel, "Let the bot play, perfectly or as MODEL")
+                         ->expected(0, 1)
+                         ->check(CLI::IsMember(PlayerModel::BotNames()));
+    app.add_option("--seed", o.seed, "Seed of the shared random generator")->check(SeedNumber);
+    app.add_option("--seconds", o.seconds, "End a headless run after this much game time")->check(RunLength);
     auto* width = app.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(64, 16384));
     auto* height = app.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(64, 16384));
     width->needs(height);
     height->needs(width);
+    // Displays refresh from 24 Hz (film) to a few hundred; a range check alone lets NaN through.
+    const CLI::Validator finite(
+        [](std::string& text) {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            return end != text.c_str() && *end == '\0' && std::isfinite(value) ? std::string()
+                                                                                : "not a finite number: " + text;
+        },
+        "FINITE");
+    app.add_option("--frame-rate", o.frameRate, "Refresh rate in Hz of the simulated display of a headless run")
+        ->check(finite)
+        ->check(CLI::Range(24.0, 1000.0))
+        ->needs("--headless");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
-    app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record");
+    app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record")->check(NonEmpty);
     app.add_flag("--print-scores", o.printScores, "Print the stored top-ten table and exit");
     app.add_flag("--demo", o.demo, "Show the engine's demonstration scene");
+    app.footer(ControlsHelp);
     try {
         app.parse(argc, argv);
+        o.sizeGiven = width->count() > 0;
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e, std::cout, std::cerr);
         return {std::nullopt, code == 0 ? 0 : 2};
     }
+    o.autoplay = autoplay->count() > 0;
     return {o, 0};
 }

@@ -1,7 +1,7 @@
 // The zandoro command line:
-//   zandoro [--headless] [--script FILE] [--autoplay] [--seed N] [--seconds S]
-//           [--width W --height H] [--fullscreen] [--data-dir DIR] [--print-scores] [--demo]
-//           [--version] [--help]
+//   zandoro [--headless] [--script FILE] [--autoplay [MODEL]] [--seed N] [--seconds S]
+//           [--width W --height H] [--frame-rate HZ] [--fullscreen] [--data-dir DIR]
+//           [--print-scores] [--demo] [--version] [--help]
 // A bad command line gets a message on standard error and exit status 2.
 #pragma once
 
@@ -13,11 +13,14 @@ struct CommandLineOptions {
     bool headless = false;
     std::optional<std::string> script;
     bool autoplay = false;
+    std::string autoplayModel;  // a player model for the bot (PlayerModel); empty or "perfect": none
     std::optional<std::uint64_t> seed;
     std::optional<double> seconds;  // headless: end after this much game time
     int width = 1280;
     int height = 720;
+    double frameRate = 60.0;  // headless: refreshes per second of the simulated display
     bool fullscreen = false;
+    bool sizeGiven = false;  // --width and --height were given (they win over the stored size)
     std::optional<std::string> dataDir;
     bool printScores = false;
     bool demo = false;  // the engine's demonstration scene instead of the game

@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "engine/app/Application.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "scene/GameScene.h"
 
 namespace {
 EngineOptions ToEngineOptions(const CommandLineOptions& o) {
@@ -22,17 +24,22 @@ EngineOptions ToEngineOptions(const CommandLineOptions& o) {
     e.height = o.height;
     e.fullscreen = o.fullscreen;
     e.render = !o.headless;
+    e.frameRate = static_cast<float>(o.frameRate);
+    e.frameLogMotionOf = GameScene::GroundTilePath;
     return e;
 }
 }  // namespace
 
 GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Builder> scenes)
-    : options_(options) {
+    : options_(options), remembered_(options) {
     if (options.script) script_ = ScriptDriver::FromFile(*options.script);  // throws on a bad script
     if (options.seed) Random::Seed(*options.seed);
     if (options.headless) Log::SetQuiet(true);
-    autoplay_ = options.autoplay;
-    engine_ = std::make_unique<Engine>(ToEngineOptions(options));
+    // The player models draw their own numbers, so a model's taps leave the game's draws alone.
+    playerSeed_ = options.seed ? *options.seed : std::random_device{}();
+    if (options.autoplay) SetAutoplayModel(options.autoplayModel.empty() ? "perfect" : options.autoplayModel);
+    engine_ = std::make_unique<Engine>(remembered_.ApplyTo(ToEngineOptions(options)));
+    remembered_.ApplyMute();  // before the scene is built: its controller shows the right button
     engine_->SetBeforeFrame([this] { BeforeFrame(); });
     engine_->Start(std::move(scenes));
 }
@@ -50,9 +57,13 @@ int GameRunner::Run() {
         }
         engine_->Frame();
     }
-    if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0))
+    remembered_.SaveFinal(*engine_);
+    if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0)) {
+        for (const RunRecorder::Run& run : recorder_.Finished())
+            std::cerr << "autoplay-run: " << RunRecorder::Describe(run) << '\n';
         std::cerr << "autoplay: runs=" << bot_.RunsStarted() << " walls=" << bot_.WallsCleared()
                   << " first-run-walls=" << bot_.FirstRunWalls() << " game-seconds=" << Time::GameTime() << '\n';
+    }
     if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) {
         std::cerr << script_->Error() << '\n';
         return 1;
@@ -61,8 +72,16 @@ int GameRunner::Run() {
 }
 
 void GameRunner::BeforeFrame() {
+    remembered_.Watch(*engine_);
     if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
     if (autoplay_) bot_.BeforeFrame(engine_->GetScene());
+    if (autoplay_ || bot_.RunsStarted() > 0) recorder_.Observe(engine_->GetScene(), Time::GameTime());
+}
+
+void GameRunner::SetAutoplayModel(const std::string& model) {
+    autoplay_ = true;
+    const auto found = PlayerModel::Find(model);
+    bot_.SetPlayer(found ? std::optional<HumanPlayer>(HumanPlayer(*found, playerSeed_)) : std::nullopt);
 }
 
 double GameRunner::Now() const { return Time::UnscaledTime(); }
@@ -74,18 +93,23 @@ int GameRunner::ActiveState(const std::string& path) const {
 }
 
 // Script coordinates are screen pixels from the top-left corner, as in a screenshot.
-void GameRunner::Tap(float x, float y) {
-    const Vec2 at = Screen::FromTopLeft({x, y});
-    Input::InjectTap(at);
+std::string GameRunner::Tap(double x, double y) {
+    const double width = Screen::Width();
+    const double height = Screen::Height();
+    if (!(x >= 0.0 && x < width && y >= 0.0 && y < height)) {
+        std::ostringstream message;
+        message << "tap: " << x << " " << y << " is off the " << width << "x" << height << " screen";
+        return message.str();
+    }
+    Input::InjectTap(Screen::FromTopLeft({static_cast<float>(x), static_cast<float>(y)}));
+    return {};
 }
 
-void GameRunner::TapCentre() {
-    Tap(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f);
-}
+void GameRunner::TapCentre() { Tap(Screen::Width() * 0.5, Screen::Height() * 0.5); }
 
 std::string GameRunner::Key(const std::string& name) {
     ::Key key{};
-    if (!Input::KeyFromName(name, key)) return "unknown key: " + name;
+    if (!Input::KeyFromName(name, key)) return "unknown key: " + ScriptDriver::Echo(name);
     Input::InjectKey(key);
     return {};
 }
@@ -103,30 +127,30 @@ void GameRunner::Quit() { quit_ = true; }
 
 std::string GameRunner::Click(const std::string& path) {
     SceneObject* object = engine_->GetScene().Find(path);
-    if (!object) return "no object at " + path;
+    if (!object) return "no object at " + ScriptDriver::Echo(path);
     auto* button = object->GetComponent<Button>();
-    if (!button) return path + " is not a button";
+    if (!button) return ScriptDriver::Echo(path) + " is not a button";
     EventSystem* events = EventSystem::Current();
     if (!events) return "the scene has no event system";
     try {
         events->Click(*button);
     } catch (const std::exception& e) {
-        return path + ": " + e.what();
+        return ScriptDriver::Echo(path) + ": " + e.what();
     }
     return {};
 }
 
 std::string GameRunner::Type(const std::string& path, const std::string& text) {
     SceneObject* object = engine_->GetScene().Find(path);
-    if (!object) return "no object at " + path;
+    if (!object) return "no object at " + ScriptDriver::Echo(path);
     auto* field = object->GetComponent<InputField>();
-    if (!field) return path + " is not an input field";
+    if (!field) return ScriptDriver::Echo(path) + " is not an input field";
     EventSystem* events = EventSystem::Current();
     if (!events) return "the scene has no event system";
     try {
         events->Type(*field, text);
     } catch (const std::exception& e) {
-        return path + ": " + e.what();
+        return ScriptDriver::Echo(path) + ": " + e.what();
     }
     return {};
 }
@@ -134,7 +158,7 @@ std::string GameRunner::Type(const std::string& path, const std::string& text) {
 std::string GameRunner::Describe(const std::string& path, std::string& error) const {
     const SceneObject* object = engine_->GetScene().Find(path);
     if (!object) {
-        error = "no object at " + path;
+        error = "no object at " + ScriptDriver::Echo(path);
         return {};
     }
     std::string text;

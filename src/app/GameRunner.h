@@ -1,8 +1,10 @@
 // GameRunner: runs the program as the command line asked — a window or headless, with an
 // optional script and the autoplay bot — and answers the script's commands (ScriptHost).
-// Exit status: 0 for a normal end, 1 when a script command failed.
+// Exit status: 0 for a normal end, 1 when a script command failed. Headless runs with the bot
+// print the figures of every finished run ("autoplay-run: ...") and of the bot at the end.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,8 @@
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
+#include "app/RememberedSettings.h"
+#include "app/RunRecorder.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptHost.h"
 #include "engine/app/Engine.h"
@@ -24,16 +28,18 @@ public:
     int Run();
     Engine& GetEngine() { return *engine_; }
     const AutoplayBot& Bot() const { return bot_; }
+    const RunRecorder& Runs() const { return recorder_; }
 
     // ScriptHost
     double Now() const override;
     int ActiveState(const std::string& path) const override;
-    void Tap(float x, float y) override;
+    std::string Tap(double x, double y) override;
     void TapCentre() override;
     std::string Click(const std::string& path) override;
     std::string Type(const std::string& path, const std::string& text) override;
     std::string Key(const std::string& name) override;
     void SetAutoplay(bool on) override { autoplay_ = on; }
+    void SetAutoplayModel(const std::string& model) override;
     std::string Describe(const std::string& path, std::string& error) const override;
     std::string Screenshot(const std::string& file) override;
     void Quit() override;
@@ -42,9 +48,12 @@ private:
     void BeforeFrame();
 
     CommandLineOptions options_;
+    RememberedSettings remembered_;
     std::unique_ptr<Engine> engine_;
     std::optional<ScriptDriver> script_;
     AutoplayBot bot_;
+    RunRecorder recorder_;
+    std::uint64_t playerSeed_ = 0;  // the seed of the bot's player models
     bool autoplay_ = false;
     bool quit_ = false;
 };

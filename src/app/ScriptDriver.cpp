@@ -1,10 +1,15 @@
 #include "app/ScriptDriver.h"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <cmath>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+
+#include "app/PlayerModel.h"
+#include "engine/core/RegularFile.h"
 
 namespace {
 std::vector<std::string> Words(const std::string& text) {
@@ -14,10 +19,11 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-bool ToDouble(const std::string& s, double& value) {
+// "nan" and "inf" parse as doubles; no command means either.
+bool ToFiniteDouble(const std::string& s, double& value) {
     const auto* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, value);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
 [[noreturn]] void Bad(int line, const std::string& message) {
@@ -25,14 +31,28 @@ bool ToDouble(const std::string& s, double& value) {
 }
 
 constexpr double DefaultWaitLimit = 30.0;
+constexpr std::size_t MaxEchoedBytes = 80;
 }  // namespace
 
+std::string ScriptDriver::Echo(std::string_view text) {
+    std::string out;
+    for (const char c : text.substr(0, MaxEchoedBytes)) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += byte < 0x20 || byte == 0x7f ? '?' : c;  // no terminal controls in a message
+    }
+    if (text.size() > MaxEchoedBytes) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 ScriptDriver ScriptDriver::FromFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("script: cannot read " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromText(text.str());
+    std::optional<std::string> text;
+    try {
+        text = RegularFile::Read(path, MaxScriptBytes);
+    } catch (const RegularFile::Error& error) {
+        throw std::runtime_error(std::string("script: ") + error.what());
+    }
+    if (!text) throw std::runtime_error("script: cannot read " + path + ": no such file");
+    return FromText(*text);
 }
 
 ScriptDriver ScriptDriver::FromText(const std::string& text) {
@@ -61,7 +81,8 @@ ScriptDriver::Command ScriptDriver::Parse(int line, const std::string& text) {
     };
     auto seconds = [&](const std::string& s) {
         double v = 0;
-        if (!ToDouble(s, v) || v < 0) Bad(line, c.verb + ": not a number of seconds: " + s);
+        if (!ToFiniteDouble(s, v) || v < 0 || v > MaxSeconds)
+            Bad(line, c.verb + ": not a number of seconds from 0 to " + SecondsLimitText + ": " + Echo(s));
         return v;
     };
     if (c.verb == "wait") {
@@ -73,10 +94,8 @@ ScriptDriver::Command ScriptDriver::Parse(int line, const std::string& text) {
     } else if (c.verb == "tap") {
         if (argc != 0 && argc != 2) Bad(line, "tap: give X and Y, or nothing for the centre");
         if (argc == 2) {
-            double x = 0, y = 0;
-            if (!ToDouble(c.args[0], x) || !ToDouble(c.args[1], y)) Bad(line, "tap: X and Y must be numbers");
-            c.x = static_cast<float>(x);
-            c.y = static_cast<float>(y);
+            if (!ToFiniteDouble(c.args[0], c.x) || !ToFiniteDouble(c.args[1], c.y))
+                Bad(line, "tap: X and Y must be numbers of screen pixels: " + Echo(c.args[0]) + " " + Echo(c.args[1]));
             c.hasPoint = true;
         }
     } else if (c.verb == "click" || c.verb == "print" || c.verb == "screenshot") {
@@ -95,11 +114,16 @@ ScriptDriver::Command ScriptDriver::Parse(int line, const std::string& text) {
         needs(1, 1);
     } else if (c.verb == "autoplay") {
         needs(1, 1);
-        if (c.args[0] != "on" && c.args[0] != "off") Bad(line, "autoplay: say on or off");
+        const auto models = PlayerModel::BotNames();
+        if (c.args[0] != "on" && c.args[0] != "off" && std::find(models.begin(), models.end(), c.args[0]) == models.end()) {
+            std::string known;
+            for (const auto& name : models) known += (known.empty() ? "" : ", ") + name;
+            Bad(line, "autoplay: say on, off or a player model (" + known + "), not " + Echo(c.args[0]));
+        }
     } else if (c.verb == "quit") {
         needs(0, 0);
     } else {
-        Bad(line, "unknown command: " + c.verb);
+        Bad(line, "unknown command: " + Echo(c.verb));
     }
     return c;
 }
@@ -149,22 +173,25 @@ bool ScriptDriver::Run(Command& c, ScriptHost& host, std::ostream& out) {
         if (host.ActiveState(c.args[0]) == wanted) return true;
         if (host.Now() >= waitUntil_) {
             std::ostringstream message;
-            message << c.args[0] << " did not become " << (wanted ? "active" : "inactive") << " within "
+            message << Echo(c.args[0]) << " did not become " << (wanted ? "active" : "inactive") << " within "
                     << c.seconds << " s";
             return fail(message.str());
         }
         return false;
     }
     if (c.verb == "tap") {
-        if (c.hasPoint) host.Tap(c.x, c.y);
-        else host.TapCentre();
-        return true;
+        if (!c.hasPoint) {
+            host.TapCentre();
+            return true;
+        }
+        return check(host.Tap(c.x, c.y));
     }
     if (c.verb == "click") return check(host.Click(c.args[0]));
     if (c.verb == "type") return check(host.Type(c.args[0], c.args[1]));
     if (c.verb == "key") return check(host.Key(c.args[0]));
     if (c.verb == "autoplay") {
-        host.SetAutoplay(c.args[0] == "on");
+        if (c.args[0] == "on" || c.args[0] == "off") host.SetAutoplay(c.args[0] == "on");
+        else host.SetAutoplayModel(c.args[0]);
         return true;
     }
     if (c.verb == "print") {
@@ -181,5 +208,5 @@ bool ScriptDriver::Run(Command& c, ScriptHost& host, std::ostream& out) {
         state_ = State::Finished;
         return true;
     }
-    return fail("unknown command: " + c.verb);
+    return fail("unknown command: " + Echo(c.verb));
 }

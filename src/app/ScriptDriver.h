@@ -2,11 +2,14 @@
 // '#' starting a comment. The whole script is checked when it is loaded, so a misspelt command
 // fails before anything runs. A failing command reports "script:LINE: message".
 //   wait SECONDS | wait-active PATH [SECONDS] | wait-inactive PATH [SECONDS] | tap [X Y]
-//   click PATH | type PATH TEXT... | key NAME | autoplay on|off | print PATH | screenshot FILE | quit
+//   click PATH | type PATH TEXT... | key NAME | autoplay on|off|MODEL | print PATH | screenshot FILE
+//   quit
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ScriptHost.h"
@@ -14,8 +17,16 @@
 class ScriptDriver {
 public:
     enum class State { Running, Finished, Failed };
+    static constexpr std::size_t MaxScriptBytes = std::size_t{8} << 20;  // larger scripts are refused unread
+    static constexpr double MaxSeconds = 1e9;                           // the longest wait or limit
+    static constexpr const char* SecondsLimitText = "1e9";
 
-    // Reads and checks a script; throws std::runtime_error("script:LINE: ...") on a bad line.
+    // Script text as it may appear in a message: the first few bytes, controls as '?', and the
+    // length when it was cut.
+    static std::string Echo(std::string_view text);
+
+    // Reads and checks a script; throws std::runtime_error("script:LINE: ...") on a bad line, and
+    // "script: ..." when path is not a regular file of at most MaxScriptBytes.
     static ScriptDriver FromFile(const std::string& path);
     static ScriptDriver FromText(const std::string& text);
 
@@ -31,7 +42,7 @@ private:
         std::string verb;
         std::vector<std::string> args;
         double seconds = 0.0;  // wait time or wait-active limit
-        float x = 0.0f, y = 0.0f;
+        double x = 0.0, y = 0.0;  // tap point, finite; whether it is on the screen is the host's call
         bool hasPoint = false;
     };
     static Command Parse(int line, const std::string& text);

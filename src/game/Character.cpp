@@ -56,6 +56,7 @@ void Character::OnCreate() {
     Body = Object().GetComponent<RigidBody>();
     SetIsDead(false);
     MinYPosition = Object().Position().y;
+    HomeX_ = Object().Position().x;
     Collider_ = ColliderRun;
 }
 
@@ -73,6 +74,11 @@ void Character::OnPhysicsStep() {
         Clicked_ = false;
         return;
     }
+    if (OutsidePlayArea()) {
+        Die();
+        return;
+    }
+    HoldPlace();
     if (Body->Velocity().y == 0.0f && Object().Position().y <= MinYPosition) {
         SetIsJumping(false);
         Body->SetVelocity({0.0f, 0.0f});
@@ -94,8 +100,31 @@ void Character::OnPhysicsStep() {
 void Character::OnSolidContact(PolygonCollider& other) {
     if (IsDead_) return;
     if (other.Object().Name() == "Platform") return;
-    if (InTacoTime_) return;
+    if (InTacoTime_) {
+        // Met before its front trigger could blow it up (Taco Time began inside that trigger).
+        auto* wall = other.Object().GetComponent<Wall>();
+        if (!wall || wall->IsDestroyed()) return;
+        ScoreWall(*wall);
+        if (!wall->IsDestroyed()) wall->BlowUp();  // scored before Taco Time began
+        return;
+    }
     other.SetEnabled(false);
+    Die();
+}
+
+void Character::HoldPlace() {
+    // A fireball meets a fast wall's front trigger and its solid part in one step, and the
+    // solid pushes it aside before the wall blows up: put it back, or it creeps off the screen.
+    const Vec2 p = Object().Position();
+    if (p.x != HomeX_) Object().SetPosition({HomeX_, p.y});
+}
+
+bool Character::OutsidePlayArea() const {
+    const Vec2 p = Object().Position();
+    return p.x < PlayAreaLeft || p.x > PlayAreaRight || p.y < MinYPosition - PlayAreaDepth;
+}
+
+void Character::Die() {
     SetIsDead(true);
     Control->CharacterDied();
 }

@@ -5,6 +5,14 @@
 // a solid contact kills outside Taco Time (the ground "Platform" never does), targets and bonus
 // tacos score and may start Taco Time, a wall's trailing trigger scores the wall by its height,
 // and in Taco Time walls are blown up. It never comes back to life within a scene.
+//
+// Three rules keep every run finite. A fireball that meets a wall's solid part blows the wall up
+// too: when Taco Time begins while the character already touches a wall's front trigger, that
+// trigger never fires again, and the wall, left standing, would shove the character off the
+// screen. A push that does happen (a fast wall's solid is met in the same step as its trigger)
+// is undone: each step puts the character back at its starting x. And a character that leaves
+// the play area (off either side of the screen, or sunk through the ground) dies as at a wall,
+// whatever put it there.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -29,15 +37,22 @@ class Character : public Component {
     PolygonCollider* ColliderJump = nullptr;  // shape while jumping
     PolygonCollider* ColliderRun = nullptr;   // shape while running
     float MinYPosition = -1.335f;             // ground height: the starting y, taken at creation
+    // The play area, set by the scene: the screen's edges, and how far below its ground height the
+    // character's centre may be. Outside it the character dies.
+    float PlayAreaLeft = -10.0f;
+    float PlayAreaRight = 10.0f;
+    float PlayAreaDepth = 1.2f;
 
     // Takes animator and body, records the starting y as MinYPosition and starts with ColliderRun.
     void OnCreate() override;
     // Input: while the run updates, a tap (GameControl::IsClicking) is accepted when on the ground
     // or still rising; taps while falling are ignored.
     void OnFrame() override;
-    // Motion: landing test, the jump force for an accepted tap, the ceiling and the x lock.
+    // Motion: the play-area test, the fixed x, landing test, the jump force for an accepted
+    // tap, the ceiling and the x lock.
     void OnPhysicsStep() override;
-    // Kills the character outside Taco Time, except on the ground or when already dead.
+    // Kills the character outside Taco Time, except on the ground or when already dead. In Taco
+    // Time a wall's solid part is blown up (and scored, unless it was).
     void OnSolidContact(PolygonCollider& other) override;
     // Wall tacos, targets and walls, in that order; only while a run is in progress.
     void OnTriggerContact(PolygonCollider& other) override;
@@ -54,7 +69,14 @@ class Character : public Component {
     void OnFireballStart() {}
     void OnFireballEnd();
 
+    // The centre is off either side of the play area or more than PlayAreaDepth below the ground.
+    bool OutsidePlayArea() const;
+
   private:
+    // Death shape and animation, then the controller's end of the run.
+    void Die();
+    // Back to the starting x after anything pushed it sideways.
+    void HoldPlace();
     void SetIsDead(bool isDead);
     void SetIsJumping(bool isJumping);
     // Clears the trigger of the current (IsJumping, InTacoTime) combination.
@@ -65,6 +87,7 @@ class Character : public Component {
 
     bool Clicked_ = false;  // an accepted tap not yet consumed by a physics step
     PolygonCollider* Collider_ = nullptr;
+    float HomeX_ = 0.0f;    // the fixed x: the starting x, taken at creation
     bool Flipped_ = false;  // false from Taco Time's start until the next IsJumping change while alive
     bool InTacoTime_ = false;
     bool IsDead_ = false;

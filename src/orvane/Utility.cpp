@@ -1,12 +1,6 @@
 #include "orvane/Utility.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "engine/core/RegularFile.h"
 #include "orvane/AtomicFileWriter.h"
 #include "orvane/Gzip.h"
 #include "orvane/ObjectFileError.h"
@@ -16,7 +10,14 @@ namespace Orvane {
 Bytes Utility::Wrap(Bytes serialized, bool isCompressed, bool isEncrypted, const Bytes& key,
                     const Bytes& iv) {
     if (isEncrypted) serialized = Cryptography::Encryption::EncryptBytes(serialized, key, iv);
+    // Never store what ReadFile would refuse: the old file is worth more than an unreadable one.
+    if (isCompressed && serialized.size() > MaxRecordBytes)
+        throw ObjectFileError("the record is larger than " + std::to_string(MaxRecordBytes) +
+                              " bytes and would not read back");
     if (isCompressed) serialized = Gzip::Compress(serialized);
+    if (serialized.size() > MaxFileBytes)
+        throw ObjectFileError("the file would be larger than " + std::to_string(MaxFileBytes) +
+                              " bytes and would not read back");
     return serialized;
 }
 
@@ -34,43 +35,14 @@ void Utility::WriteBytes(const std::string& fileName, const Bytes& contents) {
 }
 
 std::optional<Bytes> Utility::ReadBytes(const std::string& fileName) {
-    // Non-blocking, so that a pipe or device in the file's place cannot hang the game.
-    const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        throw ObjectFileError("cannot open '" + fileName + "': " + std::strerror(errno));
+    std::optional<std::string> contents;
+    try {
+        contents = RegularFile::Read(fileName, MaxFileBytes);
+    } catch (const RegularFile::Error& error) {
+        throw ObjectFileError(error.what());
     }
-    struct Closer {
-        int descriptor;
-        ~Closer() { ::close(descriptor); }
-    } closer{descriptor};
-
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        throw ObjectFileError("cannot read '" + fileName + "': " + std::strerror(errno));
-    if (!S_ISREG(status.st_mode)) throw ObjectFileError("'" + fileName + "' is not a regular file");
-    if (static_cast<unsigned long long>(status.st_size) > MaxFileBytes)
-        throw ObjectFileError("'" + fileName + "' is larger than " + std::to_string(MaxFileBytes) + " bytes");
-
-    Bytes contents(static_cast<std::size_t>(status.st_size));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == contents.size()) {
-            if (contents.size() > MaxFileBytes)
-                throw ObjectFileError("'" + fileName + "' is larger than " + std::to_string(MaxFileBytes) +
-                                      " bytes");
-            contents.resize(contents.size() + 4096);  // the file grew since fstat
-        }
-        const ssize_t got = ::read(descriptor, contents.data() + filled, contents.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw ObjectFileError("cannot read '" + fileName + "': " + std::strerror(errno));
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    contents.resize(filled);
-    return contents;
+    if (!contents) return std::nullopt;
+    return Bytes(contents->begin(), contents->end());
 }
 
 }  // namespace Orvane

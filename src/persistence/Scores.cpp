@@ -1,16 +1,21 @@
 #include "persistence/Scores.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "orvane/FileLock.h"
 #include "orvane/Utility.h"
 
 namespace {
 
 struct Table {
     Scores scores;
+    std::vector<SavedScore> base;  // the rows as last loaded or saved: what the file held then
+    std::string baseFile;          // the file they were loaded from or saved to
     bool loaded = false;
 };
 
@@ -18,6 +23,35 @@ struct Table {
 Table& TheTable() {
     static Table table;
     return table;
+}
+
+bool RanksAhead(const SavedScore& a, const SavedScore& b) { return a.CompareTo(b) < 0; }
+
+std::vector<SavedScore> Ranked(std::vector<SavedScore> rows) {
+    std::stable_sort(rows.begin(), rows.end(), RanksAhead);
+    return rows;
+}
+
+// What is on disk, with this game's changes since base applied: rows it added join, rows it let
+// go (pushed out of the ten, or cleared) leave. Whatever other games stored meanwhile stays.
+std::vector<SavedScore> Merge(const std::vector<SavedScore>& disk, const std::vector<SavedScore>& base,
+                              const std::vector<SavedScore>& memory, std::size_t keep) {
+    const std::vector<SavedScore> rankedBase = Ranked(base);
+    const std::vector<SavedScore> rankedMemory = Ranked(memory);
+    std::vector<SavedScore> added;
+    std::vector<SavedScore> removed;
+    std::set_difference(rankedMemory.begin(), rankedMemory.end(), rankedBase.begin(), rankedBase.end(),
+                        std::back_inserter(added), RanksAhead);
+    std::set_difference(rankedBase.begin(), rankedBase.end(), rankedMemory.begin(), rankedMemory.end(),
+                        std::back_inserter(removed), RanksAhead);
+    const std::vector<SavedScore> rankedDisk = Ranked(disk);
+    std::vector<SavedScore> kept;
+    std::set_difference(rankedDisk.begin(), rankedDisk.end(), removed.begin(), removed.end(),
+                        std::back_inserter(kept), RanksAhead);
+    std::vector<SavedScore> merged;
+    std::merge(kept.begin(), kept.end(), added.begin(), added.end(), std::back_inserter(merged), RanksAhead);
+    if (merged.size() > keep) merged.resize(keep);
+    return merged;
 }
 
 }  // namespace
@@ -32,20 +66,51 @@ std::string Scores::FileName() { return Application::PersistentDataPath() + "/" 
 
 void Scores::Load() {
     Scores loaded;
+    std::string file;
     try {
-        if (std::optional<Scores> read = Orvane::Utility::ReadCompressedFile<Scores>(FileName(), false))
+        // Reading creates nothing: a missing directory holds no table (--print-scores only reads).
+        file = Application::DataDirectoryPath() + "/" + ScoresFileName;
+        if (std::optional<Scores> read = Orvane::Utility::ReadCompressedFile<Scores>(file, false))
             loaded = std::move(*read);
     } catch (const std::exception& error) {
         Log::Warning(std::string("the score table could not be read and starts empty: ") + error.what());
     }
+    // A table of ten is taken as stored; a longer one (no game writes one) keeps its best ten.
+    if (loaded.TopScores.size() > TopScoreCount) {
+        loaded.TopScores = Ranked(std::move(loaded.TopScores));
+        loaded.TopScores.resize(TopScoreCount);
+    }
     Table& table = TheTable();
     table.scores = std::move(loaded);
+    table.base = table.scores.TopScores;
+    table.baseFile = file;
     table.loaded = true;
 }
 
 void Scores::Save() {
+    Table& table = TheTable();
+    Instance();
     try {
-        Orvane::Utility::WriteFile(Instance(), FileName(), false, true, false, {}, {});
+        const std::string file = FileName();
+        // Other games may share the directory: under the lock, what they stored since this game
+        // last looked is merged in, so the last writer does not undo the others.
+        const Orvane::FileLock lock(file + ".lock");
+        // Nothing is known of a file in another directory than the one loaded from (tests move it).
+        const std::vector<SavedScore> base = file == table.baseFile ? table.base : std::vector<SavedScore>{};
+        // A file gone or unreadable counts as this game last knew it: the table in memory is kept.
+        std::vector<SavedScore> disk = base;
+        try {
+            if (const std::optional<Scores> read = Orvane::Utility::ReadCompressedFile<Scores>(file, false))
+                disk = read->TopScores;
+        } catch (const std::exception& error) {
+            Log::Warning(std::string("the stored score table could not be read and is replaced: ") + error.what());
+        }
+        Scores merged;
+        merged.TopScores = Merge(disk, base, table.scores.TopScores, TopScoreCount);
+        Orvane::Utility::WriteFile(merged, file, false, true, false, {}, {});
+        table.scores = std::move(merged);
+        table.base = table.scores.TopScores;
+        table.baseFile = file;
     } catch (const std::exception& error) {
         Log::Warning(std::string("the score table could not be saved: ") + error.what());
     }

@@ -4,7 +4,9 @@
 // The one table lives behind Instance() and is loaded at the first use of any operation here.
 // A missing, damaged or unreadable file gives an empty table, and a failed save is ignored: the
 // game never stops over its score file, and the table in memory stays as it was. Add only
-// changes the table in memory; the caller saves. Only the main thread uses the table.
+// changes the table in memory; the caller saves. Only the main thread uses the table, but
+// several games may share one data directory: a save merges, under a lock file beside the
+// table (Scores.dat.lock), what the others stored meanwhile.
 #pragma once
 
 #include <cstddef>
@@ -30,9 +32,14 @@ public:
     // The one table, loaded from Scores.dat the first time anything asks for it.
     static Scores& Instance();
     // Replaces the table with the one in Scores.dat, or an empty one when the file is missing or
-    // cannot be read as a table; never throws. Rows are taken as stored.
+    // cannot be read as a table; never throws, never creates the data directory. Up to ten rows
+    // are taken as stored; of a longer table only the best ten, in ranking order.
     static void Load();
-    // Writes the table to Scores.dat, replacing the file whole; errors are logged and ignored.
+    // Under the lock, reads Scores.dat again, applies this game's changes since it last loaded or
+    // saved (rows added, rows dropped) to what is stored, keeps the best ten and replaces the file
+    // whole; the table then holds the merged rows. A missing or unreadable stored table counts as
+    // the one last seen. Errors (the lock not free within two seconds among them) are logged and ignored,
+    // and leave the table in memory as it was.
     static void Save();
     // Offers a run to the table: false, and no change, for a score of 0 or one that does not
     // beat the tenth row of a full table (a tie stays out, whatever its level); otherwise inserts

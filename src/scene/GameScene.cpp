@@ -19,6 +19,7 @@
 #include "scene/CharacterAnimation.h"
 #include "scene/FireballFlames.h"
 #include "scene/ItemTemplates.h"
+#include "scene/GamepadControls.h"
 #include "scene/KeyboardControls.h"
 #include "scene/ParallaxLayer.h"
 #include "scene/RunDisplayLayout.h"
@@ -111,6 +112,9 @@ Character& BuildCharacter(Scene& scene, GameControl& control) {
     body.SetMass(CharacterMass);
     auto& character = o.AddComponent<Character>();
     character.Control = &control;
+    character.PlayAreaLeft = -ViewHalfWidth;
+    character.PlayAreaRight = ViewHalfWidth;
+    character.PlayAreaDepth = CharacterSize.y;  // its head would be under the ground
     character.ColliderRun = &run;
     character.ColliderJump = &jump;
     character.ColliderDie = &die;
@@ -149,9 +153,10 @@ void BuildPools(Scene& scene, GameControl& c) {
         {"Cheeses", 3, 7.0f, 13.0f, 1.0f, Target(SceneArt::Cheese(), 200, false, c)},
         // Factor 4 at level 1 (a taco every 20 to 40 s); the controller sets it from level 2 on.
         {"Tacos", 2, 5.0f, 10.0f, 4.0f, Target(SceneArt::Taco(), 500, true, c)},
-        // Only in Taco Time, at factor 0.04: a shower every 0.2 to 0.4 s. Tacos like the others:
-        // one still falling when Taco Time ends starts the next.
-        {"TacoTimeTacos", 12, 5.0f, 10.0f, 0.0f, Target(SceneArt::TacoTimeTaco(), 100, true, c)},
+        // Only in Taco Time, at factor 0.04: a shower every 0.2 to 0.4 s. Not tagged "Taco": a
+        // shower taco caught just after Taco Time ends would start the next one, and a player who
+        // stopped playing would stay a fireball for ever. Untagged, they stay in flight and score.
+        {"TacoTimeTacos", 12, 5.0f, 10.0f, 0.0f, Target(SceneArt::TacoTimeTaco(), 100, false, c)},
         {"Walls", 4, 2.2f, 3.6f, 1.0f, ItemTemplates::Wall(c)},
         {"WallTacos", 3, 1.0f, 1.0f, 0.0f, ItemTemplates::WallTaco(1000, c)},
         {"ScoreTexts", 10, 1.0f, 1.0f, 0.0f, ItemTemplates::ScoreText(c)},
@@ -224,6 +229,7 @@ void Build(Scene& scene, RunSession& session) {
     control.Session = &session;
     control.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
     controlObject.AddComponent<KeyboardControls>().Control = &control;
+    controlObject.AddComponent<GamepadControls>().Control = &control;
     BuildBackdrop(scene, control);
     BuildGround(scene, control);
     control.Character = &BuildCharacter(scene, control);

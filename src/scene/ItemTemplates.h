@@ -11,7 +11,8 @@ class RunView;
 
 // Each object made reads the given run, which must outlive it (the scene's controller does).
 namespace ItemTemplates {
-// A collectible thrown in from the upper right; tagged "Taco" when it starts Taco Time.
+// A collectible thrown in from the upper right; tagged "Taco" when it starts Taco Time. The
+// Taco Time tacos are not tagged, so Taco Time always ends (see GameScene's pools).
 Scene::Template Target(std::shared_ptr<const Sprite> sprite, int points, bool taco, RunView& run);
 Scene::Template Wall(RunView& run);
 Scene::Template WallTaco(int points, RunView& run);

@@ -13,7 +13,4 @@ public:
     GameControl* Control = nullptr;  // set by the scene
 
     void OnFrame() override;
-
-private:
-    void Escape();
 };

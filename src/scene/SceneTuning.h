@@ -9,18 +9,21 @@
 
 namespace SceneTuning {
 constexpr float CameraHalfHeight = 5.625f;
+constexpr float ViewHalfWidth = CameraHalfHeight * 16.0f / 9.0f;
 constexpr float GroundLine = -2.3f;
 
-// The character stands 4 units from the left edge, so walls and items are seen coming for
-// 1.4 s at level 1. It starts a little above its resting height, so that it settles onto the
+// The character stands 6 units from the left edge, so walls and items are seen coming for
+// 1.4 s at level 1: a casual player's reaction (about 0.35 s) leaves time for a four-tap climb,
+// and the time left shrinks with the speed, so later levels test the reaction. It starts a little above its resting height, so that it settles onto the
 // ground and its starting y (the controller's ground height) is never below where it rests.
-constexpr float CharacterX = -6.0f;
+constexpr float CharacterX = -4.0f;
 constexpr Vec2 CharacterSize{0.8f, 1.2f};
 constexpr float CharacterStartY = GroundLine + CharacterSize.y * 0.5f + 0.08f;
-// Mass 1: a jump force of 2 x 200 over one 0.02 s step gives 8 units/s upwards; under gravity
-// scale 2 (19.62 units/s^2) one tap rises 1.63 units in 0.41 s, so the tallest level-1 wall
-// (3.7 units above the ground) takes three quick taps and the lowest (0.7) one.
-constexpr float CharacterMass = 1.0f;
+// Mass 1.1: a jump force of 2 x 200 over one 0.02 s step gives 7.3 units/s upwards; under gravity
+// scale 2 (19.62 units/s^2) one tap rises 1.35 units in 0.37 s, so the tallest level-1 wall
+// (3.7 units above the ground) takes three taps at a steady beat, four at a thumb's quickest,
+// and the lowest (0.7) one. A tap later than 0.37 s after the last falls in the drop and is lost.
+constexpr float CharacterMass = 1.1f;
 
 // Ground tiles: 20 units wide, two side by side; the static "Platform" carries the collider.
 constexpr float GroundTileWidth = 20.0f;

@@ -52,10 +52,10 @@ void HelpScreen(Scene& scene, GameControl& control) {
     auto& screen = MakeScreen(scene, "HelpScreen", {1000, 620});
     Title(scene, screen, "How to play", 240);
     Text(scene, screen, "Text",
-         "Tap to jump; tap again while rising to climb higher.\n"
-         "Jump over the walls: the higher the wall, the more points.\n"
-         "Catch ingredients for points. A taco starts <color=#ffa020>Taco Time</color>:\n"
-         "you become a fireball and blow walls up!",
+         "Tap to jump; tap again while rising to climb.\n"
+         "Falling taps do nothing. Tall walls take 3 or 4 quick taps.\n"
+         "Higher walls score more. Catch ingredients too!\n"
+         "A taco starts <color=#ffa020>Taco Time</color>: a fireball that blows walls up!",
          {0, 115}, {920, 170}, 30);
     HelpPictures::Build(scene, screen);
     auto& help = screen.AddComponent<::Help>();
@@ -137,8 +137,10 @@ void TwitterScreen(Scene& scene, GameControl& control) {
     CaptionButton(scene, sendPart.Object(), "SendButton", "Tweet", {0, -50}, {300, 80}, TwitterColour)
         .OnClick([&twitter] { twitter.SendClick(); });
 
-    twitter.ErrorText = &Text(scene, screen, "ErrorText", "", {0, -225}, {1100, 50}, 28);
+    // Between the Tweet and Cancel buttons: two lines of a long message fit, the rest is cut.
+    twitter.ErrorText = &Text(scene, screen, "ErrorText", "", {0, -220}, {1100, 58}, 22);
     twitter.ErrorText->SetRichText(false);  // the client's messages are shown as they come
+    twitter.ErrorText->SetMaxLines(2);
     twitter.CancelButton = &CaptionButton(scene, screen, "CancelButton", "Cancel", {0, -290});
     twitter.CancelButton->OnClick([&twitter] { twitter.CancelClick(); });
     auto& busy = Text(scene, screen, "Busy", "Asking Twitter...", {400, -290}, {300, 60}, 26);

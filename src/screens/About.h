@@ -57,6 +57,6 @@ class About : public Component, public PointerClickHandler {
     int GetLink(const PointerEventData& data) const;
 
     std::string BuildVersion_;  // the game's version, "1.0.0"
-    std::tm BuildDate_{};       // the day of the build, midnight
+    std::tm BuildDate_{};       // the configured build date (the release date by default), midnight
     std::array<Link, 4> Links_;
 };

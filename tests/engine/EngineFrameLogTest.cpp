@@ -1,5 +1,6 @@
-// The window's frame-time log (ZANDORO_FRAME_LOG): one line of milliseconds per window frame,
-// nothing for headless engines, and a clear error when the file cannot be written.
+// The window's frame-time log (ZANDORO_FRAME_LOG): one line per window frame with its
+// milliseconds and how far the chosen object was drawn moving, nothing for headless engines, and
+// a clear error when the file cannot be written.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include <cmath>
+#include <sstream>
+
 #include "engine/app/Engine.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
@@ -29,6 +37,31 @@ std::vector<double> ReadLines(const std::filesystem::path& path) {
     for (std::string line; std::getline(in, line);) values.push_back(std::stod(line));
     return values;
 }
+
+struct LogLine {
+    double ms = -1.0;
+    double pixels = -1.0;
+};
+
+std::vector<LogLine> ReadColumns(const std::filesystem::path& path) {
+    std::vector<LogLine> lines;
+    std::ifstream in(path);
+    for (std::string text; std::getline(in, text);) {
+        std::istringstream fields(text);
+        LogLine line;
+        fields >> line.ms >> line.pixels;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Moves its object forward by code every third frame: the log counts only what physics moved.
+struct Hopper : Component {
+    int frames = 0;
+    void OnFrame() override {
+        if (++frames % 3 == 0) Object().SetPosition(Object().Position() + Vec2{-1.0f, 0.0f});
+    }
+};
 
 }  // namespace
 
@@ -71,4 +104,36 @@ TEST(EngineFrameLog, AnUnwritableLogIsAClearError) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
+}
+
+TEST(EngineFrameLog, EachLineAlsoSaysHowFarTheChosenObjectWasDrawnMoving) {
+    constexpr float Speed = 3.0f;  // units per second; the camera shows 72 pixels a unit
+    const auto path = LogPath("motion");
+    {
+        FrameLogVariable log(path.string());
+        EngineOptions options;
+        options.frameLogMotionOf = "Mover";
+        Engine engine(options);
+        engine.Start({[](Scene& scene) {
+            auto& cam = scene.CreateObject("Camera");
+            cam.SetTag(Camera::MainCameraTag);
+            cam.AddComponent<Camera>();  // half height 5 on 720 pixels
+            auto& mover = scene.CreateObject("Mover");
+            mover.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic).SetVelocity({Speed, 0.0f});
+            mover.AddComponent<Hopper>();
+        }});
+        for (int i = 0; i < 12; ++i) {
+            SDL_Delay(4);
+            engine.Frame();
+        }
+    }
+    const std::vector<LogLine> lines = ReadColumns(path);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0].pixels, 0.0) << "nothing drawn before to compare with";
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const double expected = Speed * 72.0 * std::min(lines[i].ms, 100.0) / 1000.0;
+        EXPECT_NEAR(lines[i].pixels, expected, 0.02 + expected * 0.01) << "line " << i;
+        EXPECT_GT(lines[i].pixels, 0.0) << "line " << i;
+    }
+    std::filesystem::remove(path);
 }

@@ -1,9 +1,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -146,6 +149,43 @@ TEST_F(RenderOffscreen, ATextureIsMadeOncePerSpriteAndFreedWithIt) {
 TEST_F(RenderOffscreen, ScreenshotToAnUnwritablePlaceFails) {
     renderer->Render(scene);
     EXPECT_THROW(renderer->Screenshot("/nonexistent-dir/x.png"), std::runtime_error);
+}
+
+TEST_F(RenderOffscreen, AScreenshotReplacesOnlyARegularFileAndWritesThroughNothingPlanted) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zandoro-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    const auto victimText = [&] {
+        std::ifstream in(victim);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    renderer->Render(scene);
+
+    // The old fixed temporary name, planted as a link: never written through.
+    fs::create_symlink(victim, dir / "shot.png.tmp");
+    std::ofstream(dir / "shot.png") << "an older picture";
+    renderer->Screenshot((dir / "shot.png").string());
+    SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
+    EXPECT_NE(loaded, nullptr) << "a regular file there is replaced by the picture";
+    SDL_FreeSurface(loaded);
+
+    fs::create_symlink(victim, dir / "link.png");
+    fs::create_directory(dir / "dir.png");
+    ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    for (const char* name : {"link.png", "dir.png", "fifo.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(renderer->Screenshot((dir / name).string()), std::runtime_error);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+    EXPECT_TRUE(fs::is_directory(dir / "dir.png"));
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.png"));
+    EXPECT_EQ(victimText(), "keep me");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 6u) << "no temporary is left behind";
+    fs::remove_all(dir);
 }
 
 TEST_F(RenderOffscreen, RotationTurnsCounterClockwiseAboutThePivot) {

@@ -71,6 +71,45 @@ TEST_F(UiLabel, WrappedLinksAreFoundOnTheirLine) {
     for (const auto& f : label.Layout()) EXPECT_LE(f.x + f.width, 221.0f) << f.texture.Text();
 }
 
+TEST_F(UiLabel, AWordWiderThanTheLineIsBrokenBetweenCharactersInsideTheBox) {
+    // Multi-byte letters too: a break never splits one.
+    const std::string word = "HTTP 502 Gateway" + std::string(60, 'W') + "\xc3\xa9\xc3\xa9" + std::string(40, 'W') + " end";
+    Label& label = Make(word);
+    label.SetRichText(false);
+    label.Object().GetComponent<UiRect>()->SetSize({300, 400});
+    std::string shown;
+    float lastY = -1.0f;
+    int lines = 0;
+    for (const auto& f : label.Layout()) {
+        EXPECT_LE(f.x + f.width, 301.0f) << f.texture.Text();
+        if (f.y != lastY) ++lines;
+        lastY = f.y;
+        shown += f.texture.Text();
+    }
+    EXPECT_GT(lines, 3);
+    std::string unspaced = word;
+    std::erase(unspaced, ' ');
+    std::erase(shown, ' ');
+    EXPECT_EQ(shown, unspaced) << "every character is shown once, in order";
+}
+
+TEST_F(UiLabel, ALineLimitEndsTheLastLineKeptInAnEllipsis) {
+    Label& label = Make(std::string(400, 'x') + " and more");
+    label.SetRichText(false);
+    label.Object().GetComponent<UiRect>()->SetSize({300, 400});
+    label.SetMaxLines(2);
+    const float lh = static_cast<float>(Fonts::LineHeight(28, false));
+    EXPECT_FLOAT_EQ(label.BlockHeight(), 2 * lh);
+    const auto& last = label.Layout().back();
+    EXPECT_TRUE(last.texture.Text().ends_with("\xe2\x80\xa6")) << last.texture.Text();
+    EXPECT_LE(last.x + last.width, 301.0f);
+    label.SetMaxLines(0);
+    EXPECT_GT(label.BlockHeight(), 2 * lh);
+    label.SetText("short");
+    label.SetMaxLines(2);
+    EXPECT_EQ(label.Layout().back().texture.Text(), "short") << "nothing left out: no ellipsis";
+}
+
 TEST_F(UiLabel, HiddenLabelHasNoLinks) {
     Label& label = Make("<link=\"x\">XXXXXXXXXXXX</link>");
     const Vec2 onLink{360, 460.0f - 10.0f};

@@ -398,3 +398,40 @@ TEST(CharacterOutOfRunTest, ContactsBeforeTheRunAndAfterDeathAreIgnored) {
     EXPECT_FALSE(late->IsDestroyed());
     EXPECT_EQ(s.Control().Score(), 0);
 }
+
+// Whatever moves the character out of the play area (a push, a fall through the ground), the
+// run ends as at a wall, in Taco Time too; anywhere inside it nothing happens.
+TEST(CharacterPlayAreaTest, LeavingThePlayAreaEndsTheRunAsADeath) {
+    struct Case {
+        const char* where;
+        float x;          // absolute
+        float belowRest;  // under the ground height
+        bool tacoTime;
+        bool dies;
+    };
+    const Case cases[] = {
+        {"off the left edge", -10.1f, 0.0f, false, true},
+        {"off the right edge", 10.1f, 0.0f, false, true},
+        {"under the ground", -5.0f, 3.0f, false, true},
+        {"off the left edge in Taco Time", -10.1f, 0.0f, true, true},
+        {"under the ground in Taco Time", -5.0f, 3.0f, true, true},
+        {"at the left edge", -9.9f, 0.0f, false, false},
+        {"at the right edge", 9.9f, 0.0f, false, false},
+        {"at the ceiling", -5.0f, -5.0f, false, false},
+    };
+    for (const Case& k : cases) {
+        GameTestScene s(QuietTuning());
+        s.StartRun();
+        s.RunFor(0.3);
+        GameControl& control = s.Control();
+        Character& c = s.GetCharacter();
+        control.SetInTacoTime(k.tacoTime);
+        c.Object().SetPosition({k.x, c.MinYPosition - k.belowRest});
+        s.RunFor(0.1);
+        EXPECT_EQ(c.IsDead(), k.dies) << k.where;
+        EXPECT_EQ(control.InGame(), !k.dies) << k.where;
+        if (!k.dies) continue;
+        EXPECT_EQ(c.Collider(), c.ColliderDie) << k.where;
+        ASSERT_TRUE(s.RunUntil([&] { return control.RestartScreen->IsActive(); }, 6.0)) << k.where;
+    }
+}

@@ -30,7 +30,7 @@ TEST(GameSceneContent, PoolsSpawnedOnDemandOrOnlyInTacoTimeHaveTheirTimersOff) {
     for (const auto& [name, pool] : offPools) EXPECT_EQ(pool->SpawnTimeFactor, 0.0f) << name;
 }
 
-TEST(GameSceneContent, EveryTacoTemplateIsTaggedTacoAndNoIngredientIs) {
+TEST(GameSceneContent, TacosAndBonusTacosAreTaggedTacoAndNoIngredientOrTacoTimeTacoIs) {
     RealScene scene(DataDir());
     const GameControl& c = scene.Control();
     struct Case {
@@ -45,13 +45,46 @@ TEST(GameSceneContent, EveryTacoTemplateIsTaggedTacoAndNoIngredientIs) {
         {"HotSauces", c.HotSauces, false},
         {"Cheeses", c.Cheeses, false},
         {"Tacos", c.Tacos, true},
-        {"TacoTimeTacos", c.TacoTimeTacos, true},
+        {"TacoTimeTacos", c.TacoTimeTacos, false},
         {"WallTacos", c.WallTacos, true},
     };
     for (const Case& k : cases) {
         ASSERT_FALSE(k.spawns->Spawns().empty()) << k.pool;
         for (const SpawnObject* item : k.spawns->Spawns())
             EXPECT_EQ(item->Object().Tag() == "Taco", k.taco) << k.pool << " " << item->Object().Name();
+    }
+}
+
+// A taco of the Taco Time shower caught after Taco Time has ended only scores; a regular taco
+// caught at the same moment starts the next Taco Time. Were the shower to start one too, a
+// character standing still in the shower would stay a fireball for ever.
+TEST(GameSceneContent, OnlyARegularTacoCaughtAfterTacoTimeStartsTheNextOne) {
+    struct Case {
+        const char* pool;
+        SpawnPool* GameControl::*spawns;
+        int points;
+        bool startsTacoTime;
+    };
+    const Case cases[] = {
+        {"TacoTimeTacos", &GameControl::TacoTimeTacos, 100, false},
+        {"Tacos", &GameControl::Tacos, 500, true},
+    };
+    for (const Case& k : cases) {
+        RealScene scene(DataDir());
+        scene.Frames(1);
+        GameControl& c = scene.Control();
+        c.BeginGame();
+        c.SetInTacoTime(true);
+        scene.RunFor(c.Def.TacoTimeLimit + 0.1);
+        ASSERT_FALSE(c.InTacoTime()) << k.pool;
+        ASSERT_TRUE(c.InGame()) << k.pool;
+
+        const int before = c.Score();
+        SpawnObject& taco = (c.*k.spawns)->OnSpawn();
+        taco.Object().SetPosition(c.Character->Object().Position());
+        scene.Frames(3);
+        EXPECT_EQ(c.Score(), before + k.points) << k.pool << ": the taco was not caught";
+        EXPECT_EQ(c.InTacoTime(), k.startsTacoTime) << k.pool;
     }
 }
 

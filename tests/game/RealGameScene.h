@@ -1,5 +1,6 @@
 // RealGameScene: the game's own scene (GameScene::Builder), headless, on a data directory with
-// no table yet.
+// no table yet. By default it draws only when asked and its frames are 1/60 s; options may make
+// it draw every frame or at another rate.
 #pragma once
 
 #include <memory>
@@ -13,18 +14,22 @@ namespace gametest {
 struct RealGameScene {
     std::unique_ptr<Engine> engine;
 
-    explicit RealGameScene(const std::string& dataDir) {
-        UseEmptyDataDirectory(dataDir);
+    static EngineOptions Headless() {
         EngineOptions options;
         options.headless = true;
         options.render = false;
+        return options;
+    }
+
+    explicit RealGameScene(const std::string& dataDir, const EngineOptions& options = Headless()) {
+        UseEmptyDataDirectory(dataDir);
         engine = std::make_unique<Engine>(options);
         engine->Start({GameScene::Builder()});
     }
     GameControl& Control() { return *engine->GetScene().FindComponent<GameControl>(); }
-    void RunFor(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void RunFor(double seconds) { Frames(static_cast<int>(seconds / engine->FrameLength() + 0.5)); }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine->Frame(Engine::HeadlessFrame);
+        for (int i = 0; i < count; ++i) engine->Frame();
     }
     bool Shown(const char* path) const { return engine->GetScene().Find(path)->IsActive(); }
 };

@@ -203,6 +203,21 @@ TEST_F(UtilityTest, RefusesFilesThatAreNotSmallRegularFiles) {
     EXPECT_THROW(Utility::ReadFile<Sample>(file, false, false, false, {}, {}), ObjectFileError);
 }
 
+TEST_F(UtilityTest, ARecordTooLargeToReadBackIsNotWrittenAndTheOldFileStays) {
+    // Compresses to a small file, but reading it back would pass the decompressed limit.
+    Sample huge = FullSample();
+    huge.Name = std::string(Utility::MaxRecordBytes, 'x');
+    for (const Mode& m : AllModes()) {
+        SCOPED_TRACE(m.Name());
+        Utility::WriteFile(FullSample(), file, m.binary, m.compressed, m.encrypted, Key, IV);
+        EXPECT_THROW(Utility::WriteFile(huge, file, m.binary, m.compressed, m.encrypted, Key, IV), ObjectFileError);
+        const std::optional<Sample> read =
+            Utility::ReadFile<Sample>(file, m.binary, m.compressed, m.encrypted, Key, IV);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, FullSample());
+    }
+}
+
 TEST_F(UtilityTest, EncryptedModesNeedAValidKeyAndIV) {
     EXPECT_THROW(Utility::WriteFile(FullSample(), file, false, true, true, {}, {}), std::runtime_error);
     EXPECT_THROW(Utility::WriteFile(FullSample(), file, false, false, true, Key, Bytes(8, 0)),

@@ -145,12 +145,13 @@ class Handler(BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         return self.rfile.read(length) if length > 0 else b""
 
-    def answer(self, status, body=b"", content_type="application/json; charset=utf-8"):
+    def answer(self, status, body=b"", content_type="application/json; charset=utf-8", reason=None):
         if isinstance(body, (dict, list)):
             body = json.dumps(body).encode()
         elif isinstance(body, str):
             body = body.encode()
-        self.send_response(status)
+        # A reason phrase goes out byte for byte: each character of it is one byte (latin-1).
+        self.send_response(status, reason)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Connection", "close")
@@ -222,8 +223,9 @@ class Handler(BaseHTTPRequestHandler):
         if fault and fault["mode"] == "drop":
             return self.drop()
         if fault and fault["mode"] == "status":
-            return self.answer(int(fault.get("status", 500)), fault.get("body", ""),
-                               fault.get("content_type", "application/json; charset=utf-8"))
+            body = bytes.fromhex(fault["body_hex"]) if "body_hex" in fault else fault.get("body", "")
+            return self.answer(int(fault.get("status", 500)), body,
+                               fault.get("content_type", "application/json; charset=utf-8"), fault.get("reason"))
         if fault and fault["mode"] == "duplicate":
             return self.answer(403, DUPLICATE)
         if fault and fault["mode"] == "empty":

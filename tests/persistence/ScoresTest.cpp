@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,7 @@
 
 #include "engine/app/Settings.h"
 #include "orvane/Gzip.h"
+#include "orvane/Utility.h"
 #include "persistence/Scores.h"
 
 namespace {
@@ -230,17 +234,108 @@ TEST_F(ScoresTest, AFailedSaveKeepsTheTableInMemory) {
     EXPECT_EQ(Table(), (Rows{{2, 300}}));
 }
 
-TEST_F(ScoresTest, AnOversizedStoredTableIsCutToTenOnTheNextAdd) {
+TEST_F(ScoresTest, AnOversizedStoredTableKeepsItsBestTenAndTheNextSaveReadsBack) {
+    // 60,000 rows in no order, packed to just under the reader's limit: the best are in the middle.
     std::string rows;
-    for (int i = 12; i >= 1; --i)
-        rows += "<SavedScore><Level>1</Level><Score>" + std::to_string(i * 10) + "</Score></SavedScore>";
+    for (int i = 0; i < 60000; ++i) {
+        const int score = i == 30000 ? 999999 : (i * 7919) % 50000 + 1;
+        rows += "<SavedScore><Level>" + std::to_string(i % 9) + "</Level><Score>" + std::to_string(score) +
+                "</Score></SavedScore>";
+    }
     LoadFile(Gzipped("<Scores><TopScores>" + rows + "</TopScores></Scores>"));
-    EXPECT_EQ(Table().size(), 12u);  // taken as stored
+    ASSERT_EQ(Table().size(), 10u);
+    EXPECT_EQ(Scores::HighScore(), 999999);
+    for (std::size_t i = 1; i < Table().size(); ++i)
+        EXPECT_LT(Table()[i - 1].CompareTo(Table()[i]), 0) << "in ranking order at row " << i;
+    EXPECT_GE(Table().back().Score, 49990);
+
+    const Rows loaded = Table();
     EXPECT_FALSE(Scores::Add(1, 25));
-    EXPECT_TRUE(Scores::Add(1, 1000));
-    EXPECT_EQ(Table().size(), 10u);
-    EXPECT_EQ(Table().front(), SavedScore(1, 1000));
-    EXPECT_EQ(Table().back(), SavedScore(1, 40));
+    Scores::Save();
+    Scores::Load();
+    EXPECT_EQ(Table(), loaded) << "the saved file is one the reader accepts";
+}
+
+TEST_F(ScoresTest, ASaveKeepsWhatAnotherGameStoredMeanwhile) {
+    Scores::Add(1, 100);
+    Scores::Save();
+    // Another game in the same directory loaded that table and stored two runs of its own.
+    Scores other;
+    other.TopScores = {{3, 700}, {2, 300}, {1, 100}};
+    Orvane::Utility::WriteCompressedFile(other, File(), false);
+
+    Scores::Add(2, 300);  // the same row as one of the other game's: a run of its own all the same
+    Scores::Save();
+    EXPECT_EQ(Table(), (Rows{{3, 700}, {2, 300}, {2, 300}, {1, 100}}));
+    Scores::Load();
+    EXPECT_EQ(Table(), (Rows{{3, 700}, {2, 300}, {2, 300}, {1, 100}}));
+}
+
+TEST_F(ScoresTest, RowsThisGameLetGoLeaveTheStoredTableToo) {
+    for (int i = 1; i <= 10; ++i) Scores::Add(1, i * 10);
+    Scores::Save();
+    Scores other = Scores::Instance();
+    other.TopScores.insert(other.TopScores.begin(), SavedScore(5, 5000));
+    other.TopScores.pop_back();  // the other game's best pushed out the 10
+    Orvane::Utility::WriteCompressedFile(other, File(), false);
+
+    Scores::Add(1, 15);  // pushes out this game's 10 as well
+    Scores::Save();
+    Scores::Load();
+    const Rows rows = Table();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows.front(), SavedScore(5, 5000));
+    EXPECT_EQ(rows.back(), SavedScore(1, 20));
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), SavedScore(1, 15)), 0) << "below the best ten now";
+
+    Scores::Clear();
+    Scores::Save();
+    Scores::Load();
+    EXPECT_TRUE(Table().empty()) << "a cleared table stays cleared";
+}
+
+// Four games share a data directory: each loads the empty table, then all of them add and save
+// runs at the same time. Every run must be in the table at the end.
+TEST_F(ScoresTest, GamesSavingAtTheSameTimeLoseNoRun) {
+    constexpr int games = 4;
+    constexpr int runsEach = 2;
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int g = 0; g < games; ++g) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(go[1]);
+            Scores::Load();
+            char byte = 'r';
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+            if (::read(go[0], &byte, 1) != 0) ::_exit(3);  // the end of the pipe is the start signal
+            for (int r = 0; r < runsEach; ++r) {
+                Scores::Add(g + 1, 1000 * (g + 1) + r);
+                Scores::Save();
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char byte;
+    for (int g = 0; g < games; ++g) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(go[1]);
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ::close(ready[0]);
+    Scores::Load();
+    Rows expected;
+    for (int g = games; g >= 1; --g)
+        for (int r = runsEach - 1; r >= 0; --r) expected.push_back({g, 1000 * g + r});
+    EXPECT_EQ(Table(), expected);
 }
 
 TEST(ScoresFormat, PrintsRankScoreAndLevel) {

@@ -5,6 +5,7 @@
 #include <locale>
 #include <stdexcept>
 
+#include "BuildSettings.h"
 #include "ScreenTestScene.h"
 #include "engine/social/FB.h"
 #include "engine/social/WebFacebookPlatform.h"
@@ -147,6 +148,15 @@ TEST(AboutScreen, FillsInTheVersionAndTheBuildDateInTheLocalesShortFormat) {
     EXPECT_NE(text.find("built " + About::ShortDate(about.BuildDate()) + "\n"), std::string::npos) << text;
     for (const char* id : {"home", "privacy", "source", "support"})
         EXPECT_NE(text.find("<link=\"" + std::string(id) + "\">"), std::string::npos) << id;
+}
+
+TEST(AboutScreen, ABuildWithoutADateSettingShowsTheReleaseDayNotTheDayOfTheBuild) {
+    if (std::string_view(BuildSettings::BuildDate) != "2017-03-31")
+        GTEST_SKIP() << "configured with ZANDORO_BUILD_DATE=" << BuildSettings::BuildDate;
+    TempDir dir;
+    ScreenTestScene game(dir.Path());
+    const About& about = game.Get<About>("AboutScreen");
+    EXPECT_EQ(About::ShortDate(about.BuildDate(), std::locale::classic()), "03/31/17");
 }
 
 TEST(AboutScreen, PlaceholdersAreReplacedEverywhereAndOtherTextIsLeftAlone) {

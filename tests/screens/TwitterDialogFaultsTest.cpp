@@ -127,4 +127,39 @@ TEST_F(TwitterDialogFaultsTest, EachStepAnswersEveryFaultAndThePlayerCanStillTwe
     }
 }
 
+TEST_F(TwitterDialogFaultsTest, ALongHostileErrorIsShownCleanAndInsideItsBox) {
+    const std::string reason = "Bad \x1b[31mGateway\x1b[0m " + std::string(3000, 'W') + " and " +
+                               std::string(2000, 'x');
+    OpenDialog();
+    peer.Fault({{"endpoint", "request_token"}, {"mode", "status"}, {"status", 502}, {"reason", reason}});
+    Press("TwitterScreen/ChangeButton");
+    const Label& label = game->Get<Label>("TwitterScreen/ErrorText");
+    EXPECT_EQ(Message().rfind("HTTP 502 Bad [31mGateway[0m WWW", 0), 0u) << Message().substr(0, 80);
+    const ScreenRect box = label.ScreenRectangle();
+    EXPECT_LE(label.BlockHeight(), box.height + 1.0f);
+    for (const auto& fragment : label.Layout()) {
+        EXPECT_GE(fragment.x, 0.0f);
+        EXPECT_LE(fragment.x + fragment.width, box.width + 1.0f) << fragment.texture.Text().substr(0, 40);
+    }
+    GoOnToASentTweet();
+}
+
+TEST_F(TwitterDialogFaultsTest, ARedirectCarryingATokenAuthorisesNothing) {
+    std::vector<std::string> opened;
+    API::SetUrlOpener([&opened](const std::string& address) {
+        opened.push_back(address);
+        return true;
+    });
+    OpenDialog();
+    peer.Fault({{"endpoint", "request_token"},
+                {"mode", "status"},
+                {"status", 302},
+                {"body", "oauth_token=elsewhere&oauth_token_secret=s&oauth_callback_confirmed=true"}});
+    Press("TwitterScreen/ChangeButton");
+    EXPECT_EQ(Message(), "HTTP 302 Found");
+    EXPECT_TRUE(opened.empty()) << "no authorisation page for a token from a redirect";
+    EXPECT_FALSE(PinPart()) << "no wait for a PIN";
+    GoOnToASentTweet();
+}
+
 }  // namespace

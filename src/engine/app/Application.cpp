@@ -73,8 +73,15 @@ void Application::ReapBrowsers() {
     std::erase_if(BrowserProcesses(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
+std::string Application::DataDirectoryPath() {
+    std::string dir = Settings::DataDirectory();
+    // "dir/" names dir: its last level is the game's own, and gets the game's own mode.
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
 std::string Application::PersistentDataPath() {
-    const std::string dir = Settings::DataDirectory();
+    const std::string dir = DataDirectoryPath();
     // Create every missing level; the game's own directory gets 0700.
     for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
         if (pos != dir.size() && dir[pos] != '/') continue;

@@ -26,9 +26,11 @@ public:
     // the address is refused or the browser could not be started.
     static bool OpenURL(const std::string& address);
 
-    // The directory for the game's files, created (mode 0700) when missing. Throws
-    // std::runtime_error when it cannot be created.
+    // The directory for the game's files, created (mode 0700, missing parents 0755) when
+    // missing. Throws std::runtime_error when it cannot be created.
     static std::string PersistentDataPath();
+    // The same directory without creating anything, for reading: it may not exist.
+    static std::string DataDirectoryPath();
 
     // The system paused (true) or resumed (false) the application: every component hears of it.
     static void NotifyPause(bool paused);

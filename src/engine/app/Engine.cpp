@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -9,15 +10,21 @@
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/input/GamepadSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlEventPump.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
+    if (!std::isfinite(options.frameRate) || !(options.frameRate > 0.0f))
+        throw std::invalid_argument("the frame rate must be a finite number above 0, got " +
+                                    std::to_string(options.frameRate));
     // Frame timing of the window, for measuring its smoothness; off unless asked for.
     const char* frameLog = std::getenv("ZANDORO_FRAME_LOG");
     if (!options.headless && frameLog && *frameLog) {
@@ -43,9 +50,14 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         window.width = options.width;
         window.height = options.height;
         window.fullscreen = options.fullscreen;
+        window.positioned = options.positioned;
+        window.x = options.x;
+        window.y = options.y;
         renderer_ = Renderer::CreateWindowed(window);
     }
     Audio::Init(options.headless);
+    // Headless runs leave the machine's pads alone (tests start the source themselves).
+    if (!options.headless) GamepadSource::Start();
     scene_ = std::make_unique<Scene>();
     Input::Reset();
     ConnectSystemEvents();
@@ -57,6 +69,7 @@ Engine::~Engine() {
     scene_.reset();
     renderer_.reset();
     Audio::Shutdown();
+    GamepadSource::Stop();
     SDL_Quit();
 }
 
@@ -67,16 +80,33 @@ void Engine::Start(std::vector<Scene::Builder> builders) {
 
 void Engine::Frame() {
     if (options_.headless) {
-        Frame(HeadlessFrame);
+        Frame(FrameLength());
         return;
     }
     const auto now = SDL_GetPerformanceCounter();
-    float seconds = static_cast<float>(static_cast<double>(now - lastCounter_) /
-                                       static_cast<double>(SDL_GetPerformanceFrequency()));
+    const float measured = static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                              static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
-    if (frameLog_) std::fprintf(frameLog_.get(), "%.3f\n", static_cast<double>(seconds) * 1000.0);
-    if (seconds > LongestFrame) seconds = LongestFrame;
-    Frame(seconds);
+    Frame(measured > LongestFrame ? LongestFrame : measured);
+    if (frameLog_)
+        std::fprintf(frameLog_.get(), "%.3f\t%.2f\n", static_cast<double>(measured) * 1000.0, LoggedMotion());
+}
+
+double Engine::LoggedMotion() {
+    const SceneObject* object = options_.frameLogMotionOf.empty() ? nullptr : scene_->Find(options_.frameLogMotionOf);
+    const RigidBody* body = object ? object->GetComponent<RigidBody>() : nullptr;
+    const Camera* camera = Camera::Main();
+    if (!body || !camera) {
+        loggedBody_ = nullptr;
+        return 0.0;
+    }
+    const Vec2 travel = object->DrawnPosition() - body->PlacedBy();
+    const Vec2 moved = travel - loggedTravel_;
+    const bool known = loggedBody_ == body;
+    loggedBody_ = body;
+    loggedTravel_ = travel;
+    if (!known) return 0.0;
+    return std::hypot(static_cast<double>(moved.x), static_cast<double>(moved.y)) * camera->PixelsPerUnit();
 }
 
 void Engine::Frame(float seconds) {
@@ -90,9 +120,15 @@ void Engine::Frame(float seconds) {
     scene.RunFrameHooks();
     scene.RunRoutinesAndTimers(Time::DeltaTime());
     HttpClient::Instance().Poll();
-    if (options_.render) renderer_->Render(scene);
+    if (options_.render) Draw();
     Audio::Update(Time::UnscaledDeltaTime());
-    scene.ApplyPendingLoad();
+    // The objects are new: the log's last record of its object is gone with them.
+    if (scene.ApplyPendingLoad()) loggedBody_ = nullptr;
+}
+
+void Engine::Draw() {
+    PhysicsWorld::Instance().UpdateDrawnPoses(Time::StepFraction(), options_.interpolate);
+    renderer_->Render(*scene_);
 }
 
 void Engine::StepPhysics(int steps) {
@@ -129,7 +165,7 @@ void Engine::RunFor(double seconds) {
 }
 
 void Engine::Screenshot(const std::string& path) {
-    if (!options_.render) renderer_->Render(*scene_);
+    if (!options_.render) Draw();
     renderer_->Screenshot(path);
 }
 

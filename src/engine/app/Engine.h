@@ -3,10 +3,16 @@
 //   input -> first-frame steps of new objects -> UI events -> physics steps (each: every
 //   OnPhysicsStep, one world step, contact callbacks) -> every OnFrame -> due repeating timers
 //   and routines -> HTTP progress -> render -> audio -> a requested scene reload.
-// Headless engines draw off-screen and simulate time: every frame is HeadlessFrame seconds long,
-// whatever the wall clock says, so a run with the same seed and input is repeatable.
-// A window engine writes the real length of every frame in milliseconds, one a line, to the file
-// named by the environment variable ZANDORO_FRAME_LOG, when it is set (for measuring smoothness).
+// Headless engines draw off-screen and simulate time: every frame lasts one refresh of a simulated
+// display (1/60 s unless frameRate says otherwise), whatever the wall clock says, so a run with
+// the same seed and input is repeatable.
+// Drawing puts moving bodies between their last two physics poses (PhysicsWorld::UpdateDrawnPoses),
+// so motion is as smooth as the display, whatever its rate; rules never see those poses.
+// A window engine writes a line per frame to the file named by the environment variable
+// ZANDORO_FRAME_LOG, when it is set (for measuring smoothness): the real length of the frame in
+// milliseconds and, after a tab, how many screen pixels the object at frameLogMotionOf was drawn
+// moving since the last frame (0 when there is none or it has just been made; moves made by
+// code do not count).
 #pragma once
 
 #include <cstdio>
@@ -16,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Vec2.h"
 
 class Renderer;
 
@@ -24,9 +31,19 @@ struct EngineOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool positioned = false;  // place the window at x, y (desktop units); false: centred
+    int x = 0;
+    int y = 0;
     // Draw every frame. Headless engines leave it off and draw only when a screenshot is taken:
     // the picture is the same, and a simulation runs hundreds of times faster.
     bool render = true;
+    // Refreshes per second of the simulated display of a headless engine; must be finite and
+    // above 0 (the constructor throws std::invalid_argument otherwise).
+    float frameRate = 60.0f;
+    // Draw bodies between physics steps; off draws them at their last physics pose (for comparing).
+    bool interpolate = true;
+    // Path of the object whose drawn motion the frame log records (empty: none).
+    std::string frameLogMotionOf;
 };
 
 class Engine {
@@ -49,9 +66,11 @@ public:
     void Start(std::vector<Scene::Builder> builders);
     // Runs one frame of `seconds` (real seconds, before the time scale).
     void Frame(float seconds);
-    // Runs one frame of the right length: HeadlessFrame headless, the time since the last frame
+    // Runs one frame of the right length: FrameLength() headless, the time since the last frame
     // in a window (at most LongestFrame).
     void Frame();
+    // Seconds of one headless frame: one refresh of the simulated display.
+    float FrameLength() const { return 1.0f / options_.frameRate; }
     // Headless: runs frames until `seconds` of unscaled time have passed.
     void RunFor(double seconds);
     // Called at the start of every frame, before input (the script driver and the bot use it).
@@ -64,6 +83,9 @@ private:
     void PumpEvents();
     void ConnectSystemEvents();
     void StepPhysics(int steps);
+    void Draw();
+    // Pixels the frame log's object was drawn moving since the last call.
+    double LoggedMotion();
 
     EngineOptions options_;
     std::unique_ptr<Scene> scene_;
@@ -74,4 +96,6 @@ private:
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, CloseFile> frameLog_;  // ZANDORO_FRAME_LOG, window engines only
+    const void* loggedBody_ = nullptr;  // the body whose motion was logged last, if any
+    Vec2 loggedTravel_;                 // its drawn position less code's moves, then
 };

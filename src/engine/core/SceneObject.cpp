@@ -63,6 +63,42 @@ void SceneObject::SetPoseFromPhysics(Vec2 position, float degrees) {
     rotation_ = degrees;
 }
 
+Vec2 SceneObject::DrawnPosition() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o->drawnByBody_) return position_ + o->drawnOffset_;
+    return position_;
+}
+
+bool SceneObject::DrawnGhost(Vec2& position, float& degrees) const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (!o->drawnByBody_) continue;
+        if (!o->drawnGhost_) return false;
+        position = position_ + o->ghostOffset_;
+        degrees = rotation_ + (o == this ? ghostTurn_ : 0.0f);
+        return true;
+    }
+    return false;
+}
+
+void SceneObject::SetDrawnOffset(Vec2 offset, float degrees) {
+    drawnOffset_ = offset;
+    drawnTurn_ = degrees;
+    drawnByBody_ = true;
+    drawnGhost_ = false;
+}
+
+void SceneObject::SetDrawnGhost(Vec2 offset, float degrees) {
+    ghostOffset_ = offset;
+    ghostTurn_ = degrees;
+    drawnGhost_ = true;
+}
+
+void SceneObject::ClearDrawnOffset() {
+    drawnOffset_ = ghostOffset_ = {};
+    drawnTurn_ = ghostTurn_ = 0.0f;
+    drawnByBody_ = drawnGhost_ = false;
+}
+
 void SceneObject::SetParent(SceneObject* parent) {
     if (parent == parent_) return;
     scene_->NoteActivationChanged();  // the new parent may be hidden or shown

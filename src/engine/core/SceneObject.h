@@ -53,6 +53,22 @@ public:
     // Engine internals: a body writes its simulated pose without notifying itself.
     void SetPoseFromPhysics(Vec2 position, float degrees);
 
+    // Where drawing puts the object, which may lie between two physics steps: its position moved
+    // as far as its own body, or else the nearest parent's body, is drawn from its simulated
+    // pose; its rotation turned as far as its own body is. Rules read Position and Rotation.
+    Vec2 DrawnPosition() const;
+    float DrawnRotation() const { return rotation_ + drawnTurn_; }
+    // A second place the object is drawn for now: where a body moved by code since the last
+    // physics step would be on its old way (drawing is a step behind, so its old place may still
+    // be in view). False when there is none.
+    bool DrawnGhost(Vec2& position, float& degrees) const;
+    // Engine internals: how far the object's own body is drawn from its simulated pose (and its
+    // ghost, if any), and back to none (the object is then drawn where its nearest parent's body
+    // puts it).
+    void SetDrawnOffset(Vec2 offset, float degrees);
+    void SetDrawnGhost(Vec2 offset, float degrees);
+    void ClearDrawnOffset();
+
     SceneObject* Parent() const { return parent_; }
     // Re-parents the object (nullptr: to the root), keeping its world position.
     void SetParent(SceneObject* parent);
@@ -105,6 +121,12 @@ private:
     Vec2 position_;
     Vec2 scale_{1.0f, 1.0f};
     float rotation_ = 0.0f;
+    Vec2 drawnOffset_;          // set by this object's own body while it is simulated
+    float drawnTurn_ = 0.0f;    // degrees, likewise
+    Vec2 ghostOffset_;          // likewise, for the ghost
+    float ghostTurn_ = 0.0f;
+    bool drawnByBody_ = false;  // drawnOffset_ applies (to the children too)
+    bool drawnGhost_ = false;   // and so does ghostOffset_
     bool activeSelf_ = true;
     bool created_ = false;  // OnCreate has run; later components are created on arrival
 };

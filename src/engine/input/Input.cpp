@@ -45,8 +45,13 @@ bool Input::GetKeyDown(Key key) { return key < Key::Count && keys_[Index(key)].d
 bool Input::GetKey(Key key) { return key < Key::Count && keys_[Index(key)].held; }
 bool Input::GetKeyUp(Key key) { return key < Key::Count && keys_[Index(key)].up; }
 
+bool Input::GetPadButtonDown(PadButton b) { return b < PadButton::Count && padButtons_[static_cast<std::size_t>(b)].down; }
+bool Input::GetPadButton(PadButton b) { return b < PadButton::Count && padButtons_[static_cast<std::size_t>(b)].held; }
+bool Input::GetPadButtonUp(PadButton b) { return b < PadButton::Count && padButtons_[static_cast<std::size_t>(b)].up; }
+
 void Input::BeginFrame() {
     for (auto& k : keys_) k.down = k.up = false;
+    for (auto& p : padButtons_) p.down = p.up = false;
     for (auto& b : buttons_) b.down = b.up = false;
     edges_.clear();
     text_.clear();
@@ -166,6 +171,22 @@ void Input::ApplyKey(Key key, bool down) {
     (down ? k.down : k.up) = true;
 }
 
+void Input::ApplyPadButton(PadButton button, bool down) {
+    if (button >= PadButton::Count) return;
+    KeyState& b = padButtons_[static_cast<std::size_t>(button)];
+    if (down == b.held) return;  // a second pad pressing what is held already
+    b.held = down;
+    (down ? b.down : b.up) = true;
+}
+
+void Input::ReleasePadButtons() {
+    for (auto& b : padButtons_)
+        if (b.held) {
+            b.held = false;
+            b.up = true;
+        }
+}
+
 void Input::ApplyText(std::string_view utf8) { text_.append(utf8); }
 
 void Input::ApplyTouch(int fingerId, TouchPhase phase, Vec2 screen) {
@@ -222,6 +243,7 @@ bool Input::KeyFromName(std::string_view name, Key& key) {
 void Input::Reset() {
     keys_ = {};
     buttons_ = {};
+    padButtons_ = {};
     pointer_ = {};
     primaryFinger_ = -1;
     touches_.clear();

@@ -19,6 +19,10 @@
 
 enum class Key { Space, Up, Down, Left, Right, Return, Escape, P, M, F11, Backspace, Count };
 
+// Gamepad buttons by position, whatever is printed on them: A is the lower face button, B the
+// right one.
+enum class PadButton { A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -56,6 +60,10 @@ class Input {
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);
+    // Gamepad buttons, any pad: went down this frame, is held, went up this frame.
+    static bool GetPadButtonDown(PadButton button);
+    static bool GetPadButton(PadButton button);
+    static bool GetPadButtonUp(PadButton button);
     // UTF-8 text typed this frame (empty when none).
     static std::string_view TextTyped() { return text_; }
 
@@ -80,6 +88,10 @@ class Input {
     static void ApplyMouseButton(int button, bool down, Vec2 screen);
     static void ApplyMouseMove(Vec2 screen);
     static void ApplyKey(Key key, bool down);
+    // A pad button pressed or released (the gamepad source).
+    static void ApplyPadButton(PadButton button, bool down);
+    // Releases every held pad button (a pad went away): each is seen going up this frame.
+    static void ReleasePadButtons();
     static void ApplyText(std::string_view utf8);
     static void ApplyTouch(int fingerId, TouchPhase phase, Vec2 screen);
 
@@ -108,6 +120,7 @@ class Input {
 
     static inline std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     static inline std::array<KeyState, MouseButtons> buttons_{};
+    static inline std::array<KeyState, static_cast<std::size_t>(PadButton::Count)> padButtons_{};
     static inline Vec2 pointer_;
     static inline int primaryFinger_ = -1;  // finger acting as the primary pointer, -1 none
     static inline std::vector<Touch> touches_;

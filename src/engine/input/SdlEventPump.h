@@ -1,7 +1,7 @@
 // SdlEventPump: reads SDL's event queue once per frame and turns it into Input state (mouse,
-// touches as touches and as the primary pointer, keyboard, text), and into calls to the game
-// loop's callbacks for what is not input: quit, window size change, focus lost / gained, and
-// the system sending the application to the background / bringing it back.
+// touches as touches and as the primary pointer, keyboard, text, gamepads through GamepadSource),
+// and into calls to the game loop's callbacks for what is not input: quit, window size change,
+// focus lost / gained, and the system sending the application to the background / bringing it back.
 // Does nothing when SDL's event system has not been started (headless runs without video).
 #pragma once
 

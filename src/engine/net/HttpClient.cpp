@@ -1,10 +1,10 @@
 #include "engine/net/HttpClient.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 
+#include "engine/core/RegularFile.h"
 #include "engine/net/HttpTransfer.h"
 
 namespace {
@@ -38,12 +38,8 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// Certificate bundles hold a few hundred certificates; anything far larger is not one.
+constexpr std::size_t MaxBundleBytes = std::size_t{16} << 20;
 
 // The bundle curl trusts by default on this system.
 std::string SystemBundlePath() {
@@ -78,14 +74,23 @@ void HttpClient::SetTimeouts(std::chrono::milliseconds connect, std::chrono::mil
 std::string HttpClient::ExtraTrustBundle() const {
     const char* extra = std::getenv("ZANDORO_CA_FILE");
     if (!extra || !*extra) return {};
-    std::string extraPem;
-    if (!ReadFile(extra, extraPem) || extraPem.empty())
-        throw std::runtime_error(
-            std::string("cannot read the certificate bundle named by ZANDORO_CA_FILE: ") + extra);
+    const std::string named = std::string("the certificate bundle named by ZANDORO_CA_FILE (") + extra + ")";
     // Read afresh for each request: the file may be replaced between requests (a new test peer).
+    std::optional<std::string> extraPem;
+    try {
+        extraPem = RegularFile::Read(extra, MaxBundleBytes);
+    } catch (const RegularFile::Error& error) {
+        throw std::runtime_error("cannot read " + named + ": " + error.what());
+    }
+    if (!extraPem || extraPem->empty()) throw std::runtime_error("cannot read " + named + ": missing or empty");
     std::string bundle;
-    if (ReadFile(SystemBundlePath(), bundle) && !bundle.empty() && bundle.back() != '\n') bundle += '\n';
-    return bundle + extraPem;
+    try {
+        bundle = RegularFile::Read(SystemBundlePath(), MaxBundleBytes).value_or(std::string());
+    } catch (const RegularFile::Error&) {
+        bundle.clear();  // without the system's bundle only the extra one is trusted
+    }
+    if (!bundle.empty() && bundle.back() != '\n') bundle += '\n';
+    return bundle + *extraPem;
 }
 
 void HttpClient::Start(HttpTransfer& transfer) {
@@ -153,7 +158,8 @@ void HttpClient::Finish(HttpTransfer& transfer, CURLcode result) {
     } else if (result != CURLE_OK) {
         transfer.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
         if (transfer.error.empty()) transfer.error = "The HTTP request failed.";
-    } else if (transfer.status >= 400) {
+    } else if (transfer.status < 200 || transfer.status > 299) {
+        // Redirects are not followed, so a 3xx answer is as much a failure as a 4xx one.
         transfer.error = "HTTP " + std::to_string(transfer.status);
         if (!transfer.reason.empty()) transfer.error += " " + transfer.reason;
     }

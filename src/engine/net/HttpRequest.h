@@ -4,8 +4,8 @@
 // The request is an owning handle: destroying it (or its routine) aborts a transfer that is
 // still under way, so no answer is ever delivered to an owner that is gone.
 // Error() is empty exactly when the request succeeded: a transport failure (no connection, a bad
-// certificate, a timeout, a dropped connection) or an answer with an HTTP status of 400 or more
-// gives a non-empty text. Certificates are always verified.
+// certificate, a timeout, a dropped connection) or an answer with an HTTP status outside 2xx
+// (redirects are never followed) gives a non-empty text. Certificates are always verified.
 #pragma once
 
 #include <memory>

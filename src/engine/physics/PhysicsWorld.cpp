@@ -88,6 +88,17 @@ void PhysicsWorld::Step() {
     for (auto* collider : colliders_) collider->FollowObject();
 }
 
+void PhysicsWorld::UpdateDrawnPoses(float fraction, bool interpolate) {
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer);
+        if (!rigidBody) continue;
+        if (body->GetType() != b2_staticBody && body->IsEnabled())
+            rigidBody->UpdateDrawnPose(fraction, interpolate);
+        else
+            rigidBody->Object().ClearDrawnOffset();
+    }
+}
+
 void PhysicsWorld::Queue(b2Contact& contact) {
     b2Fixture* fa = contact.GetFixtureA();
     b2Fixture* fb = contact.GetFixtureB();

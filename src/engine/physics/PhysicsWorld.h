@@ -37,6 +37,11 @@ class PhysicsWorld {
     // One world step of Time::FixedStep, then every moving body's pose goes to its scene object.
     // Never call it from a contact handler (throws std::logic_error).
     void Step();
+    // Puts every moving body's drawn pose `fraction` of a step (0 to 1) on the way from its pose
+    // before the last step to its pose after it (RigidBody); with interpolate off,
+    // or for static and disabled bodies, the drawn pose is the simulated one. Drawing only: no
+    // body, object position or rule changes.
+    void UpdateDrawnPoses(float fraction, bool interpolate = true);
     // Delivers the contacts that began during the last Step, in the order they began; the
     // queue is empty afterwards, also when a handler throws.
     void DispatchContacts();

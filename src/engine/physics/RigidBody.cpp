@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider.h"
+#include "engine/time/Time.h"
 
 namespace {
 constexpr float DegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
@@ -31,6 +32,7 @@ RigidBody::~RigidBody() {
     for (auto* collider : colliders_) collider->ForgetBody();
     colliders_.clear();
     if (body_) PhysicsWorld::Instance().World().DestroyBody(body_);
+    Object().ClearDrawnOffset();
 }
 
 b2Body& RigidBody::EnsureBody() {
@@ -69,6 +71,8 @@ void RigidBody::OnCreate() {
 }
 
 void RigidBody::OnActivated() {
+    // Where it was drawn before it was hidden says nothing about where it is now.
+    shownSinceStep_ = true;
     if (body_) body_->SetEnabled(true);
 }
 
@@ -79,13 +83,55 @@ void RigidBody::OnDeactivated() {
 void RigidBody::OnTransformSet() {
     if (!body_) return;
     const SceneObject& object = Object();
+    const b2Vec2 was = body_->GetPosition();
+    const Vec2 moved{object.Position().x - was.x, object.Position().y - was.y};
+    placedBy_ += moved;
+    movedSinceStep_ += moved;
+    turnedSinceStep_ += object.Rotation() - body_->GetAngle() * DegreesPerRadian;
     body_->SetTransform(b2Vec2(object.Position().x, object.Position().y),
                         object.Rotation() / DegreesPerRadian);
 }
 
 void RigidBody::SyncToObject() {
+    // The object still holds the pose from before this step (code's moves reach the body at
+    // once): drawing goes from there until the next step.
+    stepStart_ = Object().Position();
+    stepStartRotation_ = Object().Rotation();
+    shownSinceStep_ = false;
+    movedSinceStep_ = {};
+    turnedSinceStep_ = 0.0f;
     const b2Vec2 p = body_->GetPosition();
     Object().SetPoseFromPhysics({p.x, p.y}, body_->GetAngle() * DegreesPerRadian);
+}
+
+void RigidBody::UpdateDrawnPose(float fraction, bool interpolate) {
+    SceneObject& object = Object();
+    if (!interpolate) {
+        object.ClearDrawnOffset();
+        return;
+    }
+    const float back = 1.0f - fraction;
+    const bool moved = movedSinceStep_ != Vec2{} || turnedSinceStep_ != 0.0f;
+    if (shownSinceStep_ || moved) {
+        // Drawn where it is now, as far behind as its velocity carries it in the rest of the
+        // step, like the bodies around it: nothing of a new place was on show to move on from.
+        const float behind = back * Time::FixedStep;
+        const b2Vec2 v = body_->GetLinearVelocity();
+        object.SetDrawnOffset({-behind * v.x, -behind * v.y}, -behind * body_->GetAngularVelocity() * DegreesPerRadian);
+    }
+    // On the way from the pose before the last step to the pose after it, less what code has
+    // moved it by since. A body that did not turn gets exactly 0, so its sprite stays unturned.
+    const Vec2 stepEnd = object.Position() - movedSinceStep_;
+    const float stepEndRotation = object.Rotation() - turnedSinceStep_;
+    const Vec2 offset = (stepStart_ - stepEnd) * back - movedSinceStep_;
+    const float turn = (stepStartRotation_ - stepEndRotation) * back - turnedSinceStep_;
+    if (shownSinceStep_) return;
+    // Moved while on show: the old place goes on being drawn, as a ghost, until the next step
+    // catches drawing up, so that a tile jumping to the front leaves no gap where it was.
+    if (moved)
+        object.SetDrawnGhost(offset, turn);
+    else
+        object.SetDrawnOffset(offset, turn);
 }
 
 void RigidBody::AttachCollider(PolygonCollider& collider) {

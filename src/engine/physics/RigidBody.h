@@ -8,6 +8,13 @@
 // dynamic body on at least one side: kinematic and static bodies never touch each other.
 // A body resting untouched for half a second falls asleep (velocity exactly 0) until disturbed.
 // Settings made before OnCreate are kept and applied when the body is made.
+// Drawing puts a moving body between its last two physics poses, as far as the frame's time
+// has run into the next step, so it moves as smoothly as the display refreshes; drawing is
+// thereby a step behind physics. A body made, shown or moved by code (a tile to the front, a
+// pooled object reused) since the last step is drawn at its new pose at once, never on the way
+// (less the way its velocity takes it in the rest of the step, in step with the rest); one moved
+// while on show is also drawn on at its old place until the next step, so that what it covered
+// there stays covered while drawing is a step behind.
 #pragma once
 
 #include <vector>
@@ -82,8 +89,14 @@ class RigidBody : public Component {
     void DetachCollider(PolygonCollider& collider);
     // Recomputes mass data after shapes changed (Box2D's own would replace the set mass).
     void RefreshMass();
-    // Copies the simulated pose into the scene object.
+    // Copies the simulated pose into the scene object, remembering the one before the step.
     void SyncToObject();
+    // Tells the object how far from its simulated pose it is drawn, `fraction` of a step
+    // (0 to 1) after the last step; with interpolate off, not at all.
+    void UpdateDrawnPose(float fraction, bool interpolate);
+    // Everything code has moved the body by since it was made: the rest of the way it was drawn
+    // moving is physics' motion.
+    Vec2 PlacedBy() const { return placedBy_; }
 
   private:
     b2Body* body_ = nullptr;
@@ -100,4 +113,11 @@ class RigidBody : public Component {
     Vec2 pendingForce_;
     float pendingTorque_ = 0.0f;
     bool awake_ = true;
+    // The pose before the last world step, and what has happened to it since.
+    Vec2 stepStart_;
+    float stepStartRotation_ = 0.0f;  // degrees
+    bool shownSinceStep_ = true;      // made or shown: that pose is no start for drawing
+    Vec2 movedSinceStep_;             // by code
+    float turnedSinceStep_ = 0.0f;    // by code, degrees
+    Vec2 placedBy_;                   // by code, since the body was made
 };

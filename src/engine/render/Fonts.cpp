@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/core/RegularFile.h"
 
 namespace {
 
@@ -19,6 +24,24 @@ struct OpenFont {
 std::vector<OpenFont>& Cache() {
     static std::vector<OpenFont> cache;
     return cache;
+}
+
+// The bytes of each font file, read once through the guarded read and kept for the program's
+// life (the fonts opened from them read them in place; never freed, so no exit order matters).
+const std::string& FontFile(const char* path) {
+    static auto* files = new std::deque<std::pair<std::string, std::string>>();  // entries never move
+    for (const auto& [name, bytes] : *files)
+        if (name == path) return bytes;
+    constexpr std::size_t MaxFontBytes = std::size_t{32} << 20;
+    std::optional<std::string> bytes;
+    try {
+        bytes = RegularFile::Read(path, MaxFontBytes);
+    } catch (const RegularFile::Error& error) {
+        throw std::runtime_error(std::string("cannot open font ") + path + ": " + error.what());
+    }
+    if (!bytes || bytes->empty()) throw std::runtime_error(std::string("cannot open font ") + path + ": no such file");
+    files->emplace_back(path, std::move(*bytes));
+    return files->back().second;
 }
 
 // Fonts stay open for the program's life and are closed at exit, so leak checkers stay quiet.
@@ -41,7 +64,8 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
         (void)closeAtExit;
     }
     const char* path = bold ? BoldPath : RegularPath;
-    TTF_Font* font = TTF_OpenFont(path, pixelSize);
+    const std::string& file = FontFile(path);
+    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, pixelSize);
     if (!font) throw std::runtime_error(std::string("cannot open font ") + path + ": " + TTF_GetError());
     Cache().push_back({pixelSize, bold, font});
     return font;

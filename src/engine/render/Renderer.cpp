@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Scene.h"
@@ -23,6 +28,46 @@
 namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Writes frame as a PNG to a new temporary beside path (a random name, created exclusively, so
+// nothing planted there is written through) and renames it over path. Only a regular file or
+// nothing may stand at path: a link, a device or a directory there is refused, never replaced.
+void SavePngReplacing(SDL_Surface& frame, const std::string& path) {
+    const auto fail = [&](const std::string& why) {
+        throw std::runtime_error("cannot save screenshot " + path + ": " + why);
+    };
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        fail("something other than a regular file is there");
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) fail(std::strerror(errno));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(descriptor, 0666 & ~mask);  // a picture, not a secret: the usual permissions
+    FILE* stream = ::fdopen(descriptor, "wb");
+    if (!stream) {
+        const std::string why = std::strerror(errno);
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        fail(why);
+    }
+    SDL_RWops* out = SDL_RWFromFP(stream, SDL_TRUE);  // closes the stream
+    if (!out) {
+        std::fclose(stream);
+        ::unlink(temporary.c_str());
+        fail(SDL_GetError());
+    }
+    if (IMG_SavePNG_RW(&frame, out, 1) != 0) {
+        ::unlink(temporary.c_str());
+        fail(IMG_GetError());
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        fail(why);
+    }
+}
 
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
@@ -169,14 +214,19 @@ void Renderer::DrawCamera(const Scene&, Camera& camera) {
         const Rect view = camera.WorldView();
         for (const SpriteRenderer* s : sprites_) {
             if (!camera.SeesLayer(s->Layer())) continue;
-            if (!Overlaps(s->WorldBounds(), view)) continue;
-            DrawSprite(*s, camera);
+            const SceneObject& object = s->Object();
+            DrawSprite(*s, camera, view, object.DrawnPosition(), object.DrawnRotation());
+            Vec2 ghost;
+            float ghostDegrees = 0.0f;
+            if (object.DrawnGhost(ghost, ghostDegrees)) DrawSprite(*s, camera, view, ghost, ghostDegrees);
         }
     }
     DrawOverlays(&camera);
 }
 
-void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
+void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const Rect& view, Vec2 position,
+                          float rotation) {
+    if (!Overlaps(s.BoundsAt(position, rotation), view)) return;
     const Sprite& sprite = *s.GetSprite();
     SDL_Texture* texture = TextureFor(sprite);
     if (!texture) return;
@@ -191,13 +241,12 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
     Vec2 pivot = sprite.Pivot();
     if (flipX) pivot.x = 1.0f - pivot.x;
     if (flipY) pivot.y = 1.0f - pivot.y;
-    const Vec2 at = camera.WorldToScreenPoint(object.Position());
+    const Vec2 at = camera.WorldToScreenPoint(position);
     const float top = static_cast<float>(height_) - at.y;
     // SDL measures from the top-left corner; the pivot is measured from the bottom-left.
     const SDL_FRect dest{at.x - pivot.x * w, top - (1.0f - pivot.y) * h, w, h};
     const SDL_FPoint centre{pivot.x * w, (1.0f - pivot.y) * h};
     const Color tint = s.GetColor();
-    const float rotation = object.Rotation();
     if (rotation == 0.0f) {
         SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
         SDL_SetTextureAlphaMod(texture, Byte(tint.a));
@@ -246,15 +295,11 @@ void Renderer::DrawOverlays(Camera* camera) {
 void Renderer::Screenshot(const std::string& path) {
     SDL_Surface* frame = ReadFrame();
     if (!frame) throw std::runtime_error(std::string("cannot read the frame: ") + SDL_GetError());
-    const std::string temporary = path + ".tmp";
-    const int saved = IMG_SavePNG(frame, temporary.c_str());
+    try {
+        SavePngReplacing(*frame, path);
+    } catch (...) {
+        SDL_FreeSurface(frame);
+        throw;
+    }
     SDL_FreeSurface(frame);
-    if (saved != 0) {
-        std::remove(temporary.c_str());
-        throw std::runtime_error("cannot save screenshot " + path + ": " + IMG_GetError());
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw std::runtime_error("cannot save screenshot " + path + ": rename failed");
-    }
 }

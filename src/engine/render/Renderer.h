@@ -5,13 +5,14 @@
 //
 // One frame, Render(scene): cameras in increasing depth (equal depths in creation order); each
 // clears its viewport (solid colour mode), draws the running sprite renderers whose layer is in
-// its culling mask in sorting order, then the overlays (UI canvases) that belong to it. Overlays
+// its culling mask in sorting order, where their objects are drawn (between physics steps), then the overlays (UI canvases) that belong to it. Overlays
 // with no camera are drawn last over the whole screen. Textures of sprites and text are made on
 // first use and kept until their sprite or text goes away; a steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,19 @@ class Renderer {
         bool fullscreen = false;
         bool vsync = true;
         std::string title = "Zandoro";
+        bool positioned = false;  // false: centred on the desktop
+        int x = 0;
+        int y = 0;
+    };
+    // Where a window sits on the desktop and its size in desktop units (not pixels), as it is
+    // when not fullscreen.
+    struct WindowPlacement {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool placed = true;  // false: the desktop chose where (x and y mean nothing)
+        bool operator==(const WindowPlacement&) const = default;
     };
 
     // A window backend; throws std::runtime_error when no window can be made.
@@ -49,8 +63,9 @@ class Renderer {
 
     // Draws one frame of the scene and shows it (window) or keeps it (off-screen).
     void Render(const Scene& scene);
-    // Saves the last frame drawn as a PNG file, replacing the file atomically (written beside
-    // it, then renamed). Before any frame the picture is black. Throws std::runtime_error.
+    // Saves the last frame drawn as a PNG file, replacing the file atomically (written to a new
+    // temporary beside it, then renamed). Before any frame the picture is black. Throws
+    // std::runtime_error, also when something other than a regular file stands at path.
     void Screenshot(const std::string& path);
 
     // The picture's size in pixels (the window's drawable area), also published in Screen.
@@ -61,6 +76,8 @@ class Renderer {
     virtual void SetFullscreen(bool fullscreen) { (void)fullscreen; }
     virtual bool IsFullscreen() const { return false; }
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    // The window's place and size out of fullscreen; empty for off-screen backends.
+    virtual std::optional<WindowPlacement> Placement() const { return std::nullopt; }
     // Call when the window's size changed: updates the size now instead of at the next frame.
     void OnWindowSizeChanged() { UpdateSize(); }
 
@@ -94,7 +111,7 @@ class Renderer {
     SDL_Texture* TextureFor(const TextTexture& text);
     void FreeReleased();
     void DrawCamera(const Scene& scene, Camera& camera);
-    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
+    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, const Rect& view, Vec2 at, float degrees);
     void DrawOverlays(Camera* camera);
 
     SDL_Renderer* sdl_;

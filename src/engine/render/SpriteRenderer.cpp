@@ -23,8 +23,9 @@ Vec2 SpriteRenderer::Size() const {
 
 bool SpriteRenderer::IsVisible() const { return sprite_ && IsRunning(); }
 
-Rect SpriteRenderer::WorldBounds() const {
-    const Vec2 pos = Object().Position();
+Rect SpriteRenderer::WorldBounds() const { return BoundsAt(Object().Position(), Object().Rotation()); }
+
+Rect SpriteRenderer::BoundsAt(Vec2 pos, float degrees) const {
     if (!sprite_) return {pos, pos};
     const Vec2 scale = Object().Scale();
     const Vec2 size = Size();
@@ -36,7 +37,7 @@ Rect SpriteRenderer::WorldBounds() const {
                              {(1 - pivot.x) * w, -pivot.y * h},
                              {-pivot.x * w, (1 - pivot.y) * h},
                              {(1 - pivot.x) * w, (1 - pivot.y) * h}};
-    const float rad = Object().Rotation() * 3.14159265358979f / 180.0f;
+    const float rad = degrees * 3.14159265358979f / 180.0f;
     const float c = std::cos(rad), s = std::sin(rad);
     Rect box{{1e30f, 1e30f}, {-1e30f, -1e30f}};
     for (const Vec2& k : corners) {

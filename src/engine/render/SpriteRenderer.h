@@ -1,4 +1,5 @@
-// SpriteRenderer: draws a sprite at its object's position, rotation and scale. The animator
+// SpriteRenderer: draws a sprite where its object is drawn (SceneObject::DrawnPosition and
+// DrawnRotation, and its ghost, if any) at its scale. The animator
 // swaps the sprite with SetSprite whenever its frame changes. A renderer is drawn by every
 // camera whose culling mask holds its layer, in sorting order (lower first; equal orders keep
 // creation order), and only while its object is active in the hierarchy and it is enabled.
@@ -53,6 +54,9 @@ class SpriteRenderer : public Component {
     // The axis-aligned world box the sprite covers (rotation included); empty box at the
     // object's position when there is no sprite.
     Rect WorldBounds() const;
+    // The same box with the object at this position and rotation (where it is drawn, which may
+    // lie between physics steps).
+    Rect BoundsAt(Vec2 position, float degrees) const;
 
     // Every live sprite renderer, in creation order (the renderer walks this list).
     static const std::vector<SpriteRenderer*>& All() { return all_; }

@@ -8,6 +8,21 @@
 
 #include "engine/core/Log.h"
 
+namespace {
+
+// Whether the window's top-left corner, a little inside, is on one of the displays.
+bool OnSomeDisplay(int x, int y) {
+    constexpr int Inside = 32;
+    const SDL_Point corner{x + Inside, y + Inside};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 struct WindowRenderer::Parts {
     SDL_Window* window;
     SDL_Renderer* renderer;
@@ -16,11 +31,14 @@ struct WindowRenderer::Parts {
 WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, options.width), std::max(1, options.height), flags);
+    // A place remembered on a desktop that has since lost a screen may be nowhere on this one.
+    const bool placed = options.positioned && OnSomeDisplay(options.x, options.y);
+    const int x = placed ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placed ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.width),
+                                          std::max(1, options.height), flags);
     if (!window) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -46,6 +64,8 @@ WindowRenderer::WindowRenderer(const WindowOptions& options) : WindowRenderer(op
 
 WindowRenderer::WindowRenderer(const WindowOptions& options, Parts parts)
     : Renderer(parts.renderer), window_(parts.window), fullscreen_(options.fullscreen) {
+    // Started fullscreen, the window has not been placed yet: leaving fullscreen places it.
+    windowed_ = {options.x, options.y, std::max(1, options.width), std::max(1, options.height), options.positioned};
     UpdateSize();
     MakeFrameTexture();
 }
@@ -73,13 +93,28 @@ void WindowRenderer::MakeFrameTexture() {
 
 void WindowRenderer::SizeChanged() { MakeFrameTexture(); }
 
+std::optional<Renderer::WindowPlacement> WindowRenderer::Placement() const {
+    if (fullscreen_) return windowed_;
+    WindowPlacement now;
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    return now;
+}
+
 void WindowRenderer::SetFullscreen(bool fullscreen) {
     if (fullscreen == fullscreen_) return;
+    if (fullscreen) windowed_ = *Placement();
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot change fullscreen: ") + SDL_GetError());
         return;
     }
     fullscreen_ = fullscreen;
+    // Back from fullscreen the window gets its old place and size, also when it started
+    // fullscreen (some desktops would keep it as large as the screen).
+    if (!fullscreen) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        if (windowed_.placed) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     UpdateSize();
 }
 

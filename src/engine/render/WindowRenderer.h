@@ -1,6 +1,8 @@
 // WindowRenderer: the desktop backend. A resizable window with an accelerated, vsynced renderer
 // (SDL's software renderer when the system has no accelerated one). Each frame is drawn into a
 // texture of the window's size and then shown, so a screenshot reads exactly the frame shown.
+// The window asks for the display's full resolution (high-DPI): on a desktop that scales by 2 the
+// picture has twice the window's size in each direction and is drawn at that size, not stretched.
 #pragma once
 
 #include "engine/render/Renderer.h"
@@ -16,6 +18,7 @@ class WindowRenderer : public Renderer {
     bool IsWindowed() const override { return true; }
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return fullscreen_; }
+    std::optional<WindowPlacement> Placement() const override;
     SDL_Window* Window() const { return window_; }
 
   protected:
@@ -33,4 +36,5 @@ class WindowRenderer : public Renderer {
     SDL_Window* window_;
     SDL_Texture* frame_ = nullptr;  // the frame being drawn, window-sized
     bool fullscreen_;
+    WindowPlacement windowed_;  // the placement before going fullscreen
 };

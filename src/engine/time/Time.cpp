@@ -1,5 +1,7 @@
 #include "engine/time/Time.h"
 
+#include <algorithm>
+
 int Time::BeginFrame(float unscaledSeconds) {
     if (unscaledSeconds < 0.0f) unscaledSeconds = 0.0f;
     unscaledDeltaTime_ = unscaledSeconds;
@@ -24,4 +26,9 @@ void Time::Reset() {
     gameTime_ = unscaledTime_ = stepAccumulator_ = 0.0;
     frameCount_ = 0;
     inPhysicsStep_ = false;
+}
+
+float Time::StepFraction() {
+    // The step tolerance can leave the accumulator a hair below 0.
+    return std::clamp(static_cast<float>(stepAccumulator_ / FixedStep), 0.0f, 1.0f);
 }

@@ -19,6 +19,9 @@ public:
     static double GameTime() { return gameTime_; }
     static double UnscaledTime() { return unscaledTime_; }
     static long long FrameCount() { return frameCount_; }
+    // How far the time of this frame has run into the next physics step, from 0 (just stepped)
+    // to 1 (a step is due): where drawing puts bodies between their last two physics poses.
+    static float StepFraction();
 
     // Engine loop: starts a frame of this many real seconds; returns how many physics steps are due.
     static int BeginFrame(float unscaledSeconds);

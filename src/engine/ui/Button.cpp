@@ -1,7 +1,10 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/Painter.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Label.h"
 
 Label* Button::GetLabel() const { return Object().GetComponentInChildren<Label>(); }
@@ -29,4 +32,11 @@ void Button::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
         painter.DrawSprite(*sprite_, rect, c);
     else
         painter.FillRect(rect, c);
+    if (focused_) {
+        // A frame just outside the button, thick enough to see from the sofa, at any resolution.
+        const float thick = std::max(3.0f, static_cast<float>(Screen::Height()) / 180.0f);
+        const float out = thick * 1.5f;
+        const ScreenRect frame{rect.x - out, rect.y - out, rect.width + 2.0f * out, rect.height + 2.0f * out};
+        painter.DrawRectOutline(frame, thick, Color{1.0f, 0.86f, 0.2f, opacity});
+    }
 }

@@ -1,7 +1,8 @@
 // Button: a coloured (or sprite) panel that calls its click handlers when it is pressed and
 // released under the pointer. It reacts only while shown and interactable: its own flag and
 // every ControlGroup above it. While not interactable it is drawn at half opacity; while held
-// down, darker. Its caption is the first Label on it or below it.
+// down, darker; while it has the gamepad focus, inside a bright frame. Its caption is the first
+// Label on it or below it.
 #pragma once
 
 #include <functional>
@@ -40,6 +41,9 @@ class Button : public UiElement, public PointerClickHandler {
     // Engine internals (the event system): held down or not, and the click itself, which
     // calls the handlers only while shown and interactable.
     void SetPressed(bool pressed) { pressed_ = pressed; }
+    // Engine internals (the event system): whether the focus for pads and arrow keys is on it.
+    void SetFocused(bool focused) { focused_ = focused; }
+    bool Focused() const { return focused_; }
     bool Pressed() const { return pressed_; }
     void OnPointerClick(const PointerEventData& data) override;
 
@@ -51,4 +55,5 @@ class Button : public UiElement, public PointerClickHandler {
     std::shared_ptr<const Sprite> sprite_;
     bool interactable_ = true;
     bool pressed_ = false;
+    bool focused_ = false;
 };

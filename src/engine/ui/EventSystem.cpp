@@ -38,6 +38,7 @@ void EventSystem::ProcessCurrent() {
 void EventSystem::Forget(const UiElement* element) {
     for (EventSystem* e : all_) {
         if (e->focused_ == element) e->focused_ = nullptr;
+        if (e->focusedButton_ == element) e->focusedButton_ = nullptr;
         if (e->pressedElement_ == element || e->pressedButton_ == element) {
             e->pressed_ = nullptr;
             e->pressedButton_ = nullptr;
@@ -169,6 +170,29 @@ void EventSystem::Click(Button& button) {
     }
     PointerDown(centre, -1);
     PointerUp(centre, -1);
+}
+
+void EventSystem::SetButtonFocus(Button* button) {
+    if (button == focusedButton_) return;
+    if (focusedButton_) focusedButton_->SetFocused(false);
+    focusedButton_ = button;
+    if (button) button->SetFocused(true);
+}
+
+Button* EventSystem::FocusedButton() const {
+    if (!focusedButton_ || !focusedButton_->IsShown() || !focusedButton_->IsInteractable()) return nullptr;
+    return focusedButton_;
+}
+
+bool EventSystem::PressFocusedButton() {
+    Button* button = FocusedButton();
+    if (!button) return false;
+    try {
+        Click(*button);
+    } catch (const std::runtime_error&) {
+        return false;  // covered by another element: a press there would not reach it either
+    }
+    return true;
 }
 
 void EventSystem::Type(InputField& field, std::string_view text) {

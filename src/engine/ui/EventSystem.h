@@ -55,6 +55,13 @@ class EventSystem : public Component {
     // A field has the focus: keys typed go to it (the game should not read them as commands).
     bool HasTextFocus() const { return focused_ != nullptr; }
 
+    // The focus of pads and arrow keys: one button, drawn framed. Moving it clears the old one.
+    void SetButtonFocus(Button* button);
+    // The focused button while it is shown and interactable; nullptr otherwise.
+    Button* FocusedButton() const;
+    // Clicks the focused button as Click does; false (and nothing happens) when none is usable.
+    bool PressFocusedButton();
+
     // Engine internals: an element is going away.
     static void Forget(const UiElement* element);
 
@@ -71,5 +78,6 @@ class EventSystem : public Component {
     Vec2 pressPosition_;
     Canvas* pressedCanvas_ = nullptr;
     InputField* focused_ = nullptr;
+    Button* focusedButton_ = nullptr;
     static inline std::vector<EventSystem*> all_;
 };

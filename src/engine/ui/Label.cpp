@@ -51,6 +51,31 @@ void Label::SetRichText(bool rich) {
     laidOut_ = false;
 }
 
+void Label::SetMaxLines(int lines) {
+    lines = std::max(0, lines);
+    if (lines == maxLines_) return;
+    maxLines_ = lines;
+    laidOut_ = false;
+}
+
+std::size_t Label::FittingPrefix(std::string_view word, int pixelSize, float maxWidth) const {
+    // Character boundaries, so that no UTF-8 sequence is split.
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 1; at <= word.size(); ++at)
+        if (at == word.size() || (static_cast<unsigned char>(word[at]) & 0xC0) != 0x80) ends.push_back(at);
+    // The longest prefix that fits, found by halving (widths only grow); at least one character.
+    std::size_t low = 0;
+    std::size_t high = ends.size() - 1;
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        if (Fonts::MeasureWidth(word.substr(0, ends[middle]), pixelSize, bold_) <= maxWidth)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return ends[low];
+}
+
 void Label::Reparse() const {
     if (rich_) {
         document_ = RichText::Parse(text_);
@@ -88,6 +113,15 @@ void Label::Relayout(int pixelSize, float maxWidth) const {
         if (line.empty() || line.back().run != run) line.push_back({{}, run});
         line.back().text.append(text);
     };
+    auto trimLine = [&](std::vector<Piece>& line) {
+        // Spaces at the end of a wrapped line do not count for alignment.
+        while (!line.empty() && !line.back().text.empty() && line.back().text.back() == ' ')
+            line.back().text.pop_back();
+    };
+    auto breakLine = [&] {
+        trimLine(lines.back());
+        lines.emplace_back();
+    };
     for (std::size_t r = 0; r < doc.runs.size(); ++r) {
         const std::string& text = doc.runs[r].text;
         std::size_t i = 0;
@@ -104,15 +138,43 @@ void Label::Relayout(int pixelSize, float maxWidth) const {
             while (spaces < text.size() && text[spaces] == ' ') ++spaces;
             const std::string_view word(text.data() + i, end - i);
             if (wrap_ && maxWidth > 0 && !lines.back().empty() && !word.empty() &&
-                lineWidth(lines.back(), r, word) > maxWidth) {
-                // Spaces at the end of a wrapped line do not count for alignment.
-                auto& line = lines.back();
-                while (!line.empty() && !line.back().text.empty() && line.back().text.back() == ' ')
-                    line.back().text.pop_back();
-                lines.emplace_back();
+                lineWidth(lines.back(), r, word) > maxWidth)
+                breakLine();
+            if (wrap_ && maxWidth > 0 && Fonts::MeasureWidth(word, pixelSize, bold_) > maxWidth) {
+                // Wider than a whole line: broken between characters, as many as fit on each line.
+                std::string_view rest = word;
+                for (;;) {
+                    const std::size_t fits = FittingPrefix(rest, pixelSize, maxWidth);
+                    append(r, rest.substr(0, fits));
+                    rest.remove_prefix(fits);
+                    if (rest.empty()) break;
+                    lines.emplace_back();
+                }
+                append(r, std::string_view(text.data() + end, spaces - end));
+            } else {
+                append(r, std::string_view(text.data() + i, spaces - i));
             }
-            append(r, std::string_view(text.data() + i, spaces - i));
             i = spaces;
+        }
+    }
+    if (maxLines_ > 0 && lines.size() > static_cast<std::size_t>(maxLines_)) {
+        // What does not fit ends in an ellipsis on the last line kept.
+        lines.resize(static_cast<std::size_t>(maxLines_));
+        auto& last = lines.back();
+        trimLine(last);
+        if (last.empty()) last.push_back({{}, doc.runs.empty() ? 0 : doc.runs.size() - 1});
+        constexpr std::string_view ellipsis = "\xe2\x80\xa6";
+        std::string& tail = last.back().text;
+        tail.append(ellipsis);
+        const auto width = [&] {
+            float w = 0;
+            for (const Piece& p : last) w += Fonts::MeasureWidth(p.text, pixelSize, bold_);
+            return w;
+        };
+        while (maxWidth > 0 && width() > maxWidth && tail.size() > ellipsis.size()) {
+            std::size_t cut = tail.size() - ellipsis.size() - 1;
+            while (cut > 0 && (static_cast<unsigned char>(tail[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+            tail.erase(cut, tail.size() - ellipsis.size() - cut);
         }
     }
     float y = 0;

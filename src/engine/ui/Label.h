@@ -1,6 +1,7 @@
 // Label: a block of text in its rectangle, with rich-text markup (see RichText) unless turned
 // off. Lines break at newlines and, when wrapping, between words that would pass the right
-// edge (a word longer than the line stands alone on its line). The layout is made again only
+// edge; a word wider than the whole line is broken between characters. With a line limit,
+// the lines past it are dropped and the last one kept ends in an ellipsis. The layout is made again only
 // when the text, size, face, alignment or the rectangle's pixel width changes; a steady label
 // allocates nothing per frame. Links are found under a screen point by the rectangles of their
 // laid-out runs. Text is centred both ways unless aligned otherwise; tag colours replace the
@@ -37,6 +38,10 @@ class Label : public UiElement {
     HorizontalAlign Horizontal() const { return horizontal_; }
     VerticalAlign Vertical() const { return vertical_; }
     void SetWrap(bool wrap);
+    // At most this many lines are shown, the last ending in "…" when text was left out; 0 (the
+    // default) shows every line.
+    void SetMaxLines(int lines);
+    int MaxLines() const { return maxLines_; }
     // false: tags are shown as text.
     void SetRichText(bool rich);
 
@@ -68,12 +73,15 @@ class Label : public UiElement {
     void Reparse() const;
     void Relayout(int pixelSize, float width) const;
     void EnsureLayout(const ScreenRect& rect) const;
+    // The bytes of word's longest prefix no wider than maxWidth, and at least its first character.
+    std::size_t FittingPrefix(std::string_view word, int pixelSize, float maxWidth) const;
 
     std::string text_;
     int fontSize_ = 28;
     Color color_ = Color::White();
     bool bold_ = false;
     bool wrap_ = true;
+    int maxLines_ = 0;  // 0: no limit
     bool rich_ = true;
     HorizontalAlign horizontal_ = HorizontalAlign::Center;
     VerticalAlign vertical_ = VerticalAlign::Middle;

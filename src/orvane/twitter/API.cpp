@@ -13,6 +13,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
+#include "orvane/twitter/ServerText.h"
 #include "orvane/twitter/TwitterErrors.h"
 
 namespace Orvane::Twitter {
@@ -52,6 +53,11 @@ template <class Callback, class... Args>
 void Report(Callback& callback, Args&&... args) {
     if (callback) callback(std::forward<Args>(args)...);
 }
+
+// The server's words as they may reach the log.
+std::string Logged(std::string_view text) { return ServerText::Clean(text, ServerText::LoggedCharacters); }
+// ... and the player.
+std::string Shown(std::string_view text) { return ServerText::Clean(text, ServerText::ShownCharacters); }
 
 }  // namespace
 
@@ -267,11 +273,11 @@ std::string API::WithoutSecrets(const std::string& body) {
 std::string API::FailureMessage(const HttpRequest& request) {
     if (const auto read = TwitterErrors::FromJson(request.Text()); read && !read->errors.empty()) {
         const TwitterError& first = read->errors.front();
-        if (first.message && !first.message->empty()) return *first.message;
-        if (!request.Error().empty()) return request.Error();
+        if (first.message && !Shown(*first.message).empty()) return Shown(*first.message);
+        if (!request.Error().empty()) return Shown(request.Error());
         return "Twitter reported error " + std::to_string(first.code) + ".";
     }
-    if (!request.Error().empty()) return request.Error();
+    if (!request.Error().empty()) return Shown(request.Error());
     if (request.Text().empty()) return std::string(NoAnswer);
     return std::string(UnreadableAnswer);
 }
@@ -338,8 +344,8 @@ Routine API::GetRequestToken(std::string consumerKey, std::string consumerSecret
     co_await WaitUntil{[&request] { return request.IsDone(); }};
 
     if (!request.Error().empty()) {
-        Log::Warning("GetRequestToken - failed. error : " + request.Error());
-        Report(callback, false, std::nullopt, request.Error());
+        Log::Warning("GetRequestToken - failed. error : " + Logged(request.Error()));
+        Report(callback, false, std::nullopt, Shown(request.Error()));
         co_return;
     }
     const std::string& body = request.Text();
@@ -347,10 +353,16 @@ Routine API::GetRequestToken(std::string consumerKey, std::string consumerSecret
     response.Token = FirstCapture(body, "oauth_token");
     response.TokenSecret = FirstCapture(body, "oauth_token_secret");
     if (!response.Token->empty() && !response.TokenSecret->empty()) {
-        Report(callback, true, std::move(response), std::nullopt);
+        if (ServerText::IsPlainToken(*response.Token) && ServerText::IsPlainToken(*response.TokenSecret)) {
+            Report(callback, true, std::move(response), std::nullopt);
+            co_return;
+        }
+        // Never a token: it would go into an address and a header as it stands.
+        Log::Warning("GetRequestToken - failed. the token holds characters no token has");
+        Report(callback, false, std::nullopt, std::string(UnreadableAnswer));
         co_return;
     }
-    Log::Warning("GetRequestToken - failed. response : " + WithoutSecrets(body));
+    Log::Warning("GetRequestToken - failed. response : " + Logged(WithoutSecrets(body)));
     Report(callback, false, std::nullopt, FailureMessage(request));
 }
 
@@ -377,8 +389,8 @@ Routine API::GetAccessToken(std::string consumerKey, std::string consumerSecret,
     co_await WaitUntil{[&request] { return request.IsDone(); }};
 
     if (!request.Error().empty()) {
-        Log::Warning("GetAccessToken - failed. error : " + request.Error());
-        Report(callback, false, std::nullopt, request.Error());
+        Log::Warning("GetAccessToken - failed. error : " + Logged(request.Error()));
+        Report(callback, false, std::nullopt, Shown(request.Error()));
         co_return;
     }
     const std::string& body = request.Text();
@@ -389,17 +401,24 @@ Routine API::GetAccessToken(std::string consumerKey, std::string consumerSecret,
     response.ScreenName = FirstCapture(body, "screen_name");
     if (!response.Token->empty() && !response.TokenSecret->empty() && !response.UserId->empty() &&
         !response.ScreenName->empty()) {
-        Report(callback, true, std::move(response), std::nullopt);
+        if (ServerText::IsPlainToken(*response.Token) && ServerText::IsPlainToken(*response.TokenSecret) &&
+            ServerText::IsPlainToken(*response.UserId) && ServerText::IsPlainToken(*response.ScreenName)) {
+            Report(callback, true, std::move(response), std::nullopt);
+            co_return;
+        }
+        // The record is stored, signed with and shown: nothing but plain tokens may go in.
+        Log::Warning("GetAccessToken - failed. the access record holds characters no token has");
+        Report(callback, false, std::nullopt, std::string(UnreadableAnswer));
         co_return;
     }
-    Log::Warning("GetAccessToken - failed. response : " + WithoutSecrets(body));
+    Log::Warning("GetAccessToken - failed. response : " + Logged(WithoutSecrets(body)));
     Report(callback, false, std::nullopt, FailureMessage(request));
 }
 
 Routine API::PostTweet(std::string text, std::string consumerKey, std::string consumerSecret,
                        std::optional<AccessTokenResponse> response, PostTweetCallback callback) {
     if (text.empty() || Utf16Length(text) > 140) {
-        Log::Warning("PostTweet - text[" + text + "] is empty or too long.");
+        Log::Warning("PostTweet - text[" + Logged(text) + "] is empty or too long.");
         Report(callback, false, std::string(InvalidTweet));
         co_return;
     }
@@ -427,9 +446,9 @@ Routine API::PostTweet(std::string text, std::string consumerKey, std::string co
         co_return;
     }
     if (request.Error().empty())
-        Log::Warning("PostTweet - failed. " + WithoutSecrets(body));
+        Log::Warning("PostTweet - failed. " + Logged(WithoutSecrets(body)));
     else
-        Log::Warning("PostTweet - failed. " + request.Error() + "\n" + WithoutSecrets(body));
+        Log::Warning("PostTweet - failed. " + Logged(request.Error()) + "\n" + Logged(WithoutSecrets(body)));
     Report(callback, false, FailureMessage(request));
 }
 

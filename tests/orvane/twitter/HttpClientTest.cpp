@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -80,6 +81,40 @@ TEST_F(HttpClientTest, CertificatesAreVerified) {
     auto trusted = HttpRequest::PostRaw(Echo(), "x");
     ASSERT_TRUE(FinishRequest(trusted));
     EXPECT_EQ(trusted.Error(), "");
+}
+
+TEST_F(HttpClientTest, ACertificateBundleThatIsNotARegularFileIsRefusedAtOnce) {
+    const std::string fifo = peer.CertFile() + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // no writer: a blocking read would freeze the game
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        setenv("ZANDORO_CA_FILE", path.c_str(), 1);
+        auto request = HttpRequest::PostRaw(Echo(), "x");
+        ASSERT_TRUE(request.IsDone());
+        EXPECT_NE(request.Error().find("not a regular file"), std::string::npos) << request.Error();
+    }
+    ::unlink(fifo.c_str());
+    setenv("ZANDORO_CA_FILE", peer.CertFile().c_str(), 1);
+}
+
+TEST_F(HttpClientTest, OnlyA2xxAnswerIsASuccessAndRedirectsAreNotFollowed) {
+    struct Case {
+        int status;
+        const char* error;
+    };
+    for (const Case c : {Case{200, ""}, Case{201, ""}, Case{301, "HTTP 301 Moved Permanently"},
+                         Case{302, "HTTP 302 Found"}, Case{303, "HTTP 303 See Other"},
+                         Case{307, "HTTP 307 Temporary Redirect"}, Case{399, "HTTP 399"}}) {
+        SCOPED_TRACE(c.status);
+        auto request = HttpRequest::PostRaw(Echo("?status=" + std::to_string(c.status)), "x");
+        ASSERT_TRUE(FinishRequest(request));
+        EXPECT_EQ(request.StatusCode(), c.status);
+        if (*c.error == '\0') {
+            EXPECT_EQ(request.Error(), "");
+        } else {
+            EXPECT_EQ(request.Error().rfind(c.error, 0), 0u) << request.Error();
+        }
+    }
 }
 
 TEST_F(HttpClientTest, TheTotalTimeoutEndsASlowAnswer) {

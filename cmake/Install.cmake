@@ -1,0 +1,44 @@
+# Where a distribution puts the game: the program, its desktop entry, icons drawn from the
+# scene's art at build time, AppStream metainfo and the man page.
+include(GNUInstallDirs)
+
+set(ZANDORO_APP_ID "org.example.zandoro" CACHE STRING "Desktop and AppStream id of the game")
+set(ZANDORO_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence of the game for its metainfo")
+set(ZANDORO_RELEASE_DATE "2026-12-24" CACHE STRING "Date of this release for the metainfo")
+
+set(desktop_dir ${PROJECT_BINARY_DIR}/desktop)
+configure_file(${PROJECT_SOURCE_DIR}/data/zandoro.desktop.in ${desktop_dir}/${ZANDORO_APP_ID}.desktop @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/zandoro.metainfo.xml.in ${desktop_dir}/${ZANDORO_APP_ID}.metainfo.xml @ONLY)
+
+# Debian compresses man pages; -n keeps the file the same from build to build.
+add_custom_command(OUTPUT ${desktop_dir}/zandoro.6.gz
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/data/zandoro.6 > ${desktop_dir}/zandoro.6.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/zandoro.6 VERBATIM)
+add_custom_command(OUTPUT ${desktop_dir}/icons.stamp
+  COMMAND zandoro-make-icons ${desktop_dir}/icons
+  COMMAND ${CMAKE_COMMAND} -E touch ${desktop_dir}/icons.stamp
+  DEPENDS zandoro-make-icons VERBATIM)
+add_custom_target(zandoro_desktop_files ALL DEPENDS ${desktop_dir}/zandoro.6.gz ${desktop_dir}/icons.stamp)
+
+install(TARGETS zandoro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${desktop_dir}/${ZANDORO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${desktop_dir}/${ZANDORO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${desktop_dir}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${desktop_dir}/zandoro.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# cpack -G DEB: the library packages it needs are read off the program by dpkg-shlibdeps; the
+# fonts are opened by path, so their package is named here.
+set(CPACK_PACKAGE_NAME zandoro)
+set(CPACK_PACKAGE_VENDOR "The Zandoro developers")
+set(CPACK_PACKAGE_CONTACT "The Zandoro developers <zandoro@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "endless side-scrolling arcade runner")
+set(CPACK_PACKAGE_DESCRIPTION "Jump the walls, collect ingredients and tacos, and catch a taco for Taco Time.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${ZANDORO_HOME_PAGE}")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+include(CPack)

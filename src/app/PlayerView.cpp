@@ -1,0 +1,42 @@
+#include "app/PlayerView.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
+#include "game/Character.h"
+#include "world/ScrollingObject.h"
+
+namespace PlayerView {
+Rect SeenBounds(const SceneObject& object) {
+    if (const auto* sprite = object.GetComponent<SpriteRenderer>()) return sprite->WorldBounds();
+    return {object.Position(), object.Position()};
+}
+
+float Approach(const Wall& wall) {
+    const auto* scroller = wall.Object().GetComponent<ScrollingObject>();
+    return scroller ? std::fabs(scroller->ScrollSpeed()) : 0.0f;
+}
+
+float ViewRight() {
+    if (const Camera* camera = Camera::Main()) return camera->WorldView().max.x;
+    return 10.0f;
+}
+
+bool Ahead(const Wall& wall, float characterLeft) {
+    if (!wall.Object().IsActive() || wall.IsDestroyed()) return false;
+    return SeenBounds(wall.Object()).max.x >= characterLeft;
+}
+
+JumpFeel Feel(const GameControl& control) {
+    const RigidBody& body = *control.Character->Body;
+    JumpFeel feel;
+    feel.gravity = std::fabs(PhysicsWorld::Instance().Gravity().y) * body.GravityScale();
+    feel.lift = control.Def.GravityFactor * Character::UpForce * Time::FixedStep / body.Mass();
+    return feel;
+}
+}  // namespace PlayerView

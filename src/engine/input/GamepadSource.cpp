@@ -1,0 +1,92 @@
+#include "engine/input/GamepadSource.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace {
+
+bool PadButtonFor(Uint8 sdlButton, PadButton& button) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: button = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: button = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: button = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: button = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: button = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: button = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: button = PadButton::DpadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = PadButton::DpadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = PadButton::DpadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = PadButton::DpadRight; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool GamepadSource::Start() {
+    if (started_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning(std::string("gamepads are not available: ") + SDL_GetError());
+        return false;
+    }
+    // Pads already plugged in arrive as "added" events with the first pump.
+    started_ = true;
+    return true;
+}
+
+void GamepadSource::Stop() {
+    if (!started_) return;
+    for (const Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+    pads_.clear();
+    Input::ReleasePadButtons();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    started_ = false;
+}
+
+bool GamepadSource::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (started_) Open(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            Close(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton button;
+            if (PadButtonFor(event.cbutton.button, button))
+                Input::ApplyPadButton(button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void GamepadSource::Open(int deviceIndex) {
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    // The same pad can be announced twice (at start and by the first pump).
+    if (std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; })) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Log::Warning(std::string("cannot open a gamepad: ") + SDL_GetError());
+        return;
+    }
+    pads_.push_back({SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)), controller});
+    Log::Info(std::string("gamepad connected: ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed"));
+}
+
+void GamepadSource::Close(int instance) {
+    const auto pad = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; });
+    if (pad == pads_.end()) return;
+    SDL_GameControllerClose(pad->controller);
+    pads_.erase(pad);
+    // Whatever the pad held is let go now, not when it is plugged in again.
+    Input::ReleasePadButtons();
+    Log::Info("gamepad disconnected");
+}

@@ -1,0 +1,140 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "RealGameScene.h"
+#include "engine/input/GamepadSource.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+
+namespace {
+
+// A pad made by SDL's virtual joystick, seen by the game as any plugged-in game controller.
+class VirtualPad {
+public:
+    VirtualPad() { Plug(); }
+    ~VirtualPad() { Unplug(); }
+    void Plug() {
+        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+        joystick_ = index_ >= 0 ? SDL_JoystickOpen(index_) : nullptr;
+    }
+    void Unplug() {
+        if (!joystick_) return;
+        SDL_JoystickClose(joystick_);
+        SDL_JoystickDetachVirtual(index_);
+        joystick_ = nullptr;
+    }
+    bool Ready() const { return joystick_ != nullptr; }
+    void Set(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+struct GamepadScene : ::testing::Test {
+    gametest::RealGameScene scene{gametest::ProcessDataDir("zandoro-pad-")};
+    std::optional<VirtualPad> pad;
+
+    void SetUp() override {
+        ASSERT_TRUE(GamepadSource::Start());
+        pad.emplace();
+        ASSERT_TRUE(pad->Ready()) << SDL_GetError();
+        scene.Frames(2);
+        ASSERT_EQ(GamepadSource::Count(), 1);
+    }
+    void TearDown() override {
+        pad.reset();
+        scene.Frames(1);
+        GamepadSource::Stop();
+    }
+    // Press in one frame, release in the next, as a thumb does.
+    void Press(SDL_GameControllerButton button) {
+        pad->Set(button, true);
+        scene.Frames(1);
+        pad->Set(button, false);
+        scene.Frames(1);
+    }
+    bool Shown(const char* path) { return scene.Shown(path); }
+    Button* Focused() { return EventSystem::Current()->FocusedButton(); }
+    Button* ButtonAt(const char* path) { return scene.engine->GetScene().Find(path)->GetComponent<Button>(); }
+};
+
+}  // namespace
+
+TEST_F(GamepadScene, AOnTheStartScreenPlaysThenJumpsAndStartPausesAndResumes) {
+    ASSERT_TRUE(Shown("StartScreen"));
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/PlayButton"));  // the pad's arrival focused it
+    Press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(scene.Control().InGame());
+    EXPECT_FALSE(Shown("StartScreen"));
+    EXPECT_EQ(Focused(), nullptr);
+    scene.Frames(30);
+    Press(SDL_CONTROLLER_BUTTON_A);
+    scene.Frames(2);
+    EXPECT_TRUE(scene.Control().Character->IsJumping());
+    Press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(scene.Control().IsPaused());
+    Press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(scene.Control().IsPaused());
+}
+
+TEST_F(GamepadScene, TheDpadWalksTheButtonsAndBOrBackClosesTheTopScreen) {
+    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/HelpButton"));
+    Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/AboutButton"));
+    Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // nothing further right: the focus stays
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/AboutButton"));
+    Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(Shown("AboutScreen"));
+    EXPECT_EQ(Focused(), ButtonAt("AboutScreen/OKButton"));
+    Press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(Shown("StartScreen"));
+    EXPECT_FALSE(Shown("AboutScreen"));
+
+    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(Shown("HelpScreen"));
+    Press(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_TRUE(Shown("StartScreen"));
+    // B never quits; Back quits from the start screen, as escape does.
+    Press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(Shown("StartScreen"));
+    EXPECT_FALSE(Application::QuitRequested());
+    Press(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_TRUE(Application::QuitRequested());
+}
+
+TEST_F(GamepadScene, TheGameOverScreenOffersPlayingAgainFirst) {
+    Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(scene.Control().InGame());
+    scene.Control().Dialogs->Push(scene.Control().RestartScreen);
+    scene.Frames(1);
+    EXPECT_EQ(Focused(), ButtonAt("RestartScreen/RestartButton"));
+}
+
+TEST_F(GamepadScene, APadPulledOutMidRunLetsGoAndAnotherIsPickedUp) {
+    Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(scene.Control().InGame());
+    scene.Frames(30);
+    pad->Set(SDL_CONTROLLER_BUTTON_A, true);  // held when it goes
+    scene.Frames(1);
+    EXPECT_TRUE(Input::GetPadButton(PadButton::A));
+    pad->Unplug();
+    scene.Frames(1);
+    EXPECT_EQ(GamepadSource::Count(), 0);
+    EXPECT_FALSE(Input::GetPadButton(PadButton::A));
+    scene.RunFor(1.0);
+    EXPECT_TRUE(scene.Control().InGame());
+    EXPECT_FALSE(scene.Control().IsPaused());
+
+    pad->Plug();
+    scene.Frames(2);
+    EXPECT_EQ(GamepadSource::Count(), 1);
+    Press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(scene.Control().IsPaused());
+}
