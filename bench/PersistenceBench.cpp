@@ -16,7 +16,7 @@
 namespace {
 
 using Orvane::Bytes;
-using Orvane::Utility;
+namespace Utility = Orvane::Utility;
 using Orvane::Cryptography::Encryption;
 
 // A data directory of the benchmark's own, removed when the program ends.
@@ -78,15 +78,15 @@ BENCHMARK(BM_ScoresLoad);
 void BM_ScoresEncodeInMemory(benchmark::State& state) {
     const Scores table = FullTable();
     const std::size_t before = AllocationCount();
-    for (auto _ : state) benchmark::DoNotOptimize(Utility::Encode(table, false, true, false, {}, {}));
+    for (auto _ : state) benchmark::DoNotOptimize(Utility::Encode(table, {.Compressed = true}));
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_ScoresEncodeInMemory);
 
 void BM_ScoresDecodeInMemory(benchmark::State& state) {
-    const Bytes file = Utility::Encode(FullTable(), false, true, false, {}, {});
+    const Bytes file = Utility::Encode(FullTable(), {.Compressed = true});
     const std::size_t before = AllocationCount();
-    for (auto _ : state) benchmark::DoNotOptimize(Utility::Decode<Scores>(file, false, true, false, {}, {}));
+    for (auto _ : state) benchmark::DoNotOptimize(Utility::Decode<Scores>(file, {.Compressed = true}));
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_ScoresDecodeInMemory);

@@ -18,6 +18,10 @@ struct Mode {
     bool binary;
     bool compressed;
     bool encrypted;
+    Orvane::FileLayers Layers(const Orvane::Bytes& key, const Orvane::Bytes& iv) const {
+        return {binary ? Orvane::RecordFormat::Binary : Orvane::RecordFormat::Xml, compressed,
+                encrypted ? std::optional<Orvane::FileCipher>({key, iv}) : std::nullopt};
+    }
 };
 
 inline bool Same(const Scores& a, const Scores& b) { return a == b; }
@@ -32,15 +36,15 @@ template <class T>
 void ReadAs(const Orvane::Bytes& contents, Mode mode, const Orvane::Bytes& key, const Orvane::Bytes& iv) {
     T record;
     try {
-        record = Orvane::Utility::Decode<T>(contents, mode.binary, mode.compressed, mode.encrypted, key, iv);
+        record = Orvane::Utility::Decode<T>(contents, mode.Layers(key, iv));
     } catch (const std::exception&) {
         return;  // refused with an error: what a bad file should get
     }
     // Accepted: writing it must work and give back the same record.
     const Orvane::Bytes written =
-        Orvane::Utility::Encode(record, mode.binary, mode.compressed, mode.encrypted, key, iv);
+        Orvane::Utility::Encode(record, mode.Layers(key, iv));
     const T again =
-        Orvane::Utility::Decode<T>(written, mode.binary, mode.compressed, mode.encrypted, key, iv);
+        Orvane::Utility::Decode<T>(written, mode.Layers(key, iv));
     if (!Same(record, again)) std::abort();
 }
 

@@ -5,11 +5,11 @@
 #include "orvane/Gzip.h"
 #include "orvane/ObjectFileError.h"
 
-namespace Orvane {
+namespace Orvane::Utility {
 
-Bytes Utility::Wrap(Bytes serialized, bool isCompressed, bool isEncrypted, const Bytes& key,
-                    const Bytes& iv) {
-    if (isEncrypted) serialized = Cryptography::Encryption::EncryptBytes(serialized, key, iv);
+Bytes Wrap(Bytes serialized, const FileLayers& layers) {
+    const bool isCompressed = layers.Compressed;
+    if (layers.Cipher) serialized = Cryptography::Encryption::EncryptBytes(serialized, layers.Cipher->Key, layers.Cipher->IV);
     // Never store what ReadFile would refuse: the old file is worth more than an unreadable one.
     if (isCompressed && serialized.size() > MaxRecordBytes)
         throw ObjectFileError("the record is larger than " + std::to_string(MaxRecordBytes) +
@@ -21,20 +21,19 @@ Bytes Utility::Wrap(Bytes serialized, bool isCompressed, bool isEncrypted, const
     return serialized;
 }
 
-Bytes Utility::Unwrap(const Bytes& contents, bool isCompressed, bool isEncrypted, const Bytes& key,
-                      const Bytes& iv) {
-    if (!isCompressed && !isEncrypted) return contents;
+Bytes Unwrap(const Bytes& contents, const FileLayers& layers) {
+    if (!layers.Compressed && !layers.Cipher) return contents;
     Bytes layer =
-        isCompressed ? Gzip::Decompress(contents.data(), contents.size(), MaxRecordBytes) : contents;
-    if (isEncrypted) layer = Cryptography::Encryption::DecryptBytes(layer, key, iv);
+        layers.Compressed ? Gzip::Decompress(contents.data(), contents.size(), MaxRecordBytes) : contents;
+    if (layers.Cipher) layer = Cryptography::Encryption::DecryptBytes(layer, layers.Cipher->Key, layers.Cipher->IV);
     return layer;
 }
 
-void Utility::WriteBytes(const std::string& fileName, const Bytes& contents) {
+void WriteBytes(const std::string& fileName, const Bytes& contents) {
     AtomicFileWriter::Replace(fileName, contents);
 }
 
-std::optional<Bytes> Utility::ReadBytes(const std::string& fileName) {
+std::optional<Bytes> ReadBytes(const std::string& fileName) {
     std::optional<std::string> contents;
     try {
         contents = RegularFile::Read(fileName, MaxFileBytes);
@@ -45,4 +44,4 @@ std::optional<Bytes> Utility::ReadBytes(const std::string& fileName) {
     return Bytes(contents->begin(), contents->end());
 }
 
-}  // namespace Orvane
+}  // namespace Orvane::Utility

@@ -10,6 +10,9 @@
 std::string PlayerSettings::FileName() { return Application::PersistentDataPath() + "/" + SettingsFileName; }
 
 namespace {
+// The settings file is plain XML, so that a player can read and edit it.
+constexpr Orvane::FileLayers PlainXml{};
+
 // Reading makes no directory: a start that changes nothing leaves the disk as it was.
 std::string FileToRead(const char* name) { return Settings::DataDirectory() + "/" + name; }
 }  // namespace
@@ -25,7 +28,7 @@ std::optional<std::string> PlayerSettings::Fault() const {
 PlayerSettings PlayerSettings::Load() {
     try {
         std::optional<PlayerSettings> read =
-            Orvane::Utility::ReadFile<PlayerSettings>(FileToRead(SettingsFileName), false, false, false, {}, {});
+            Orvane::Utility::ReadFile<PlayerSettings>(FileToRead(SettingsFileName), PlainXml);
         if (!read) return {};
         if (const std::optional<std::string> fault = read->Fault()) {
             Log::Warning("the settings in " + FileToRead(SettingsFileName) + " are not usable (" + *fault + "); using the defaults");
@@ -40,7 +43,7 @@ PlayerSettings PlayerSettings::Load() {
 
 void PlayerSettings::Save(const PlayerSettings& settings) {
     try {
-        Orvane::Utility::WriteFile(settings, FileName(), false, false, false, {}, {});
+        Orvane::Utility::WriteFile(settings, FileName(), PlainXml);
     } catch (const std::exception& error) {
         Log::Warning(std::string("the settings could not be saved: ") + error.what());
     }

@@ -107,7 +107,7 @@ void Scores::Save() {
         }
         Scores merged;
         merged.TopScores = Merge(disk, base, table.scores.TopScores, TopScoreCount);
-        Orvane::Utility::WriteFile(merged, file, false, true, false, {}, {});
+        Orvane::Utility::WriteCompressedFile(merged, file, false);
         table.scores = std::move(merged);
         table.base = table.scores.TopScores;
         table.baseFile = file;

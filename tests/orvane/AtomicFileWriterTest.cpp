@@ -16,7 +16,7 @@
 using Orvane::AtomicFileWriter;
 using Orvane::Bytes;
 using Orvane::ObjectFileError;
-using Orvane::Utility;
+namespace Utility = Orvane::Utility;
 
 namespace {
 
@@ -58,7 +58,7 @@ protected:
     const std::string file = dir.File("Scores.dat");
 
     void SetUp() override {
-        Utility::WriteFile(FullSample(), file, false, true, false, {}, {});
+        Utility::WriteFile(FullSample(), file, {.Compressed = true});
         old_ = FileText(file);
     }
     // The old file is whole and nothing else lies beside it.
@@ -85,7 +85,7 @@ TEST_F(AtomicFileWriterTest, AWriteThatFailsPartWayLeavesTheOldFile) {
     big.Name.assign(200000, 'x');
     {
         FileSizeLimit limit(4096);
-        EXPECT_THROW(Utility::WriteFile(big, file, false, false, false, {}, {}), ObjectFileError);
+        EXPECT_THROW(Utility::WriteFile(big, file, {}), ObjectFileError);
     }
     ExpectOldFileIntact();
 }
@@ -93,7 +93,7 @@ TEST_F(AtomicFileWriterTest, AWriteThatFailsPartWayLeavesTheOldFile) {
 TEST_F(AtomicFileWriterTest, ARecordThatCannotBeSerialisedLeavesTheOldFile) {
     Sample bad = FullSample();
     bad.Name = "bell\x07";
-    EXPECT_THROW(Utility::WriteFile(bad, file, false, true, false, {}, {}), ObjectFileError);
+    EXPECT_THROW(Utility::WriteFile(bad, file, {.Compressed = true}), ObjectFileError);
     ExpectOldFileIntact();
 }
 
@@ -118,7 +118,7 @@ TEST_F(AtomicFileWriterTest, FilesArePrivateWhateverTheUmask) {
 }
 
 TEST_F(AtomicFileWriterTest, AFileThatCannotBeCreatedIsAnErrorAndLeavesNothing) {
-    EXPECT_THROW(Utility::WriteFile(FullSample(), dir.File("missing/Scores.dat"), false, true, false, {}, {}),
+    EXPECT_THROW(Utility::WriteFile(FullSample(), dir.File("missing/Scores.dat"), {.Compressed = true}),
                  ObjectFileError);
     std::filesystem::create_directory(dir.File("taken"));
     EXPECT_THROW(AtomicFileWriter::Replace(dir.File("taken"), Bytes{1, 2, 3}), ObjectFileError);

@@ -13,7 +13,7 @@
 using Orvane::Bytes;
 using Orvane::Gzip;
 using Orvane::ObjectFileError;
-using Orvane::Utility;
+namespace Utility = Orvane::Utility;
 using Orvane::Cryptography::Encryption;
 
 namespace {
@@ -33,6 +33,11 @@ void PutFile(const std::string& path, const Bytes& bytes) {
 
 struct Mode {
     bool binary, compressed, encrypted;
+    // The file layers of this mode, with key and iv for the cipher.
+    Orvane::FileLayers Layers(const Bytes& key, const Bytes& iv) const {
+        return {binary ? Orvane::RecordFormat::Binary : Orvane::RecordFormat::Xml, compressed,
+                encrypted ? std::optional<Orvane::FileCipher>({key, iv}) : std::nullopt};
+    }
     std::string Name() const {
         return std::string(binary ? "binary" : "xml") + (compressed ? "+gzip" : "") +
                (encrypted ? "+aes" : "");
@@ -54,9 +59,9 @@ protected:
 TEST_F(UtilityTest, EveryModeRoundTrips) {
     for (const Mode& m : AllModes()) {
         SCOPED_TRACE(m.Name());
-        Utility::WriteFile(FullSample(), file, m.binary, m.compressed, m.encrypted, Key, IV);
+        Utility::WriteFile(FullSample(), file, m.Layers(Key, IV));
         const std::optional<Sample> read =
-            Utility::ReadFile<Sample>(file, m.binary, m.compressed, m.encrypted, Key, IV);
+            Utility::ReadFile<Sample>(file, m.Layers(Key, IV));
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(*read, FullSample());
     }
@@ -64,14 +69,13 @@ TEST_F(UtilityTest, EveryModeRoundTrips) {
 
 TEST_F(UtilityTest, AFileReadsBackOnlyInTheModeAndKeyItWasWrittenWith) {
     for (const Mode& written : AllModes()) {
-        Utility::WriteFile(FullSample(), file, written.binary, written.compressed, written.encrypted, Key,
-                           IV);
+        Utility::WriteFile(FullSample(), file, written.Layers(Key, IV));
         for (const Mode& read : AllModes()) {
             if (read.binary == written.binary && read.compressed == written.compressed &&
                 read.encrypted == written.encrypted)
                 continue;
             EXPECT_THROW(
-                Utility::ReadFile<Sample>(file, read.binary, read.compressed, read.encrypted, Key, IV),
+                Utility::ReadFile<Sample>(file, read.Layers(Key, IV)),
                 ObjectFileError)
                 << "written " << written.Name() << ", read " << read.Name();
         }
@@ -79,7 +83,7 @@ TEST_F(UtilityTest, AFileReadsBackOnlyInTheModeAndKeyItWasWrittenWith) {
             Bytes otherKey = Key;
             otherKey[5] ^= 0x40;
             EXPECT_THROW(
-                Utility::ReadFile<Sample>(file, written.binary, written.compressed, true, otherKey, IV),
+                Utility::ReadFile<Sample>(file, written.Layers(otherKey, IV)),
                 ObjectFileError)
                 << written.Name();
         }
@@ -89,7 +93,7 @@ TEST_F(UtilityTest, AFileReadsBackOnlyInTheModeAndKeyItWasWrittenWith) {
 TEST_F(UtilityTest, AMissingFileReadsAsNothingAndStaysMissing) {
     for (const Mode& m : AllModes())
         EXPECT_FALSE(
-            Utility::ReadFile<Sample>(file, m.binary, m.compressed, m.encrypted, Key, IV).has_value());
+            Utility::ReadFile<Sample>(file, m.Layers(Key, IV)).has_value());
     EXPECT_FALSE(Utility::ReadCompressedFile<Sample>(dir.File("no/such/dir/Scores.dat"), false).has_value());
     EXPECT_TRUE(dir.Names().empty());
 }
@@ -140,7 +144,7 @@ TEST_F(UtilityTest, ConvenienceOperationsAreTheGeneralOnesWithFixedSwitches) {
         SCOPED_TRACE(c.name);
         c.write();
         EXPECT_EQ(FileBytes(f),
-                  Utility::Encode(s, c.mode.binary, c.mode.compressed, c.mode.encrypted, c.key, c.iv));
+                  Utility::Encode(s, c.mode.Layers(c.key, c.iv)));
     }
     Utility::WriteCompressedEncryptedFile(s, f, false);
     EXPECT_EQ(Utility::ReadEncryptedFile<Sample>(f, false, true),
@@ -156,7 +160,7 @@ TEST_F(UtilityTest, TheEncryptingConveniencesUseTheDefaultsOfTheMoment) {
     const Bytes savedKey = Encryption::DefaultKey();
     Encryption::SetDefaultKey(Key);
     Utility::WriteCompressedEncryptedFile(FullSample(), file, false);
-    EXPECT_EQ(*Utility::ReadFile<Sample>(file, false, true, true, Key, Encryption::DefaultIV()),
+    EXPECT_EQ(*Utility::ReadFile<Sample>(file, {.Compressed = true, .Cipher = Orvane::FileCipher{Key, Encryption::DefaultIV()}}),
               FullSample());
     Encryption::SetDefaultKey(savedKey);
     EXPECT_THROW(Utility::ReadCompressedEncryptedFile<Sample>(file, false), ObjectFileError);
@@ -164,16 +168,16 @@ TEST_F(UtilityTest, TheEncryptingConveniencesUseTheDefaultsOfTheMoment) {
 
 TEST_F(UtilityTest, OverwritingALongerFileLeavesNoTraceOfIt) {
     PutFile(file, Bytes(5000, 'Z'));
-    Utility::WriteFile(Access{"t", {}, {}, {}}, file, false, false, false, {}, {});
+    Utility::WriteFile(Access{"t", {}, {}, {}}, file, {});
     const std::string text = TextOf(FileBytes(file));
     EXPECT_EQ(text.find('Z'), std::string::npos);
-    EXPECT_EQ(*Utility::ReadFile<Access>(file, false, false, false, {}, {}), (Access{"t", {}, {}, {}}));
+    EXPECT_EQ(*Utility::ReadFile<Access>(file, {}), (Access{"t", {}, {}, {}}));
 }
 
 TEST_F(UtilityTest, ReadingAsAnotherRecordFails) {
     for (const Mode& m : AllModes()) {
-        Utility::WriteFile(FullSample(), file, m.binary, m.compressed, m.encrypted, Key, IV);
-        EXPECT_THROW(Utility::ReadFile<Access>(file, m.binary, m.compressed, m.encrypted, Key, IV),
+        Utility::WriteFile(FullSample(), file, m.Layers(Key, IV));
+        EXPECT_THROW(Utility::ReadFile<Access>(file, m.Layers(Key, IV)),
                      ObjectFileError)
             << m.Name();
     }
@@ -200,7 +204,7 @@ TEST_F(UtilityTest, RefusesFilesThatAreNotSmallRegularFiles) {
     std::filesystem::remove(file);
 
     PutFile(file, Bytes(Utility::MaxFileBytes + 1, ' '));
-    EXPECT_THROW(Utility::ReadFile<Sample>(file, false, false, false, {}, {}), ObjectFileError);
+    EXPECT_THROW(Utility::ReadFile<Sample>(file, {}), ObjectFileError);
 }
 
 TEST_F(UtilityTest, ARecordTooLargeToReadBackIsNotWrittenAndTheOldFileStays) {
@@ -209,18 +213,18 @@ TEST_F(UtilityTest, ARecordTooLargeToReadBackIsNotWrittenAndTheOldFileStays) {
     huge.Name = std::string(Utility::MaxRecordBytes, 'x');
     for (const Mode& m : AllModes()) {
         SCOPED_TRACE(m.Name());
-        Utility::WriteFile(FullSample(), file, m.binary, m.compressed, m.encrypted, Key, IV);
-        EXPECT_THROW(Utility::WriteFile(huge, file, m.binary, m.compressed, m.encrypted, Key, IV), ObjectFileError);
+        Utility::WriteFile(FullSample(), file, m.Layers(Key, IV));
+        EXPECT_THROW(Utility::WriteFile(huge, file, m.Layers(Key, IV)), ObjectFileError);
         const std::optional<Sample> read =
-            Utility::ReadFile<Sample>(file, m.binary, m.compressed, m.encrypted, Key, IV);
+            Utility::ReadFile<Sample>(file, m.Layers(Key, IV));
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(*read, FullSample());
     }
 }
 
 TEST_F(UtilityTest, EncryptedModesNeedAValidKeyAndIV) {
-    EXPECT_THROW(Utility::WriteFile(FullSample(), file, false, true, true, {}, {}), std::runtime_error);
-    EXPECT_THROW(Utility::WriteFile(FullSample(), file, false, false, true, Key, Bytes(8, 0)),
+    EXPECT_THROW(Utility::WriteFile(FullSample(), file, {.Compressed = true, .Cipher = Orvane::FileCipher{}}), std::runtime_error);
+    EXPECT_THROW(Utility::WriteFile(FullSample(), file, {.Cipher = Orvane::FileCipher{Key, Bytes(8, 0)}}),
                  std::runtime_error);
     EXPECT_TRUE(dir.Names().empty());
 }

@@ -20,7 +20,7 @@
 #include "screens/Twitter.h"
 
 using nlohmann::json;
-using Orvane::Utility;
+namespace Utility = Orvane::Utility;
 using Orvane::Twitter::AccessTokenResponse;
 using Orvane::Twitter::API;
 using screentest::ScreenTestScene;
