@@ -23,7 +23,7 @@ struct FileCipher {
 
 struct FileLayers {
     RecordFormat Format = RecordFormat::Xml;
-    bool Compressed = false;           // gzip, the outer layer
+    bool Compressed = false;             // gzip, the outer layer
     std::optional<FileCipher> Cipher{};  // none: not encrypted
 };
 

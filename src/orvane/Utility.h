@@ -60,7 +60,8 @@ Bytes Encode(const T& rootObject, const FileLayers& layers) {
 template <Record T>
 T Decode(const Bytes& contents, const FileLayers& layers) {
     const Bytes serialized = Unwrap(contents, layers);
-    if (layers.Format == RecordFormat::Binary) return BinaryRecordReader::Read<T>(serialized.data(), serialized.size());
+    if (layers.Format == RecordFormat::Binary)
+        return BinaryRecordReader::Read<T>(serialized.data(), serialized.size());
     return XmlRecordReader::Read<T>(serialized.data(), serialized.size());
 }
 
@@ -122,11 +123,13 @@ std::optional<T> ReadCompressedFile(const std::string& fileName, bool useBinary)
 // Encrypted with the default key and IV as they are now, then compressed.
 template <Record T>
 void WriteCompressedEncryptedFile(const T& rootObject, const std::string& fileName, bool useBinary) {
-    WriteFile(rootObject, fileName, {.Format = FormatOf(useBinary), .Compressed = true, .Cipher = DefaultCipher()});
+    WriteFile(rootObject, fileName,
+              {.Format = FormatOf(useBinary), .Compressed = true, .Cipher = DefaultCipher()});
 }
 template <Record T>
 std::optional<T> ReadCompressedEncryptedFile(const std::string& fileName, bool useBinary) {
-    return ReadFile<T>(fileName, {.Format = FormatOf(useBinary), .Compressed = true, .Cipher = DefaultCipher()});
+    return ReadFile<T>(fileName,
+                       {.Format = FormatOf(useBinary), .Compressed = true, .Cipher = DefaultCipher()});
 }
 
 // Encrypted with the default key and IV as they are now, compressed when asked.
@@ -137,7 +140,8 @@ void WriteEncryptedFile(const T& rootObject, const std::string& fileName, bool u
 }
 template <Record T>
 std::optional<T> ReadEncryptedFile(const std::string& fileName, bool useBinary, bool isCompressed) {
-    return ReadFile<T>(fileName, {.Format = FormatOf(useBinary), .Compressed = isCompressed, .Cipher = DefaultCipher()});
+    return ReadFile<T>(
+        fileName, {.Format = FormatOf(useBinary), .Compressed = isCompressed, .Cipher = DefaultCipher()});
 }
 
 // Exchanges the values of item1 and item2.

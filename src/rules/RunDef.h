@@ -23,9 +23,9 @@ struct RunDef {
     // --- How the controller shows a run ---
     float HighScoreBlinkSeconds = 5.0f;
     float NewLevelBlinkSeconds = 5.0f;
-    float TacoTimeTacosFactor = 0.04f;  // special tacos rain down during Taco Time
-    float WallTacoHeight = 2.75f;       // a bonus taco floats this far above its wall
-    float TellLeadSpeed = -2.0f;        // the marker's lead uses the default scroll speed
+    float TacoTimeTacosFactor = 0.04f;   // special tacos rain down during Taco Time
+    float WallTacoHeight = 2.75f;        // a bonus taco floats this far above its wall
+    float TellLeadSpeed = -2.0f;         // the marker's lead uses the default scroll speed
     double ConfusionDelaySeconds = 1.0;  // from the landing of the dead character
     double GameOverDelaySeconds = 4.0;   // from the death to the table entry and RunEnded
 

@@ -14,9 +14,9 @@ class RunRules {
   public:
     // What a score assignment changed.
     struct ScoreChange {
-        bool Applied = false;           // the score took the value
-        bool TopScorePassed = false;    // first time this run above a non-zero top score
-        bool BestRaised = false;        // the best score shown follows the score upwards
+        bool Applied = false;              // the score took the value
+        bool TopScorePassed = false;       // first time this run above a non-zero top score
+        bool BestRaised = false;           // the best score shown follows the score upwards
         std::optional<int> LevelByPoints;  // with LevelChangeByPoints: the level the score gives
     };
     // What a level assignment changed.

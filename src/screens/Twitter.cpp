@@ -16,7 +16,7 @@
 #include "orvane/Utility.h"
 #include "orvane/twitter/API.h"
 
-using Orvane::Twitter::API;
+namespace API = Orvane::Twitter::API;
 
 Twitter::Twitter()
     : ConsumerKey(Settings::TwitterConsumerKey()), ConsumerSecret(Settings::TwitterConsumerSecret()) {}

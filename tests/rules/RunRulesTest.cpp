@@ -29,10 +29,11 @@ TEST(RunRulesScore, TheGuardLetsEveryAssignmentThroughOnlyWhileTheScoreIsZero) {
         int value;
         bool applied;
     };
-    for (const Case& c : {Case{"zero, no run", false, 0, 0, true}, Case{"zero to a value, no run", false, 0, 50, true},
-                          Case{"zero to zero in a run", true, 0, 0, true}, Case{"a new value in a run", true, 50, 80, true},
-                          Case{"the same value in a run", true, 50, 50, false},
-                          Case{"back to zero in a run", true, 50, 0, true}}) {
+    for (const Case& c :
+         {Case{"zero, no run", false, 0, 0, true}, Case{"zero to a value, no run", false, 0, 50, true},
+          Case{"zero to zero in a run", true, 0, 0, true}, Case{"a new value in a run", true, 50, 80, true},
+          Case{"the same value in a run", true, 50, 50, false},
+          Case{"back to zero in a run", true, 50, 0, true}}) {
         RunDef def;
         RunRules rules(def);
         rules.SetInGame(true);
@@ -97,7 +98,8 @@ TEST(RunRulesLevel, EachLevelSetsItsSpeedAndEveryLevelButTheFirstIsAnnounced) {
     };
     RunDef def;  // 5 at level 1, half a unit more each level
     RunRules rules(def);
-    for (const Case& c : {Case{1, 5.0f, false}, Case{2, 5.5f, true}, Case{4, 6.5f, true}, Case{0, 4.5f, true}}) {
+    for (const Case& c :
+         {Case{1, 5.0f, false}, Case{2, 5.5f, true}, Case{4, 6.5f, true}, Case{0, 4.5f, true}}) {
         const RunRules::LevelChange change = rules.SetLevel(c.level);
         EXPECT_TRUE(change.Changed) << c.level;
         EXPECT_EQ(change.Announced, c.announced) << c.level;
@@ -114,14 +116,16 @@ TEST(RunRulesLevel, TheTacoFactorIsFourFromLevelFourOutsideTacoTimeUnlessThereAr
         bool noObjects;
         float factor;
     };
-    for (const Case& c : {Case{3, false, false, 0.0f}, Case{4, false, false, 4.0f}, Case{9, false, false, 4.0f},
-                          Case{4, true, false, 0.0f}, Case{4, false, true, 0.0f}}) {
+    for (const Case& c :
+         {Case{3, false, false, 0.0f}, Case{4, false, false, 4.0f}, Case{9, false, false, 4.0f},
+          Case{4, true, false, 0.0f}, Case{4, false, true, 0.0f}}) {
         RunDef def;
         def.NoObjects = c.noObjects;
         RunRules rules(def);
         rules.SetLevel(c.level);
         rules.SetInTacoTime(c.tacoTime);
-        EXPECT_EQ(rules.TacoSpawnTimeFactor(), c.factor) << c.level << " " << c.tacoTime << " " << c.noObjects;
+        EXPECT_EQ(rules.TacoSpawnTimeFactor(), c.factor)
+            << c.level << " " << c.tacoTime << " " << c.noObjects;
     }
 }
 

@@ -18,7 +18,7 @@
 #include "screens/Twitter.h"
 
 using nlohmann::json;
-using Orvane::Twitter::API;
+namespace API = Orvane::Twitter::API;
 using screentest::ScreenTestScene;
 using screentest::TempDir;
 using namespace std::chrono_literals;

@@ -22,7 +22,7 @@
 using nlohmann::json;
 namespace Utility = Orvane::Utility;
 using Orvane::Twitter::AccessTokenResponse;
-using Orvane::Twitter::API;
+namespace API = Orvane::Twitter::API;
 using screentest::ScreenTestScene;
 using screentest::TempDir;
 

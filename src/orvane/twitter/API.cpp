@@ -59,27 +59,35 @@ std::string Logged(std::string_view text) { return ServerText::Clean(text, Serve
 // ... and the player.
 std::string Shown(std::string_view text) { return ServerText::Clean(text, ServerText::ShownCharacters); }
 
+// How the authorisation page is opened; empty: the engine's browser opener.
+API::UrlOpener urlOpener_;
+
 }  // namespace
+
+// The operations below are made of the signing steps.
+namespace API {
+using namespace Signing;
+}
 
 // ---- Endpoints ----
 
-std::string API::BaseAddress() {
+std::string API::Signing::BaseAddress() {
     std::string base = Settings::TwitterApi();
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }
 
-std::string API::RequestTokenURL() { return BaseAddress() + "/oauth/request_token"; }
-std::string API::AccessTokenURL() { return BaseAddress() + "/oauth/access_token"; }
-std::string API::AuthorizationURL(const std::string& requestToken) {
+std::string API::Signing::RequestTokenURL() { return BaseAddress() + "/oauth/request_token"; }
+std::string API::Signing::AccessTokenURL() { return BaseAddress() + "/oauth/access_token"; }
+std::string API::Signing::AuthorizationURL(const std::string& requestToken) {
     return BaseAddress() + "/oauth/authenticate?oauth_token=" + requestToken;
 }
-std::string API::PostTweetURL() { return BaseAddress() + "/1.1/statuses/update.json"; }
+std::string API::Signing::PostTweetURL() { return BaseAddress() + "/1.1/statuses/update.json"; }
 
 // ---- Signing ----
 
-void API::AddDefaultOAuthParams(OAuthParameters& parameters, const std::string& consumerKey,
-                                const std::string& consumerSecret) {
+void API::Signing::AddDefaultOAuthParams(OAuthParameters& parameters, const std::string& consumerKey,
+                                         const std::string& consumerSecret) {
     parameters.Add("oauth_version", "1.0");
     parameters.Add("oauth_nonce", GenerateNonce());
     parameters.Add("oauth_timestamp", GenerateTimeStamp());
@@ -88,16 +96,16 @@ void API::AddDefaultOAuthParams(OAuthParameters& parameters, const std::string& 
     parameters.Add("oauth_consumer_secret", consumerSecret);
 }
 
-std::string API::GenerateNonce() {
+std::string API::Signing::GenerateNonce() {
     std::uniform_int_distribution<long> draw(123400, 2147483646);
     char text[16];
     std::snprintf(text, sizeof text, "%lX", static_cast<unsigned long>(draw(NonceGenerator())));
     return text;
 }
 
-std::string API::GenerateTimeStamp() { return GenerateTimeStamp(std::chrono::system_clock::now()); }
+std::string API::Signing::GenerateTimeStamp() { return GenerateTimeStamp(std::chrono::system_clock::now()); }
 
-std::string API::GenerateTimeStamp(std::chrono::system_clock::time_point now) {
+std::string API::Signing::GenerateTimeStamp(std::chrono::system_clock::time_point now) {
     // Integer arithmetic at the clock's own resolution, so that a half is exactly a half and a
     // moment just past a half is not cut back to it.
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
@@ -111,7 +119,7 @@ std::string API::GenerateTimeStamp(std::chrono::system_clock::time_point now) {
     return std::to_string(seconds);
 }
 
-std::string API::UrlEncode(std::string_view value) {
+std::string API::Signing::UrlEncode(std::string_view value) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size());
@@ -127,7 +135,7 @@ std::string API::UrlEncode(std::string_view value) {
     return out;
 }
 
-std::string API::UrlEncode(Pairs parameters) {
+std::string API::Signing::UrlEncode(Pairs parameters) {
     std::stable_sort(parameters.begin(), parameters.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string joined;
@@ -138,7 +146,7 @@ std::string API::UrlEncode(Pairs parameters) {
     return UrlEncode(joined);
 }
 
-std::string API::NormalizeUrl(const std::string& url) {
+std::string API::Signing::NormalizeUrl(const std::string& url) {
     const auto notAbsolute = [&] { return std::runtime_error("not an absolute address: " + url); };
     const auto schemeEnd = url.find("://");
     if (schemeEnd == std::string::npos || schemeEnd == 0) throw notAbsolute();
@@ -184,7 +192,7 @@ std::string API::NormalizeUrl(const std::string& url) {
     return result + (path.empty() ? "/" : path);
 }
 
-std::string API::SigningKey(const OAuthParameters& parameters) {
+std::string API::Signing::SigningKey(const OAuthParameters& parameters) {
     const std::string* consumerSecret = parameters.Find("oauth_consumer_secret");
     if (!consumerSecret)
         throw std::runtime_error("OAuth parameters without the consumer secret cannot be signed");
@@ -192,8 +200,8 @@ std::string API::SigningKey(const OAuthParameters& parameters) {
     return UrlEncode(*consumerSecret) + "&" + (tokenSecret ? UrlEncode(*tokenSecret) : std::string());
 }
 
-std::string API::SignatureBaseString(const std::string& httpMethod, const std::string& url,
-                                     const OAuthParameters& parameters) {
+std::string API::Signing::SignatureBaseString(const std::string& httpMethod, const std::string& url,
+                                              const OAuthParameters& parameters) {
     Pairs signed_;
     for (const auto& [name, value] : parameters.Entries()) {
         const bool secret =
@@ -203,8 +211,8 @@ std::string API::SignatureBaseString(const std::string& httpMethod, const std::s
     return httpMethod + "&" + UrlEncode(NormalizeUrl(url)) + "&" + UrlEncode(std::move(signed_));
 }
 
-std::string API::GenerateSignature(const std::string& httpMethod, const std::string& url,
-                                   const OAuthParameters& parameters) {
+std::string API::Signing::GenerateSignature(const std::string& httpMethod, const std::string& url,
+                                            const OAuthParameters& parameters) {
     const std::string key = SigningKey(parameters);
     const std::string base = SignatureBaseString(httpMethod, url, parameters);
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -215,8 +223,8 @@ std::string API::GenerateSignature(const std::string& httpMethod, const std::str
     return Base64(digest, length);
 }
 
-std::string API::GetFinalOAuthHeader(const std::string& httpRequestType, const std::string& url,
-                                     OAuthParameters& parameters) {
+std::string API::Signing::GetFinalOAuthHeader(const std::string& httpRequestType, const std::string& url,
+                                              OAuthParameters& parameters) {
     const std::string signature = GenerateSignature(httpRequestType, url, parameters);
     parameters.Add("oauth_signature", signature);
     std::string header = "OAuth realm=\"" + std::string(Realm) + "\"";
@@ -235,9 +243,11 @@ std::string API::GetFinalOAuthHeader(const std::string& httpRequestType, const s
     return header + ",oauth_signature=\"" + UrlEncode(signature) + "\"";
 }
 
-std::string API::GetHeaderWithAccessToken(const std::string& httpRequestType, const std::string& apiURL,
-                                          const std::string& consumerKey, const std::string& consumerSecret,
-                                          const AccessTokenResponse& response, OAuthParameters& parameters) {
+std::string API::Signing::GetHeaderWithAccessToken(const std::string& httpRequestType,
+                                                   const std::string& apiURL, const std::string& consumerKey,
+                                                   const std::string& consumerSecret,
+                                                   const AccessTokenResponse& response,
+                                                   OAuthParameters& parameters) {
     AddDefaultOAuthParams(parameters, consumerKey, consumerSecret);
     parameters.Add("oauth_token", response.Token.value_or(""));
     parameters.Add("oauth_token_secret", response.TokenSecret.value_or(""));
@@ -246,7 +256,7 @@ std::string API::GetHeaderWithAccessToken(const std::string& httpRequestType, co
 
 // ---- Answers ----
 
-std::string API::FirstCapture(const std::string& body, const std::string& name) {
+std::string API::Signing::FirstCapture(const std::string& body, const std::string& name) {
     // The first "name=" followed by at least one character other than '&' (the leftmost match of
     // the pattern name=([^&]+)); the value runs to the next '&'.
     const std::string key = name + "=";
@@ -258,7 +268,7 @@ std::string API::FirstCapture(const std::string& body, const std::string& name) 
     return {};
 }
 
-std::string API::WithoutSecrets(const std::string& body) {
+std::string API::Signing::WithoutSecrets(const std::string& body) {
     static const std::string key = "oauth_token_secret=";
     std::string out;
     std::size_t from = 0;
@@ -270,7 +280,7 @@ std::string API::WithoutSecrets(const std::string& body) {
     return out.append(body, from, std::string::npos);
 }
 
-std::string API::FailureMessage(const HttpRequest& request) {
+std::string API::Signing::FailureMessage(const HttpRequest& request) {
     if (const auto read = TwitterErrors::FromJson(request.Text()); read && !read->errors.empty()) {
         const TwitterError& first = read->errors.front();
         if (first.message && !Shown(*first.message).empty()) return Shown(*first.message);
@@ -282,7 +292,7 @@ std::string API::FailureMessage(const HttpRequest& request) {
     return std::string(UnreadableAnswer);
 }
 
-std::size_t API::Utf16Length(std::string_view text) {
+std::size_t API::Signing::Utf16Length(std::string_view text) {
     std::size_t units = 0;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -307,7 +317,7 @@ std::size_t API::Utf16Length(std::string_view text) {
 
 // ---- Requests ----
 
-HttpRequest API::WWWRequestToken(const std::string& consumerKey, const std::string& consumerSecret) {
+HttpRequest API::Signing::WWWRequestToken(const std::string& consumerKey, const std::string& consumerSecret) {
     const HttpRequest::Fields form = {{"oauth_callback", "oob"}};
     OAuthParameters parameters;
     AddDefaultOAuthParams(parameters, consumerKey, consumerSecret);
@@ -317,8 +327,8 @@ HttpRequest API::WWWRequestToken(const std::string& consumerKey, const std::stri
     return HttpRequest::PostForm(url, form, {{"Authorization", header}});
 }
 
-HttpRequest API::WWWAccessToken(const std::string& consumerKey, const std::string& consumerSecret,
-                                const std::string& requestToken, const std::string& pin) {
+HttpRequest API::Signing::WWWAccessToken(const std::string& consumerKey, const std::string& consumerSecret,
+                                         const std::string& requestToken, const std::string& pin) {
     OAuthParameters parameters;
     AddDefaultOAuthParams(parameters, consumerKey, consumerSecret);
     parameters.Add("oauth_token", requestToken);

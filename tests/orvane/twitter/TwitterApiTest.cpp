@@ -17,7 +17,7 @@
 
 using nlohmann::json;
 using Orvane::Twitter::AccessTokenResponse;
-using Orvane::Twitter::API;
+namespace API = Orvane::Twitter::API;
 using Orvane::Twitter::RequestTokenResponse;
 using namespace std::chrono_literals;
 
