@@ -36,7 +36,7 @@ JumpFeel Feel(const GameControl& control) {
     const RigidBody& body = *control.Character->Body;
     JumpFeel feel;
     feel.gravity = std::fabs(PhysicsWorld::Instance().Gravity().y) * body.GravityScale();
-    feel.lift = control.Def.GravityFactor * Character::UpForce * Time::FixedStep / body.Mass();
+    feel.lift = control.Def.GravityFactor * control.Def.UpForce * Time::FixedStep / body.Mass();
     return feel;
 }
 }  // namespace PlayerView

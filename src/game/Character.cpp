@@ -1,6 +1,5 @@
 #include "game/Character.h"
 
-#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -18,32 +17,6 @@
 #include "world/WallTaco.h"
 
 namespace {
-// Lets a slightly low jump still reach a bonus taco: the character's feet count 0.8 higher.
-constexpr float WallTacoReach = 0.8f;
-
-// Wall points by the wall's height: the lower the wall, the fewer points. The thresholds are
-// float values, so a wall standing exactly on one (e.g. at -3.7) earns that row.
-struct WallPoints {
-    float minY;
-    int points;
-};
-constexpr std::array<WallPoints, 9> WallPointTable{{{-1.3f, 1000},
-                                                    {-1.6f, 900},
-                                                    {-1.9f, 800},
-                                                    {-2.2f, 700},
-                                                    {-2.5f, 600},
-                                                    {-2.8f, 500},
-                                                    {-3.1f, 400},
-                                                    {-3.4f, 300},
-                                                    {-3.7f, 200}}};
-constexpr int LowestWallPoints = 100;
-
-int PointsForWallAt(double y) {
-    for (const auto& row : WallPointTable)
-        if (y >= static_cast<double>(row.minY)) return row.points;
-    return LowestWallPoints;
-}
-
 void Enable(PolygonCollider* on, PolygonCollider* off1, PolygonCollider* off2) {
     if (off1) off1->SetEnabled(false);
     if (off2) off2->SetEnabled(false);
@@ -86,12 +59,12 @@ void Character::OnPhysicsStep() {
     if (Clicked_) {
         // From zero vertical speed, so a tap while rising restarts the climb.
         Body->SetVelocity({0.0f, 0.0f});
-        Body->AddForce({0.0f, control.Def.GravityFactor * UpForce});
+        Body->AddForce({0.0f, control.Def.GravityFactor * control.Def.UpForce});
         SetIsJumping(true);
         Clicked_ = false;
         return;
     }
-    if (Object().Position().y >= MaxYPosition)
+    if (Object().Position().y >= Control->Def.MaxYPosition)
         Body->SetVelocity({0.0f, 0.0f});  // the ceiling: gravity brings it down from here
     else
         Body->SetVelocity({0.0f, Body->Velocity().y});  // never drift sideways
@@ -135,7 +108,7 @@ void Character::OnTriggerContact(PolygonCollider& other) {
     SceneObject& item = other.Object();
 
     if (auto* taco = item.GetComponent<WallTaco>()) {
-        const float feet = Object().Position().y - Collider_->Bounds().Height() + WallTacoReach;
+        const float feet = Object().Position().y - Collider_->Bounds().Height() + control.Def.WallTacoReach;
         const float tacoBottom = item.Position().y - taco->Collider->Bounds().Height();
         if (feet >= tacoBottom) {
             control.SetScore(control.Score() + taco->Points);
@@ -231,7 +204,7 @@ void Character::ScoreWall(Wall& wall) {
     if (wall.Scored) return;
     wall.Scored = true;
     const Vec2 at = wall.Object().Position();
-    const int points = PointsForWallAt(static_cast<double>(at.y));
+    const int points = RunRules::WallPoints(Control->Def, at.y);
     GameControl& control = *Control;
     control.SetScore(control.Score() + points);
     // The pop-up starts at ground height, wherever the wall's top is.

@@ -27,9 +27,7 @@ class Wall;
 
 class Character : public Component {
   public:
-    static constexpr float MaxYPosition = 3.75f;  // ceiling: at or above it the velocity is cleared
-    static constexpr float UpForce = 200.0f;      // jump force per unit of GravityFactor
-
+    // The ceiling, the jump force and the bonus-taco reach are the run's tuning (RunDef).
     GameControl* Control = nullptr;           // the scene's controller; set by the scene
     Animator* Anim = nullptr;                 // own animation; the controller sets its speed
     RigidBody* Body = nullptr;                // own body; the controller sets its gravity scale

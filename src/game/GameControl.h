@@ -165,7 +165,8 @@ class GameControl : public Component, public RunView {
     void CharacterDied();
     // Clears the dialog stack and reloads the scene; the new controller begins a run at once.
     void Restart();
-    // Ends the run and quits the application; does nothing inside the editor.
+    // Ends the run and quits the application; does nothing while the editor flag is set (tests
+    // set it; the game itself has no editor).
     void Quit();
     // Toggles IsPaused (the pause and play buttons).
     void Pause();

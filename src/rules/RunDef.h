@@ -3,6 +3,14 @@
 // also read by the setters later. Plain data with the game's defaults.
 #pragma once
 
+#include <array>
+
+// A row of the wall points: a wall whose centre stands at MinY or higher earns Points.
+struct WallPointsRow {
+    float MinY;
+    int Points;
+};
+
 struct RunDef {
     int StartingLevel = 1;
     float AnimationSpeed = 1.0f;  // character playback speed = AnimationSpeed x SpeedFactor
@@ -19,6 +27,23 @@ struct RunDef {
     float WallLevelReduction = 0.2f;
     float WallMaxY = -1.0f;
     float WallMinY = -4.0f;
+
+    // --- The character ---
+    float MaxYPosition = 3.75f;  // ceiling: at or above it the velocity is cleared
+    float UpForce = 200.0f;      // jump force per unit of GravityFactor
+    float WallTacoReach = 0.8f;  // a slightly low jump still reaches a bonus taco: feet count this higher
+    // Wall points by the wall's height, highest first: the lower the wall, the fewer points. The
+    // thresholds are float values, so a wall standing exactly on one (e.g. at -3.7) earns that row.
+    std::array<WallPointsRow, 9> WallPointTable{{{-1.3f, 1000},
+                                                 {-1.6f, 900},
+                                                 {-1.9f, 800},
+                                                 {-2.2f, 700},
+                                                 {-2.5f, 600},
+                                                 {-2.8f, 500},
+                                                 {-3.1f, 400},
+                                                 {-3.4f, 300},
+                                                 {-3.7f, 200}}};
+    int LowestWallPoints = 100;  // under every row
 
     // --- How the controller shows a run ---
     float HighScoreBlinkSeconds = 5.0f;

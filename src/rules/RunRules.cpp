@@ -71,6 +71,12 @@ float RunRules::TacoSpawnTimeFactor() const {
     return Level_ >= 4 ? 4.0f : 0.0f;
 }
 
+int RunRules::WallPoints(const RunDef& def, float y) {
+    for (const WallPointsRow& row : def.WallPointTable)
+        if (static_cast<double>(y) >= static_cast<double>(row.MinY)) return row.Points;
+    return def.LowestWallPoints;
+}
+
 bool RunRules::TickLevelClock(float seconds) {
     if (!InGame_ || Def.LevelChangeByPoints) return false;
     SecondsSinceLastLevel += seconds;

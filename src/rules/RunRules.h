@@ -63,6 +63,10 @@ class RunRules {
     // The Tacos pool's factor: 0 with NoObjects or in Taco Time; otherwise 4 from level 4 on, else 0.
     float TacoSpawnTimeFactor() const;
 
+    // The points of a cleared wall whose centre stands at y: the first row of the table it
+    // reaches, else the lowest points.
+    static int WallPoints(const RunDef& def, float y);
+
     // One physics step of the level clock: while a run is in progress and levels go by time, true
     // when SecondsBetweenLevels have gathered since the last level (the clock then restarts).
     bool TickLevelClock(float seconds);

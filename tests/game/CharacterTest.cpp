@@ -19,7 +19,7 @@ gametest::Tuning QuietTuning() {
 }
 
 // The jump speed after its one step: the force over the step, less the step's gravity.
-constexpr float JumpSpeed = 2.0f * Character::UpForce * Time::FixedStep - 2.0f * 9.81f * Time::FixedStep;
+constexpr float JumpSpeed = 2.0f * RunDef{}.UpForce * Time::FixedStep - 2.0f * 9.81f * Time::FixedStep;
 constexpr float GravityPerStep = 2.0f * 9.81f * Time::FixedStep;
 
 struct CharacterTest : ::testing::Test {
@@ -135,10 +135,10 @@ TEST_F(CharacterTest, RepeatedTapsClimbNoHigherThanTheCeiling) {
         if (frame % 10 == 0 && (!c->IsJumping() || Vy() > 0.0f)) GameTestScene::Tap();
         s.Frame();
         highest = std::max(highest, At().y);
-        reached = reached || At().y >= Character::MaxYPosition;
+        reached = reached || At().y >= RunDef{}.MaxYPosition;
     }
     EXPECT_TRUE(reached);
-    EXPECT_LT(highest, Character::MaxYPosition + 2.0f * JumpSpeed * Time::FixedStep)
+    EXPECT_LT(highest, RunDef{}.MaxYPosition + 2.0f * JumpSpeed * Time::FixedStep)
         << "the velocity is cleared once the ceiling is reached";
     EXPECT_FALSE(c->IsJumping()) << "gravity brought it back down";
 }

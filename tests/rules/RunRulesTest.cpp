@@ -191,3 +191,14 @@ TEST(RunRulesState, UnchangedValuesReportNoChange) {
     EXPECT_TRUE(rules.SetSpeedFactor(5.0f));
     EXPECT_FALSE(rules.SetSpeedFactor(5.0f));
 }
+
+TEST(RunRulesWalls, AClearedWallEarnsTheRowItsCentreReachesAndALowOneTheLeast) {
+    const RunDef def;
+    struct Case {
+        float y;
+        int points;
+    };
+    for (const Case& c : {Case{-1.0f, 1000}, Case{-1.3f, 1000}, Case{-1.31f, 900}, Case{-3.7f, 200},
+                          Case{-3.71f, 100}, Case{-4.0f, 100}})
+        EXPECT_EQ(RunRules::WallPoints(def, c.y), c.points) << c.y;
+}
