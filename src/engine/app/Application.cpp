@@ -14,6 +14,9 @@
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebPage.h"
+#endif
 
 extern char** environ;
 
@@ -48,6 +51,14 @@ bool Application::OpenURL(const std::string& address) {
         std::fflush(stdout);
         if (!Settings::BrowserConfigured()) return true;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the game's own page stays; the address opens beside it.
+    if (!WebPage::OpenInNewTab(address)) {
+        Log::Warning("the browser refused to open a new tab");
+        return false;
+    }
+    return true;
+#else
     std::vector<std::string> words = SplitCommand(Settings::Browser());
     if (words.empty()) {
         Log::Warning("no browser command is configured");
@@ -66,6 +77,7 @@ bool Application::OpenURL(const std::string& address) {
     }
     BrowserProcesses().push_back(pid);
     return true;
+#endif
 }
 
 void Application::ReapBrowsers() {

@@ -1,0 +1,79 @@
+// The browser's MainLoop: one call per animation frame.
+#include "engine/app/MainLoop.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "engine/app/Application.h"
+
+namespace {
+
+constexpr double HeadlessSliceMs = 10.0;  // of each animation frame, for simulated frames
+
+struct LoopState {
+    MainLoop::Frame frame;
+    MainLoop::Finished finished;
+    double busyMs = 0;  // time spent inside frames, for the page's figures
+    long frames = 0;
+};
+
+LoopState& State() {
+    static LoopState state;
+    return state;
+}
+
+void End(int status) {
+    emscripten_cancel_main_loop();
+    LoopState& state = State();
+    // The page learns how the program ended and how long its frames took.
+    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0, $1, $2); }, status, state.frames, state.busyMs);
+}
+
+// Runs one frame; false when the loop is over.
+bool RunOne(LoopState& state) {
+    const double start = emscripten_get_now();
+    bool more = false;
+    try {
+        more = state.frame();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zandoro: %s\n", e.what());
+        End(1);
+        return false;
+    }
+    state.busyMs += emscripten_get_now() - start;
+    // The first frame is on the canvas once this animation frame ends.
+    if (state.frames++ == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    if (more) return true;
+    int status = 1;
+    try {
+        status = state.finished();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zandoro: %s\n", e.what());
+    }
+    End(status);
+    return false;
+}
+
+void AnimationFrame() {
+    LoopState& state = State();
+    if (!Application::IsHeadless()) {
+        RunOne(state);
+        return;
+    }
+    const double start = emscripten_get_now();
+    while (emscripten_get_now() - start < HeadlessSliceMs)
+        if (!RunOne(state)) return;
+}
+
+}  // namespace
+
+int MainLoop::Run(const Frame& frame, const Finished& finished) {
+    LoopState& state = State();
+    state.frame = frame;
+    state.finished = finished;
+    // 0 frames a second: the browser's animation frame. Never returns here.
+    emscripten_set_main_loop(AnimationFrame, 0, 1);
+    return 0;
+}
