@@ -114,3 +114,11 @@ export function differingFraction(a, b, fuzz = 10) {
   const size = execFileSync("identify", ["-format", "%w %h", a], { encoding: "utf8" }).split(" ").map(Number);
   return pixels / (size[0] * size[1]);
 }
+
+// The share of a region's pixels in the character's poncho red (a png file; region {x, y, w, h}).
+export function redShare(file, { x, y, w, h }) {
+  const out = execFileSync("convert", [file, "-crop", `${w}x${h}+${x}+${y}`, "+repage", "-fx",
+                                       "r>0.55 && g<0.35 && b<0.35", "-format", "%[fx:mean]", "info:"],
+                           { encoding: "utf8" });
+  return Number.parseFloat(out);
+}
