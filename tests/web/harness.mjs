@@ -18,13 +18,13 @@ export function scratchDir() {
 }
 
 // One browser with a fresh profile (so a fresh IndexedDB) and one server, for a test file.
-export async function startBrowser() {
+export async function startBrowser({ extraArgs = [] } = {}) {
   const profile = scratchDir();
   const server = await serve(pageDir, { host: "127.0.0.1", port: 0 });
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--use-angle=swiftshader",
                 "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required",
-                `--user-data-dir=${profile}`];
+                `--user-data-dir=${profile}`, ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args,
                                            defaultViewport: { width: 1280, height: 720 } });
