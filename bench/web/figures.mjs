@@ -33,8 +33,9 @@ for (let i = 0; i < 5; ++i) {
 }
 console.log(`page load to the first drawn frame: median ${median(loads).toFixed(0)} ms (${loads.map((v) => v.toFixed(0)).join(", ")})`);
 
-// The same seeded bot run: the page reports the time spent in its frames; natively the CPU time
-// of a run less that of a one-second run (start-up) gives the frames' time.
+// The same seeded bot run: the page reports the wall time spent in its frames; natively the
+// time of a run less that of a one-second run (start-up) gives the frames' time, both as wall
+// time (the page's kind of clock, used for the ratio) and as CPU time.
 const args = ["--headless", "--autoplay", "--seed", "1"];
 const { page } = await openPage(session, { args: [...args, "--seconds", String(seconds)] });
 const result = await waitForEnd(page, seconds * 1000);
@@ -42,20 +43,22 @@ await page.close();
 await session.close();
 const webUs = (result.ended.busyMs * 1000) / result.ended.frames;
 
-function cpuOf(s) {
+function timesOf(s) {
   const dir = scratchDir();
   const run = (() => {
     try {
-      execFileSync("/usr/bin/time", ["-f", "cpu %U %S", "-o", join(dir, "t"), nativeBinary, ...args, "--seconds", String(s),
+      execFileSync("/usr/bin/time", ["-f", "cpu %U %S %e", "-o", join(dir, "t"), nativeBinary, ...args, "--seconds", String(s),
                                      "--data-dir", join(dir, "d")], { stdio: "ignore" });
     } catch (e) { throw new Error(`native run failed: ${e.message}`); }
     return readFileSync(join(dir, "t"), "utf8");
   })();
-  const [, user, system] = /cpu ([\d.]+) ([\d.]+)/.exec(run);
-  return Number(user) + Number(system);
+  const [, user, system, wall] = /cpu ([\d.]+) ([\d.]+) ([\d.]+)/.exec(run);
+  return { cpu: Number(user) + Number(system), wall: Number(wall) };
 }
 const long = [], short = [];
-for (let i = 0; i < 3; ++i) { long.push(cpuOf(seconds)); short.push(cpuOf(1)); }
-const nativeUs = ((median(long) - median(short)) * 1e6) / ((seconds - 1) * 60);
+for (let i = 0; i < 3; ++i) { long.push(timesOf(seconds)); short.push(timesOf(1)); }
+const perFrame = (kind) => ((median(long.map((r) => r[kind])) - median(short.map((r) => r[kind]))) * 1e6) / ((seconds - 1) * 60);
+const nativeUs = perFrame("wall");
 console.log(`frame time of logic and physics, ${seconds} s bot run, seed 1: wasm ${webUs.toFixed(1)} µs, ` +
-            `native ${nativeUs.toFixed(1)} µs, ratio ${(webUs / nativeUs).toFixed(2)}x (wasm ${result.ended.frames} frames)`);
+            `native ${nativeUs.toFixed(1)} µs (CPU ${perFrame("cpu").toFixed(1)} µs), ratio ${(webUs / nativeUs).toFixed(2)}x ` +
+            `(wasm ${result.ended.frames} frames)`);
