@@ -37,11 +37,18 @@ console.log(`page load to the first drawn frame: median ${median(loads).toFixed(
 // time of a run less that of a one-second run (start-up) gives the frames' time, both as wall
 // time (the page's kind of clock, used for the ratio) and as CPU time.
 const args = ["--headless", "--autoplay", "--seed", "1"];
-const { page } = await openPage(session, { args: [...args, "--seconds", String(seconds)] });
-const result = await waitForEnd(page, seconds * 1000);
-await page.close();
+// Three runs each way, medians: the machine's other load moves single runs a lot.
+const webRuns = [];
+let frames = 0;
+for (let i = 0; i < 3; ++i) {
+  const { page } = await openPage(session, { args: [...args, "--seconds", String(seconds)] });
+  const result = await waitForEnd(page, seconds * 1000);
+  await page.close();
+  webRuns.push((result.ended.busyMs * 1000) / result.ended.frames);
+  frames = result.ended.frames;
+}
 await session.close();
-const webUs = (result.ended.busyMs * 1000) / result.ended.frames;
+const webUs = median(webRuns);
 
 function timesOf(s) {
   const dir = scratchDir();
@@ -61,4 +68,4 @@ const perFrame = (kind) => ((median(long.map((r) => r[kind])) - median(short.map
 const nativeUs = perFrame("wall");
 console.log(`frame time of logic and physics, ${seconds} s bot run, seed 1: wasm ${webUs.toFixed(1)} µs, ` +
             `native ${nativeUs.toFixed(1)} µs (CPU ${perFrame("cpu").toFixed(1)} µs), ratio ${(webUs / nativeUs).toFixed(2)}x ` +
-            `(wasm ${result.ended.frames} frames)`);
+            `(wasm runs ${webRuns.map((v) => v.toFixed(1)).join(", ")} µs, ${frames} frames each)`);
