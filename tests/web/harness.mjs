@@ -122,3 +122,11 @@ export function redShare(file, { x, y, w, h }) {
                            { encoding: "utf8" });
   return Number.parseFloat(out);
 }
+
+// The mean brightness (0 to 1) of a region of a png file.
+export function brightness(file, { x, y, w, h }) {
+  const out = execFileSync("convert", [file, "-crop", `${Math.round(w)}x${Math.round(h)}+${Math.round(x)}+${Math.round(y)}`,
+                                       "+repage", "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
+                           { encoding: "utf8" });
+  return Number.parseFloat(out);
+}
