@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/app/Application.h"
+#include "engine/app/MainLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -47,16 +48,23 @@ GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Bui
 GameRunner::~GameRunner() = default;
 
 int GameRunner::Run() {
-    while (!quit_ && !Application::QuitRequested()) {
-        if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) break;
-        if (options_.headless) {
-            const bool scriptDone = !script_ || script_->CurrentState() == ScriptDriver::State::Finished;
-            if (options_.seconds && Time::GameTime() + 1e-9 >= *options_.seconds) break;
-            // A headless run without --seconds ends with its script (or at once without one).
-            if (!options_.seconds && scriptDone) break;
-        }
-        engine_->Frame();
+    return MainLoop::Run([this] { return NextFrame(); }, [this] { return Finish(); });
+}
+
+bool GameRunner::NextFrame() {
+    if (quit_ || Application::QuitRequested()) return false;
+    if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) return false;
+    if (options_.headless) {
+        const bool scriptDone = !script_ || script_->CurrentState() == ScriptDriver::State::Finished;
+        if (options_.seconds && Time::GameTime() + 1e-9 >= *options_.seconds) return false;
+        // A headless run without --seconds ends with its script (or at once without one).
+        if (!options_.seconds && scriptDone) return false;
     }
+    engine_->Frame();
+    return true;
+}
+
+int GameRunner::Finish() {
     remembered_.SaveFinal(*engine_);
     if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0)) {
         for (const RunRecorder::Run& run : recorder_.Finished())

@@ -24,7 +24,8 @@ public:
     ~GameRunner() override;
 
     // Runs until quit, the end of --seconds (headless), the end of a headless script, or a
-    // failing script command. Returns the exit status.
+    // failing script command. Returns the exit status (in a browser the page's frames run it
+    // and it does not return).
     int Run();
     Engine& GetEngine() { return *engine_; }
     const AutoplayBot& Bot() const { return bot_; }
@@ -46,6 +47,10 @@ public:
 
 private:
     void BeforeFrame();
+    // One turn of the loop: false once the run is over.
+    bool NextFrame();
+    // Prints the bot's summary and the script's error; returns the exit status.
+    int Finish();
 
     CommandLineOptions options_;
     RememberedSettings remembered_;

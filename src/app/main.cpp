@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -22,8 +23,10 @@ int main(int argc, char** argv) {
             std::cout << Scores::FormatTable(Scores::Instance());
             return 0;
         }
-        GameRunner runner(options, {options.demo ? Scene::Builder(DemoScene::Build) : GameScene::Builder()});
-        return runner.Run();
+        // On the heap: in a browser Run hands the frames to the page and main's stack is gone.
+        auto runner = std::make_unique<GameRunner>(
+            options, std::vector<Scene::Builder>{options.demo ? Scene::Builder(DemoScene::Build) : GameScene::Builder()});
+        return runner->Run();
     } catch (const std::exception& e) {
         // Script errors already name their line ("script:LINE: ...").
         const std::string message = e.what();

@@ -155,8 +155,26 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Connection", "close")
+        self.allow_origin()
         self.end_headers()
         self.wfile.write(body)
+        self.close_connection = True
+
+    # The browser build's requests come from the page's origin: let any origin read the answers.
+    def allow_origin(self):
+        origin = self.headers.get("Origin")
+        if origin:
+            self.send_header("Access-Control-Allow-Origin", origin)
+
+    def do_OPTIONS(self):
+        self.send_response(204)
+        self.allow_origin()
+        self.send_header("Access-Control-Allow-Methods", "POST, GET")
+        self.send_header("Access-Control-Allow-Headers", "Authorization, Content-Type")
+        self.send_header("Access-Control-Max-Age", "600")
+        self.send_header("Content-Length", "0")
+        self.send_header("Connection", "close")
+        self.end_headers()
         self.close_connection = True
 
     def drop(self):

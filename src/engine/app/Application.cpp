@@ -14,6 +14,9 @@
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebPage.h"
+#endif
 
 extern char** environ;
 
@@ -30,12 +33,14 @@ bool IsWebAddress(const std::string& address) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 std::vector<std::string> SplitCommand(const std::string& command) {
     std::vector<std::string> words;
     std::istringstream in(command);
     for (std::string word; in >> word;) words.push_back(word);
     return words;
 }
+#endif
 }  // namespace
 
 bool Application::OpenURL(const std::string& address) {
@@ -48,6 +53,14 @@ bool Application::OpenURL(const std::string& address) {
         std::fflush(stdout);
         if (!Settings::BrowserConfigured()) return true;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the game's own page stays; the address opens beside it.
+    if (!WebPage::OpenInNewTab(address)) {
+        Log::Warning("the browser refused to open a new tab");
+        return false;
+    }
+    return true;
+#else
     std::vector<std::string> words = SplitCommand(Settings::Browser());
     if (words.empty()) {
         Log::Warning("no browser command is configured");
@@ -66,6 +79,7 @@ bool Application::OpenURL(const std::string& address) {
     }
     BrowserProcesses().push_back(pid);
     return true;
+#endif
 }
 
 void Application::ReapBrowsers() {

@@ -20,8 +20,21 @@ int Random::Range(int min, int max) {
         Generator()();  // draws all the same, as above
         return min;
     }
-    std::uniform_int_distribution<int> dist(min, max - 1);
-    return dist(Generator());
+    // Lemire's multiply-and-reject, as GCC's standard library maps a 32-bit generator onto a
+    // range: written out so that every standard library (the browser build's too) draws the
+    // same numbers from the same seed.
+    const auto range = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
+    auto draw = [&] { return static_cast<std::uint64_t>(Generator()()) * range; };
+    std::uint64_t product = draw();
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < range) {
+        const std::uint32_t threshold = (0u - range) % range;
+        while (low < threshold) {
+            product = draw();
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(product >> 32));
 }
 
 float Random::Value() { return Range(0.0f, 1.0f); }

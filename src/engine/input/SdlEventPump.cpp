@@ -101,6 +101,11 @@ void SdlEventPump::Pump() {
                     if (callbacks_.focusChanged) callbacks_.focusChanged(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     if (callbacks_.focusChanged) callbacks_.focusChanged(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    // A browser tab going out of sight, a window minimised.
+                    if (callbacks_.backgroundChanged) callbacks_.backgroundChanged(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    if (callbacks_.backgroundChanged) callbacks_.backgroundChanged(false);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

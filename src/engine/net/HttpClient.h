@@ -5,11 +5,14 @@
 // Connect and total timeouts default to 10 s and 30 s.
 #pragma once
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct HttpTransfer;
 
@@ -42,12 +45,18 @@ class HttpClient {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+#ifdef __EMSCRIPTEN__
+    // In a browser the page's fetch carries the requests (its own certificate checks apply).
+    void Finish(HttpTransfer& transfer);
+    std::vector<HttpTransfer*> activeTransfers_;  // started, not yet finished
+#else
     void Finish(HttpTransfer& transfer, CURLcode result);
     // The trusted bundle for ZANDORO_CA_FILE (system bundle plus that file); empty when unset.
     // Throws std::runtime_error when the file cannot be read.
     std::string ExtraTrustBundle() const;
 
     CURLM* multi_ = nullptr;
+#endif
     std::size_t active_ = 0;
     std::chrono::milliseconds connectTimeout_ = DefaultConnectTimeout;
     std::chrono::milliseconds totalTimeout_ = DefaultTotalTimeout;

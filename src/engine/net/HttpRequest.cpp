@@ -69,7 +69,11 @@ HttpRequest HttpRequest::Post(const std::string& url, std::string body, const He
     transfer->url = url;
     transfer->body = std::move(body);
     const auto addHeader = [&](const std::string& line) {
+#ifdef __EMSCRIPTEN__
+        transfer->headerLines += line + '\n';
+#else
         if (auto* list = curl_slist_append(transfer->headers, line.c_str())) transfer->headers = list;
+#endif
     };
     // A line break inside a header would start a header of the caller's choosing.
     bool headersValid = !HasLineBreak(contentType);

@@ -3,7 +3,9 @@
 // internals: game code uses HttpRequest.
 #pragma once
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <string>
 
@@ -13,8 +15,13 @@ struct HttpTransfer {
     HttpTransfer& operator=(const HttpTransfer&) = delete;
     ~HttpTransfer();
 
+#ifdef __EMSCRIPTEN__
+    int fetchId = 0;          // the browser's fetch carrying it; 0 before it started
+    std::string headerLines;  // "Name: value" lines, each ended by a line break
+#else
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+#endif
     std::string url;
     std::string body;      // the POST body; curl reads it in place, so it lives here
     std::string response;  // the answer body as received
@@ -24,5 +31,7 @@ struct HttpTransfer {
     bool done = false;
     bool tooLarge = false;  // the answer passed HttpClient::MaxResponseBytes and was cut off
     bool inClient = false;  // added to the client's multi handle
+#ifndef __EMSCRIPTEN__
     char errorBuffer[CURL_ERROR_SIZE] = {};
+#endif
 };

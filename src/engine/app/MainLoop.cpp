@@ -1,0 +1,7 @@
+#include "engine/app/MainLoop.h"
+
+int MainLoop::Run(const Frame& frame, const Finished& finished) {
+    while (frame()) {
+    }
+    return finished();
+}
