@@ -11,7 +11,7 @@ std::string PlayerSettings::FileName() { return Application::PersistentDataPath(
 
 namespace {
 // The settings file is plain XML, so that a player can read and edit it.
-constexpr Orvane::FileLayers PlainXml{};
+const Orvane::FileLayers PlainXml{};
 
 // Reading makes no directory: a start that changes nothing leaves the disk as it was.
 std::string FileToRead(const char* name) { return Settings::DataDirectory() + "/" + name; }
