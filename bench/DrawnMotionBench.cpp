@@ -33,6 +33,8 @@
 #include "scene/GameScene.h"
 #include "scene/SceneTuning.h"
 
+using namespace ZEngine;
+
 namespace {
 
 constexpr float PixelsPerUnit = 720.0f / (2.0f * SceneTuning::CameraHalfHeight);  // at 1280 x 720

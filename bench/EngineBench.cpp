@@ -17,6 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
+using namespace ZEngine;
+
 namespace {
 
 constexpr int BodyCount = 60;

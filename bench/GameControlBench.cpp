@@ -10,6 +10,8 @@
 #include "../tests/game/GameTestScene.h"
 #include "AllocationCounter.h"
 
+using namespace ZEngine;
+
 namespace {
 
 constexpr std::size_t ScrollingObjectCount = 40;

@@ -38,6 +38,8 @@
 #include "game/GameControl.h"
 #include "scene/GameScene.h"
 
+using namespace ZEngine;
+
 namespace {
 
 constexpr double WarmUpSeconds = 5.0;    // "the first seconds": pools, caches and sounds settle
@@ -100,7 +102,6 @@ long long StepsSoFar(Scene& scene) {
     if (!StepCounter::Live) scene.Instantiate([](SceneObject& o) { o.AddComponent<StepCounter>(); }, "StepCounter");
     return StepCounter::Live->steps;
 }
-
 
 // A plain Box2D world holding a copy of every body of the game's world: type, pose, velocities,
 // damping, sleep state, shapes, sensors, filters and mass. No listener, no game code.

@@ -13,6 +13,8 @@
 #include "orvane/cryptography/Encryption.h"
 #include "persistence/Scores.h"
 
+using namespace ZEngine;
+
 namespace {
 
 using Orvane::Bytes;

@@ -18,6 +18,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
 
+using namespace ZEngine;
+
 namespace {
 
 template <class T, class... Args>

@@ -9,6 +9,8 @@
 #include "../tests/game/GameTestScene.h"
 #include "AllocationCounter.h"
 
+using namespace ZEngine;
+
 namespace {
 
 gametest::Tuning QuietTuning() {

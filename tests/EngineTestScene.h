@@ -24,9 +24,9 @@ namespace scenetest {
 // Runs the program on dataDir, whose table it reads, with both random sources seeded: what
 // --data-dir and --seed do.
 inline void UseDataDirectoryAndSeed(const std::string& dataDir, std::uint64_t seed) {
-    Settings::SetDataDirectoryOverride(dataDir);
+    ZEngine::Settings::SetDataDirectoryOverride(dataDir);
     Scores::Load();
-    Random::Seed(seed);
+    ZEngine::Random::Seed(seed);
     Orvane::Extensions::Seed(seed);
 }
 
@@ -37,8 +37,8 @@ class EngineTestScene {
     EngineTestScene(const EngineTestScene&) = delete;
     EngineTestScene& operator=(const EngineTestScene&) = delete;
 
-    Engine& GetEngine() { return *engine_; }
-    Scene& GetScene() { return engine_->GetScene(); }
+    ZEngine::Engine& GetEngine() { return *engine_; }
+    ZEngine::Scene& GetScene() { return engine_->GetScene(); }
     // The scene's controller; throws std::runtime_error when it has none.
     GameControl& Control() {
         GameControl* control = GetScene().FindComponent<GameControl>();
@@ -48,8 +48,8 @@ class EngineTestScene {
     // Its stack of screens.
     Orvane::Dialogs& Dialogs() { return *Control().Dialogs; }
     // The object at path; throws std::runtime_error when there is none.
-    SceneObject& Find(const std::string& path) {
-        SceneObject* o = GetScene().Find(path);
+    ZEngine::SceneObject& Find(const std::string& path) {
+        ZEngine::SceneObject* o = GetScene().Find(path);
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
     }
@@ -62,26 +62,26 @@ class EngineTestScene {
     }
 
     // One headless frame (1/60 s before the time scale).
-    void Frame() { engine_->Frame(Engine::HeadlessFrame); }
+    void Frame() { engine_->Frame(ZEngine::Engine::HeadlessFrame); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
     // Runs frames for this many seconds of unscaled time.
-    void RunFor(double seconds) { Frames(static_cast<int>(seconds / Engine::HeadlessFrame + 0.5)); }
+    void RunFor(double seconds) { Frames(static_cast<int>(seconds / ZEngine::Engine::HeadlessFrame + 0.5)); }
 
   protected:
     EngineTestScene() = default;
     ~EngineTestScene() = default;
 
     // Makes the engine and starts it on the scene that build makes.
-    void Start(const EngineOptions& options, Scene::Builder build) {
-        engine_ = std::make_unique<Engine>(options);
+    void Start(const ZEngine::EngineOptions& options, ZEngine::Scene::Builder build) {
+        engine_ = std::make_unique<ZEngine::Engine>(options);
         engine_->Start({std::move(build)});
     }
     void ShutDown() { engine_.reset(); }
 
   private:
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<ZEngine::Engine> engine_;
 };
 
 }  // namespace scenetest

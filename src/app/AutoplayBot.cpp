@@ -15,6 +15,8 @@
 #include "world/SpawnPool.h"
 #include "world/Wall.h"
 
+using namespace ZEngine;
+
 namespace {
 using PlayerView::SeenBounds;
 

@@ -14,14 +14,16 @@
 #include "app/HumanPlayer.h"
 
 class GameControl;
+namespace ZEngine {
 class Scene;
 class SceneObject;
+}
 class Wall;
 
 class AutoplayBot {
 public:
     // Called once per frame, before input, with the scene being played.
-    void BeforeFrame(Scene& scene);
+    void BeforeFrame(ZEngine::Scene& scene);
     // Plays runs as this player from now on; empty: perfectly.
     void SetPlayer(std::optional<HumanPlayer> player) { player_ = std::move(player); }
     const HumanPlayer* Player() const { return player_ ? &*player_ : nullptr; }
@@ -32,7 +34,7 @@ public:
     int FirstRunWalls() const { return firstRunWalls_; }
 
 private:
-    void HandleScreens(Scene& scene);
+    void HandleScreens(ZEngine::Scene& scene);
     void PlayRun(const GameControl& control);
     void PlayRunPerfectly(const GameControl& control);
     const Wall* NextWall(const GameControl& control, float characterLeft) const;

@@ -15,6 +15,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
 
+using namespace ZEngine;
+
 namespace {
 std::shared_ptr<const Sprite> BoxSprite(Color fill, Color edge, int w, int h) {
     SpriteImage image(w, h);

@@ -3,8 +3,10 @@
 // the window and the off-screen backend.
 #pragma once
 
+namespace ZEngine {
 class Scene;
+}
 
 namespace DemoScene {
-void Build(Scene& scene);
+void Build(ZEngine::Scene& scene);
 }

@@ -17,6 +17,8 @@
 #include "engine/ui/Label.h"
 #include "scene/GameScene.h"
 
+using namespace ZEngine;
+
 namespace {
 EngineOptions ToEngineOptions(const CommandLineOptions& o) {
     EngineOptions e;

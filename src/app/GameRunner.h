@@ -20,14 +20,14 @@
 
 class GameRunner : public ScriptHost {
 public:
-    GameRunner(const CommandLineOptions& options, std::vector<Scene::Builder> scenes);
+    GameRunner(const CommandLineOptions& options, std::vector<ZEngine::Scene::Builder> scenes);
     ~GameRunner() override;
 
     // Runs until quit, the end of --seconds (headless), the end of a headless script, or a
     // failing script command. Returns the exit status (in a browser the page's frames run it
     // and it does not return).
     int Run();
-    Engine& GetEngine() { return *engine_; }
+    ZEngine::Engine& GetEngine() { return *engine_; }
     const AutoplayBot& Bot() const { return bot_; }
     const RunRecorder& Runs() const { return recorder_; }
 
@@ -54,7 +54,7 @@ private:
 
     CommandLineOptions options_;
     RememberedSettings remembered_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<ZEngine::Engine> engine_;
     std::optional<ScriptDriver> script_;
     AutoplayBot bot_;
     RunRecorder recorder_;

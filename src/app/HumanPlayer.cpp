@@ -6,6 +6,8 @@
 #include "app/PlayerView.h"
 #include "game/Character.h"
 
+using namespace ZEngine;
+
 namespace {
 constexpr float Clearance = 0.5f;        // the feet are meant to pass this far over the wall's top
 constexpr double LongestShare = 0.9;     // of a tap's rise time: the slowest climbing rhythm

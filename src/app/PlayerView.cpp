@@ -11,6 +11,8 @@
 #include "game/Character.h"
 #include "world/ScrollingObject.h"
 
+using namespace ZEngine;
+
 namespace PlayerView {
 Rect SeenBounds(const SceneObject& object) {
     if (const auto* sprite = object.GetComponent<SpriteRenderer>()) return sprite->WorldBounds();

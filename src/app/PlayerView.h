@@ -8,11 +8,13 @@
 #include "world/SpawnPool.h"
 #include "world/Wall.h"
 
+namespace ZEngine {
 class SceneObject;
+}
 
 namespace PlayerView {
 // The object's drawn outline in world units (its position alone when it draws nothing).
-Rect SeenBounds(const SceneObject& object);
+ZEngine::Rect SeenBounds(const ZEngine::SceneObject& object);
 // How fast the wall comes at the character, in units a second (0 while it stands still).
 float Approach(const Wall& wall);
 // The right edge of the picture in world units: a wall is on screen once its left edge is

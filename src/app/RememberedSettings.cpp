@@ -5,6 +5,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Renderer.h"
 
+using namespace ZEngine;
+
 RememberedSettings::RememberedSettings(const CommandLineOptions& options)
     : options_(options), saved_(PlayerSettings::Load()) {}
 

@@ -18,16 +18,16 @@ public:
     explicit RememberedSettings(const CommandLineOptions& options);
 
     // The engine's options: the command line's, with the stored ones where it said nothing.
-    EngineOptions ApplyTo(EngineOptions engine) const;
+    ZEngine::EngineOptions ApplyTo(ZEngine::EngineOptions engine) const;
     // Mutes the game when it was muted last time; call once the engine has started its audio.
     void ApplyMute() const;
     // Once a frame: saves when mute or fullscreen changed. Allocates nothing otherwise.
-    void Watch(Engine& engine);
+    void Watch(ZEngine::Engine& engine);
     // At the end: saves the final state, window placement included.
-    void SaveFinal(Engine& engine);
+    void SaveFinal(ZEngine::Engine& engine);
 
 private:
-    PlayerSettings Current(Engine& engine, bool withPlacement) const;
+    PlayerSettings Current(ZEngine::Engine& engine, bool withPlacement) const;
     void SaveIfChanged(const PlayerSettings& now);
 
     CommandLineOptions options_;

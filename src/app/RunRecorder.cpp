@@ -12,6 +12,8 @@
 #include "world/SpawnPool.h"
 #include "world/Target.h"
 
+using namespace ZEngine;
+
 namespace {
 // An item that goes back to its pool from here, not past the left edge or below the view, was
 // caught by the character.

@@ -12,7 +12,9 @@
 #include "engine/core/Vec2.h"
 
 class GameControl;
+namespace ZEngine {
 class Scene;
+}
 
 class RunRecorder {
 public:
@@ -32,7 +34,7 @@ public:
     };
 
     // Called once per frame, before input, with the scene being played and the game time.
-    void Observe(Scene& scene, double now);
+    void Observe(ZEngine::Scene& scene, double now);
     const std::vector<Run>& Finished() const { return finished_; }
     // One line: "seconds=S level=L score=P items=I taco-times=T walls=L:H:j|b|f,..."
     static std::string Describe(const Run& run);
@@ -40,7 +42,7 @@ public:
 private:
     struct ItemWatch {
         bool inFlight = false;
-        Vec2 last;
+        ZEngine::Vec2 last;
     };
     struct WallWatch {
         bool inPlay = false;

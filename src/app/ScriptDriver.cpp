@@ -11,6 +11,8 @@
 #include "app/PlayerModel.h"
 #include "engine/core/RegularFile.h"
 
+using namespace ZEngine;
+
 namespace {
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;

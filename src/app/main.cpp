@@ -12,6 +12,8 @@
 #include "scene/GameScene.h"
 #include "engine/app/Settings.h"
 
+using namespace ZEngine;
+
 int main(int argc, char** argv) {
     const CommandLineResult parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) return parsed.exitCode;

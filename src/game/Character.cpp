@@ -16,6 +16,8 @@
 #include "world/Wall.h"
 #include "world/WallTaco.h"
 
+using namespace ZEngine;
+
 namespace {
 void Enable(PolygonCollider* on, PolygonCollider* off1, PolygonCollider* off2) {
     if (off1) off1->SetEnabled(false);

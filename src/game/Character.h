@@ -18,23 +18,25 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
 class Animator;
-class GameControl;
 class PolygonCollider;
 class RigidBody;
+}  // namespace ZEngine
+class GameControl;
 class Target;
 class Wall;
 
-class Character : public Component {
+class Character : public ZEngine::Component {
   public:
     // The ceiling, the jump force and the bonus-taco reach are the run's tuning (RunDef).
-    GameControl* Control = nullptr;           // the scene's controller; set by the scene
-    Animator* Anim = nullptr;                 // own animation; the controller sets its speed
-    RigidBody* Body = nullptr;                // own body; the controller sets its gravity scale
-    PolygonCollider* ColliderDie = nullptr;   // shape while dead
-    PolygonCollider* ColliderJump = nullptr;  // shape while jumping
-    PolygonCollider* ColliderRun = nullptr;   // shape while running
-    float MinYPosition = -1.335f;             // ground height: the starting y, taken at creation
+    GameControl* Control = nullptr;                    // the scene's controller; set by the scene
+    ZEngine::Animator* Anim = nullptr;                 // own animation; the controller sets its speed
+    ZEngine::RigidBody* Body = nullptr;                // own body; the controller sets its gravity scale
+    ZEngine::PolygonCollider* ColliderDie = nullptr;   // shape while dead
+    ZEngine::PolygonCollider* ColliderJump = nullptr;  // shape while jumping
+    ZEngine::PolygonCollider* ColliderRun = nullptr;   // shape while running
+    float MinYPosition = -1.335f;                      // ground height: the starting y, taken at creation
     // The play area, set by the scene: the screen's edges, and how far below its ground height the
     // character's centre may be. Outside it the character dies.
     float PlayAreaLeft = -10.0f;
@@ -51,9 +53,9 @@ class Character : public Component {
     void OnPhysicsStep() override;
     // Kills the character outside Taco Time, except on the ground or when already dead. In Taco
     // Time a wall's solid part is blown up (and scored, unless it was).
-    void OnSolidContact(PolygonCollider& other) override;
+    void OnSolidContact(ZEngine::PolygonCollider& other) override;
     // Wall tacos, targets and walls, in that order; only while a run is in progress.
-    void OnTriggerContact(PolygonCollider& other) override;
+    void OnTriggerContact(ZEngine::PolygonCollider& other) override;
 
     // Set only by the controller; unchanged value: nothing. Switches the fireball look on or off.
     bool InTacoTime() const { return InTacoTime_; }
@@ -61,7 +63,7 @@ class Character : public Component {
     bool IsDead() const { return IsDead_; }
     bool IsJumping() const { return IsJumping_; }
     // The currently enabled one of the three shapes.
-    PolygonCollider* Collider() const { return Collider_; }
+    ZEngine::PolygonCollider* Collider() const { return Collider_; }
 
     // Animation events of the fireball clip.
     void OnFireballStart() {}
@@ -80,11 +82,11 @@ class Character : public Component {
     // Clears the trigger of the current (IsJumping, InTacoTime) combination.
     void ResetTriggers();
     void ScoreWall(Wall& wall);
-    void ShowScore(int points, Vec2 position);
+    void ShowScore(int points, ZEngine::Vec2 position);
     void ShowScore(const Target& target);
 
     bool Clicked_ = false;  // an accepted tap not yet consumed by a physics step
-    PolygonCollider* Collider_ = nullptr;
+    ZEngine::PolygonCollider* Collider_ = nullptr;
     float HomeX_ = 0.0f;    // the fixed x: the starting x, taken at creation
     bool Flipped_ = false;  // false from Taco Time's start until the next IsJumping change while alive
     bool InTacoTime_ = false;

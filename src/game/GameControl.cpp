@@ -30,6 +30,8 @@
 #include "world/Wall.h"
 #include "world/WallTaco.h"
 
+using namespace ZEngine;
+
 namespace {
 
 constexpr double DeathPollSeconds = 0.01;

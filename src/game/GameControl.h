@@ -22,23 +22,25 @@
 #include "rules/RunRules.h"
 #include "world/RunView.h"
 
+namespace ZEngine {
 class Animator;
 class AudioSource;
-class Blinking;
 class Button;
-class Character;
 class Label;
 class SceneObject;
+class SpriteRenderer;
+}
+class Blinking;
+class Character;
 class ScrollingObject;
 class SpawnPool;
-class SpriteRenderer;
 struct RunSession;
 struct SpawnEventArgs;
 namespace Orvane {
 class Dialogs;
 }
 
-class GameControl : public Component, public RunView {
+class GameControl : public ZEngine::Component, public RunView {
   public:
     // --- Tuning (the scene may override any of it before the controller is created) ---
     RunDef Def;
@@ -59,32 +61,32 @@ class GameControl : public Component, public RunView {
     SpawnPool* Walls = nullptr;
     SpawnPool* WallTacos = nullptr;
     SpawnPool* ScoreTexts = nullptr;
-    SceneObject* AboutScreen = nullptr;
-    SceneObject* HelpScreen = nullptr;
-    SceneObject* RestartScreen = nullptr;
-    SceneObject* StartScreen = nullptr;
-    SceneObject* TwitterScreen = nullptr;
-    SceneObject* RunDisplay = nullptr;   // the in-run display
-    SceneObject* ScoreCanvas = nullptr;  // parent of the score pop-ups
-    Label* ScoreText = nullptr;
-    Label* LevelText = nullptr;
-    Label* HighScoreText = nullptr;  // its object also carries a Blinking
-    Label* ShareText = nullptr;      // kept for the scene; nothing reads it
+    ZEngine::SceneObject* AboutScreen = nullptr;
+    ZEngine::SceneObject* HelpScreen = nullptr;
+    ZEngine::SceneObject* RestartScreen = nullptr;
+    ZEngine::SceneObject* StartScreen = nullptr;
+    ZEngine::SceneObject* TwitterScreen = nullptr;
+    ZEngine::SceneObject* RunDisplay = nullptr;   // the in-run display
+    ZEngine::SceneObject* ScoreCanvas = nullptr;  // parent of the score pop-ups
+    ZEngine::Label* ScoreText = nullptr;
+    ZEngine::Label* LevelText = nullptr;
+    ZEngine::Label* HighScoreText = nullptr;  // its object also carries a Blinking
+    ZEngine::Label* ShareText = nullptr;      // kept for the scene; nothing reads it
     Blinking* InTacoTimeText = nullptr;
     Blinking* NewHighScoreText = nullptr;
     Blinking* NewLevelText = nullptr;
-    Button* MuteButton = nullptr;
-    Button* UnmuteButton = nullptr;
-    Button* PauseButton = nullptr;
-    Button* PlayButton = nullptr;
-    AudioSource* BackgroundMusic = nullptr;
-    AudioSource* MexicanHatDance = nullptr;  // Taco Time music
-    AudioSource* ScoreSound = nullptr;
-    AudioSource* ExplosionSound = nullptr;
-    SceneObject* Confusion = nullptr;  // death effects
-    SceneObject* Dust = nullptr;
-    Animator* Explosion = nullptr;   // the one wall explosion effect
-    SpriteRenderer* Tell = nullptr;  // the wall warning marker; its object carries Tell and a scroller
+    ZEngine::Button* MuteButton = nullptr;
+    ZEngine::Button* UnmuteButton = nullptr;
+    ZEngine::Button* PauseButton = nullptr;
+    ZEngine::Button* PlayButton = nullptr;
+    ZEngine::AudioSource* BackgroundMusic = nullptr;
+    ZEngine::AudioSource* MexicanHatDance = nullptr;  // Taco Time music
+    ZEngine::AudioSource* ScoreSound = nullptr;
+    ZEngine::AudioSource* ExplosionSound = nullptr;
+    ZEngine::SceneObject* Confusion = nullptr;  // death effects
+    ZEngine::SceneObject* Dust = nullptr;
+    ZEngine::Animator* Explosion = nullptr;   // the one wall explosion effect
+    ZEngine::SpriteRenderer* Tell = nullptr;  // the wall warning marker; its object carries Tell and a scroller
 
     // Sound sets, owned by the controller; the scene fills their clips and sources.
     RandomAudioSourceSet DieSounds;
@@ -100,7 +102,7 @@ class GameControl : public Component, public RunView {
 
     // Raised once the finished run has been entered into the table and saved, 4 s of game time
     // after the death; its handlers show the game-over screen.
-    Event<RunEnd> RunEnded;
+    ZEngine::Event<RunEnd> RunEnded;
 
     GameControl();
 
@@ -150,9 +152,9 @@ class GameControl : public Component, public RunView {
     void SetGroundWidth(float width) override { GroundWidth_ = width; }
     // Registers a scrolling object for speed changes; called by each one when it is created.
     void AddScrollingObject(ScrollingObject& obj) override;
-    Animator& BlastEffect() override { return *Explosion; }
-    AudioSource& BlastSound() override { return *ExplosionSound; }
-    SceneObject& ScorePopUpLayer() override { return *ScoreCanvas; }
+    ZEngine::Animator& BlastEffect() override { return *Explosion; }
+    ZEngine::AudioSource& BlastSound() override { return *ExplosionSound; }
+    ZEngine::SceneObject& ScorePopUpLayer() override { return *ScoreCanvas; }
     const std::vector<ScrollingObject*>& ScrollingObjects() const { return ScrollingObjects_; }
     // The fixed wall interval of Taco Time, TacoTimeLimit / WallsDuringTacoTime, set at creation.
     float TacoTimeWallSpawn() const { return Rules.TacoTimeWallSpawn(); }
@@ -188,9 +190,9 @@ class GameControl : public Component, public RunView {
     void SetHighScore();
     // Bonus taco and warning marker for each wall spawned outside Taco Time.
     void OnWallSpawn(SpawnEventArgs& args);
-    Routine WaitForDeath();
-    Routine WaitForRestart();
-    Routine PlayMusic();
+    ZEngine::Routine WaitForDeath();
+    ZEngine::Routine WaitForRestart();
+    ZEngine::Routine PlayMusic();
 
     RunRules Rules{Def};
     float GroundWidth_ = 0.0f;                        // published by the ground tiles

@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 
+using namespace ZEngine;
+
 namespace Orvane {
 
 void Dialogs::Push(SceneObject* dialog) {

@@ -11,26 +11,28 @@
 
 #include "engine/core/Component.h"
 
+namespace ZEngine {
 class SceneObject;
+}
 
 namespace Orvane {
 
-class Dialogs : public Component {
+class Dialogs : public ZEngine::Component {
   public:
     // Hides the screen on top (it stays on the stack), shows dialog and puts it on top. Pushing
     // the screen already on top hides and shows it at once; it then stands twice on the stack.
-    void Push(SceneObject* dialog);
+    void Push(ZEngine::SceneObject* dialog);
     // Hides and removes the top screen, then shows the one below; an empty stack is left alone.
     void Pop();
     // Hides and removes every screen; nothing is shown afterwards.
     void Clear();
 
     // The screen on top, or nullptr when none is open.
-    SceneObject* Top() const { return Stack.empty() ? nullptr : Stack.back(); }
+    ZEngine::SceneObject* Top() const { return Stack.empty() ? nullptr : Stack.back(); }
     std::size_t Count() const { return Stack.size(); }
 
   private:
-    std::vector<SceneObject*> Stack;  // last in, first out
+    std::vector<ZEngine::SceneObject*> Stack;  // last in, first out
 };
 
 }  // namespace Orvane

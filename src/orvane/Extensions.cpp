@@ -4,6 +4,8 @@
 
 #include "engine/ui/ControlGroup.h"
 
+using namespace ZEngine;
+
 namespace Orvane::Extensions {
 
 std::mt19937& Generator() {

@@ -8,7 +8,9 @@
 #include <random>
 #include <utility>
 
+namespace ZEngine {
 class ControlGroup;
+}
 
 namespace Orvane::Extensions {
 
@@ -41,6 +43,6 @@ void Shuffle(List& list) {
 }
 
 // Enables a group of controls, or greys it out: interactable flag and opacity 1.0 or 0.5.
-void SetEnabled(ControlGroup& group, bool isEnabled);
+void SetEnabled(ZEngine::ControlGroup& group, bool isEnabled);
 
 }  // namespace Orvane::Extensions

@@ -5,6 +5,8 @@
 #include "orvane/Gzip.h"
 #include "orvane/ObjectFileError.h"
 
+using namespace ZEngine;
+
 namespace Orvane::Utility {
 
 Bytes Wrap(Bytes serialized, const FileLayers& layers) {

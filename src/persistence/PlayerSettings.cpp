@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "orvane/Utility.h"
 
+using namespace ZEngine;
+
 std::string PlayerSettings::FileName() { return Application::PersistentDataPath() + "/" + SettingsFileName; }
 
 namespace {

@@ -10,6 +10,8 @@
 #include "orvane/FileLock.h"
 #include "orvane/Utility.h"
 
+using namespace ZEngine;
+
 namespace {
 
 struct Table {

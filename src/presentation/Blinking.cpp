@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 
+using namespace ZEngine;
+
 void Blinking::OnCreate() {
     if (!AutoBlink) return;
     Repeat("AutoBlinkUpdate", BlinkTime, BlinkTime, [this] { AutoBlinkUpdate(); });

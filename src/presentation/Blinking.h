@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 
-class Blinking : public Component {
+class Blinking : public ZEngine::Component {
   public:
     bool AutoBlink = false;                // blink for ever from creation
     float BlinkTime = 0.5f;                // seconds between two toggles

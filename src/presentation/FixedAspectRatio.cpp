@@ -10,6 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 
+using namespace ZEngine;
+
 namespace {
 
 // Two decimals, cut off rather than rounded, in float arithmetic as the fitting is specified.

@@ -13,12 +13,14 @@
 #include "engine/core/Vec2.h"
 #include "engine/render/Screen.h"
 
+namespace ZEngine {
 class Camera;
+}
 
-class FixedAspectRatio : public Component {
+class FixedAspectRatio : public ZEngine::Component {
   public:
-    Color BackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};  // the bars
-    float PreferredAspectRatio = 16.0f / 9.0f;      // width / height of the picture
+    ZEngine::Color BackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};  // the bars
+    float PreferredAspectRatio = 16.0f / 9.0f;               // width / height of the picture
 
     // The fitted viewport in screen pixels: W x viewport x (and so on), truncated toward zero.
     int XOffset() const;
@@ -26,16 +28,16 @@ class FixedAspectRatio : public Component {
     int ScreenWidth() const;
     int ScreenHeight() const;
     // The same rectangle, not truncated.
-    ::ScreenRect ScreenRect() const;
+    ::ZEngine::ScreenRect ScreenRect() const;
     // The pointer's screen position (lower-left origin) less (XOffset, YOffset).
-    Vec2 MousePosition() const;
+    ZEngine::Vec2 MousePosition() const;
     // The pointer in top-left pixel coordinates, clamped into the fitted viewport.
-    Vec2 GuiMousePosition() const;
+    ZEngine::Vec2 GuiMousePosition() const;
 
     // The camera being fitted, and the one painting the bars: nullptr until bars are first
     // needed, then kept, its object hidden whenever the screen matches the ratio again.
-    Camera* FittedCamera() const { return Camera_; }
-    Camera* BackgroundCamera() const { return BackgroundCamera_; }
+    ZEngine::Camera* FittedCamera() const { return Camera_; }
+    ZEngine::Camera* BackgroundCamera() const { return BackgroundCamera_; }
 
     void OnCreate() override;
     // Refits when the screen's size has changed since the last fitting.
@@ -46,8 +48,8 @@ class FixedAspectRatio : public Component {
     // The background camera, made on first need and kept; shown only while there are bars.
     void ShowBars(bool shown);
 
-    Camera* BackgroundCamera_ = nullptr;
-    Camera* Camera_ = nullptr;
+    ZEngine::Camera* BackgroundCamera_ = nullptr;
+    ZEngine::Camera* Camera_ = nullptr;
     int FittedWidth_ = 0;  // the screen size of the last fitting
     int FittedHeight_ = 0;
 };

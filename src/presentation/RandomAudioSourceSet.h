@@ -7,13 +7,15 @@
 
 #include "presentation/RandomSet.h"
 
+namespace ZEngine {
 class AudioClip;
 class AudioSource;
+}  // namespace ZEngine
 
-class RandomAudioSourceSet : public RandomSet<std::shared_ptr<const AudioClip>> {
+class RandomAudioSourceSet : public RandomSet<std::shared_ptr<const ZEngine::AudioClip>> {
   public:
     // The one source the clips play through; set by the scene.
-    AudioSource* Source = nullptr;
+    ZEngine::AudioSource* Source = nullptr;
 
     // Puts the next clip on the source and plays it; an empty set clears the clip and plays nothing.
     void PlayNext();

@@ -6,6 +6,8 @@
 #include "engine/time/Time.h"
 #include "world/RunView.h"
 
+using namespace ZEngine;
+
 namespace {
 constexpr Vec2 FloatPath{-10.0f, 10.0f};
 }

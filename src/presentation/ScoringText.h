@@ -15,7 +15,7 @@ class ScoringText : public SpawnObject {
     static constexpr float TimeShown = 2.0f;  // seconds a text stays visible
 
     RunView* Run = nullptr;  // set by the template
-    Vec2 FinalPosition;  // end of the float path: 10 left and 10 up from the start
+    ZEngine::Vec2 FinalPosition;  // end of the float path: 10 left and 10 up from the start
 
     // Moves the text onto the run's pop-up layer, keeping its local placement.
     void OnFirstFrame() override;
@@ -32,9 +32,9 @@ class ScoringText : public SpawnObject {
 
   private:
     void SetIsShowing(bool showing);
-    Routine ShowText();
+    ZEngine::Routine ShowText();
 
     bool IsShowing_ = false;
-    Vec2 StartPosition;
+    ZEngine::Vec2 StartPosition;
     float TotalTime_ = 0.0f;
 };

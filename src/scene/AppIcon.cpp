@@ -4,6 +4,8 @@
 
 #include "scene/SceneArt.h"
 
+using namespace ZEngine;
+
 namespace {
 
 constexpr Color Rgb(int r, int g, int b, int a = 255) {

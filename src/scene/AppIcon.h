@@ -9,5 +9,5 @@ namespace AppIcon {
 constexpr int Size = 128;
 
 // The icon at Size × Size: opaque inside the rounded tile, transparent in its corners.
-SpriteImage Picture();
+ZEngine::SpriteImage Picture();
 }  // namespace AppIcon

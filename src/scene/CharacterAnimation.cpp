@@ -4,6 +4,8 @@
 #include "game/Character.h"
 #include "scene/SceneArt.h"
 
+using namespace ZEngine;
+
 namespace CharacterAnimation {
 namespace {
 void FromAnyState(Animator& animator, const char* trigger) {

@@ -5,9 +5,11 @@
 // happy run follows. In Taco Time the happy states wear the flames.
 #pragma once
 
+namespace ZEngine {
 class Animator;
+}
 class Character;
 
 namespace CharacterAnimation {
-void Build(Animator& animator, Character& character);
+void Build(ZEngine::Animator& animator, Character& character);
 }

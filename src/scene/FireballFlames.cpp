@@ -8,6 +8,8 @@
 #include "engine/time/Time.h"
 #include "game/Character.h"
 
+using namespace ZEngine;
+
 void FireballFlames::OnCreate() {
     Renderer_ = Object().GetComponent<SpriteRenderer>();
     if (!Renderer_) throw std::runtime_error("FireballFlames needs a SpriteRenderer on " + Object().Path());

@@ -12,13 +12,15 @@
 #include "engine/render/Sprite.h"
 
 class Character;
+namespace ZEngine {
 class SpriteRenderer;
+}
 
-class FireballFlames : public Component {
+class FireballFlames : public ZEngine::Component {
   public:
-    const Character* Owner = nullptr;                   // set by the scene; nothing shows without it
-    std::vector<std::shared_ptr<const Sprite>> Frames;  // the flicker, in order
-    float FrameRate = 12.0f;                            // frames per second of game time
+    const Character* Owner = nullptr;                            // set by the scene; nothing shows without it
+    std::vector<std::shared_ptr<const ZEngine::Sprite>> Frames;  // the flicker, in order
+    float FrameRate = 12.0f;                                     // frames per second of game time
 
     // Takes the own object's sprite renderer; throws std::runtime_error without one.
     void OnCreate() override;
@@ -26,7 +28,7 @@ class FireballFlames : public Component {
     void OnFrame() override;
 
   private:
-    SpriteRenderer* Renderer_ = nullptr;
+    ZEngine::SpriteRenderer* Renderer_ = nullptr;
     float Time_ = 0.0f;  // game seconds since the flames last appeared
     int Shown_ = -1;     // index of the frame on the renderer
 };

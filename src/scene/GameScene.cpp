@@ -33,6 +33,8 @@
 #include "world/SpawnPool.h"
 #include "world/Tell.h"
 
+using namespace ZEngine;
+
 namespace GameScene {
 namespace {
 using namespace SceneTuning;

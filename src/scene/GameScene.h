@@ -14,10 +14,10 @@ struct RunSession;
 
 namespace GameScene {
 // Fills an empty scene; its controller keeps what outlives the scene in session.
-void Build(Scene& scene, RunSession& session);
+void Build(ZEngine::Scene& scene, RunSession& session);
 // The scene builder of build index 0: it owns a new session, which every scene it builds (the
 // first and each reload) shares.
-Scene::Builder Builder();
+ZEngine::Scene::Builder Builder();
 // One of the two ground tiles: it moves with the world, so its drawn motion shows how evenly
 // the world is drawn moving.
 inline constexpr const char* GroundTilePath = "Ground0";

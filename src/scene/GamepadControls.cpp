@@ -11,6 +11,8 @@
 #include "orvane/Dialogs.h"
 #include "scene/ScreenCommands.h"
 
+using namespace ZEngine;
+
 namespace {
 
 using FocusNavigation::Direction;

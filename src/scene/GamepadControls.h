@@ -8,17 +8,19 @@
 
 #include "engine/core/Component.h"
 
+namespace ZEngine {
 class EventSystem;
-class GameControl;
 class SceneObject;
+}
+class GameControl;
 
-class GamepadControls : public Component {
+class GamepadControls : public ZEngine::Component {
 public:
     GameControl* Control = nullptr;  // set by the scene
 
     void OnFrame() override;
 
 private:
-    static void OnScreen(GameControl& control, SceneObject& screen, EventSystem& events);
+    static void OnScreen(GameControl& control, ZEngine::SceneObject& screen, ZEngine::EventSystem& events);
     static void InRun(GameControl& control);
 };

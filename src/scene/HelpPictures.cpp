@@ -9,6 +9,8 @@
 #include "engine/ui/UiRect.h"
 #include "scene/SceneArt.h"
 
+using namespace ZEngine;
+
 namespace HelpPictures {
 namespace {
 // Reference units: the help panel is 1000 wide; the row sits below its text, above its buttons.

@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace ZEngine {
 class Scene;
 class SceneObject;
+}  // namespace ZEngine
 
 namespace HelpPictures {
 // One picture's caption: the thing's name and what it is worth, as shown.
@@ -22,5 +24,5 @@ const std::vector<Entry>& Entries();
 
 // Adds the row "HelpScreen/Pictures" with one "Picture<i>" (image and caption) per entry to
 // helpScreen, between the help text and the buttons of its panel. Adds nothing else.
-void Build(Scene& scene, SceneObject& helpScreen);
+void Build(ZEngine::Scene& scene, ZEngine::SceneObject& helpScreen);
 }  // namespace HelpPictures

@@ -13,6 +13,8 @@
 #include "world/Wall.h"
 #include "world/WallTaco.h"
 
+using namespace ZEngine;
+
 namespace ItemTemplates {
 namespace {
 using namespace SceneTuning;

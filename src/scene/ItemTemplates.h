@@ -13,8 +13,9 @@ class RunView;
 namespace ItemTemplates {
 // A collectible thrown in from the upper right; tagged "Taco" when it starts Taco Time. The
 // Taco Time tacos are not tagged, so Taco Time always ends (see GameScene's pools).
-Scene::Template Target(std::shared_ptr<const Sprite> sprite, int points, bool taco, RunView& run);
-Scene::Template Wall(RunView& run);
-Scene::Template WallTaco(int points, RunView& run);
-Scene::Template ScoreText(RunView& run);
+ZEngine::Scene::Template Target(std::shared_ptr<const ZEngine::Sprite> sprite, int points, bool taco,
+                                RunView& run);
+ZEngine::Scene::Template Wall(RunView& run);
+ZEngine::Scene::Template WallTaco(int points, RunView& run);
+ZEngine::Scene::Template ScoreText(RunView& run);
 }  // namespace ItemTemplates

@@ -7,6 +7,8 @@
 #include "orvane/Dialogs.h"
 #include "scene/ScreenCommands.h"
 
+using namespace ZEngine;
+
 void KeyboardControls::OnFrame() {
     GameControl& control = *Control;
     // Escape closes a screen even while one of its text fields has the focus.

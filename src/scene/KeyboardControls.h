@@ -8,7 +8,7 @@
 
 class GameControl;
 
-class KeyboardControls : public Component {
+class KeyboardControls : public ZEngine::Component {
 public:
     GameControl* Control = nullptr;  // set by the scene
 

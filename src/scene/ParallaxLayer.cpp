@@ -4,6 +4,8 @@
 #include "engine/time/Time.h"
 #include "game/GameControl.h"
 
+using namespace ZEngine;
+
 void ParallaxLayer::OnFrame() {
     float speed = Drift;
     const GameControl* control = Control;

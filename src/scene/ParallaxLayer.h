@@ -10,7 +10,7 @@
 
 class GameControl;
 
-class ParallaxLayer : public Component {
+class ParallaxLayer : public ZEngine::Component {
   public:
     GameControl* Control = nullptr;  // set by the scene; without one only the drift applies
     float Factor = 0.25f;  // share of the world's speed (0: still, 1: as fast as the ground)

@@ -11,6 +11,8 @@
 #include "presentation/Blinking.h"
 #include "scene/SceneArt.h"
 
+using namespace ZEngine;
+
 namespace RunDisplayLayout {
 namespace {
 constexpr Color Shadowed{1.0f, 1.0f, 1.0f, 1.0f};

@@ -4,8 +4,10 @@
 #pragma once
 
 class GameControl;
+namespace ZEngine {
 class Scene;
+}
 
 namespace RunDisplayLayout {
-void Build(Scene& scene, GameControl& control);
+void Build(ZEngine::Scene& scene, GameControl& control);
 }

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <utility>
 
+using namespace ZEngine;
+
 namespace SceneArt {
 namespace {
 

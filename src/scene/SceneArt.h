@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 
 namespace SceneArt {
-using SpritePtr = std::shared_ptr<const Sprite>;
+using SpritePtr = std::shared_ptr<const ZEngine::Sprite>;
 using Frames = std::vector<SpritePtr>;
 
 constexpr float PixelsPerUnit = 64.0f;

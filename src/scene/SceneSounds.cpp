@@ -6,6 +6,8 @@
 
 #include "engine/audio/Synth.h"
 
+using namespace ZEngine;
+
 namespace SceneSounds {
 namespace {
 

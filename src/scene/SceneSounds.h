@@ -8,7 +8,7 @@
 #include "engine/audio/AudioClip.h"
 
 namespace SceneSounds {
-using ClipPtr = std::shared_ptr<const AudioClip>;
+using ClipPtr = std::shared_ptr<const ZEngine::AudioClip>;
 using Clips = std::vector<ClipPtr>;
 
 const Clips& Jump();

@@ -17,7 +17,7 @@ constexpr float GroundLine = -2.3f;
 // and the time left shrinks with the speed, so later levels test the reaction. It starts a little above its resting height, so that it settles onto the
 // ground and its starting y (the controller's ground height) is never below where it rests.
 constexpr float CharacterX = -4.0f;
-constexpr Vec2 CharacterSize{0.8f, 1.2f};
+constexpr ZEngine::Vec2 CharacterSize{0.8f, 1.2f};
 constexpr float CharacterStartY = GroundLine + CharacterSize.y * 0.5f + 0.08f;
 // Mass 1.1: a jump force of 2 x 200 over one 0.02 s step gives 7.3 units/s upwards; under gravity
 // scale 2 (19.62 units/s^2) one tap rises 1.35 units in 0.37 s, so the tallest level-1 wall
@@ -35,12 +35,12 @@ constexpr float GroundTileHeight = 3.4f;
 // than the 0.24 units a wall moves in one step at level 3, so in Taco Time the fireball meets the
 // trigger (and blows the wall up) before it meets the solid. The trailing trigger stands over the
 // wall's right edge, from just under its top to the sky, and scores a cleared wall.
-constexpr Vec2 WallSize{1.0f, 4.8f};
+constexpr ZEngine::Vec2 WallSize{1.0f, 4.8f};
 constexpr float WallSolidWidth = 0.9f;
 constexpr float WallFrontTriggerWidth = 1.6f;
 constexpr float WallFrontTriggerOffset = -0.1f;
-constexpr Vec2 WallTrailingTriggerOffset{0.8f, 6.0f};
-constexpr Vec2 WallTrailingTriggerSize{0.3f, 8.0f};
+constexpr ZEngine::Vec2 WallTrailingTriggerOffset{0.8f, 6.0f};
+constexpr ZEngine::Vec2 WallTrailingTriggerSize{0.3f, 8.0f};
 
 // Items: thrown from (10, 5) with 400 to 800 units of force over one step; a mass of 1 gives
 // 8 to 16 units/s, so they cross to the character in 1 to 2 s and fall to between the ceiling

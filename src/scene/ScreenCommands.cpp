@@ -9,6 +9,8 @@
 #include "orvane/Dialogs.h"
 #include "screens/Twitter.h"
 
+using namespace ZEngine;
+
 namespace ScreenCommands {
 
 void Jump(const GameControl& control) {

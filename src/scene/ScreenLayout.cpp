@@ -15,6 +15,8 @@
 #include "screens/Start.h"
 #include "screens/Twitter.h"
 
+using namespace ZEngine;
+
 namespace ScreenLayout {
 namespace {
 using namespace ScreenWidgets;

@@ -8,6 +8,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 
+using namespace ZEngine;
+
 namespace ScreenWidgets {
 
 SceneObject& MakeScreen(Scene& scene, const char* name, Vec2 panelSize) {

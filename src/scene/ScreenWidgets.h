@@ -7,28 +7,31 @@
 
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
 class Button;
 class InputField;
 class Label;
 class Scene;
 class SceneObject;
+}  // namespace ZEngine
 
 namespace ScreenWidgets {
-constexpr Color PanelColour{0.12f, 0.09f, 0.16f, 0.92f};
-constexpr Color ButtonColour{0.85f, 0.32f, 0.18f, 1.0f};
-constexpr Color SecondaryButtonColour{0.25f, 0.45f, 0.75f, 1.0f};
-constexpr Color FacebookColour{0.23f, 0.35f, 0.6f, 1.0f};
-constexpr Color TwitterColour{0.11f, 0.55f, 0.85f, 1.0f};
+constexpr ZEngine::Color PanelColour{0.12f, 0.09f, 0.16f, 0.92f};
+constexpr ZEngine::Color ButtonColour{0.85f, 0.32f, 0.18f, 1.0f};
+constexpr ZEngine::Color SecondaryButtonColour{0.25f, 0.45f, 0.75f, 1.0f};
+constexpr ZEngine::Color FacebookColour{0.23f, 0.35f, 0.6f, 1.0f};
+constexpr ZEngine::Color TwitterColour{0.11f, 0.55f, 0.85f, 1.0f};
 
 // A hidden screen canvas named `name` with a backdrop over the whole screen and a centred panel.
-SceneObject& MakeScreen(Scene& scene, const char* name, Vec2 panelSize);
-Label& Title(Scene& scene, SceneObject& screen, std::string_view text, float y);
-Label& Text(Scene& scene, SceneObject& screen, const char* name, std::string_view text, Vec2 position,
-            Vec2 size, int fontSize);
+ZEngine::SceneObject& MakeScreen(ZEngine::Scene& scene, const char* name, ZEngine::Vec2 panelSize);
+ZEngine::Label& Title(ZEngine::Scene& scene, ZEngine::SceneObject& screen, std::string_view text, float y);
+ZEngine::Label& Text(ZEngine::Scene& scene, ZEngine::SceneObject& screen, const char* name,
+                     std::string_view text, ZEngine::Vec2 position, ZEngine::Vec2 size, int fontSize);
 // A button of at least 72 reference units (48 pixels at 720) high with a caption.
-Button& CaptionButton(Scene& scene, SceneObject& parent, const char* name, std::string_view caption,
-                      Vec2 position, Vec2 size = {280, 80}, Color colour = ButtonColour);
+ZEngine::Button& CaptionButton(ZEngine::Scene& scene, ZEngine::SceneObject& parent, const char* name,
+                               std::string_view caption, ZEngine::Vec2 position,
+                               ZEngine::Vec2 size = {280, 80}, ZEngine::Color colour = ButtonColour);
 // A white one-line text field with dark text.
-InputField& Field(Scene& scene, SceneObject& parent, const char* name, Vec2 position, Vec2 size,
-                  int fontSize);
+ZEngine::InputField& Field(ZEngine::Scene& scene, ZEngine::SceneObject& parent, const char* name,
+                           ZEngine::Vec2 position, ZEngine::Vec2 size, int fontSize);
 }  // namespace ScreenWidgets

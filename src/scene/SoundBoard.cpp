@@ -5,6 +5,8 @@
 #include "game/GameControl.h"
 #include "scene/SceneSounds.h"
 
+using namespace ZEngine;
+
 namespace SoundBoard {
 namespace {
 AudioSource& Source(Scene& scene, SceneObject& parent, const char* name,

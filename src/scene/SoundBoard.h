@@ -3,8 +3,10 @@
 #pragma once
 
 class GameControl;
+namespace ZEngine {
 class Scene;
+}
 
 namespace SoundBoard {
-void Build(Scene& scene, GameControl& control);
+void Build(ZEngine::Scene& scene, GameControl& control);
 }

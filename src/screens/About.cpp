@@ -11,6 +11,8 @@
 #include "engine/ui/Label.h"
 #include "orvane/Dialogs.h"
 
+using namespace ZEngine;
+
 namespace {
 
 // The date the game was first released with, for a build whose date setting is unreadable.

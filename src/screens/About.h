@@ -14,19 +14,21 @@
 #include "engine/core/Component.h"
 #include "engine/ui/PointerClickHandler.h"
 
+namespace ZEngine {
 class Label;
+}
 namespace Orvane {
 class Dialogs;
 }
 
-class About : public Component, public PointerClickHandler {
+class About : public ZEngine::Component, public ZEngine::PointerClickHandler {
   public:
     struct Link {
         std::string id;       // the identifier in the text's link tag
         std::string address;  // the web address it opens
     };
 
-    Label* Text = nullptr;  // the about text, with "{Version}", "{BuildDate}" and link tags
+    ZEngine::Label* Text = nullptr;  // the about text, with "{Version}", "{BuildDate}" and link tags
     Orvane::Dialogs* Dialogs = nullptr;  // the scene's stack of screens
 
     // Reads the build date and the link table (home, privacy, source, support) from the build
@@ -36,7 +38,7 @@ class About : public Component, public PointerClickHandler {
     // Pops the about screen.
     void OnOKClicked();
     // Opens the first table entry whose identifier equals the clicked link's, exactly.
-    void OnPointerClick(const PointerEventData& data) override;
+    void OnPointerClick(const ZEngine::PointerEventData& data) override;
     void OnCreate() override;
 
     const std::array<Link, 4>& LinkTable() const { return Links_; }
@@ -54,7 +56,7 @@ class About : public Component, public PointerClickHandler {
 
   private:
     // The index of the link under the click in the text's links, or -1.
-    int GetLink(const PointerEventData& data) const;
+    int GetLink(const ZEngine::PointerEventData& data) const;
 
     std::string BuildVersion_;  // the game's version, "1.0.0"
     std::tm BuildDate_{};       // the configured build date (the release date by default), midnight

@@ -3,6 +3,8 @@
 #include "game/GameControl.h"
 #include "orvane/Dialogs.h"
 
+using namespace ZEngine;
+
 void Help::OnDoneClicked() { Control->Dialogs->Pop(); }
 
 void Help::OnAboutClicked() { Control->Dialogs->Push(Control->AboutScreen); }

@@ -4,13 +4,15 @@
 
 #include "engine/core/Component.h"
 
+namespace ZEngine {
 class Button;
+}
 class GameControl;
 
-class Help : public Component {
+class Help : public ZEngine::Component {
   public:
     GameControl* Control = nullptr;  // set by the scene
-    Button* DoneButton = nullptr;  // kept for the scene; nothing reads it
+    ZEngine::Button* DoneButton = nullptr;  // kept for the scene; nothing reads it
 
     // Pops the help screen; it does not unpause the game.
     void OnDoneClicked();

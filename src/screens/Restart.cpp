@@ -12,6 +12,8 @@
 #include "orvane/Dialogs.h"
 #include "persistence/Scores.h"
 
+using namespace ZEngine;
+
 namespace {
 
 std::string BuildText(int score, int level, bool scoreAdded) {

@@ -7,20 +7,22 @@
 
 #include "engine/core/Component.h"
 
+namespace ZEngine {
 class Button;
-class GameControl;
 class Label;
 class SceneObject;
+}
+class GameControl;
 struct RunEnd;
 
-class Restart : public Component {
+class Restart : public ZEngine::Component {
   public:
     GameControl* Control = nullptr;     // set by the scene; its run ends open this screen
-    Button* FacebookButton = nullptr;
-    Label* HighScoresText = nullptr;    // kept for the scene; nothing reads it
-    SceneObject* SharePanel = nullptr;  // kept for the scene; nothing reads it
-    Label* ShareText = nullptr;         // kept for the scene; nothing reads it
-    Label* Text = nullptr;              // receives the score and the table
+    ZEngine::Button* FacebookButton = nullptr;
+    ZEngine::Label* HighScoresText = nullptr;    // kept for the scene; nothing reads it
+    ZEngine::SceneObject* SharePanel = nullptr;  // kept for the scene; nothing reads it
+    ZEngine::Label* ShareText = nullptr;         // kept for the scene; nothing reads it
+    ZEngine::Label* Text = nullptr;              // receives the score and the table
 
     // Fills Text: the run's score (level) in red, a heading, then one "score (level)" line per
     // table row, best first. Only a run that entered the table has its row marked; of several

@@ -3,6 +3,8 @@
 #include "game/GameControl.h"
 #include "orvane/Dialogs.h"
 
+using namespace ZEngine;
+
 void Start::OnPlayClicked() {
     Control->Dialogs->Pop();
     Control->BeginGame();

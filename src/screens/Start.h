@@ -6,7 +6,7 @@
 
 class GameControl;
 
-class Start : public Component {
+class Start : public ZEngine::Component {
   public:
     GameControl* Control = nullptr;  // set by the scene
 

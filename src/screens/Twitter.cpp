@@ -16,6 +16,8 @@
 #include "orvane/Utility.h"
 #include "orvane/twitter/API.h"
 
+using namespace ZEngine;
+
 namespace API = Orvane::Twitter::API;
 
 Twitter::Twitter()

@@ -22,28 +22,30 @@
 #include "orvane/twitter/AccessTokenResponse.h"
 #include "orvane/twitter/RequestTokenResponse.h"
 
+namespace ZEngine {
 class Button;
 class ControlGroup;
-class GameControl;
 class InputField;
 class Label;
 class SceneObject;
+}  // namespace ZEngine
+class GameControl;
 
-class Twitter : public Component {
+class Twitter : public ZEngine::Component {
   public:
     static constexpr std::string_view SuccessText = "Tweet successfully sent!";
     static constexpr std::string_view TwitterFileName = "Twitter.dat";
 
     // --- Scene references ---
-    GameControl* Control = nullptr;  // the run whose score is shared, and the stack of screens
-    Button* CancelButton = nullptr;  // its caption reads "Cancel", or "Done" after a post
-    Label* ErrorText = nullptr;      // errors in red, the success text in green
-    InputField* PIN = nullptr;
-    ControlGroup* PINCanvas = nullptr;  // the PIN field and its button
-    Label* ScreenName = nullptr;
-    ControlGroup* SendCanvas = nullptr;  // the text field and the send button
-    InputField* SendText = nullptr;
-    SceneObject* Busy = nullptr;  // shown while an answer from Twitter is awaited (optional)
+    GameControl* Control = nullptr;           // the run whose score is shared, and the stack of screens
+    ZEngine::Button* CancelButton = nullptr;  // its caption reads "Cancel", or "Done" after a post
+    ZEngine::Label* ErrorText = nullptr;      // errors in red, the success text in green
+    ZEngine::InputField* PIN = nullptr;
+    ZEngine::ControlGroup* PINCanvas = nullptr;  // the PIN field and its button
+    ZEngine::Label* ScreenName = nullptr;
+    ZEngine::ControlGroup* SendCanvas = nullptr;  // the text field and the send button
+    ZEngine::InputField* SendText = nullptr;
+    ZEngine::SceneObject* Busy = nullptr;  // shown while an answer from Twitter is awaited (optional)
 
     // Reads the consumer key and secret from the build settings.
     Twitter();

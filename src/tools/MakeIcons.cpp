@@ -11,6 +11,8 @@
 
 #include "scene/AppIcon.h"
 
+using namespace ZEngine;
+
 namespace {
 
 struct FreeSurface {

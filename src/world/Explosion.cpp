@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "world/ScrollingObject.h"
 
+using namespace ZEngine;
+
 void Explosion::OnCreate() {
     ScrollingObject = Object().GetComponent<class ScrollingObject>();
     ScrollingObject->SetAtRest(true);

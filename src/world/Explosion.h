@@ -6,7 +6,7 @@
 
 class ScrollingObject;
 
-class Explosion : public Component {
+class Explosion : public ZEngine::Component {
   public:
     // Takes the own ScrollingObject and puts it at rest.
     void OnCreate() override;

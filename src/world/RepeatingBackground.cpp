@@ -4,6 +4,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "world/RunView.h"
 
+using namespace ZEngine;
+
 void RepeatingBackground::OnFirstFrame() {
     // Every tile writes the same value: the strip is made of tiles of one width.
     Run->SetGroundWidth(Object().GetComponent<SpriteRenderer>()->GetSprite()->WorldSize().x);

@@ -9,7 +9,7 @@
 
 class RunView;
 
-class RepeatingBackground : public Component {
+class RepeatingBackground : public ZEngine::Component {
   public:
     RunView* Run = nullptr;  // set by the scene
 

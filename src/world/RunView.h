@@ -4,9 +4,11 @@
 // run that has not begun yet.
 #pragma once
 
+namespace ZEngine {
 class Animator;
 class AudioSource;
 class SceneObject;
+}  // namespace ZEngine
 class ScrollingObject;
 
 // The bounds a wall's height is drawn from, before the level lowers the cap.
@@ -37,10 +39,10 @@ class RunView {
     // Each scrolling object registers once, when it is created, for the run's speed changes.
     virtual void AddScrollingObject(ScrollingObject& obj) = 0;
     // The one wall explosion effect (its animator) and its sound.
-    virtual Animator& BlastEffect() = 0;
-    virtual AudioSource& BlastSound() = 0;
+    virtual ZEngine::Animator& BlastEffect() = 0;
+    virtual ZEngine::AudioSource& BlastSound() = 0;
     // The layer the score pop-ups float on.
-    virtual SceneObject& ScorePopUpLayer() = 0;
+    virtual ZEngine::SceneObject& ScorePopUpLayer() = 0;
 
   protected:
     ~RunView() = default;

@@ -6,6 +6,8 @@
 #include "engine/physics/RigidBody.h"
 #include "world/RunView.h"
 
+using namespace ZEngine;
+
 void ScrollingObject::OnCreate() {
     // Both are scene mistakes that would otherwise only show as a crash at the first speed change.
     Body = Object().GetComponent<RigidBody>();

@@ -9,10 +9,12 @@
 
 #include "engine/core/Component.h"
 
+namespace ZEngine {
 class RigidBody;
+}
 class RunView;
 
-class ScrollingObject : public Component {
+class ScrollingObject : public ZEngine::Component {
   public:
     // Takes the body of the own object and registers with Run. Leaves the body's velocity alone:
     // the object is not at rest and has speed 0 until the first speed change reaches it.
@@ -30,8 +32,8 @@ class ScrollingObject : public Component {
     // Otherwise the body's velocity becomes (speed, 0): the vertical part is cleared.
     void SetScrollSpeed(float speed);
 
-    RunView* Run = nullptr;     // set by the scene
-    RigidBody* Body = nullptr;  // the own object's body, taken at creation
+    RunView* Run = nullptr;              // set by the scene
+    ZEngine::RigidBody* Body = nullptr;  // the own object's body, taken at creation
 
   private:
     bool AtRest_ = false;

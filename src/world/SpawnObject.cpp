@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "world/ScrollingObject.h"
 
+using namespace ZEngine;
+
 void SpawnObject::OnCreate() {
     IsDestroyed_ = true;
     ScrollingObject_ = Object().GetComponent<ScrollingObject>();

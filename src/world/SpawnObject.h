@@ -10,7 +10,7 @@
 
 class ScrollingObject;
 
-class SpawnObject : public Component {
+class SpawnObject : public ZEngine::Component {
   public:
     // Marks the object parked, takes the own ScrollingObject (may be absent) and puts it at rest.
     // Subclasses with a creation step of their own call this first.
@@ -26,11 +26,11 @@ class SpawnObject : public Component {
     // Out of play: true from creation until the first spawn and after every Destroy.
     bool IsDestroyed() const { return IsDestroyed_; }
     // Where Destroy parks the object: its position when it was last spawned.
-    Vec2 Offscreen() const { return Offscreen_; }
+    ZEngine::Vec2 Offscreen() const { return Offscreen_; }
     ScrollingObject* Scroller() const { return ScrollingObject_; }
 
   private:
     bool IsDestroyed_ = true;
-    Vec2 Offscreen_;
+    ZEngine::Vec2 Offscreen_;
     ScrollingObject* ScrollingObject_ = nullptr;  // absent: spawning moves nothing
 };

@@ -9,6 +9,8 @@
 #include "world/RunView.h"
 #include "world/SpawnObject.h"
 
+using namespace ZEngine;
+
 void SpawnPool::OnCreate() {
     if (PoolSize < 0)
         throw std::runtime_error("spawn pool '" + Object().Name() + "': negative PoolSize " +

@@ -18,16 +18,16 @@
 class RunView;
 class SpawnObject;
 
-class SpawnPool : public Component {
+class SpawnPool : public ZEngine::Component {
   public:
-    RunView* Run = nullptr;        // set by the scene; its run gates the timer
-    Vec2 Offscreen;                // parking point of every object the pool makes
-    Event<SpawnEventArgs> Spawn;   // raised after each spawn, handlers in subscription order
-    int PoolSize = 0;              // objects in the ring
-    Scene::Template Prefab;        // must give each object a SpawnObject (or subclass)
-    float SpawnTimeFactor = 1.0f;  // multiplies both bounds; 0: the timer is off
-    float SpawnTimeHigh = 0.0f;    // seconds, before the factor
-    float SpawnTimeLow = 0.0f;     // seconds, before the factor
+    RunView* Run = nullptr;                // set by the scene; its run gates the timer
+    ZEngine::Vec2 Offscreen;               // parking point of every object the pool makes
+    ZEngine::Event<SpawnEventArgs> Spawn;  // raised after each spawn, handlers in subscription order
+    int PoolSize = 0;                      // objects in the ring
+    ZEngine::Scene::Template Prefab;       // must give each object a SpawnObject (or subclass)
+    float SpawnTimeFactor = 1.0f;          // multiplies both bounds; 0: the timer is off
+    float SpawnTimeHigh = 0.0f;            // seconds, before the factor
+    float SpawnTimeLow = 0.0f;             // seconds, before the factor
 
     // Makes the ring (each object's creation step runs at once) and sets the first interval to
     // r1 - r2/2 with two independent draws, so the first spawn may be due at once.

@@ -5,6 +5,8 @@
 #include "engine/physics/RigidBody.h"
 #include "world/RunView.h"
 
+using namespace ZEngine;
+
 namespace {
 constexpr Vec2 ThrowInPoint{10.0f, 5.0f};  // upper right, just outside the view
 constexpr float FallOutY = -6.0f;          // at or below this an item has fallen out

@@ -7,7 +7,9 @@
 
 #include "world/SpawnObject.h"
 
+namespace ZEngine {
 class RigidBody;
+}
 class RunView;
 
 class Target : public SpawnObject {
@@ -31,5 +33,5 @@ class Target : public SpawnObject {
     void PutToRest();
 
   private:
-    RigidBody* Body = nullptr;
+    ZEngine::RigidBody* Body = nullptr;
 };

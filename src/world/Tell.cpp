@@ -4,6 +4,8 @@
 #include "world/RunView.h"
 #include "world/ScrollingObject.h"
 
+using namespace ZEngine;
+
 void Tell::OnCreate() {
     ScrollingObject = Object().GetComponent<class ScrollingObject>();
     ScrollingObject->SetAtRest(true);

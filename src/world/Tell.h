@@ -8,7 +8,7 @@
 class RunView;
 class ScrollingObject;
 
-class Tell : public Component {
+class Tell : public ZEngine::Component {
   public:
     // Takes the own ScrollingObject and puts it at rest.
     void OnCreate() override;

@@ -9,6 +9,8 @@
 #include "world/RunView.h"
 #include "world/ScrollingObject.h"
 
+using namespace ZEngine;
+
 void Wall::Initialize() {
     SpawnObject::Initialize();
     Scored = false;

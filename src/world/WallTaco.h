@@ -5,7 +5,9 @@
 
 #include "world/SpawnObject.h"
 
+namespace ZEngine {
 class PolygonCollider;
+}
 class Wall;
 
 class WallTaco : public SpawnObject {
@@ -13,7 +15,7 @@ class WallTaco : public SpawnObject {
     // Runs the base creation step, then takes the own collider.
     void OnCreate() override;
 
-    PolygonCollider* Collider = nullptr;  // the taco's shape; the character's height test reads it
-    int Points = 0;                       // score value; set by the template
-    class Wall* Wall = nullptr;           // the wall under the taco, set when it is placed
+    ZEngine::PolygonCollider* Collider = nullptr;  // the taco's shape; the character's height test reads it
+    int Points = 0;                                // score value; set by the template
+    class Wall* Wall = nullptr;                    // the wall under the taco, set when it is placed
 };

@@ -8,6 +8,8 @@
 #include "engine/app/Settings.h"
 #include "scene/GameScene.h"
 
+using namespace ZEngine;
+
 TEST(CasualSweep, TheCasualPlayerClearsTheFirstWallInMostSeeds) {
     const std::string dataDir = gametest::ProcessDataDir("zandoro-casual-sweep-");
     int cleared = 0;

@@ -16,6 +16,8 @@
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 
+using namespace ZEngine;
+
 namespace {
 
 using RealScene = gametest::RealGameScene;

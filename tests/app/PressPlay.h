@@ -8,6 +8,6 @@
 
 namespace gametest {
 inline void PressPlay(RealGameScene& scene) {
-    EventSystem::Current()->Click(*scene.engine->GetScene().Find("StartScreen/PlayButton")->GetComponent<Button>());
+    ZEngine::EventSystem::Current()->Click(*scene.engine->GetScene().Find("StartScreen/PlayButton")->GetComponent<ZEngine::Button>());
 }
 }  // namespace gametest

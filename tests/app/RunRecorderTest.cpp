@@ -14,6 +14,8 @@
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 
+using namespace ZEngine;
+
 namespace {
 
 // The game's own scene in a run where nothing spawns by itself; the test brings every wall and

@@ -10,6 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 
+using namespace ZEngine;
+
 namespace {
 
 using Condition = AnimatorCondition;

@@ -18,6 +18,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
+using namespace ZEngine;
+
 namespace {
 
 // Polls until pred holds or a generous deadline passes (no timing is asserted).

@@ -9,6 +9,8 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Scene.h"
 
+using namespace ZEngine;
+
 namespace {
 
 std::shared_ptr<const AudioClip> Silence(double seconds) {

@@ -19,6 +19,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 
+using namespace ZEngine;
+
 namespace {
 
 struct FrameLogVariable {

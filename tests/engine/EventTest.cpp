@@ -5,6 +5,8 @@
 
 #include "engine/core/Event.h"
 
+using namespace ZEngine;
+
 namespace {
 struct Args {
     std::vector<int> calls;

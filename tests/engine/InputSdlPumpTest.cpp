@@ -7,6 +7,8 @@
 #include "engine/input/SdlEventPump.h"
 #include "engine/render/Screen.h"
 
+using namespace ZEngine;
+
 namespace {
 
 class InputSdlPump : public ::testing::Test {

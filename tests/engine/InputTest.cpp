@@ -2,6 +2,8 @@
 
 #include "engine/input/Input.h"
 
+using namespace ZEngine;
+
 namespace {
 
 class InputFrames : public ::testing::Test {

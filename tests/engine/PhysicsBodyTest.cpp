@@ -4,6 +4,8 @@
 
 #include "PhysicsTestSupport.h"
 
+using namespace ZEngine;
+
 namespace {
 constexpr float Dt = Time::FixedStep;
 constexpr float Gravity = 9.81f;

@@ -3,6 +3,8 @@
 
 #include "PhysicsTestSupport.h"
 
+using namespace ZEngine;
+
 namespace {
 
 struct BoundsCase {

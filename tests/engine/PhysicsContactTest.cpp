@@ -2,6 +2,8 @@
 
 #include "PhysicsTestSupport.h"
 
+using namespace ZEngine;
+
 namespace {
 
 using Type = RigidBody::BodyType;

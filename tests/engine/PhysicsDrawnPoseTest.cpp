@@ -23,6 +23,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 
+using namespace ZEngine;
+
 namespace {
 
 // 640 x 90 pixels, camera half height 0.5: 90 pixels a unit, x from -3.56 to 3.56.

@@ -25,12 +25,12 @@ inline void PrintTo(const ContactRecord& r, std::ostream* os) {
 }
 
 // Writes every contact its object hears into a shared log.
-struct ContactLogger : Component {
+struct ContactLogger : ZEngine::Component {
     explicit ContactLogger(std::vector<ContactRecord>* log) : log_(log) {}
-    void OnSolidContact(PolygonCollider& other) override {
+    void OnSolidContact(ZEngine::PolygonCollider& other) override {
         log_->push_back({Object().Name(), other.Object().Name(), false});
     }
-    void OnTriggerContact(PolygonCollider& other) override {
+    void OnTriggerContact(ZEngine::PolygonCollider& other) override {
         log_->push_back({Object().Name(), other.Object().Name(), true});
     }
     std::vector<ContactRecord>* log_;
@@ -39,19 +39,21 @@ struct ContactLogger : Component {
 class PhysicsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Time::Reset();
-        PhysicsWorld::Instance().Reset();
+        ZEngine::Time::Reset();
+        ZEngine::PhysicsWorld::Instance().Reset();
     }
 
     // A box object; no body type means a collider alone (a static body of its own).
-    SceneObject& Box(const std::string& name, Vec2 position, Vec2 size,
-                     std::optional<RigidBody::BodyType> type = RigidBody::BodyType::Dynamic,
-                     bool trigger = false) {
+    ZEngine::SceneObject& Box(
+        const std::string& name, ZEngine::Vec2 position, ZEngine::Vec2 size,
+        std::optional<ZEngine::RigidBody::BodyType> type = ZEngine::RigidBody::BodyType::Dynamic,
+        bool trigger = false) {
         return scene.Instantiate(
-            [&](SceneObject& o) {
+            [&](ZEngine::SceneObject& o) {
                 o.SetPosition(position);
-                if (type) o.AddComponent<RigidBody>(*type);
-                o.AddComponent<PolygonCollider>(PolygonCollider::Box(size), Vec2{}, trigger);
+                if (type) o.AddComponent<ZEngine::RigidBody>(*type);
+                o.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box(size), ZEngine::Vec2{},
+                                                         trigger);
                 o.AddComponent<ContactLogger>(&contacts);
             },
             name);
@@ -59,16 +61,16 @@ class PhysicsTest : public ::testing::Test {
 
     // One physics step as the game loop runs it.
     void Step() {
-        Time::SetInPhysicsStep(true);
+        ZEngine::Time::SetInPhysicsStep(true);
         scene.RunPhysicsStepHooks();
-        PhysicsWorld::Instance().Step();
-        PhysicsWorld::Instance().DispatchContacts();
-        Time::SetInPhysicsStep(false);
+        ZEngine::PhysicsWorld::Instance().Step();
+        ZEngine::PhysicsWorld::Instance().DispatchContacts();
+        ZEngine::Time::SetInPhysicsStep(false);
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) Step();
     }
 
     std::vector<ContactRecord> contacts;
-    Scene scene;
+    ZEngine::Scene scene;
 };

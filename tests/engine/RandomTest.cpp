@@ -6,6 +6,8 @@
 
 #include "engine/core/Random.h"
 
+using namespace ZEngine;
+
 // Seeded runs must draw the same numbers on every build, the browser's included: the integer
 // ranges are drawn by the engine itself. On GCC's standard library they also match what it
 // draws, so seeded desktop runs are the same as before.

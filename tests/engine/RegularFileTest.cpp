@@ -10,6 +10,8 @@
 
 #include "engine/core/RegularFile.h"
 
+using namespace ZEngine;
+
 namespace {
 
 class RegularFileTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
+using namespace ZEngine;
+
 namespace {
 
 Camera& MakeCamera(Scene& scene, Vec2 at, float size, ScreenRect viewport) {

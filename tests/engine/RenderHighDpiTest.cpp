@@ -11,6 +11,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/WindowRenderer.h"
 
+using namespace ZEngine;
+
 // A desktop that scales by 2 gives the window twice as many pixels as it has units: the picture
 // is drawn at the pixels, and the pointer, which SDL reports in units, is scaled up to them.
 

@@ -14,6 +14,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 
+using namespace ZEngine;
+
 namespace {
 
 struct Pixel {

@@ -4,6 +4,8 @@
 
 #include "engine/render/Sprite.h"
 
+using namespace ZEngine;
+
 namespace {
 
 constexpr Color red{1, 0, 0, 1};

@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 
+using namespace ZEngine;
+
 namespace {
 
 struct Recorder : Component {

@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 
+using namespace ZEngine;
+
 namespace {
 
 struct Counter : Component {

@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 
+using namespace ZEngine;
+
 namespace {
 void Frames(Scene& scene, int count, float dt = 0.02f) {
     for (int i = 0; i < count; ++i) {

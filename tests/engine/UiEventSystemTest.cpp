@@ -6,6 +6,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 
+using namespace ZEngine;
+
 namespace {
 
 class UiEvents : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigation.h"
 
+using namespace ZEngine;
+
 namespace {
 
 using FocusNavigation::Direction;

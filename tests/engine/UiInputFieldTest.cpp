@@ -4,6 +4,8 @@
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/InputField.h"
 
+using namespace ZEngine;
+
 namespace {
 
 class UiInputField : public ::testing::Test {

@@ -7,6 +7,8 @@
 #include "engine/render/Fonts.h"
 #include "engine/ui/Label.h"
 
+using namespace ZEngine;
+
 namespace {
 
 // The link ids met walking along a horizontal line of the screen, each change recorded once.

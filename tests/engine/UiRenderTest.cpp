@@ -14,6 +14,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 
+using namespace ZEngine;
+
 namespace {
 
 struct Rgb {

@@ -2,6 +2,8 @@
 
 #include "engine/ui/RichText.h"
 
+using namespace ZEngine;
+
 namespace {
 
 constexpr Color red{1, 0, 0, 1};

@@ -14,20 +14,21 @@
 
 struct UiTestScene {
     UiTestScene() {
-        Screen::SetSize(1280, 720);
-        Input::Reset();
-        Time::Reset();
+        ZEngine::Screen::SetSize(1280, 720);
+        ZEngine::Input::Reset();
+        ZEngine::Time::Reset();
         canvasObject = &scene.CreateObject("Screen");
-        canvas = &canvasObject->AddComponent<Canvas>();
-        events = &scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+        canvas = &canvasObject->AddComponent<ZEngine::Canvas>();
+        events = &scene.CreateObject("EventSystem").AddComponent<ZEngine::EventSystem>();
     }
 
     // A child of parent (default: the canvas) with a rectangle centred at `centre` (lower-left
     // origin) of this size, carrying a T made from args.
     template <class T, class... Args>
-    T& Add(std::string name, Vec2 centre, Vec2 size, SceneObject* parent = nullptr, Args&&... args) {
-        SceneObject& o = scene.CreateObject(std::move(name), parent ? parent : canvasObject);
-        auto& rect = o.AddComponent<UiRect>();
+    T& Add(std::string name, ZEngine::Vec2 centre, ZEngine::Vec2 size, ZEngine::SceneObject* parent = nullptr,
+           Args&&... args) {
+        ZEngine::SceneObject& o = scene.CreateObject(std::move(name), parent ? parent : canvasObject);
+        auto& rect = o.AddComponent<ZEngine::UiRect>();
         rect.SetAnchor({0, 0});
         rect.SetPosition(centre);
         rect.SetSize(size);
@@ -39,19 +40,19 @@ struct UiTestScene {
 
     // One frame of input and UI: apply injected events, then let the event system handle them.
     void Frame() {
-        Time::BeginFrame(1.0f / 60.0f);
-        Input::BeginFrame();
+        ZEngine::Time::BeginFrame(1.0f / 60.0f);
+        ZEngine::Input::BeginFrame();
         events->Process();
     }
 
-    void Tap(Vec2 at) {
-        Input::InjectPointerDown(at);
-        Input::InjectPointerUp(at);
+    void Tap(ZEngine::Vec2 at) {
+        ZEngine::Input::InjectPointerDown(at);
+        ZEngine::Input::InjectPointerUp(at);
         Frame();
     }
 
-    Scene scene;
-    SceneObject* canvasObject = nullptr;
-    Canvas* canvas = nullptr;
-    EventSystem* events = nullptr;
+    ZEngine::Scene scene;
+    ZEngine::SceneObject* canvasObject = nullptr;
+    ZEngine::Canvas* canvas = nullptr;
+    ZEngine::EventSystem* events = nullptr;
 };

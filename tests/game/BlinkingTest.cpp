@@ -7,6 +7,8 @@
 #include "engine/time/Time.h"
 #include "presentation/Blinking.h"
 
+using namespace ZEngine;
+
 namespace {
 
 // A scene with one blinking label, stepped in frames of 10 ms of game time; records the time of

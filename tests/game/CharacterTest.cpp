@@ -5,6 +5,8 @@
 
 #include "WorldTestSupport.h"
 
+using namespace ZEngine;
+
 using gametest::GameTestScene;
 using worldtest::ClearTriggers;
 using worldtest::SetTriggers;

@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 #include "orvane/Dialogs.h"
 
+using namespace ZEngine;
+
 using Orvane::Dialogs;
 
 namespace {

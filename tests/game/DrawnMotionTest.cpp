@@ -15,6 +15,8 @@
 #include "scene/ParallaxLayer.h"
 #include "scene/SceneTuning.h"
 
+using namespace ZEngine;
+
 namespace {
 using gametest::RealGameScene;
 

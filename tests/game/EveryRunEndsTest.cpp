@@ -9,6 +9,8 @@
 #include "RealGameScene.h"
 #include "engine/render/Camera.h"
 
+using namespace ZEngine;
+
 namespace {
 
 using RealScene = gametest::RealGameScene;

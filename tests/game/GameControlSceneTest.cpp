@@ -5,6 +5,8 @@
 
 #include "RealGameScene.h"
 
+using namespace ZEngine;
+
 namespace {
 using RealScene = gametest::RealGameScene;
 std::string DataDir() { return gametest::ProcessDataDir("zandoro-real-scene-"); }

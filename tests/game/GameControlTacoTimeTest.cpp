@@ -4,6 +4,8 @@
 
 #include "GameTestScene.h"
 
+using namespace ZEngine;
+
 using gametest::GameTestScene;
 using gametest::Tuning;
 

@@ -5,6 +5,8 @@
 
 #include "GameTestScene.h"
 
+using namespace ZEngine;
+
 using gametest::GameTestScene;
 using gametest::Tuning;
 

@@ -8,6 +8,8 @@
 
 #include "RealGameScene.h"
 
+using namespace ZEngine;
+
 namespace {
 
 using RealScene = gametest::RealGameScene;

@@ -61,7 +61,7 @@
 namespace gametest {
 
 // Where the pools park their objects: far off to the lower left, apart from one another.
-inline Vec2 ParkingPoint(int pool) { return {-60.0f - 4.0f * static_cast<float>(pool), -30.0f}; }
+inline ZEngine::Vec2 ParkingPoint(int pool) { return {-60.0f - 4.0f * static_cast<float>(pool), -30.0f}; }
 
 struct PoolTuning {
     int size = 3;
@@ -94,49 +94,53 @@ inline Tuning WithControl(std::function<void(GameControl&)> fn) {
     return t;
 }
 
-inline std::shared_ptr<const AudioClip> SilentClip(float seconds) {
-    return AudioClip::Make(
-        std::vector<float>(static_cast<std::size_t>(seconds * AudioClip::DefaultSampleRate), 0.0f));
+inline std::shared_ptr<const ZEngine::AudioClip> SilentClip(float seconds) {
+    return ZEngine::AudioClip::Make(
+        std::vector<float>(static_cast<std::size_t>(seconds * ZEngine::AudioClip::DefaultSampleRate), 0.0f));
 }
 
-inline std::shared_ptr<const Sprite> BoxSprite(float widthUnits, float heightUnits, Color color) {
-    SpriteImage image(static_cast<int>(widthUnits * 10.0f), static_cast<int>(heightUnits * 10.0f));
+inline std::shared_ptr<const ZEngine::Sprite> BoxSprite(float widthUnits, float heightUnits,
+                                                        ZEngine::Color color) {
+    ZEngine::SpriteImage image(static_cast<int>(widthUnits * 10.0f), static_cast<int>(heightUnits * 10.0f));
     image.Clear(color);
-    return Sprite::Make(std::move(image), 10.0f);
+    return ZEngine::Sprite::Make(std::move(image), 10.0f);
 }
 
 // Builds the scene; every reload calls it again with the same tuning and session.
-inline void BuildScene(Scene& scene, const Tuning& tuning, RunSession& session) {
+inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& session) {
     // The controller first: everything that scrolls registers with it when created.
-    SceneObject& controlObject = scene.CreateObject("GameControl");
+    ZEngine::SceneObject& controlObject = scene.CreateObject("GameControl");
     GameControl& control = controlObject.AddComponent<GameControl>();
     control.Session = &session;
     control.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
     RunView& runView = control;
     if (tuning.control) tuning.control(control);
-    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    scene.CreateObject("EventSystem").AddComponent<ZEngine::EventSystem>();
 
     // Ground and character.
-    SceneObject& platform = scene.CreateObject("Platform");
+    ZEngine::SceneObject& platform = scene.CreateObject("Platform");
     // Box2D keeps shapes a skin apart (about 0.015 here): with the platform's top 0.518 below the
     // character's centre, the character settles a hair below its start, that is at or under
     // MinYPosition, so it counts as standing on the ground.
     platform.SetPosition({0.0f, tuning.characterY - 1.018f});
-    platform.AddComponent<RigidBody>(RigidBody::BodyType::Static);
-    platform.AddComponent<PolygonCollider>(PolygonCollider::Box({80.0f, 1.0f}));
+    platform.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Static);
+    platform.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({80.0f, 1.0f}));
 
-    SceneObject& characterObject = scene.CreateObject("Character");
+    ZEngine::SceneObject& characterObject = scene.CreateObject("Character");
     characterObject.SetPosition({-5.0f, tuning.characterY});
-    auto& body = characterObject.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
+    auto& body = characterObject.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Dynamic);
     body.SetFixedRotation(true);
-    characterObject.AddComponent<SpriteRenderer>(BoxSprite(0.8f, 1.0f, Color::White()));
-    auto& anim = characterObject.AddComponent<Animator>();
+    characterObject.AddComponent<ZEngine::SpriteRenderer>(BoxSprite(0.8f, 1.0f, ZEngine::Color::White()));
+    auto& anim = characterObject.AddComponent<ZEngine::Animator>();
     for (const char* b : {"IsJumping", "InTacoTime", "PlayedFireball"}) anim.AddBool(b);
     for (const char* t : {"Run", "Jump", "RunHappy", "JumpHappy", "Flip", "Die"}) anim.AddTrigger(t);
-    anim.AddState({"Run", {BoxSprite(0.8f, 1.0f, Color::White())}});
-    auto& run = characterObject.AddComponent<PolygonCollider>(PolygonCollider::Box({0.8f, 1.0f}));
-    auto& jump = characterObject.AddComponent<PolygonCollider>(PolygonCollider::Box({0.8f, 0.8f}));
-    auto& die = characterObject.AddComponent<PolygonCollider>(PolygonCollider::Box({1.0f, 0.6f}));
+    anim.AddState({"Run", {BoxSprite(0.8f, 1.0f, ZEngine::Color::White())}});
+    auto& run =
+        characterObject.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({0.8f, 1.0f}));
+    auto& jump =
+        characterObject.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({0.8f, 0.8f}));
+    auto& die =
+        characterObject.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({1.0f, 0.6f}));
     jump.SetEnabled(false);
     die.SetEnabled(false);
     Character& character = characterObject.AddComponent<Character>();
@@ -148,18 +152,18 @@ inline void BuildScene(Scene& scene, const Tuning& tuning, RunSession& session) 
 
     // Two ground tiles of width 20, edge to edge.
     for (int i = 0; i < 2; ++i) {
-        SceneObject& tile = scene.CreateObject("Ground" + std::to_string(i));
+        ZEngine::SceneObject& tile = scene.CreateObject("Ground" + std::to_string(i));
         tile.SetPosition({20.0f * static_cast<float>(i), tuning.characterY - 2.0f});
-        tile.AddComponent<SpriteRenderer>(BoxSprite(20.0f, 1.0f, Color::Green()));
-        tile.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+        tile.AddComponent<ZEngine::SpriteRenderer>(BoxSprite(20.0f, 1.0f, ZEngine::Color::Green()));
+        tile.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Kinematic);
         tile.AddComponent<ScrollingObject>().Run = &runView;
         tile.AddComponent<RepeatingBackground>().Run = &runView;
     }
 
     // Pools.
     int poolIndex = 0;
-    auto makePool = [&](const char* name, const PoolTuning& t, Scene::Template prefab) {
-        SceneObject& object = scene.CreateObject(name);
+    auto makePool = [&](const char* name, const PoolTuning& t, ZEngine::Scene::Template prefab) {
+        ZEngine::SceneObject& object = scene.CreateObject(name);
         auto& pool = object.AddComponent<SpawnPool>();
         pool.Run = &runView;
         pool.PoolSize = t.size;
@@ -171,11 +175,12 @@ inline void BuildScene(Scene& scene, const Tuning& tuning, RunSession& session) 
         return &pool;
     };
     auto target = [&runView](int points, bool taco) {
-        return [points, taco, &runView](SceneObject& o) {
+        return [points, taco, &runView](ZEngine::SceneObject& o) {
             if (taco) o.SetTag("Taco");
-            auto& b = o.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
+            auto& b = o.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Dynamic);
             b.SetMass(1.0f);
-            o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.6f, 0.6f}), Vec2{}, true);
+            o.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({0.6f, 0.6f}),
+                                                     ZEngine::Vec2{}, true);
             o.AddComponent<ScrollingObject>().Run = &runView;
             auto& item = o.AddComponent<Target>();
             item.Points = points;
@@ -189,46 +194,52 @@ inline void BuildScene(Scene& scene, const Tuning& tuning, RunSession& session) 
     control.Cheeses = makePool("Cheeses", tuning.items, target(50, false));
     control.Tacos = makePool("Tacos", tuning.tacos, target(100, true));
     control.TacoTimeTacos = makePool("TacoTimeTacos", tuning.tacoTimeTacos, target(200, true));
-    control.Walls = makePool("Walls", tuning.walls, [&runView](SceneObject& o) {
-        o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
-        o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.8f, 6.0f}), Vec2{0.0f, -3.0f});
-        o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.2f, 12.0f}), Vec2{1.5f, 0.0f}, true);
+    control.Walls = makePool("Walls", tuning.walls, [&runView](ZEngine::SceneObject& o) {
+        o.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Kinematic);
+        o.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({0.8f, 6.0f}),
+                                                 ZEngine::Vec2{0.0f, -3.0f});
+        o.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({0.2f, 12.0f}),
+                                                 ZEngine::Vec2{1.5f, 0.0f}, true);
         o.AddComponent<ScrollingObject>().Run = &runView;
         o.AddComponent<Wall>().Run = &runView;
     });
-    control.WallTacos = makePool("WallTacos", tuning.wallTacos, [&runView](SceneObject& o) {
+    control.WallTacos = makePool("WallTacos", tuning.wallTacos, [&runView](ZEngine::SceneObject& o) {
         o.SetTag("Taco");
-        o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
-        o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.6f, 0.6f}), Vec2{}, true);
+        o.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Kinematic);
+        o.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({0.6f, 0.6f}), ZEngine::Vec2{},
+                                                 true);
         o.AddComponent<ScrollingObject>().Run = &runView;
         o.AddComponent<WallTaco>().Points = 500;
     });
-    control.ScoreTexts = makePool("ScoreTexts", tuning.scoreTexts, [&runView](SceneObject& o) {
-        o.AddComponent<UiRect>(Vec2{}, Vec2{200.0f, 40.0f});
-        o.AddComponent<Label>("0");
+    control.ScoreTexts = makePool("ScoreTexts", tuning.scoreTexts, [&runView](ZEngine::SceneObject& o) {
+        o.AddComponent<ZEngine::UiRect>(ZEngine::Vec2{}, ZEngine::Vec2{200.0f, 40.0f});
+        o.AddComponent<ZEngine::Label>("0");
         o.AddComponent<ScoringText>().Run = &runView;
     });
 
     // Marker, explosion, death effects.
-    SceneObject& tell = scene.CreateObject("Tell");
+    ZEngine::SceneObject& tell = scene.CreateObject("Tell");
     tell.SetPosition({0.0f, 2.0f});
-    control.Tell = &tell.AddComponent<SpriteRenderer>(BoxSprite(0.5f, 0.5f, Color::Red()));
-    tell.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+    control.Tell = &tell.AddComponent<ZEngine::SpriteRenderer>(BoxSprite(0.5f, 0.5f, ZEngine::Color::Red()));
+    tell.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Kinematic);
     tell.AddComponent<ScrollingObject>().Run = &runView;
     tell.AddComponent<Tell>().Run = &runView;
     tell.SetActive(false);
 
-    SceneObject& explosion = scene.CreateObject("Explosion");
+    ZEngine::SceneObject& explosion = scene.CreateObject("Explosion");
     explosion.SetPosition({0.0f, -2.0f});
-    explosion.AddComponent<SpriteRenderer>(BoxSprite(1.0f, 1.0f, Color::Red()));
-    auto& blast = explosion.AddComponent<Animator>();
+    explosion.AddComponent<ZEngine::SpriteRenderer>(BoxSprite(1.0f, 1.0f, ZEngine::Color::Red()));
+    auto& blast = explosion.AddComponent<ZEngine::Animator>();
     control.Explosion = &blast;
-    explosion.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+    explosion.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Kinematic);
     explosion.AddComponent<ScrollingObject>().Run = &runView;
     auto& effect = explosion.AddComponent<Explosion>();
-    blast.AddState({"Idle", {BoxSprite(1.0f, 1.0f, Color::Clear())}});
-    AnimationState boom{
-        "Explosion", {BoxSprite(1.0f, 1.0f, Color::Red()), BoxSprite(1.2f, 1.2f, Color::Red())}, 8.0f, false};
+    blast.AddState({"Idle", {BoxSprite(1.0f, 1.0f, ZEngine::Color::Clear())}});
+    ZEngine::AnimationState boom{
+        "Explosion",
+        {BoxSprite(1.0f, 1.0f, ZEngine::Color::Red()), BoxSprite(1.2f, 1.2f, ZEngine::Color::Red())},
+        8.0f,
+        false};
     boom.onEnd = [&effect] { effect.OnEnd(); };
     blast.AddState(std::move(boom));
     explosion.SetActive(false);
@@ -239,8 +250,8 @@ inline void BuildScene(Scene& scene, const Tuning& tuning, RunSession& session) 
     control.Confusion->SetActive(false);
 
     // Sounds: each source on its own object; the sets get two or three clips each.
-    auto source = [&](const char* name, std::shared_ptr<const AudioClip> clip, bool loop) {
-        auto& s = scene.CreateObject(name).AddComponent<AudioSource>(std::move(clip));
+    auto source = [&](const char* name, std::shared_ptr<const ZEngine::AudioClip> clip, bool loop) {
+        auto& s = scene.CreateObject(name).AddComponent<ZEngine::AudioSource>(std::move(clip));
         s.SetLoop(loop);
         return &s;
     };
@@ -260,23 +271,23 @@ inline void BuildScene(Scene& scene, const Tuning& tuning, RunSession& session) 
     fill(control.TacoTimeSounds, "TacoTimeSounds", tuning.tacoTimeSoundSeconds, 2);
 
     // The in-run display: labels along the top, controls at the top right.
-    SceneObject& display = scene.CreateObject("RunDisplay");
-    display.AddComponent<Canvas>();
+    ZEngine::SceneObject& display = scene.CreateObject("RunDisplay");
+    display.AddComponent<ZEngine::Canvas>();
     control.RunDisplay = &display;
-    auto label = [&](const char* name, Vec2 at) -> SceneObject& {
-        SceneObject& o = scene.CreateObject(name, &display);
-        o.AddComponent<UiRect>(at, Vec2{300.0f, 40.0f});
-        o.AddComponent<Label>("");
+    auto label = [&](const char* name, ZEngine::Vec2 at) -> ZEngine::SceneObject& {
+        ZEngine::SceneObject& o = scene.CreateObject(name, &display);
+        o.AddComponent<ZEngine::UiRect>(at, ZEngine::Vec2{300.0f, 40.0f});
+        o.AddComponent<ZEngine::Label>("");
         return o;
     };
-    control.ScoreText = label("ScoreText", {-450.0f, 330.0f}).GetComponent<Label>();
-    control.LevelText = label("LevelText", {-100.0f, 330.0f}).GetComponent<Label>();
-    SceneObject& highScore = label("HighScoreText", {250.0f, 330.0f});
+    control.ScoreText = label("ScoreText", {-450.0f, 330.0f}).GetComponent<ZEngine::Label>();
+    control.LevelText = label("LevelText", {-100.0f, 330.0f}).GetComponent<ZEngine::Label>();
+    ZEngine::SceneObject& highScore = label("HighScoreText", {250.0f, 330.0f});
     highScore.AddComponent<Blinking>().IsActiveWhenNotBlinking = true;
-    control.HighScoreText = highScore.GetComponent<Label>();
-    control.ShareText = label("ShareText", {0.0f, -330.0f}).GetComponent<Label>();
-    auto blinking = [&](const char* name, Vec2 at) {
-        SceneObject& o = label(name, at);
+    control.HighScoreText = highScore.GetComponent<ZEngine::Label>();
+    control.ShareText = label("ShareText", {0.0f, -330.0f}).GetComponent<ZEngine::Label>();
+    auto blinking = [&](const char* name, ZEngine::Vec2 at) {
+        ZEngine::SceneObject& o = label(name, at);
         auto& b = o.AddComponent<Blinking>();
         o.SetActive(false);
         return &b;
@@ -284,10 +295,10 @@ inline void BuildScene(Scene& scene, const Tuning& tuning, RunSession& session) 
     control.NewHighScoreText = blinking("NewHighScoreText", {0.0f, 200.0f});
     control.NewLevelText = blinking("NewLevelText", {0.0f, 150.0f});
     control.InTacoTimeText = blinking("InTacoTimeText", {0.0f, 100.0f});
-    auto button = [&](const char* name, Vec2 at, std::function<void()> click) {
-        SceneObject& o = scene.CreateObject(name, &display);
-        o.AddComponent<UiRect>(at, Vec2{60.0f, 60.0f});
-        auto& b = o.AddComponent<Button>();
+    auto button = [&](const char* name, ZEngine::Vec2 at, std::function<void()> click) {
+        ZEngine::SceneObject& o = scene.CreateObject(name, &display);
+        o.AddComponent<ZEngine::UiRect>(at, ZEngine::Vec2{60.0f, 60.0f});
+        auto& b = o.AddComponent<ZEngine::Button>();
         b.OnClick(std::move(click));
         return &b;
     };
@@ -299,12 +310,12 @@ inline void BuildScene(Scene& scene, const Tuning& tuning, RunSession& session) 
     control.PlayButton->Object().SetActive(false);
     control.UnmuteButton->Object().SetActive(false);
     control.ScoreCanvas = &scene.CreateObject("ScoreCanvas");
-    control.ScoreCanvas->AddComponent<Canvas>();
+    control.ScoreCanvas->AddComponent<ZEngine::Canvas>();
 
     // Screens, hidden until pushed.
-    auto screen = [&](const char* name) -> SceneObject* {
-        SceneObject& o = scene.CreateObject(name);
-        o.AddComponent<Canvas>().SetSortOrder(10);
+    auto screen = [&](const char* name) -> ZEngine::SceneObject* {
+        ZEngine::SceneObject& o = scene.CreateObject(name);
+        o.AddComponent<ZEngine::Canvas>().SetSortOrder(10);
         o.SetActive(false);
         return &o;
     };
@@ -315,22 +326,22 @@ inline void BuildScene(Scene& scene, const Tuning& tuning, RunSession& session) 
     control.RestartScreen = screen("RestartScreen");
     auto& restart = control.RestartScreen->AddComponent<Restart>();
     restart.Control = &control;
-    SceneObject& restartText = scene.CreateObject("Text", control.RestartScreen);
-    restart.Text = &restartText.AddComponent<Label>("");
-    SceneObject& restartButton = scene.CreateObject("RestartButton", control.RestartScreen);
-    restartButton.AddComponent<UiRect>(Vec2{0.0f, -250.0f}, Vec2{200.0f, 60.0f});
-    restartButton.AddComponent<Button>().OnClick([&control] { control.Restart(); });
-    SceneObject& playButton = scene.CreateObject("PlayButton", control.StartScreen);
-    playButton.AddComponent<UiRect>(Vec2{0.0f, 0.0f}, Vec2{200.0f, 60.0f});
-    playButton.AddComponent<Button>().OnClick([&control] {
+    ZEngine::SceneObject& restartText = scene.CreateObject("Text", control.RestartScreen);
+    restart.Text = &restartText.AddComponent<ZEngine::Label>("");
+    ZEngine::SceneObject& restartButton = scene.CreateObject("RestartButton", control.RestartScreen);
+    restartButton.AddComponent<ZEngine::UiRect>(ZEngine::Vec2{0.0f, -250.0f}, ZEngine::Vec2{200.0f, 60.0f});
+    restartButton.AddComponent<ZEngine::Button>().OnClick([&control] { control.Restart(); });
+    ZEngine::SceneObject& playButton = scene.CreateObject("PlayButton", control.StartScreen);
+    playButton.AddComponent<ZEngine::UiRect>(ZEngine::Vec2{0.0f, 0.0f}, ZEngine::Vec2{200.0f, 60.0f});
+    playButton.AddComponent<ZEngine::Button>().OnClick([&control] {
         control.Dialogs->Pop();
         control.BeginGame();
     });
 
     for (int i = 0; i < tuning.extraScrollers; ++i) {
-        SceneObject& o = scene.CreateObject("Scroller" + std::to_string(i));
+        ZEngine::SceneObject& o = scene.CreateObject("Scroller" + std::to_string(i));
         o.SetPosition({-40.0f, 10.0f + static_cast<float>(i)});
-        o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+        o.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Kinematic);
         o.AddComponent<ScrollingObject>().Run = &runView;
     }
 }
@@ -350,10 +361,10 @@ class GameTestScene : public scenetest::EngineTestScene {
         dataDir_ = dir.string();
         UseEmptyDataDirectory(dataDir_);
         for (auto [level, score] : tuning_.scores) Scores::Add(level, score);
-        EngineOptions options;
+        ZEngine::EngineOptions options;
         options.headless = true;
         options.render = false;
-        Start(options, [this](Scene& scene) { BuildScene(scene, tuning_, session_); });
+        Start(options, [this](ZEngine::Scene& scene) { BuildScene(scene, tuning_, session_); });
     }
     ~GameTestScene() { ShutDown(); }
 
@@ -366,7 +377,7 @@ class GameTestScene : public scenetest::EngineTestScene {
 
     // Runs frames until pred holds; false when it did not within maxSeconds of unscaled time.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 30.0) {
-        const int frames = static_cast<int>(maxSeconds / Engine::HeadlessFrame);
+        const int frames = static_cast<int>(maxSeconds / ZEngine::Engine::HeadlessFrame);
         for (int i = 0; i < frames; ++i) {
             if (pred()) return true;
             Frame();
@@ -377,15 +388,15 @@ class GameTestScene : public scenetest::EngineTestScene {
     void StartRun() {
         if (!session_.GameStarted) {
             Frame();  // the controller's first frame shows the start screen
-            EventSystem::Current()->Click(Get<Button>("StartScreen/PlayButton"));
+            ZEngine::EventSystem::Current()->Click(Get<ZEngine::Button>("StartScreen/PlayButton"));
         }
         Frame();
     }
     // A tap in the middle of the screen, away from every control: pressed and released in the
     // next frame.
-    static void Tap(Vec2 at = {Screen::Width() * 0.5f, Screen::Height() * 0.35f}) {
-        Input::InjectPointerDown(at);
-        Input::InjectPointerUp(at);
+    static void Tap(ZEngine::Vec2 at = {ZEngine::Screen::Width() * 0.5f, ZEngine::Screen::Height() * 0.35f}) {
+        ZEngine::Input::InjectPointerDown(at);
+        ZEngine::Input::InjectPointerUp(at);
     }
 
   private:

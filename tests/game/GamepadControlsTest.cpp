@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
+using namespace ZEngine;
+
 namespace {
 
 // A pad made by SDL's virtual joystick, seen by the game as any plugged-in game controller.

@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "screens/Start.h"
 
+using namespace ZEngine;
+
 namespace {
 
 struct KeyboardScene : ::testing::Test {

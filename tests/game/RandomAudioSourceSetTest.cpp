@@ -11,6 +11,8 @@
 #include "orvane/Extensions.h"
 #include "presentation/RandomAudioSourceSet.h"
 
+using namespace ZEngine;
+
 namespace {
 
 struct SoundSetTest : ::testing::Test {

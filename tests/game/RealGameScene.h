@@ -12,18 +12,18 @@
 namespace gametest {
 
 struct RealGameScene {
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<ZEngine::Engine> engine;
 
-    static EngineOptions Headless() {
-        EngineOptions options;
+    static ZEngine::EngineOptions Headless() {
+        ZEngine::EngineOptions options;
         options.headless = true;
         options.render = false;
         return options;
     }
 
-    explicit RealGameScene(const std::string& dataDir, const EngineOptions& options = Headless()) {
+    explicit RealGameScene(const std::string& dataDir, const ZEngine::EngineOptions& options = Headless()) {
         UseEmptyDataDirectory(dataDir);
-        engine = std::make_unique<Engine>(options);
+        engine = std::make_unique<ZEngine::Engine>(options);
         engine->Start({GameScene::Builder()});
     }
     GameControl& Control() { return *engine->GetScene().FindComponent<GameControl>(); }

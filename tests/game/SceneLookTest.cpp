@@ -14,6 +14,8 @@
 #include "scene/ParallaxLayer.h"
 #include "scene/SceneSounds.h"
 
+using namespace ZEngine;
+
 namespace {
 
 // The real game scene, headless, with the help pictures on its help screen.

@@ -7,6 +7,8 @@
 
 #include "WorldTestSupport.h"
 
+using namespace ZEngine;
+
 using gametest::GameTestScene;
 using worldtest::QuietTuning;
 

@@ -22,12 +22,12 @@ inline constexpr const char* CharacterTriggers[] = {"Run", "Jump", "RunHappy", "
 
 // Clears every trigger of the character's animator, so a test sees only what fires next (the
 // test scene's animator has no transitions that would use them up).
-inline void ClearTriggers(Animator& a) {
+inline void ClearTriggers(ZEngine::Animator& a) {
     for (const char* name : CharacterTriggers) a.ResetTrigger(name);
 }
 
 // The triggers that are set now, in the order above, joined by spaces.
-inline std::string SetTriggers(const Animator& a) {
+inline std::string SetTriggers(const ZEngine::Animator& a) {
     std::string set;
     for (const char* name : CharacterTriggers) {
         if (!a.IsTriggerSet(name)) continue;
@@ -39,7 +39,7 @@ inline std::string SetTriggers(const Animator& a) {
 
 // Positions of objects under a parent pass through parent-relative arithmetic: equal to a few
 // float steps.
-inline ::testing::AssertionResult Near(Vec2 a, Vec2 b, float tolerance = 1e-4f) {
+inline ::testing::AssertionResult Near(ZEngine::Vec2 a, ZEngine::Vec2 b, float tolerance = 1e-4f) {
     if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()

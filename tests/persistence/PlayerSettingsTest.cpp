@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "persistence/PlayerSettings.h"
 
+using namespace ZEngine;
+
 namespace {
 
 void PutFile(const std::string& path, const std::string& bytes) {

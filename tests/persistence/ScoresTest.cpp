@@ -14,6 +14,8 @@
 #include "orvane/Utility.h"
 #include "persistence/Scores.h"
 
+using namespace ZEngine;
+
 namespace {
 
 using Rows = std::vector<SavedScore>;

@@ -11,6 +11,8 @@
 #include "engine/render/Screen.h"
 #include "presentation/FixedAspectRatio.h"
 
+using namespace ZEngine;
+
 namespace {
 
 // A scene with a main camera, on a screen of the given size; the screen size is restored after.

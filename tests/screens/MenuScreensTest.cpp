@@ -12,6 +12,8 @@
 #include "screens/About.h"
 #include "screens/Restart.h"
 
+using namespace ZEngine;
+
 using screentest::ScreenTestScene;
 using screentest::TempDir;
 

@@ -11,6 +11,8 @@
 #include "engine/ui/UiElement.h"
 #include "screens/Restart.h"
 
+using namespace ZEngine;
+
 using screentest::ScreenTestScene;
 using screentest::TempDir;
 

@@ -62,8 +62,8 @@ class TempDir {
 };
 
 struct SceneOptions {
-    int width = Screen::DefaultWidth;
-    int height = Screen::DefaultHeight;
+    int width = ZEngine::Screen::DefaultWidth;
+    int height = ZEngine::Screen::DefaultHeight;
     bool render = false;  // draw frames (layout reads sizes either way)
 };
 
@@ -71,7 +71,7 @@ class ScreenTestScene : public scenetest::EngineTestScene {
   public:
     explicit ScreenTestScene(const std::string& dataDir, SceneOptions options = {}) {
         scenetest::UseDataDirectoryAndSeed(dataDir, 4242);
-        EngineOptions engine;
+        ZEngine::EngineOptions engine;
         engine.headless = true;
         engine.render = options.render;
         engine.width = options.width;
@@ -80,9 +80,9 @@ class ScreenTestScene : public scenetest::EngineTestScene {
     }
     ~ScreenTestScene() { ShutDown(); }
 
-    EventSystem& Events() { return *EventSystem::Current(); }
+    ZEngine::EventSystem& Events() { return *ZEngine::EventSystem::Current(); }
     bool Shown(const std::string& path) { return Find(path).IsActive(); }
-    std::string Text(const std::string& path) { return Get<Label>(path).Text(); }
+    std::string Text(const std::string& path) { return Get<ZEngine::Label>(path).Text(); }
 
     // Runs frames until pred holds or wallSeconds of real time have passed; whether it held.
     bool RunUntil(const std::function<bool()>& pred, double wallSeconds = 20.0) {
@@ -97,7 +97,7 @@ class ScreenTestScene : public scenetest::EngineTestScene {
 
     // Clicks the button at path through the event system, then lets a frame pass.
     void Click(const std::string& path) {
-        Events().Click(Get<Button>(path));
+        Events().Click(Get<ZEngine::Button>(path));
         Frame();
     }
     // The start screen's first frame, then play: a run in progress.
@@ -115,9 +115,9 @@ class ScreenTestScene : public scenetest::EngineTestScene {
 };
 
 // A press and release of the primary pointer at a screen point, handled in the next frame.
-inline void InjectClick(Vec2 at) {
-    Input::InjectPointerDown(at);
-    Input::InjectPointerUp(at);
+inline void InjectClick(ZEngine::Vec2 at) {
+    ZEngine::Input::InjectPointerDown(at);
+    ZEngine::Input::InjectPointerUp(at);
 }
 
 }  // namespace screentest

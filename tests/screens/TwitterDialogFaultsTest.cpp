@@ -17,6 +17,8 @@
 #include "orvane/twitter/API.h"
 #include "screens/Twitter.h"
 
+using namespace ZEngine;
+
 using nlohmann::json;
 namespace API = Orvane::Twitter::API;
 using screentest::ScreenTestScene;

@@ -19,6 +19,8 @@
 #include "orvane/twitter/API.h"
 #include "screens/Twitter.h"
 
+using namespace ZEngine;
+
 using nlohmann::json;
 namespace Utility = Orvane::Utility;
 using Orvane::Twitter::AccessTokenResponse;

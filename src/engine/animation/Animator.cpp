@@ -8,6 +8,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 
+namespace ZEngine {
+
 namespace {
 // A very long frame could cross many loops; a few passes are enough to stay in step.
 constexpr int MaxCyclesPerAdvance = 8;
@@ -199,3 +201,5 @@ void Animator::ShowFrame() {
     frame_ = frame;
     if (renderer_) renderer_->SetSprite(state.frames[static_cast<std::size_t>(frame)]);
 }
+
+}  // namespace ZEngine

@@ -21,6 +21,8 @@
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 
+namespace ZEngine {
+
 class SpriteRenderer;
 
 struct AnimationState {
@@ -139,3 +141,5 @@ class Animator : public Component {
     bool startPending_ = false;  // the current clip's start callback is still to run
     bool ended_ = false;
 };
+
+}  // namespace ZEngine

@@ -20,6 +20,8 @@
 
 extern char** environ;
 
+namespace ZEngine {
+
 namespace {
 std::vector<pid_t>& BrowserProcesses() {
     static std::vector<pid_t> pids;
@@ -113,3 +115,5 @@ std::string Application::PersistentDataPath() {
 void Application::NotifyPause(bool paused) {
     if (Scene* scene = Scene::Current()) scene->BroadcastApplicationPause(paused);
 }
+
+}  // namespace ZEngine

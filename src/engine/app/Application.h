@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace ZEngine {
+
 class Application {
 public:
     // Asks the game loop to stop after this frame.
@@ -41,3 +43,5 @@ private:
     static inline bool editor_ = false;
     static inline bool headless_ = false;
 };
+
+}  // namespace ZEngine

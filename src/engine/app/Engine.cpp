@@ -21,6 +21,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 
+namespace ZEngine {
+
 Engine::Engine(const EngineOptions& options) : options_(options) {
     if (!std::isfinite(options.frameRate) || !(options.frameRate > 0.0f))
         throw std::invalid_argument("the frame rate must be a finite number above 0, got " +
@@ -170,3 +172,5 @@ void Engine::Screenshot(const std::string& path) {
 }
 
 void Engine::ToggleFullscreen() { renderer_->ToggleFullscreen(); }
+
+}  // namespace ZEngine

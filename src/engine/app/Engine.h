@@ -24,6 +24,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
+
 class Renderer;
 
 struct EngineOptions {
@@ -99,3 +101,5 @@ private:
     const void* loggedBody_ = nullptr;  // the body whose motion was logged last, if any
     Vec2 loggedTravel_;                 // its drawn position less code's moves, then
 };
+
+}  // namespace ZEngine

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace ZEngine {
+
 class MainLoop {
 public:
     using Frame = std::function<bool()>;    // runs one frame; false ends the loop
@@ -16,3 +18,5 @@ public:
     // out of a frame reaches the caller on the desktop; in a browser it ends the loop with status 1.
     static int Run(const Frame& frame, const Finished& finished);
 };
+
+}  // namespace ZEngine

@@ -4,6 +4,8 @@
 
 #include "BuildSettings.h"
 
+namespace ZEngine {
+
 namespace {
 std::string EnvOr(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
@@ -39,3 +41,5 @@ std::string Settings::SourcePage() { return EnvOr("ZANDORO_SOURCE_PAGE", BuildSe
 std::string Settings::SupportPage() { return EnvOr("ZANDORO_SUPPORT_PAGE", BuildSettings::SupportPage); }
 bool Settings::FacebookEnabled() { return EnvOr("ZANDORO_FACEBOOK", "on") != "off"; }
 std::string Settings::FacebookAppId() { return EnvOr("ZANDORO_FACEBOOK_APP_ID", BuildSettings::FacebookAppId); }
+
+}  // namespace ZEngine

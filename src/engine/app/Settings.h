@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace ZEngine {
+
 class Settings {
 public:
     static std::string DataDirectory();
@@ -36,3 +38,5 @@ public:
 private:
     static inline std::optional<std::string> dataDirOverride_;
 };
+
+}  // namespace ZEngine

@@ -8,6 +8,8 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 
+namespace ZEngine {
+
 void Audio::Install(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);
     ++generation_;
@@ -50,3 +52,5 @@ AudioBackend& Audio::Backend() {
 }
 
 bool Audio::IsSilent() { return silent_; }
+
+}  // namespace ZEngine

@@ -9,6 +9,8 @@
 
 #include "engine/audio/AudioBackend.h"
 
+namespace ZEngine {
+
 class Audio {
   public:
     // Replaces any backend: SDL_mixer unless headless or no device opens, else null.
@@ -31,3 +33,5 @@ class Audio {
     static inline unsigned generation_ = 0;
     static inline bool silent_ = true;
 };
+
+}  // namespace ZEngine

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace ZEngine {
+
 class AudioClip;
 
 class AudioBackend {
@@ -40,3 +42,5 @@ class AudioBackend {
     // Once per frame with the unscaled frame time.
     virtual void Update(float unscaledSeconds) = 0;
 };
+
+}  // namespace ZEngine

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace ZEngine {
+
 AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate)
     : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {
     if (channels != 1 && channels != 2)
@@ -22,3 +24,5 @@ AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate)
 std::shared_ptr<const AudioClip> AudioClip::Make(std::vector<float> samples, int channels, int sampleRate) {
     return std::make_shared<const AudioClip>(std::move(samples), channels, sampleRate);
 }
+
+}  // namespace ZEngine

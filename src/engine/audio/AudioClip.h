@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace ZEngine {
+
 class AudioClip {
   public:
     static constexpr int DefaultSampleRate = 44100;
@@ -34,3 +36,5 @@ class AudioClip {
     int channels_;
     int sampleRate_;
 };
+
+}  // namespace ZEngine

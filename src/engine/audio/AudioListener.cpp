@@ -5,6 +5,8 @@
 
 #include "engine/audio/Audio.h"
 
+namespace ZEngine {
+
 void AudioListener::SetVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     Audio::Backend().SetListenerVolume(volume_);
@@ -14,3 +16,5 @@ void AudioListener::SetPause(bool paused) {
     paused_ = paused;
     Audio::Backend().SetGlobalPause(paused);
 }
+
+}  // namespace ZEngine

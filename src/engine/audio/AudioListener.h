@@ -3,6 +3,8 @@
 // Both are static: they survive scene reloads and apply to sources made later.
 #pragma once
 
+namespace ZEngine {
+
 class AudioListener {
   public:
     // Clamped to [0, 1]; a non-number counts as 0.
@@ -16,3 +18,5 @@ class AudioListener {
     static inline float volume_ = 1.0f;
     static inline bool paused_ = false;
 };
+
+}  // namespace ZEngine

@@ -5,6 +5,8 @@
 
 #include "engine/audio/Audio.h"
 
+namespace ZEngine {
+
 AudioSource::~AudioSource() {
     if (HasVoice()) Audio::Backend().DestroyVoice(voice_);
 }
@@ -61,3 +63,5 @@ void AudioSource::SetVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     if (HasVoice()) Audio::Backend().SetVolume(voice_, volume_);
 }
+
+}  // namespace ZEngine

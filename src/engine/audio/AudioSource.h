@@ -12,6 +12,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
+namespace ZEngine {
+
 class AudioSource : public Component {
   public:
     AudioSource() = default;
@@ -55,3 +57,5 @@ class AudioSource : public Component {
     float volume_ = 1.0f;
     bool loop_ = false;
 };
+
+}  // namespace ZEngine

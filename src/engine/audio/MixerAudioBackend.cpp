@@ -12,6 +12,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
+namespace ZEngine {
+
 MixerAudioBackend::MixerAudioBackend() {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -206,3 +208,5 @@ void MixerAudioBackend::SetGlobalPause(bool paused) {
 void MixerAudioBackend::Update(float) {
     // SDL_mixer runs on its own thread; the device keeps time itself.
 }
+
+}  // namespace ZEngine

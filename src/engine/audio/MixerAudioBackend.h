@@ -12,6 +12,8 @@
 
 struct Mix_Chunk;
 
+namespace ZEngine {
+
 class MixerAudioBackend : public AudioBackend {
   public:
     static constexpr int Frequency = 44100;
@@ -69,3 +71,5 @@ class MixerAudioBackend : public AudioBackend {
     int deviceChannels_ = 0;
     bool ownsSubsystem_ = false;
 };
+
+}  // namespace ZEngine

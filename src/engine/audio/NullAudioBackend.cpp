@@ -4,6 +4,8 @@
 
 #include "engine/audio/AudioClip.h"
 
+namespace ZEngine {
+
 NullAudioBackend::VoiceState* NullAudioBackend::Find(Voice voice) {
     if (voice < 0 || voice >= static_cast<Voice>(voices_.size()) || !voices_[voice].used) return nullptr;
     return &voices_[voice];
@@ -98,3 +100,5 @@ int NullAudioBackend::LiveVoiceCount() const {
     for (const auto& v : voices_) n += v.used ? 1 : 0;
     return n;
 }
+
+}  // namespace ZEngine

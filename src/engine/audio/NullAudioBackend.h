@@ -8,6 +8,8 @@
 
 #include "engine/audio/AudioBackend.h"
 
+namespace ZEngine {
+
 class NullAudioBackend : public AudioBackend {
   public:
     const char* Name() const override { return "null"; }
@@ -47,3 +49,5 @@ class NullAudioBackend : public AudioBackend {
     float listenerVolume_ = 1.0f;
     bool globalPause_ = false;
 };
+
+}  // namespace ZEngine

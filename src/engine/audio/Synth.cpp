@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace ZEngine {
+
 namespace {
 
 std::size_t FramesFor(double seconds) {
@@ -227,3 +229,5 @@ std::shared_ptr<const AudioClip> Synth::Melody(std::string_view notes, float tem
     const auto parsed = ParseNotes(notes);
     return Melody(std::span<const Note>(parsed), tempo, instrument);
 }
+
+}  // namespace ZEngine

@@ -14,6 +14,8 @@
 
 #include "engine/audio/AudioClip.h"
 
+namespace ZEngine {
+
 enum class Waveform { Sine, Square, Triangle, Saw };
 
 // Attack, decay and release in seconds; sustain is the level held after the decay (0..1).
@@ -101,3 +103,5 @@ class Synth {
     // The envelope's level at time t of a note held for `held` seconds (tests and tuning).
     static float EnvelopeLevel(const Envelope& envelope, float held, float t);
 };
+
+}  // namespace ZEngine

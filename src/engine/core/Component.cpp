@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
+namespace ZEngine {
+
 bool Component::IsRunning() const { return enabled_ && object_ && object_->IsActive(); }
 
 void Component::SetEnabled(bool enabled) {
@@ -55,3 +57,5 @@ void Component::TickRoutinesAndTimers(double dt) {
     }
     std::erase_if(routines_, [](const Routine& r) { return r.Done(); });
 }
+
+}  // namespace ZEngine

@@ -22,6 +22,8 @@
 #include "engine/time/RepeatingTimers.h"
 #include "engine/time/Routine.h"
 
+namespace ZEngine {
+
 class SceneObject;
 class PolygonCollider;
 
@@ -89,3 +91,5 @@ private:
     bool stopRequested_ = false;
     RepeatingTimers timers_;
 };
+
+}  // namespace ZEngine

@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+namespace ZEngine {
+
 template <class Args>
 class Event {
 public:
@@ -60,3 +62,5 @@ private:
     std::size_t lastId_ = 0;
     int raising_ = 0;  // depth of raises in progress
 };
+
+}  // namespace ZEngine

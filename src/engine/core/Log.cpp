@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace ZEngine {
+
 namespace {
 Log::Sink& CurrentSink() {
     static Log::Sink sink;
@@ -23,3 +25,5 @@ void Log::Write(Level level, std::string_view message) {
 
 void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
 void Log::SetQuiet(bool quiet) { quietInfo = quiet; }
+
+}  // namespace ZEngine

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+namespace ZEngine {
+
 class Log {
 public:
     enum class Level { Info, Warning, Error };
@@ -19,3 +21,5 @@ public:
     // Silences Info lines on standard error (headless runs stay quiet).
     static void SetQuiet(bool quiet);
 };
+
+}  // namespace ZEngine

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+namespace ZEngine {
+
 std::mt19937& Random::Generator() {
     static std::mt19937 generator{std::random_device{}()};
     return generator;
@@ -38,3 +40,5 @@ int Random::Range(int min, int max) {
 }
 
 float Random::Value() { return Range(0.0f, 1.0f); }
+
+}  // namespace ZEngine

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <random>
 
+namespace ZEngine {
+
 class Random {
 public:
     // Reseeds the shared generator.
@@ -19,3 +21,5 @@ public:
     // The generator itself, for algorithms that take one.
     static std::mt19937& Generator();
 };
+
+}  // namespace ZEngine

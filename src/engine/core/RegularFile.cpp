@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace ZEngine {
+
 namespace {
 
 std::string TooLarge(const std::string& path, std::size_t maxBytes) {
@@ -53,3 +55,5 @@ std::optional<std::string> RegularFile::Read(const std::string& path, std::size_
     contents.resize(filled);
     return contents;
 }
+
+}  // namespace ZEngine

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace ZEngine {
+
 class RegularFile {
 public:
     // Why a file could not be read; the message names the file.
@@ -21,3 +23,5 @@ public:
     // anything else that is not a regular file of at most maxBytes bytes, or when reading fails.
     static std::optional<std::string> Read(const std::string& path, std::size_t maxBytes);
 };
+
+}  // namespace ZEngine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace ZEngine {
+
 Scene::Scene() { current_ = this; }
 
 Scene::~Scene() {
@@ -164,3 +166,5 @@ void Scene::BroadcastApplicationPause(bool paused) {
         for (std::size_t j = 0; j < components.size(); ++j) components[j]->OnApplicationPause(paused);
     }
 }
+
+}  // namespace ZEngine

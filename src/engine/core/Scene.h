@@ -13,6 +13,8 @@
 
 #include "engine/core/SceneObject.h"
 
+namespace ZEngine {
+
 class Scene {
 public:
     // A builder fills an empty scene; a template builds one object (and its children).
@@ -93,3 +95,5 @@ private:
     unsigned long long activationChanges_ = 0;
     unsigned long long firstFramesCheckedAt_ = ~0ull;  // activationChanges_ at the last first-frame step
 };
+
+}  // namespace ZEngine

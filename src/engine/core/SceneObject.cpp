@@ -4,6 +4,8 @@
 
 #include "engine/core/Scene.h"
 
+namespace ZEngine {
+
 SceneObject::SceneObject(Scene& scene, std::string name, SceneObject* parent)
     : scene_(&scene), name_(std::move(name)), parent_(parent) {
     if (parent_) {
@@ -139,3 +141,5 @@ void SceneObject::RunOnCreate() {
     if (IsActive())
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->OnActivated();
 }
+
+}  // namespace ZEngine

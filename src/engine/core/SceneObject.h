@@ -12,6 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
+
 class Scene;
 
 class SceneObject {
@@ -130,3 +132,5 @@ private:
     bool activeSelf_ = true;
     bool created_ = false;  // OnCreate has run; later components are created on arrival
 };
+
+}  // namespace ZEngine

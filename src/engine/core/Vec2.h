@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace ZEngine {
+
 struct Vec2 {
     float x = 0.0f;
     float y = 0.0f;
@@ -41,3 +43,5 @@ struct Color {
     static constexpr Color Green() { return {0, 1, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
+
+}  // namespace ZEngine

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
+namespace ZEngine {
+
 namespace {
 
 bool PadButtonFor(Uint8 sdlButton, PadButton& button) {
@@ -90,3 +92,5 @@ void GamepadSource::Close(int instance) {
     Input::ReleasePadButtons();
     Log::Info("gamepad disconnected");
 }
+
+}  // namespace ZEngine

@@ -11,6 +11,8 @@
 union SDL_Event;
 struct _SDL_GameController;
 
+namespace ZEngine {
+
 class GamepadSource {
   public:
     // Starts SDL's game controller subsystem; false (and a log line) when it cannot start.
@@ -35,3 +37,5 @@ class GamepadSource {
     static inline bool started_ = false;
     static inline std::vector<Pad> pads_;
 };
+
+}  // namespace ZEngine

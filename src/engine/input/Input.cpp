@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace ZEngine {
+
 namespace {
 
 constexpr std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
@@ -253,3 +255,5 @@ void Input::Reset() {
     queue_.clear();
     applying_.clear();
 }
+
+}  // namespace ZEngine

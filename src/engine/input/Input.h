@@ -17,6 +17,8 @@
 
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
+
 enum class Key { Space, Up, Down, Left, Right, Return, Escape, P, M, F11, Backspace, Count };
 
 // Gamepad buttons by position, whatever is printed on them: A is the lower face button, B the
@@ -130,3 +132,5 @@ class Input {
     static inline std::vector<Queued> queue_;
     static inline std::vector<Queued> applying_;
 };
+
+}  // namespace ZEngine

@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
+namespace ZEngine {
+
 namespace {
 
 bool KeyFor(SDL_Keycode code, Key& key) {
@@ -143,3 +145,5 @@ void SdlEventPump::Pump() {
         }
     }
 }
+
+}  // namespace ZEngine

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace ZEngine {
+
 class SdlEventPump {
   public:
     struct Callbacks {
@@ -27,3 +29,5 @@ class SdlEventPump {
   private:
     static inline Callbacks callbacks_;
 };
+
+}  // namespace ZEngine

@@ -7,6 +7,8 @@
 #include "engine/core/RegularFile.h"
 #include "engine/net/HttpTransfer.h"
 
+namespace ZEngine {
+
 namespace {
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -186,3 +188,5 @@ void HttpClient::WaitForActivity(std::chrono::milliseconds maxWait) {
     if (active_ == 0) return;
     curl_multi_poll(multi_, nullptr, 0, static_cast<int>(maxWait.count()), nullptr);
 }
+
+}  // namespace ZEngine

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace ZEngine {
+
 struct HttpTransfer;
 
 class HttpClient {
@@ -61,3 +63,5 @@ class HttpClient {
     std::chrono::milliseconds connectTimeout_ = DefaultConnectTimeout;
     std::chrono::milliseconds totalTimeout_ = DefaultTotalTimeout;
 };
+
+}  // namespace ZEngine

@@ -3,6 +3,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTransfer.h"
 
+namespace ZEngine {
+
 namespace {
 
 const std::string& Empty() {
@@ -114,3 +116,5 @@ void HttpRequest::Abort() {
         transfer_->error = "Request aborted.";
     }
 }
+
+}  // namespace ZEngine

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace ZEngine {
+
 struct HttpTransfer;
 
 class HttpRequest {
@@ -57,3 +59,5 @@ class HttpRequest {
 
     std::unique_ptr<HttpTransfer> transfer_;
 };
+
+}  // namespace ZEngine

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace ZEngine {
+
 struct HttpTransfer {
     HttpTransfer() = default;
     HttpTransfer(const HttpTransfer&) = delete;
@@ -35,3 +37,5 @@ struct HttpTransfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 #endif
 };
+
+}  // namespace ZEngine

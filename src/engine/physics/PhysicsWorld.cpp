@@ -10,6 +10,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
 
+namespace ZEngine {
+
 // Box2D calls this inside Step, where the world is locked; it only records the pair.
 class PhysicsWorld::Listener : public b2ContactListener {
   public:
@@ -145,3 +147,5 @@ void PhysicsWorld::DispatchContacts() {
         Deliver(*pending_[i].b, *pending_[i].a, pending_[i].trigger);
     }
 }
+
+}  // namespace ZEngine

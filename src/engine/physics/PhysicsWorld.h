@@ -16,6 +16,9 @@
 
 class b2World;
 class b2Contact;
+
+namespace ZEngine {
+
 class PolygonCollider;
 
 class PhysicsWorld {
@@ -80,3 +83,5 @@ class PhysicsWorld {
     std::vector<PolygonCollider*> colliders_;  // every created collider, for the enabled-flag sync
     bool dispatching_ = false;
 };
+
+}  // namespace ZEngine

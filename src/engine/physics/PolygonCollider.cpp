@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
+namespace ZEngine {
+
 namespace {
 constexpr float RadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 // A disabled fixture belongs to no category and accepts none: Box2D pairs it with nothing.
@@ -292,3 +294,5 @@ void PolygonCollider::OnTransformSet() {
     ownBody_->SetTransform(b2Vec2(object.Position().x, object.Position().y),
                            object.Rotation() * RadiansPerDegree);
 }
+
+}  // namespace ZEngine

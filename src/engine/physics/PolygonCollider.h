@@ -20,6 +20,9 @@ class b2Body;
 class b2Fixture;
 class b2PolygonShape;
 struct b2MassData;
+
+namespace ZEngine {
+
 class RigidBody;
 
 class PolygonCollider : public Component {
@@ -102,3 +105,5 @@ class PolygonCollider : public Component {
     b2Fixture* fixture_ = nullptr;
     bool registered_ = false;
 };
+
+}  // namespace ZEngine

@@ -12,6 +12,8 @@
 #include "engine/physics/PolygonCollider.h"
 #include "engine/time/Time.h"
 
+namespace ZEngine {
+
 namespace {
 constexpr float DegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
@@ -287,3 +289,5 @@ bool RigidBody::IsAwake() const {
     if (!body_) return awake_ && type_ != BodyType::Static;
     return body_->IsAwake();
 }
+
+}  // namespace ZEngine

@@ -23,6 +23,9 @@
 #include "engine/core/Vec2.h"
 
 class b2Body;
+
+namespace ZEngine {
+
 class PolygonCollider;
 
 class RigidBody : public Component {
@@ -121,3 +124,5 @@ class RigidBody : public Component {
     float turnedSinceStep_ = 0.0f;    // by code, degrees
     Vec2 placedBy_;                   // by code, since the body was made
 };
+
+}  // namespace ZEngine

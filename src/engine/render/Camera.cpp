@@ -4,6 +4,8 @@
 
 #include "engine/core/Scene.h"
 
+namespace ZEngine {
+
 Camera::Camera() : sequence_(nextSequence_++) { all_.push_back(this); }
 
 Camera::~Camera() { std::erase(all_, this); }
@@ -67,3 +69,5 @@ Camera* Camera::Main() {
     }
     return nullptr;
 }
+
+}  // namespace ZEngine

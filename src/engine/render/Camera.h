@@ -12,6 +12,8 @@
 #include "engine/core/Vec2.h"
 #include "engine/render/Screen.h"
 
+namespace ZEngine {
+
 class Scene;
 
 class Camera : public Component {
@@ -77,3 +79,5 @@ class Camera : public Component {
     static inline std::vector<Camera*> all_;
     static inline unsigned long long nextSequence_ = 0;
 };
+
+}  // namespace ZEngine

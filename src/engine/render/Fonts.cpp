@@ -13,6 +13,8 @@
 
 #include "engine/core/RegularFile.h"
 
+namespace ZEngine {
+
 namespace {
 
 struct OpenFont {
@@ -91,3 +93,5 @@ int Fonts::MeasureWidth(std::string_view utf8, int pixelSize, bool bold) {
 }
 
 int Fonts::LineHeight(int pixelSize, bool bold) { return TTF_FontLineSkip(Get(pixelSize, bold)); }
+
+}  // namespace ZEngine

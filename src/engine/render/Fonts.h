@@ -7,6 +7,8 @@
 
 struct _TTF_Font;
 
+namespace ZEngine {
+
 class Fonts {
   public:
     static constexpr const char* RegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -19,3 +21,5 @@ class Fonts {
     // Height in pixels of one line at this size.
     static int LineHeight(int pixelSize, bool bold);
 };
+
+}  // namespace ZEngine

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace ZEngine {
+
 namespace {
 
 SDL_Surface* MakeSurface(int width, int height) {
@@ -49,3 +51,5 @@ SDL_Surface* OffscreenRenderer::ReadFrame() {
     SDL_RenderFlush(Sdl());
     return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
 }
+
+}  // namespace ZEngine

@@ -4,6 +4,8 @@
 
 #include "engine/render/Renderer.h"
 
+namespace ZEngine {
+
 class OffscreenRenderer : public Renderer {
   public:
     // Throws std::runtime_error when the picture or the renderer cannot be made.
@@ -20,3 +22,5 @@ class OffscreenRenderer : public Renderer {
     OffscreenRenderer(SDL_Surface* surface);
     SDL_Surface* surface_;
 };
+
+}  // namespace ZEngine

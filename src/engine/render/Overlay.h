@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace ZEngine {
+
 class Camera;
 class Painter;
 class Scene;
@@ -36,3 +38,5 @@ class Overlay {
     static inline std::vector<Overlay*> all_;
     static inline unsigned long long nextSequence_ = 0;
 };
+
+}  // namespace ZEngine

@@ -9,6 +9,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextTexture.h"
 
+namespace ZEngine {
+
 namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -105,3 +107,5 @@ void Painter::DrawText(const TextTexture& text, Vec2 topLeft, Color color) {
                       static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(sdl_, texture, nullptr, &r);
 }
+
+}  // namespace ZEngine

@@ -5,11 +5,13 @@
 
 #include "engine/core/Vec2.h"
 #include "engine/render/Screen.h"
+struct SDL_Renderer;
+
+namespace ZEngine {
 
 class Renderer;
 class Sprite;
 class TextTexture;
-struct SDL_Renderer;
 
 class Painter {
   public:
@@ -43,3 +45,5 @@ class Painter {
     int depth_ = 0;
     int overflow_ = 0;  // pushes beyond MaxClipDepth, ignored
 };
+
+}  // namespace ZEngine

@@ -25,6 +25,8 @@
 #include "engine/render/TextTexture.h"
 #include "engine/render/WindowRenderer.h"
 
+namespace ZEngine {
+
 namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -303,3 +305,5 @@ void Renderer::Screenshot(const std::string& path) {
     }
     SDL_FreeSurface(frame);
 }
+
+}  // namespace ZEngine

@@ -18,6 +18,11 @@
 #include <vector>
 
 #include "engine/core/Vec2.h"
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace ZEngine {
 
 class Camera;
 class Overlay;
@@ -25,9 +30,6 @@ class Scene;
 class Sprite;
 class SpriteRenderer;
 class TextTexture;
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
 
 class Renderer {
   public:
@@ -127,3 +129,5 @@ class Renderer {
 
     static inline std::vector<Renderer*> live_;
 };
+
+}  // namespace ZEngine

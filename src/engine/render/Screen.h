@@ -7,6 +7,8 @@
 
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
+
 // A rectangle given by its lower-left corner and its size (normalised viewport or pixels).
 struct ScreenRect {
     float x = 0.0f;
@@ -50,3 +52,5 @@ class Screen {
     static inline int width_ = DefaultWidth;
     static inline int height_ = DefaultHeight;
 };
+
+}  // namespace ZEngine

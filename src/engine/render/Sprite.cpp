@@ -7,6 +7,8 @@
 
 #include "engine/render/Renderer.h"
 
+namespace ZEngine {
+
 namespace {
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -218,3 +220,5 @@ std::shared_ptr<const Sprite> Sprite::Make(SpriteImage image, float pixelsPerUni
 Vec2 Sprite::WorldSize() const { return {image_.Width() / pixelsPerUnit_, image_.Height() / pixelsPerUnit_}; }
 
 std::uint64_t Sprite::NextImageId() { return nextSpriteId++; }
+
+}  // namespace ZEngine

@@ -11,6 +11,8 @@
 
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
+
 // An RGBA pixel grid with a few drawing tools. Pixel (0, 0) is the top-left corner, y grows
 // downwards (image order). Shapes are drawn with "over" blending onto what is there and clipped
 // to the image; coordinates are in pixels and may be fractional.
@@ -87,3 +89,5 @@ class Sprite {
     Vec2 pivot_;
     std::uint64_t id_;
 };
+
+}  // namespace ZEngine

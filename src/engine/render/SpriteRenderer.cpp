@@ -5,6 +5,8 @@
 
 #include "engine/core/SceneObject.h"
 
+namespace ZEngine {
+
 SpriteRenderer::SpriteRenderer() : sequence_(nextSequence_++) { all_.push_back(this); }
 
 SpriteRenderer::SpriteRenderer(std::shared_ptr<const Sprite> sprite, int sortingOrder) : SpriteRenderer() {
@@ -49,3 +51,5 @@ Rect SpriteRenderer::BoundsAt(Vec2 pos, float degrees) const {
     }
     return box;
 }
+
+}  // namespace ZEngine

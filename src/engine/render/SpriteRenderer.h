@@ -13,6 +13,8 @@
 #include "engine/core/Vec2.h"
 #include "engine/render/Sprite.h"
 
+namespace ZEngine {
+
 class Scene;
 
 class SpriteRenderer : public Component {
@@ -75,3 +77,5 @@ class SpriteRenderer : public Component {
     static inline std::vector<SpriteRenderer*> all_;
     static inline unsigned long long nextSequence_ = 0;
 };
+
+}  // namespace ZEngine

@@ -6,6 +6,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
+namespace ZEngine {
+
 TextTexture::TextTexture() : id_(Sprite::NextImageId()) {}
 
 TextTexture::TextTexture(TextTexture&& other) noexcept
@@ -44,3 +46,5 @@ bool TextTexture::Set(std::string_view text, int pixelSize, bool bold) {
     ++version_;
     return true;
 }
+
+}  // namespace ZEngine

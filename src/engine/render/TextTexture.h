@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace ZEngine {
+
 class TextTexture {
   public:
     TextTexture();
@@ -39,3 +41,5 @@ class TextTexture {
     std::uint64_t id_;  // 0 after being moved from
     std::uint64_t version_ = 0;
 };
+
+}  // namespace ZEngine

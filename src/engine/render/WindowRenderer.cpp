@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 
+namespace ZEngine {
+
 namespace {
 
 // Whether the window's top-left corner, a little inside, is on one of the displays.
@@ -144,3 +146,5 @@ SDL_Surface* WindowRenderer::ReadFrame() {
     }
     return surface;
 }
+
+}  // namespace ZEngine

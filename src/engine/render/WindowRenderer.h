@@ -9,6 +9,8 @@
 
 struct SDL_Window;
 
+namespace ZEngine {
+
 class WindowRenderer : public Renderer {
   public:
     // Starts SDL's video if needed and opens the window; throws std::runtime_error on failure.
@@ -38,3 +40,5 @@ class WindowRenderer : public Renderer {
     bool fullscreen_;
     WindowPlacement windowed_;  // the placement before going fullscreen
 };
+
+}  // namespace ZEngine

@@ -6,6 +6,8 @@
 
 #include "engine/social/FacebookPlatform.h"
 
+namespace ZEngine {
+
 class FB {
 public:
     static bool IsInitialized() { return Platform().IsInitialized(); }
@@ -28,3 +30,5 @@ public:
 private:
     static inline std::unique_ptr<FacebookPlatform> platform_;
 };
+
+}  // namespace ZEngine

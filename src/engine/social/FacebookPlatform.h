@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ZEngine {
+
 class FacebookPlatform {
 public:
     using InitCallback = std::function<void()>;
@@ -24,3 +26,5 @@ public:
                            const std::string& contentDescription, const std::string& photoUrl,
                            ShareCallback callback) = 0;
 };
+
+}  // namespace ZEngine

@@ -6,6 +6,8 @@
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 
+namespace ZEngine {
+
 void WebFacebookPlatform::Init(InitCallback onInitComplete) {
     if (!Settings::FacebookEnabled()) throw std::runtime_error("Facebook sharing is switched off");
     initialized_ = true;
@@ -40,3 +42,5 @@ std::string WebFacebookPlatform::ShareAddress(const std::string& link) {
     }
     return out;
 }
+
+}  // namespace ZEngine

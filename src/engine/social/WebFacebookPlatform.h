@@ -7,6 +7,8 @@
 
 #include "engine/social/FacebookPlatform.h"
 
+namespace ZEngine {
+
 class WebFacebookPlatform : public FacebookPlatform {
 public:
     static constexpr const char* ShareDialog = "https://www.facebook.com/sharer/sharer.php?u=";
@@ -26,3 +28,5 @@ private:
     bool initialized_ = false;
     bool loggedIn_ = false;
 };
+
+}  // namespace ZEngine

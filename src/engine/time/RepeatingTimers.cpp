@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace ZEngine {
+
 void RepeatingTimers::Repeat(std::string name, double delay, double period, std::function<void()> fn) {
     std::unique_ptr<Timer> timer;
     if (spare_.empty()) {
@@ -65,3 +67,5 @@ void RepeatingTimers::Tick(double dt) {
     ticking_ = false;
     Sweep();
 }
+
+}  // namespace ZEngine

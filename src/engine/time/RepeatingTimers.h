@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ZEngine {
+
 class RepeatingTimers {
 public:
     void Repeat(std::string name, double delay, double period, std::function<void()> fn);
@@ -33,3 +35,5 @@ private:
     void Sweep();
     bool ticking_ = false;
 };
+
+}  // namespace ZEngine

@@ -3,6 +3,8 @@
 #include <array>
 #include <new>
 
+namespace ZEngine {
+
 namespace {
 // Free lists of coroutine frames by size, 64 bytes a class; a freed frame holds the link to the
 // next free one. Larger frames go straight to the heap. Under AddressSanitizer frames are not
@@ -97,3 +99,5 @@ bool Routine::TickHandle(Handle h, double dt) {
     if (h.done() && p.error) std::rethrow_exception(p.error);
     return h.done();
 }
+
+}  // namespace ZEngine

@@ -15,6 +15,8 @@
 #include <functional>
 #include <utility>
 
+namespace ZEngine {
+
 class Routine {
 public:
     struct promise_type {
@@ -82,3 +84,5 @@ struct WaitUntil {
     void await_suspend(Routine::Handle h) { h.promise().waitUntil = std::move(condition); }
     void await_resume() const noexcept {}
 };
+
+}  // namespace ZEngine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace ZEngine {
+
 int Time::BeginFrame(float unscaledSeconds) {
     if (unscaledSeconds < 0.0f) unscaledSeconds = 0.0f;
     unscaledDeltaTime_ = unscaledSeconds;
@@ -32,3 +34,5 @@ float Time::StepFraction() {
     // The step tolerance can leave the accumulator a hair below 0.
     return std::clamp(static_cast<float>(stepAccumulator_ / FixedStep), 0.0f, 1.0f);
 }
+
+}  // namespace ZEngine

@@ -3,6 +3,8 @@
 // Inside a physics step DeltaTime() is the fixed step, as components expect there.
 #pragma once
 
+namespace ZEngine {
+
 class Time {
 public:
     static constexpr float FixedStep = 0.02f;  // seconds of game time per physics step
@@ -39,3 +41,5 @@ private:
     static inline long long frameCount_ = 0;
     static inline bool inPhysicsStep_ = false;
 };
+
+}  // namespace ZEngine

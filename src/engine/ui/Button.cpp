@@ -7,6 +7,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Label.h"
 
+namespace ZEngine {
+
 Label* Button::GetLabel() const { return Object().GetComponentInChildren<Label>(); }
 
 void Button::OnPointerClick(const PointerEventData&) {
@@ -40,3 +42,5 @@ void Button::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
         painter.DrawRectOutline(frame, thick, Color{1.0f, 0.86f, 0.2f, opacity});
     }
 }
+
+}  // namespace ZEngine

@@ -13,6 +13,8 @@
 #include "engine/ui/PointerClickHandler.h"
 #include "engine/ui/UiElement.h"
 
+namespace ZEngine {
+
 class Label;
 
 class Button : public UiElement, public PointerClickHandler {
@@ -57,3 +59,5 @@ class Button : public UiElement, public PointerClickHandler {
     bool pressed_ = false;
     bool focused_ = false;
 };
+
+}  // namespace ZEngine

@@ -10,6 +10,8 @@
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiRect.h"
 
+namespace ZEngine {
+
 Canvas::Canvas() { all_.push_back(this); }
 
 Canvas::~Canvas() { std::erase(all_, this); }
@@ -119,3 +121,5 @@ UiElement* Canvas::RaycastObject(const SceneObject& object, Vec2 screen) const {
     }
     return nullptr;
 }
+
+}  // namespace ZEngine

@@ -15,6 +15,8 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/Screen.h"
 
+namespace ZEngine {
+
 class Camera;
 class SceneObject;
 class UiElement;
@@ -74,3 +76,5 @@ class Canvas : public Component, public Overlay {
     bool worldSpace_ = false;
     static inline std::vector<Canvas*> all_;
 };
+
+}  // namespace ZEngine

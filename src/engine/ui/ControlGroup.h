@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 
+namespace ZEngine {
+
 class ControlGroup : public Component {
   public:
     void SetInteractable(bool interactable) { interactable_ = interactable; }
@@ -21,3 +23,5 @@ class ControlGroup : public Component {
     float opacity_ = 1.0f;
     bool blocksPointer_ = true;
 };
+
+}  // namespace ZEngine

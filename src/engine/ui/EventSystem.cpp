@@ -12,6 +12,8 @@
 #include "engine/ui/PointerClickHandler.h"
 #include "engine/ui/UiElement.h"
 
+namespace ZEngine {
+
 EventSystem::EventSystem() { all_.push_back(this); }
 
 EventSystem::~EventSystem() {
@@ -202,3 +204,5 @@ void EventSystem::Type(InputField& field, std::string_view text) {
     SetFocus(&field);
     field.SetText(text);
 }
+
+}  // namespace ZEngine

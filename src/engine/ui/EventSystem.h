@@ -15,6 +15,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
+
 class Button;
 class Canvas;
 class InputField;
@@ -81,3 +83,5 @@ class EventSystem : public Component {
     Button* focusedButton_ = nullptr;
     static inline std::vector<EventSystem*> all_;
 };
+
+}  // namespace ZEngine

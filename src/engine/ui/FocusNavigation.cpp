@@ -8,6 +8,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 
+namespace ZEngine {
+
 namespace FocusNavigation {
 
 namespace {
@@ -85,3 +87,5 @@ bool IsUnder(const Button& button, const SceneObject& root) {
 }
 
 }  // namespace FocusNavigation
+
+}  // namespace ZEngine

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace ZEngine {
+
 class Button;
 class SceneObject;
 
@@ -26,3 +28,5 @@ Button* Next(const std::vector<Button*>& candidates, const Button* from, Directi
 bool IsUnder(const Button& button, const SceneObject& root);
 
 }  // namespace FocusNavigation
+
+}  // namespace ZEngine

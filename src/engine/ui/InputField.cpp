@@ -9,6 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 
+namespace ZEngine {
+
 namespace {
 
 // Length of the UTF-8 sequence starting with this byte (1 for stray continuation bytes).
@@ -130,3 +132,5 @@ void InputField::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
     }
     painter.PopClip();
 }
+
+}  // namespace ZEngine

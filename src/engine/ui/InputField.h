@@ -13,6 +13,8 @@
 #include "engine/render/TextTexture.h"
 #include "engine/ui/UiElement.h"
 
+namespace ZEngine {
+
 class InputField : public UiElement {
   public:
     enum class ContentType { Standard, Digits };
@@ -70,3 +72,5 @@ class InputField : public UiElement {
     std::vector<SubmitHandler> submitHandlers_;
     TextTexture shown_;  // the text or the placeholder as drawn
 };
+
+}  // namespace ZEngine

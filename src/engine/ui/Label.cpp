@@ -7,6 +7,8 @@
 #include "engine/render/Painter.h"
 #include "engine/ui/Canvas.h"
 
+namespace ZEngine {
+
 Label::Label(std::string_view text, int fontSize, Color color) : text_(text), color_(color) {
     SetFontSize(fontSize);
 }
@@ -260,3 +262,5 @@ void Label::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
         painter.DrawText(f.texture, {rect.x + f.x, top - f.y}, c);
     }
 }
+
+}  // namespace ZEngine

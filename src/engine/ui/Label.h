@@ -16,6 +16,8 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiElement.h"
 
+namespace ZEngine {
+
 class Label : public UiElement {
   public:
     enum class HorizontalAlign { Left, Center, Right };
@@ -95,3 +97,5 @@ class Label : public UiElement {
     mutable std::vector<Fragment> fragments_;
     mutable float blockHeight_ = 0.0f;
 };
+
+}  // namespace ZEngine

@@ -5,6 +5,8 @@
 
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
+
 class Camera;
 
 struct PointerEventData {
@@ -20,3 +22,5 @@ class PointerClickHandler {
     // Called on the main thread from EventSystem::Process; scene changes are allowed.
     virtual void OnPointerClick(const PointerEventData& data) = 0;
 };
+
+}  // namespace ZEngine

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace ZEngine {
+
 namespace {
 
 struct NamedColor {
@@ -141,3 +143,5 @@ std::string RichText::PlainText(std::string_view markup) {
     for (const TextRun& run : Parse(markup).runs) plain += run.text;
     return plain;
 }
+
+}  // namespace ZEngine

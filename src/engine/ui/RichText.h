@@ -13,6 +13,8 @@
 
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
+
 struct TextRun {
     std::string text;
     std::optional<Color> color;  // none: the label's own colour
@@ -42,3 +44,5 @@ std::string PlainText(std::string_view markup);
 std::optional<Color> ParseColor(std::string_view value);
 
 }  // namespace RichText
+
+}  // namespace ZEngine

@@ -6,6 +6,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
 
+namespace ZEngine {
+
 UiElement::UiElement() = default;
 
 UiElement::~UiElement() { EventSystem::Forget(this); }
@@ -64,3 +66,5 @@ bool UiElement::BlocksPointer() const {
                 return false;
     return true;
 }
+
+}  // namespace ZEngine

@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/render/Screen.h"
 
+namespace ZEngine {
+
 class Canvas;
 class Painter;
 class UiRect;
@@ -40,3 +42,5 @@ class UiElement : public Component {
   private:
     bool raycastTarget_ = true;
 };
+
+}  // namespace ZEngine

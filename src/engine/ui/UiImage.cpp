@@ -2,6 +2,8 @@
 
 #include "engine/render/Painter.h"
 
+namespace ZEngine {
+
 void UiImage::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
     Color c = color_;
     c.a *= opacity;
@@ -10,3 +12,5 @@ void UiImage::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
     else
         painter.FillRect(rect, c);
 }
+
+}  // namespace ZEngine

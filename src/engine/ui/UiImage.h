@@ -7,6 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiElement.h"
 
+namespace ZEngine {
+
 class UiImage : public UiElement {
   public:
     UiImage() = default;
@@ -24,3 +26,5 @@ class UiImage : public UiElement {
     Color color_ = Color::White();
     std::shared_ptr<const Sprite> sprite_;
 };
+
+}  // namespace ZEngine

@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
+namespace ZEngine {
+
 ScreenRect UiRect::ReferenceRect() const {
     ScreenRect parent{0.0f, 0.0f, Canvas::ReferenceWidth, Canvas::ReferenceHeight};
     for (const SceneObject* o = Object().Parent(); o; o = o->Parent()) {
@@ -23,3 +25,5 @@ ScreenRect UiRect::ReferenceRect() const {
     const float ay = parent.y + parent.height * anchor_.y + position_.y;
     return {ax - size_.x * pivot_.x, ay - size_.y * pivot_.y, size_.x, size_.y};
 }
+
+}  // namespace ZEngine

@@ -10,6 +10,8 @@
 #include "engine/core/Vec2.h"
 #include "engine/render/Screen.h"
 
+namespace ZEngine {
+
 class UiRect : public Component {
   public:
     struct Margins {
@@ -47,3 +49,5 @@ class UiRect : public Component {
     Margins margins_;
     bool stretch_ = false;
 };
+
+}  // namespace ZEngine

@@ -10,6 +10,8 @@
 
 #include "engine/net/HttpTransfer.h"
 
+namespace ZEngine {
+
 namespace {
 
 // Starts a POST; returns its id. Answers wait in Module.zandoroFetches until taken.
@@ -162,3 +164,5 @@ void HttpClient::Poll() {
 
 // Nothing to wait on in a browser: answers arrive between frames.
 void HttpClient::WaitForActivity(std::chrono::milliseconds) {}
+
+}  // namespace ZEngine

@@ -8,6 +8,8 @@
 
 #include "engine/app/Application.h"
 
+namespace ZEngine {
+
 namespace {
 
 constexpr double HeadlessSliceMs = 10.0;  // of each animation frame, for simulated frames
@@ -93,3 +95,5 @@ int MainLoop::Run(const Frame& frame, const Finished& finished) {
     emscripten_set_main_loop(AnimationFrame, 0, 1);
     return 0;
 }
+
+}  // namespace ZEngine

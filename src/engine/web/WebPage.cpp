@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+namespace ZEngine {
+
 namespace {
 // noopener: the opened page gets no handle back to the game's page.
 EM_JS(int, zandoro_open_tab, (const char* address), {
@@ -17,3 +19,5 @@ EM_JS(int, zandoro_open_tab, (const char* address), {
 }  // namespace
 
 bool WebPage::OpenInNewTab(const std::string& address) { return zandoro_open_tab(address.c_str()) != 0; }
+
+}  // namespace ZEngine

@@ -16,6 +16,8 @@
 #include "orvane/twitter/ServerText.h"
 #include "orvane/twitter/TwitterErrors.h"
 
+using namespace ZEngine;
+
 namespace Orvane::Twitter {
 
 namespace {

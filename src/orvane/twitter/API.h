@@ -43,18 +43,19 @@ inline constexpr std::string_view UnreadableAnswer = "The answer from Twitter co
 using UrlOpener = std::function<bool(const std::string& address)>;
 
 // A routine that obtains a request token and reports it to callback.
-Routine GetRequestToken(std::string consumerKey, std::string consumerSecret, RequestTokenCallback callback);
+ZEngine::Routine GetRequestToken(std::string consumerKey, std::string consumerSecret,
+                                 RequestTokenCallback callback);
 // Opens the authorisation page for requestToken (inserted as it is, not encoded) in the
 // system's browser; the page shows the player a PIN.
 void OpenAuthorizationPage(const std::string& requestToken);
 // A routine that exchanges requestToken and the player's pin for an access record.
-Routine GetAccessToken(std::string consumerKey, std::string consumerSecret, std::string requestToken,
-                       std::string pin, AccessTokenCallback callback);
+ZEngine::Routine GetAccessToken(std::string consumerKey, std::string consumerSecret, std::string requestToken,
+                                std::string pin, AccessTokenCallback callback);
 // A routine that posts text as a status with the access record. An empty text or one longer
 // than 140 characters is refused with InvalidTweet before anything is sent; a missing access
 // record is refused unsent too, with a message of its own.
-Routine PostTweet(std::string text, std::string consumerKey, std::string consumerSecret,
-                  std::optional<AccessTokenResponse> response, PostTweetCallback callback);
+ZEngine::Routine PostTweet(std::string text, std::string consumerKey, std::string consumerSecret,
+                           std::optional<AccessTokenResponse> response, PostTweetCallback callback);
 
 // Replaces how the authorisation page is opened (tests capture the address). An empty opener
 // restores the default, the engine's Application::OpenURL.
@@ -120,9 +121,9 @@ std::string GetHeaderWithAccessToken(const std::string& httpRequestType, const s
                                      const AccessTokenResponse& response, OAuthParameters& parameters);
 
 // The requests of the two token steps, already sent.
-HttpRequest WWWRequestToken(const std::string& consumerKey, const std::string& consumerSecret);
-HttpRequest WWWAccessToken(const std::string& consumerKey, const std::string& consumerSecret,
-                           const std::string& requestToken, const std::string& pin);
+ZEngine::HttpRequest WWWRequestToken(const std::string& consumerKey, const std::string& consumerSecret);
+ZEngine::HttpRequest WWWAccessToken(const std::string& consumerKey, const std::string& consumerSecret,
+                                    const std::string& requestToken, const std::string& pin);
 
 // The value of the first "name=" in body that has one (as the pattern name=([^&]+) would
 // capture it), taken as it stands; empty when there is none.
@@ -131,7 +132,7 @@ std::string FirstCapture(const std::string& body, const std::string& name);
 std::string WithoutSecrets(const std::string& body);
 // The message of a failure: Twitter's first error entry, else the client's error text, else
 // NoAnswer for an empty body, else UnreadableAnswer.
-std::string FailureMessage(const HttpRequest& request);
+std::string FailureMessage(const ZEngine::HttpRequest& request);
 // The length of UTF-8 text in UTF-16 code units (a malformed byte counts as one unit).
 std::size_t Utf16Length(std::string_view text);
 

@@ -12,6 +12,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 
+using namespace ZEngine;
+
 using nlohmann::json;
 using namespace std::chrono_literals;
 

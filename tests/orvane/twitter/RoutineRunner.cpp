@@ -5,6 +5,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/time/Time.h"
 
+using namespace ZEngine;
+
 RoutineRunner::RoutineRunner() : scene_(std::make_unique<Scene>()) {
     auto& object = scene_->Instantiate([](SceneObject&) {}, "TwitterOwner");
     owner_ = &object.AddComponent<Component>();

@@ -14,9 +14,9 @@ class RoutineRunner {
     ~RoutineRunner();
 
     // The component that owns the routines; valid until DestroyOwner().
-    Component& Owner() { return *owner_; }
+    ZEngine::Component& Owner() { return *owner_; }
     // Starts routine on the owner (it runs to its first wait right away).
-    void Start(Routine routine);
+    void Start(ZEngine::Routine routine);
     // Runs frames until done() is true; false when limit passes first.
     bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60));
     // Runs frames for this much real time.
@@ -27,6 +27,6 @@ class RoutineRunner {
   private:
     void Frame();
 
-    std::unique_ptr<Scene> scene_;
-    Component* owner_ = nullptr;
+    std::unique_ptr<ZEngine::Scene> scene_;
+    ZEngine::Component* owner_ = nullptr;
 };

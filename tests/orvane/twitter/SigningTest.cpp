@@ -11,6 +11,8 @@
 
 #include "ApiTestAccess.h"
 
+using namespace ZEngine;
+
 using Orvane::Twitter::AccessTokenResponse;
 using Orvane::Twitter::ApiTestAccess;
 using Orvane::Twitter::OAuthParameters;

@@ -15,6 +15,8 @@
 #include "engine/net/HttpClient.h"
 #include "orvane/twitter/API.h"
 
+using namespace ZEngine;
+
 using nlohmann::json;
 using Orvane::Twitter::AccessTokenResponse;
 namespace API = Orvane::Twitter::API;

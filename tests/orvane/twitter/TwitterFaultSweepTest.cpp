@@ -21,6 +21,8 @@
 #include "orvane/twitter/API.h"
 #include "orvane/twitter/ServerText.h"
 
+using namespace ZEngine;
+
 using nlohmann::json;
 using Orvane::Twitter::AccessTokenResponse;
 namespace API = Orvane::Twitter::API;

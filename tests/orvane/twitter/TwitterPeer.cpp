@@ -20,6 +20,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 
+using namespace ZEngine;
+
 extern char** environ;
 
 namespace {

@@ -12,7 +12,9 @@
 
 #include "orvane/twitter/AccessTokenResponse.h"
 
+namespace ZEngine {
 class HttpRequest;
+}
 
 class TwitterPeer {
   public:
@@ -53,7 +55,7 @@ class TwitterPeer {
 };
 
 // Polls the HTTP client until request is done (a test without a game loop); false after limit.
-bool FinishRequest(HttpRequest& request, std::chrono::seconds limit = std::chrono::seconds(60));
+bool FinishRequest(ZEngine::HttpRequest& request, std::chrono::seconds limit = std::chrono::seconds(60));
 
 // The access the peer grants for its PIN, as the client keeps it after authorising.
 inline Orvane::Twitter::AccessTokenResponse PeerAccess() {
