@@ -4,20 +4,14 @@
 // run that has not begun yet.
 #pragma once
 
+#include "world/WallHeights.h"
+
 namespace ZEngine {
 class Animator;
 class AudioSource;
 class SceneObject;
 }  // namespace ZEngine
 class ScrollingObject;
-
-// The bounds a wall's height is drawn from, before the level lowers the cap.
-struct WallHeights {
-    float MinY = -4.0f;
-    float MaxY = -1.0f;
-    float LevelReduction = 0.2f;  // the cap comes down this much a level above the first
-    bool AlwaysHighest = false;   // every wall at the cap (a debug switch)
-};
 
 class RunView {
   public:
