@@ -16,7 +16,7 @@ after(async () => { await session.close(); });
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const playButton = { x: 640, y: 390 };       // the start screen's Play, in a 1280x720 page
-const standing = { x: 215, y: 430, w: 90, h: 85 };  // where the character stands
+const standing = { x: 339, y: 430, w: 90, h: 85 };  // where the character stands
 
 async function shot(page, dir, name) {
   const file = join(dir, name);

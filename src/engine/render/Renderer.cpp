@@ -46,7 +46,9 @@ void SavePngReplacing(SDL_Surface& frame, const std::string& path) {
     if (descriptor < 0) fail(std::strerror(errno));
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(descriptor, 0666 & ~mask);  // a picture, not a secret: the usual permissions
+    // A picture, not a secret: the usual permissions, but always readable by its owner (the
+    // browser's file system reports a umask that would leave none).
+    ::fchmod(descriptor, (0666 & ~mask) | S_IRUSR | S_IWUSR);
     FILE* stream = ::fdopen(descriptor, "wb");
     if (!stream) {
         const std::string why = std::strerror(errno);
