@@ -62,8 +62,16 @@ int ButtonFor(Uint8 sdlButton) {
     }
 }
 
-// SDL gives window pixels from the top; the game's screen counts from the bottom.
-Vec2 FromWindow(int x, int y) { return Screen::FromTopLeft({static_cast<float>(x), static_cast<float>(y)}); }
+// SDL gives window units from the top; the game's screen counts pixels from the bottom. Without
+// a window (events pushed by tests) units are pixels.
+Vec2 FromWindow(Uint32 windowId, int x, int y) {
+    const Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (!window) return Screen::FromTopLeft(at);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return Screen::FromWindow(at, w, h);
+}
 
 Vec2 FromTouch(float x, float y) {
     return {x * static_cast<float>(Screen::Width()), (1.0f - y) * static_cast<float>(Screen::Height())};
@@ -103,11 +111,11 @@ void SdlEventPump::Pump() {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches come as touches
                 Input::ApplyMouseButton(ButtonFor(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
-                                        FromWindow(e.button.x, e.button.y));
+                                        FromWindow(e.button.windowID, e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                Input::ApplyMouseMove(FromWindow(e.motion.x, e.motion.y));
+                Input::ApplyMouseMove(FromWindow(e.motion.windowID, e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:

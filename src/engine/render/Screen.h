@@ -31,6 +31,14 @@ class Screen {
     // Converts between bottom-left screen pixels and top-left (SDL, image) pixels.
     static Vec2 FromTopLeft(Vec2 p) { return {p.x, static_cast<float>(height_) - p.y}; }
     static Vec2 ToTopLeft(Vec2 p) { return {p.x, static_cast<float>(height_) - p.y}; }
+    // A point in window units from the top-left (what SDL's mouse events give) as a screen pixel.
+    // On a high-DPI desktop the picture has more pixels than the window has units, so the point
+    // is scaled by the picture's size over the window's; a window size below 1 counts as 1.
+    static Vec2 FromWindow(Vec2 p, int windowWidth, int windowHeight) {
+        const float sx = static_cast<float>(width_) / static_cast<float>(windowWidth < 1 ? 1 : windowWidth);
+        const float sy = static_cast<float>(height_) / static_cast<float>(windowHeight < 1 ? 1 : windowHeight);
+        return FromTopLeft({p.x * sx, p.y * sy});
+    }
 
     // Engine internals: the renderer reports the size; values below 1 count as 1.
     static void SetSize(int width, int height) {
