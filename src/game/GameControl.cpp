@@ -112,6 +112,8 @@ void GameControl::OnApplicationPause(bool paused) {
 void GameControl::SetInGame(bool value) {
     if (value == InGame_) return;
     InGame_ = value;
+    // A run is played without touching the screen for a while: it must not dim meanwhile.
+    Application::KeepScreenOn(value);
     if (value) {
         BackgroundMusic->Play();
         return;

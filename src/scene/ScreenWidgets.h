@@ -25,9 +25,11 @@ SceneObject& MakeScreen(Scene& scene, const char* name, Vec2 panelSize);
 Label& Title(Scene& scene, SceneObject& screen, std::string_view text, float y);
 Label& Text(Scene& scene, SceneObject& screen, const char* name, std::string_view text, Vec2 position,
             Vec2 size, int fontSize);
-// A button of at least 72 reference units (48 pixels at 720) high with a caption.
+// A button with a caption. Buttons are at least MinButtonHeight high: 48 CSS pixels on a phone
+// held sideways, whose 360 to 390 pixels of height hold the 720 reference units.
+constexpr float MinButtonHeight = 96.0f;
 Button& CaptionButton(Scene& scene, SceneObject& parent, const char* name, std::string_view caption,
-                      Vec2 position, Vec2 size = {280, 80}, Color colour = ButtonColour);
+                      Vec2 position, Vec2 size = {280, MinButtonHeight}, Color colour = ButtonColour);
 // A white one-line text field with dark text.
 InputField& Field(Scene& scene, SceneObject& parent, const char* name, Vec2 position, Vec2 size,
                   int fontSize);

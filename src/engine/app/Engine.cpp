@@ -15,6 +15,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/PageTextInput.h"
+#endif
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
     // Frame timing of the window, for measuring its smoothness; off unless asked for.
@@ -82,6 +85,9 @@ void Engine::Frame(float seconds) {
     Scene& scene = *scene_;
     scene.RunFirstFrames();
     EventSystem::ProcessCurrent();
+#ifdef __EMSCRIPTEN__
+    PageTextInput::Update();
+#endif
     StepPhysics(steps);
     scene.RunFrameHooks();
     scene.RunRoutinesAndTimers(Time::DeltaTime());

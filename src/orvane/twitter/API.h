@@ -57,7 +57,15 @@ class API {
     static Routine PostTweet(std::string text, std::string consumerKey, std::string consumerSecret,
                              std::optional<AccessTokenResponse> response, PostTweetCallback callback);
 
-    // Replaces how the authorisation page is opened (tests capture the address). An empty opener
+    // Twitter's web share page, which takes the text of a tweet in its address: where a player
+    // posts when the game has no API address to reach (a web page without a relay).
+    static constexpr std::string_view SharePageURL = "https://twitter.com/intent/tweet?text=";
+    // Whether an API address is configured; without one only the share page can post.
+    static bool HasApi();
+    // Opens the share page with text (percent-encoded) in the system's browser.
+    static void OpenSharePage(std::string_view text);
+
+    // Replaces how the authorisation and share pages are opened (tests capture the address). An empty opener
     // restores the default, the engine's Application::OpenURL.
     static void SetUrlOpener(UrlOpener opener);
 
