@@ -5,6 +5,15 @@
   "use strict";
   const page = window.zandoro;
 
+  // The buttons the game shows, in CSS pixels of the page (its tests check their size).
+  page.buttons = () => {
+    const bounds = Module.canvas.getBoundingClientRect();
+    const scale = bounds.width / Math.max(1, Module.canvas.width);
+    return JSON.parse(UTF8ToString(Module._zandoro_shown_buttons())).map((b) => ({
+      path: b.path, interactable: b.interactable, x: bounds.left + b.x * scale, y: bounds.top + b.y * scale,
+      width: b.width * scale, height: b.height * scale }));
+  };
+
   // settings.js: the publisher's settings, below those of the page's address.
   Module.preRun.push(() => {
     const settings = window.zandoroSettings || {};
@@ -84,14 +93,22 @@
   // The service worker, once the game's own files are in: it fetches them again into its cache,
   // and must not compete with the first start.
   page.serviceWorker = "none";
+  const UpdateCheckDelayMs = 3000;
   const firstFrame = Module.onFirstFrame;
   Module.onFirstFrame = () => {
     if (firstFrame) firstFrame();
     if (!("serviceWorker" in navigator)) { page.serviceWorker = "unavailable"; return; }
-    navigator.serviceWorker.register("sw.js").then((registration) => {
+    // A page the worker already serves asks it for a new build (registering a known worker
+    // again does not fetch it), so that a new build is ready for the next visit; offline that
+    // check fails, which is fine.
+    const known = navigator.serviceWorker.controller !== null;
+    const registered = known ? navigator.serviceWorker.getRegistration() : navigator.serviceWorker.register("sw.js");
+    registered.then((registration) => {
       page.serviceWorker = "registered";
+      // Asked at once, Chromium here answered with the build it had just served; a few seconds
+      // on it fetches the worker anew.
+      if (known && registration) setTimeout(() => { page.updateCheck = "asked"; registration.update().then(() => { page.updateCheck = "done"; }, (e) => { page.updateCheck = "failed " + e; }); }, UpdateCheckDelayMs);
       navigator.serviceWorker.ready.then(() => { page.serviceWorker = "ready"; });
-      return registration;
     }, (error) => {
       page.serviceWorker = "failed";
       console.warn("zandoro: no offline copy: " + error);

@@ -7,9 +7,11 @@ const BUILD = { hash: "unstamped", files: [] };
 const CACHE = "zandoro-" + BUILD.hash;
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) =>
+  event.waitUntil(caches.open(CACHE)
     // Past the HTTP cache: the files must be those the hash was made of.
-    cache.addAll(BUILD.files.map((file) => new Request(file, { cache: "reload" })))));
+    .then((cache) => cache.addAll(BUILD.files.map((file) => new Request(file, { cache: "reload" }))))
+    // Nothing half-filled stays behind; the next visit tries again.
+    .catch((error) => caches.delete(CACHE).then(() => { throw error; })));
 });
 
 self.addEventListener("activate", (event) => {
