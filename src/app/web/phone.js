@@ -93,7 +93,6 @@
   // The service worker, once the game's own files are in: it fetches them again into its cache,
   // and must not compete with the first start.
   page.serviceWorker = "none";
-  const UpdateCheckDelayMs = 3000;
   const firstFrame = Module.onFirstFrame;
   Module.onFirstFrame = () => {
     if (firstFrame) firstFrame();
@@ -105,9 +104,7 @@
     const registered = known ? navigator.serviceWorker.getRegistration() : navigator.serviceWorker.register("sw.js");
     registered.then((registration) => {
       page.serviceWorker = "registered";
-      // Asked at once, Chromium here answered with the build it had just served; a few seconds
-      // on it fetches the worker anew.
-      if (known && registration) setTimeout(() => { page.updateCheck = "asked"; registration.update().then(() => { page.updateCheck = "done"; }, (e) => { page.updateCheck = "failed " + e; }); }, UpdateCheckDelayMs);
+      if (known && registration) registration.update().catch(() => {});
       navigator.serviceWorker.ready.then(() => { page.serviceWorker = "ready"; });
     }, (error) => {
       page.serviceWorker = "failed";
