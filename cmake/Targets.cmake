@@ -1,6 +1,10 @@
 # Shared compile flags and a helper that makes one library from the sources of its folders.
 add_library(zandoro_flags INTERFACE)
 target_compile_options(zandoro_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(EMSCRIPTEN)
+  # EM_ASM names its arguments $0, $1...; the toolchain's coroutines are std::experimental's.
+  target_compile_options(zandoro_flags INTERFACE -Wno-dollar-in-identifier-extension -Wno-deprecated-experimental-coroutine)
+endif()
 if(ZANDORO_WERROR)
   target_compile_options(zandoro_flags INTERFACE -Werror)
 endif()

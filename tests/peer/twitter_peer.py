@@ -151,32 +151,26 @@ class Handler(BaseHTTPRequestHandler):
         elif isinstance(body, str):
             body = body.encode()
         self.send_response(status)
-        self.send_cors_headers()
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Connection", "close")
+        self.allow_origin()
         self.end_headers()
         self.wfile.write(body)
         self.close_connection = True
 
-    def send_cors_headers(self):
-        # A web page of another origin may call the API only when the answer says so.
-        if self.server.cors:
-            self.send_header("Access-Control-Allow-Origin", self.headers.get("Origin") or "*")
-            self.send_header("Vary", "Origin")
+    # The browser build's requests come from the page's origin: let any origin read the answers.
+    def allow_origin(self):
+        origin = self.headers.get("Origin")
+        if origin:
+            self.send_header("Access-Control-Allow-Origin", origin)
 
     def do_OPTIONS(self):
-        # The browser's preflight before a POST with an Authorization header.
-        self.read_body()
-        if not self.server.cors:
-            return self.answer(405, {"errors": [{"code": 34, "message": "Sorry, that page does not exist."}]})
         self.send_response(204)
-        self.send_cors_headers()
+        self.allow_origin()
         self.send_header("Access-Control-Allow-Methods", "POST, GET")
         self.send_header("Access-Control-Allow-Headers", "Authorization, Content-Type")
         self.send_header("Access-Control-Max-Age", "600")
-        if self.headers.get("Access-Control-Request-Private-Network"):
-            self.send_header("Access-Control-Allow-Private-Network", "true")
         self.send_header("Content-Length", "0")
         self.send_header("Connection", "close")
         self.end_headers()
@@ -433,8 +427,6 @@ def main():
     parser.add_argument("--screen-name", default="zandoro_player")
     parser.add_argument("--fault", action="append", default=[],
                         help="ENDPOINT=MODE[,key=value...], may repeat (see README.md)")
-    parser.add_argument("--cors", action="store_true",
-                        help="allow web pages of any origin to call it (a relay for the browser build)")
     parser.add_argument("--verbose", action="store_true", help="log each request on standard error")
     args = parser.parse_args()
 
@@ -448,7 +440,6 @@ def main():
     server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
     server.state = State(args)
     server.verbose = args.verbose
-    server.cors = args.cors
     port = server.server_address[1]
     print("READY port=%d cert=%s" % (port, cert), flush=True)
     try:

@@ -18,13 +18,13 @@ export function scratchDir() {
 }
 
 // One browser with a fresh profile (so a fresh IndexedDB) and one server, for a test file.
-export async function startBrowser() {
+export async function startBrowser({ extraArgs = [] } = {}) {
   const profile = scratchDir();
   const server = await serve(pageDir, { host: "127.0.0.1", port: 0 });
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--use-angle=swiftshader",
                 "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required",
-                `--user-data-dir=${profile}`];
+                `--user-data-dir=${profile}`, ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args,
                                            defaultViewport: { width: 1280, height: 720 } });
@@ -119,6 +119,14 @@ export function differingFraction(a, b, fuzz = 10) {
 export function redShare(file, { x, y, w, h }) {
   const out = execFileSync("convert", [file, "-crop", `${w}x${h}+${x}+${y}`, "+repage", "-fx",
                                        "r>0.55 && g<0.35 && b<0.35", "-format", "%[fx:mean]", "info:"],
+                           { encoding: "utf8" });
+  return Number.parseFloat(out);
+}
+
+// The mean brightness (0 to 1) of a region of a png file.
+export function brightness(file, { x, y, w, h }) {
+  const out = execFileSync("convert", [file, "-crop", `${Math.round(w)}x${Math.round(h)}+${Math.round(x)}+${Math.round(y)}`,
+                                       "+repage", "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
                            { encoding: "utf8" });
   return Number.parseFloat(out);
 }

@@ -155,10 +155,10 @@ export function nextTab(browser, timeout = 30000) {
   });
 }
 
-// The Twitter test peer answering as a relay for web pages (cross-origin headers on).
+// The Twitter test peer as a relay for web pages: it answers with cross-origin headers.
 export async function relayPeer() {
   const dir = mkdtempSync(join(tmpdir(), "zandoro-peer-"));
-  const child = spawn("python3", [join(root, "tests/peer/twitter_peer.py"), "--dir", dir, "--cors"],
+  const child = spawn("python3", [join(root, "tests/peer/twitter_peer.py"), "--dir", dir],
                       { stdio: ["ignore", "pipe", "inherit"] });
   const port = await new Promise((done, fail) => {
     let text = "";

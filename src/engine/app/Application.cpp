@@ -33,12 +33,14 @@ bool IsWebAddress(const std::string& address) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 std::vector<std::string> SplitCommand(const std::string& command) {
     std::vector<std::string> words;
     std::istringstream in(command);
     for (std::string word; in >> word;) words.push_back(word);
     return words;
 }
+#endif
 }  // namespace
 
 bool Application::OpenURL(const std::string& address) {

@@ -17,6 +17,8 @@ struct LoopState {
     MainLoop::Finished finished;
     double busyMs = 0;  // time spent inside frames, for the page's figures
     long frames = 0;
+    bool ended = false;
+    int status = 0;  // the exit status, once ended
 };
 
 LoopState& State() {
@@ -24,47 +26,55 @@ LoopState& State() {
     return state;
 }
 
-void End(int status) {
+void End(LoopState& state, int status) {
     emscripten_cancel_main_loop();
-    LoopState& state = State();
-    // The page learns how the program ended and how long its frames took.
-    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0, $1, $2); }, status, state.frames, state.busyMs);
+    state.ended = true;
+    state.status = status;
 }
 
-// Runs one frame; false when the loop is over.
+void Report(const LoopState& state) {
+    // The page learns how the program ended and how long its frames took.
+    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0, $1, $2); }, state.status, state.frames, state.busyMs);
+}
+
+// Runs one frame; false when the loop is over (the last call runs none).
 bool RunOne(LoopState& state) {
-    const double start = emscripten_get_now();
     bool more = false;
     try {
         more = state.frame();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zandoro: %s\n", e.what());
-        End(1);
+        End(state, 1);
         return false;
     }
-    state.busyMs += emscripten_get_now() - start;
-    // The first frame is on the canvas once this animation frame ends.
-    if (state.frames++ == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
-    if (more) return true;
+    if (more) {
+        // The first frame is on the canvas once this animation frame ends.
+        if (state.frames++ == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        return true;
+    }
     int status = 1;
     try {
         status = state.finished();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zandoro: %s\n", e.what());
     }
-    End(status);
+    End(state, status);
     return false;
 }
 
+// The time of a whole animation frame's work is taken, not each frame's: the page's clock is
+// too coarse for one simulated frame.
 void AnimationFrame() {
     LoopState& state = State();
+    const double start = emscripten_get_now();
     if (!Application::IsHeadless()) {
         RunOne(state);
-        return;
+    } else {
+        while (emscripten_get_now() - start < HeadlessSliceMs && RunOne(state)) {
+        }
     }
-    const double start = emscripten_get_now();
-    while (emscripten_get_now() - start < HeadlessSliceMs)
-        if (!RunOne(state)) return;
+    state.busyMs += emscripten_get_now() - start;
+    if (state.ended) Report(state);
 }
 
 }  // namespace

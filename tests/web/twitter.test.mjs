@@ -1,0 +1,80 @@
+// The browser's fetch behind the engine's HTTP client: the Twitter dialog authorises with a PIN
+// and posts against the local test peer, from the page, as the desktop build does.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, execSync } from "node:child_process";
+import { createInterface } from "node:readline";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { openPage, scratchDir, startBrowser, waitForEnd } from "./harness.mjs";
+
+const peerScript = resolve(dirname(fileURLToPath(import.meta.url)), "../peer/twitter_peer.py");
+let peer, port, session;
+
+before(async () => {
+  peer = spawn("python3", [peerScript, "--dir", join(scratchDir(), "peer")], { stdio: ["ignore", "pipe", "inherit"] });
+  const line = await new Promise((done) => createInterface({ input: peer.stdout }).once("line", done));
+  const ready = /^READY port=(\d+) cert=(.+)$/.exec(line);
+  assert.ok(ready, `the peer said: ${line}`);
+  port = ready[1];
+  // Trust the peer's own certificate and nothing else beyond the usual.
+  const spki = execSync(`openssl x509 -in '${ready[2]}' -pubkey -noout | openssl pkey -pubin -outform der | ` +
+                        "openssl dgst -sha256 -binary | base64", { encoding: "utf8" }).trim();
+  session = await startBrowser({ extraArgs: [`--ignore-certificate-errors-spki-list=${spki}`] });
+});
+after(async () => {
+  await session.close();
+  peer.kill();
+});
+
+test("the Twitter dialog authorises and posts through the browser's fetch", async () => {
+  const script = `wait 0.5
+click StartScreen/PlayButton
+wait-active RestartScreen 120
+click RestartScreen/TwitterButton
+click TwitterScreen/ChangeButton
+wait-inactive TwitterScreen/Busy 100000
+type TwitterScreen/PINCanvas/PIN 2718281
+key return
+wait 0.1
+wait-inactive TwitterScreen/Busy 100000
+print TwitterScreen/ScreenName
+click TwitterScreen/SendCanvas/SendButton
+wait-inactive TwitterScreen/Busy 100000
+print TwitterScreen/ErrorText
+`;
+  const env = {
+    ZANDORO_TWITTER_API: `https://127.0.0.1:${port}`,
+    ZANDORO_TWITTER_CONSUMER_KEY: "peerconsumerkey0000000001",
+    ZANDORO_TWITTER_CONSUMER_SECRET: "peerconsumersecret000000000000000000000000000000001",
+  };
+  const { page, problems } = await openPage(session, { args: ["--headless", "--seed", "3"], script, env });
+  const result = await waitForEnd(page, 120000);
+  assert.equal(result.ended.status, 0, result.errors.join("\n"));
+  assert.deepEqual(result.output, [
+    `open-url https://127.0.0.1:${port}/oauth/authenticate?oauth_token=req%2Dtoken`,
+    "TwitterScreen/ScreenName active=1 text=zandoro_player",
+    "TwitterScreen/ErrorText active=1 text=Tweet successfully sent!",
+  ]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a plain http address is refused with an error on the dialog", async () => {
+  const script = `wait 0.5
+click StartScreen/PlayButton
+wait-active RestartScreen 120
+click RestartScreen/TwitterButton
+click TwitterScreen/ChangeButton
+wait-inactive TwitterScreen/Busy 100000
+print TwitterScreen/ErrorText
+`;
+  const env = { ZANDORO_TWITTER_API: `http://127.0.0.1:${port}`, ZANDORO_TWITTER_CONSUMER_KEY: "k",
+                ZANDORO_TWITTER_CONSUMER_SECRET: "s" };
+  const { page } = await openPage(session, { args: ["--headless", "--seed", "3"], script, env });
+  const result = await waitForEnd(page, 120000);
+  assert.equal(result.ended.status, 0, result.errors.join("\n"));
+  assert.equal(result.output.length, 1);
+  assert.match(result.output[0], /^TwitterScreen\/ErrorText active=1 text=.+/);
+  await page.close();
+});
