@@ -236,6 +236,47 @@ test("each build is one cache, filled whole from the build's files; other builds
   });
 });
 
+test("a new build is fetched when the page goes out of sight and replaces the old one whole on the next visit", async () => {
+  await withSite(async (s) => {
+    const marker = () => window.zandoroSettings.build;
+    const first = await phonePage(chromium.browser, s.base, landscape);
+    await firstFrame(first.page);
+    await offlineCopy(first.page);
+    const oldCaches = await first.page.evaluate(() => caches.keys());
+    assert.equal(oldCaches.length, 1);
+
+    // A new build deployed (another settings file, so another hash) while the old one is played;
+    // the player switches to another app.
+    const next = pageCopy({ settings: { build: "new" } });
+    s.serve(next);
+    const elsewhere = await chromium.browser.newPage();
+    await elsewhere.bringToFront();
+    await first.page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null,
+                                     { timeout: 30000, polling: 200 });
+    // The open page still is the old build, all of it; the new one waits in a cache of its own.
+    assert.equal(await first.page.evaluate(marker), undefined);
+    assert.equal(await first.page.evaluate(() => caches.keys().then((k) => k.length)), 2);
+    await first.page.close();
+    await elsewhere.close();
+    await sleep(500);
+
+    const second = await phonePage(chromium.browser, s.base, landscape);
+    await firstFrame(second.page);
+    assert.equal(await second.page.evaluate(marker), "new");
+    const now = await second.page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names[0]);
+      return { names, settings: await (await cache.match("settings.js")).text() };
+    });
+    assert.equal(now.names.length, 1, "the old build's cache is gone");
+    assert.notEqual(now.names[0], oldCaches[0]);
+    assert.equal(now.settings, readFileSync(join(next, "settings.js"), "utf8"));
+    assert.deepEqual([...first.problems, ...second.problems], []);
+    await second.page.close();
+    rmSync(next, { recursive: true, force: true });
+  });
+});
+
 test("a build with a file missing leaves no cache: the install fails whole and the page plays from the network", async () => {
   await withSite(async (s) => {
     rmSync(join(s.dir, "icon-512.png"));

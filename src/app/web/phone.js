@@ -90,6 +90,19 @@
   };
   document.addEventListener("visibilitychange", acquire);
 
+  // A new build is looked for when the page goes out of sight (a phone's player leaves the
+  // game): registering a known worker again does not fetch it, and while the game's frames run
+  // Chromium here did not finish the check. The new build is then ready for the next visit.
+  page.updateChecks = 0;
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState !== "hidden" || !("serviceWorker" in navigator) || !navigator.serviceWorker.controller) return;
+    navigator.serviceWorker.getRegistration().then((registration) => {
+      if (!registration) return;
+      page.updateChecks++;
+      return registration.update();
+    }).catch(() => {});
+  });
+
   // The service worker, once the game's own files are in: it fetches them again into its cache,
   // and must not compete with the first start.
   page.serviceWorker = "none";
@@ -97,14 +110,10 @@
   Module.onFirstFrame = () => {
     if (firstFrame) firstFrame();
     if (!("serviceWorker" in navigator)) { page.serviceWorker = "unavailable"; return; }
-    // A page the worker already serves asks it for a new build (registering a known worker
-    // again does not fetch it), so that a new build is ready for the next visit; offline that
-    // check fails, which is fine.
     const known = navigator.serviceWorker.controller !== null;
     const registered = known ? navigator.serviceWorker.getRegistration() : navigator.serviceWorker.register("sw.js");
-    registered.then((registration) => {
+    registered.then(() => {
       page.serviceWorker = "registered";
-      if (known && registration) registration.update().catch(() => {});
       navigator.serviceWorker.ready.then(() => { page.serviceWorker = "ready"; });
     }, (error) => {
       page.serviceWorker = "failed";
