@@ -1,4 +1,4 @@
-// Sharing on Twitter from a phone's browser: without a relay the dialog's Tweet opens Twitter's
+// Sharing from a phone's browser: Facebook through its share page; on Twitter without a relay the dialog's Tweet opens Twitter's
 // share page with the text; with the test peer as a relay (cross-origin headers on) the whole PIN
 // flow runs through the browser's fetch, the PIN typed into the page's own text box.
 import { test, before, after } from "node:test";
@@ -46,6 +46,26 @@ test("without a relay, Tweet opens Twitter's share page with the share text; the
     const url = new URL((await opened).url());
     assert.equal(`${url.origin}${url.pathname}`, "https://twitter.com/intent/tweet");
     assert.equal(url.searchParams.get("text"), text);
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    await s.close();
+    rmSync(s.dir, { recursive: true, force: true });
+  }
+});
+
+test("Facebook shares the game's link through its share page in a new tab", async () => {
+  const s = await site(pageCopy());
+  try {
+    const script = "wait 0.5\nclick StartScreen/PlayButton\nwait-active RestartScreen 120\nprint RestartScreen\nwait 60\n";
+    const { page, problems } = await phonePage(chromium.browser, scriptUrl(s.base, script), landscape);
+    await firstFrame(page);
+    await output(page, "RestartScreen active=1", 120000);
+    const opened = nextTab(chromium.browser);
+    await tapButton(page, "RestartScreen/FacebookButton");
+    const url = new URL((await opened).url());
+    assert.equal(`${url.origin}${url.pathname}`, "https://www.facebook.com/sharer/sharer.php");
+    assert.equal(url.searchParams.get("u"), "https://zandoro.example.org/");
     assert.deepEqual(problems, []);
     await page.close();
   } finally {
