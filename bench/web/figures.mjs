@@ -38,17 +38,21 @@ console.log(`page load to the first drawn frame: median ${median(loads).toFixed(
 // time (the page's kind of clock, used for the ratio) and as CPU time.
 const args = ["--headless", "--autoplay", "--seed", "1"];
 // Three runs each way, medians: the machine's other load moves single runs a lot.
-const webRuns = [];
+const webRuns = [], webSliceRuns = [];
 let frames = 0;
 for (let i = 0; i < 3; ++i) {
   const { page } = await openPage(session, { args: [...args, "--seconds", String(seconds)] });
   const result = await waitForEnd(page, seconds * 1000);
+  // The median slice: slices the machine interrupted count no more than a few outliers.
+  const slices = await page.evaluate(() => window.zandoro.slices.filter(([, n]) => n >= 100).map(([ms, n]) => ms / n));
   await page.close();
   webRuns.push((result.ended.busyMs * 1000) / result.ended.frames);
+  webSliceRuns.push(median(slices) * 1000);
   frames = result.ended.frames;
 }
 await session.close();
 const webUs = median(webRuns);
+const webSliceUs = median(webSliceRuns);
 
 function timesOf(s) {
   const dir = scratchDir();
@@ -69,3 +73,5 @@ const nativeUs = perFrame("wall");
 console.log(`frame time of logic and physics, ${seconds} s bot run, seed 1: wasm ${webUs.toFixed(1)} µs, ` +
             `native ${nativeUs.toFixed(1)} µs (CPU ${perFrame("cpu").toFixed(1)} µs), ratio ${(webUs / nativeUs).toFixed(2)}x ` +
             `(wasm runs ${webRuns.map((v) => v.toFixed(1)).join(", ")} µs, ${frames} frames each)`);
+console.log(`  the same by the median 10 ms slice of the page's frames against native CPU time: wasm ${webSliceUs.toFixed(1)} µs, ` +
+            `native ${perFrame("cpu").toFixed(1)} µs, ratio ${(webSliceUs / perFrame("cpu")).toFixed(2)}x`);

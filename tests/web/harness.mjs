@@ -13,8 +13,13 @@ export const pageDir = process.env.ZANDORO_WEB_PAGE || join(root, "build-web/gam
 export const nativeBinary = process.env.ZANDORO_NATIVE || join(root, "build-test/src/zandoro");
 export const chromiumPath = process.env.ZANDORO_CHROMIUM || "/usr/bin/chromium";
 
+// Scratch folders live until the test file's process ends.
+const scratch = [];
+process.on("exit", () => { for (const dir of scratch) rmSync(dir, { recursive: true, force: true }); });
 export function scratchDir() {
-  return mkdtempSync(join(tmpdir(), "zandoro-web-"));
+  const dir = mkdtempSync(join(tmpdir(), "zandoro-web-"));
+  scratch.push(dir);
+  return dir;
 }
 
 // One browser with a fresh profile (so a fresh IndexedDB) and one server, for a test file.

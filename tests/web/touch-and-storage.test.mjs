@@ -47,8 +47,13 @@ print RestartScreen/Text
   await sleep(500);
   assert.ok(redShare(await shot(page, dir, "standing.png"), standing) > 0.02, "the character stands at its place");
   await touchTap(page, 900, 300);
-  await sleep(250);
-  assert.equal(redShare(await shot(page, dir, "jumping.png"), standing), 0, "a tap lifts the character off the ground");
+  // Within the jump's first second the character leaves its place (a slow machine draws late).
+  let lifted = false;
+  for (let i = 0; i < 10 && !lifted; ++i) {
+    await sleep(100);
+    lifted = redShare(await shot(page, dir, "jumping.png"), standing) === 0;
+  }
+  assert.ok(lifted, "a tap lifts the character off the ground");
 
   // Two fingers at once, one lifted before the other.
   const cdp = await page.target().createCDPSession();

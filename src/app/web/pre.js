@@ -11,6 +11,7 @@
     output: [],        // standard output, one entry a line
     errors: [],        // standard error
     ended: null,       // {status, frames, busyMs} once the program ended
+    slices: [],        // [ms, frames] of each animation frame's work
     firstFrameMs: 0,   // page load to the first drawn frame
     saves: 0,          // files written to the data folder
     synced: 0,         // of those, how many reached IndexedDB
@@ -37,6 +38,7 @@
     const status = document.getElementById("status");
     if (status) status.remove();
   };
+  Module.onSlice = (ms, frames) => { if (frames > 0) page.slices.push([ms, frames]); };
   Module.onGameEnd = (status, frames, busyMs) => {
     page.ended = { status: status, frames: frames, busyMs: busyMs };
     if (status !== 0) console.error("zandoro ended with status " + status);

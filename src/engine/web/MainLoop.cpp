@@ -67,13 +67,19 @@ bool RunOne(LoopState& state) {
 void AnimationFrame() {
     LoopState& state = State();
     const double start = emscripten_get_now();
+    const long framesBefore = state.frames;
     if (!Application::IsHeadless()) {
         RunOne(state);
     } else {
         while (emscripten_get_now() - start < HeadlessSliceMs && RunOne(state)) {
         }
     }
-    state.busyMs += emscripten_get_now() - start;
+    const double ms = emscripten_get_now() - start;
+    state.busyMs += ms;
+    // Each headless slice's time and frames, so that slices the machine interrupted can be told
+    // apart (a window's frames are not measured: the page would keep them for ever).
+    if (Application::IsHeadless())
+        EM_ASM({ if (Module.onSlice) Module.onSlice($0, $1); }, ms, state.frames - framesBefore);
     if (state.ended) Report(state);
 }
 
