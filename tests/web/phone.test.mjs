@@ -112,16 +112,13 @@ wait 3
 
 test("taps by touch play a run to game over, with the screen kept on during the run", async () => {
   await withSite(async (s) => {
-    const context = chromium.browser.defaultBrowserContext();
-    await context.overridePermissions(s.base, []);
     const script = "wait-inactive StartScreen 60\nprint StartScreen\nwait-active RestartScreen 120\nprint RestartScreen/Text\n";
     const { page, problems } = await phonePage(chromium.browser, scriptUrl(s.base, script), landscape);
     await firstFrame(page);
     await tapButton(page, "StartScreen/PlayButton");
     await output(page, "StartScreen active=0");
     await page.waitForFunction(() => window.zandoro.wakeLock !== "off", { timeout: 5000 });
-    const during = await page.evaluate(() => window.zandoro.wakeLock);
-    assert.ok(during === "held" || during.startsWith("refused"), `a wake lock was asked for: ${during}`);
+    assert.equal(await page.evaluate(() => window.zandoro.wakeLock), "held", "the screen is kept on during the run");
     // Jumps now and then, until the runner hits a wall.
     let over = null;
     for (let i = 0; i < 200 && over === null; i++) {
