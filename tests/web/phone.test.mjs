@@ -135,6 +135,50 @@ test("taps by touch play a run to game over, with the screen kept on during the 
   });
 });
 
+test("a finger's touch shows in the next drawn frame: the button under it is pressed at once", async () => {
+  await withSite(async (s) => {
+    const page = await chromium.browser.newPage();
+    await page.setViewport(landscape);
+    // Counts the animation frames and, once armed, reads one pixel of the canvas after a frame
+    // has drawn (a WebGL canvas can be read only in the task that drew it).
+    await page.evaluateOnNewDocument(() => {
+      const probe = window.tapProbe = { frames: 0, touchFrame: -1, armed: 0, samples: [], x: 0, y: 0 };
+      const request = window.requestAnimationFrame.bind(window);
+      let reader = null;
+      window.requestAnimationFrame = (callback) => request((time) => {
+        callback(time);
+        probe.frames++;
+        if (probe.armed === 0) return;
+        probe.armed--;
+        reader = reader || new OffscreenCanvas(1, 1).getContext("2d", { willReadFrequently: true });
+        reader.drawImage(document.getElementById("canvas"), probe.x, probe.y, 1, 1, 0, 0, 1, 1);
+        probe.samples.push({ frame: probe.frames, rgb: Array.from(reader.getImageData(0, 0, 1, 1).data.slice(0, 3)) });
+      });
+      window.addEventListener("touchstart", () => { probe.touchFrame = probe.frames; probe.armed = 2; }, true);
+    });
+    await page.goto(s.base);
+    await firstFrame(page);
+    await sleep(500);
+    // A point of the Play button away from its caption; its colour before the touch.
+    const play = await button(page, "StartScreen/PlayButton");
+    const x = play.x + play.width / 2, y = play.y + play.height / 4;
+    await page.evaluate((px, py) => {
+      Object.assign(window.tapProbe, { x: Math.round(px * devicePixelRatio), y: Math.round(py * devicePixelRatio), armed: 1 });
+    }, x, y);
+    await page.waitForFunction(() => window.tapProbe.samples.length === 1);
+    const cdp = await page.target().createCDPSession();
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
+    await page.waitForFunction(() => window.tapProbe.samples.length === 3);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await cdp.detach();
+    const probe = await page.evaluate(() => window.tapProbe);
+    const [before, next] = probe.samples;
+    assert.equal(next.frame, probe.touchFrame + 1, "sampled right after the touch");
+    assert.ok(next.rgb.every((c, i) => c < before.rgb[i] * 0.9), `pressed in the next frame: ${JSON.stringify(probe.samples)}`);
+    await page.close();
+  });
+});
+
 test("the manifest parses, names the icons at their sizes, and the icons are those sizes", async () => {
   await withSite(async (s) => {
     const { page, problems } = await phonePage(chromium.browser, s.base, landscape);
