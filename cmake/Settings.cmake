@@ -1,5 +1,11 @@
 # Build settings: compiled into generated/BuildSettings.h; the engine lets environment variables override them.
 set(ZANDORO_TWITTER_API "https://api.twitter.com" CACHE STRING "Twitter API base address")
+# A page in a browser cannot call Twitter's API, which allows no other site's pages: the web build
+# has no API address (the dialog opens Twitter's share page) unless its publisher names a relay.
+if(EMSCRIPTEN)
+  set(ZANDORO_WEB_TWITTER_API "" CACHE STRING "Twitter API base address of the web build (a relay)")
+  set(ZANDORO_TWITTER_API "${ZANDORO_WEB_TWITTER_API}")
+endif()
 set(ZANDORO_TWITTER_CONSUMER_KEY "" CACHE STRING "Twitter consumer key")
 set(ZANDORO_TWITTER_CONSUMER_SECRET "" CACHE STRING "Twitter consumer secret")
 set(ZANDORO_BROWSER "xdg-open" CACHE STRING "Command that opens a web address")

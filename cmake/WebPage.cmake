@@ -13,13 +13,34 @@ target_link_options(zandoro PRIVATE
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
   -lidbfs.js
+  # The page asks the game which buttons it shows (engine/web/PageInspection).
+  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons
   # SDL's audio needs two of emscripten's JS helpers that it does not ask for; the option's
   # dollar signs survive only in a response file.
   @${PROJECT_SOURCE_DIR}/src/app/web/link-options.rsp
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/pre.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/phone.js"
   "SHELL:--preload-file ${Fonts_regular}@${Fonts_regular}"
   "SHELL:--preload-file ${Fonts_bold}@${Fonts_bold}")
-set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/pre.js)
-foreach(file index.html)
+set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/pre.js
+                                                         ${PROJECT_SOURCE_DIR}/src/app/web/phone.js)
+foreach(file index.html settings.js manifest.webmanifest sw.js)
   configure_file(${PROJECT_SOURCE_DIR}/src/app/web/${file} ${web_page_dir}/${file} COPYONLY)
 endforeach()
+
+# The home-screen icons, drawn from the scene's art by a tool built for node.
+add_executable(zandoro-web-icons ${PROJECT_SOURCE_DIR}/src/tools/MakeWebIcons.cpp)
+target_link_libraries(zandoro-web-icons PRIVATE zandoro_scene)
+target_link_options(zandoro-web-icons PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+  # Node has a fetch of its own that cannot read files: the module is read and compiled at once.
+  -sWASM_ASYNC_COMPILATION=0)
+set(web_icons ${web_page_dir}/icon-180.png ${web_page_dir}/icon-192.png ${web_page_dir}/icon-512.png)
+add_custom_command(OUTPUT ${web_icons}
+  COMMAND node $<TARGET_FILE:zandoro-web-icons> ${web_page_dir}
+  DEPENDS zandoro-web-icons VERBATIM)
+# The whole page: the program, its icons, and the service worker stamped with the build's hash
+# (each time, since any file of the page may have changed).
+add_custom_target(zandoro-page ALL
+  COMMAND node ${PROJECT_SOURCE_DIR}/scripts/stamp-web-page.mjs ${web_page_dir}
+  DEPENDS ${web_icons} VERBATIM)
+add_dependencies(zandoro-page zandoro)

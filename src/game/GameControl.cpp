@@ -93,6 +93,8 @@ void GameControl::OnApplicationPause(bool paused) {
 
 void GameControl::SetInGame(bool value) {
     if (!Rules.SetInGame(value)) return;
+    // A run is played without touching the screen for a while: it must not dim meanwhile.
+    ZEngine::Application::KeepScreenOn(value);
     if (value) {
         BackgroundMusic->Play();
         return;

@@ -10,6 +10,7 @@
 #include "game/GameControl.h"
 #include "presentation/Blinking.h"
 #include "scene/SceneArt.h"
+#include "scene/ScreenWidgets.h"
 
 using namespace ZEngine;
 
@@ -51,7 +52,9 @@ Blinking& StatusText(Scene& scene, SceneObject& parent, const char* name, const 
 Button& IconButton(Scene& scene, SceneObject& parent, const char* name, int slot,
                    std::shared_ptr<const Sprite> icon) {
     auto& o = scene.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<UiRect>(Vec2{-16.0f - 88.0f * static_cast<float>(slot), -14}, Vec2{72, 72});
+    // As tall as the screens' buttons, so that a thumb hits them on a phone.
+    constexpr float Size = ScreenWidgets::MinButtonHeight;
+    auto& rect = o.AddComponent<UiRect>(Vec2{-16.0f - (Size + 16.0f) * static_cast<float>(slot), -14}, Vec2{Size, Size});
     rect.SetAnchor({1.0f, 1.0f});
     rect.SetPivot({1.0f, 1.0f});
     auto& button = o.AddComponent<Button>(ButtonColour);

@@ -43,9 +43,9 @@ void StartScreen(Scene& scene, GameControl& control) {
     CaptionButton(scene, screen, "PlayButton", "Play", {0, -30}, {320, 96}).OnClick([&start] {
         start.OnPlayClicked();
     });
-    CaptionButton(scene, screen, "HelpButton", "Help", {-170, -170}, {280, 80}, SecondaryButtonColour)
+    CaptionButton(scene, screen, "HelpButton", "Help", {-170, -170}, {280, 96}, SecondaryButtonColour)
         .OnClick([&start] { start.OnHelpClicked(); });
-    CaptionButton(scene, screen, "AboutButton", "About", {170, -170}, {280, 80}, SecondaryButtonColour)
+    CaptionButton(scene, screen, "AboutButton", "About", {170, -170}, {280, 96}, SecondaryButtonColour)
         .OnClick([&start] { start.OnAboutClicked(); });
     control.StartScreen = &screen;
 }
@@ -64,7 +64,7 @@ void HelpScreen(Scene& scene, GameControl& control) {
     help.Control = &control;
     help.DoneButton = &CaptionButton(scene, screen, "DoneButton", "Done", {-170, -230});
     help.DoneButton->OnClick([&help] { help.OnDoneClicked(); });
-    CaptionButton(scene, screen, "AboutButton", "About", {170, -230}, {280, 80}, SecondaryButtonColour)
+    CaptionButton(scene, screen, "AboutButton", "About", {170, -230}, {280, 96}, SecondaryButtonColour)
         .OnClick([&help] { help.OnAboutClicked(); });
     control.HelpScreen = &screen;
 }
@@ -86,13 +86,13 @@ void RestartScreen(Scene& scene, GameControl& control) {
     restart.Text = &Text(scene, screen, "Text", "", {0, 50}, {800, 540}, 30);
     // Top-aligned: the heading stays put however long the table is.
     restart.Text->SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Top);
-    CaptionButton(scene, screen, "RestartButton", "Play again", {0, -270}, {320, 84}).OnClick([&control] {
+    CaptionButton(scene, screen, "RestartButton", "Play again", {0, -270}, {320, 96}).OnClick([&control] {
         control.Restart();
     });
     restart.FacebookButton =
-        &CaptionButton(scene, screen, "FacebookButton", "Facebook", {-300, -270}, {220, 84}, FacebookColour);
+        &CaptionButton(scene, screen, "FacebookButton", "Facebook", {-300, -270}, {220, 96}, FacebookColour);
     restart.FacebookButton->OnClick([&restart] { restart.FacebookClick(); });
-    CaptionButton(scene, screen, "TwitterButton", "Twitter", {300, -270}, {220, 84}, TwitterColour)
+    CaptionButton(scene, screen, "TwitterButton", "Twitter", {300, -270}, {220, 96}, TwitterColour)
         .OnClick([&restart] { restart.TwitterClick(); });
     control.RestartScreen = &screen;
 }
@@ -116,8 +116,9 @@ void TwitterScreen(Scene& scene, GameControl& control) {
     twitter.ScreenName->SetAlignment(Label::HorizontalAlign::Left, Label::VerticalAlign::Middle);
     twitter.ScreenName->SetColor({0.55f, 0.83f, 1.0f, 1.0f});
     twitter.ScreenName->SetRichText(false);  // a name is shown as it is
-    CaptionButton(scene, screen, "ChangeButton", "Authorise", {380, 185}, {300, 80}, TwitterColour)
-        .OnClick([&twitter] { twitter.ChangeClick(); });
+    twitter.AccountLabel = &account;
+    twitter.ChangeButton = &CaptionButton(scene, screen, "ChangeButton", "Authorise", {380, 185}, {300, 96}, TwitterColour);
+    twitter.ChangeButton->OnClick([&twitter] { twitter.ChangeClick(); });
 
     auto& pinPart = Part(scene, screen, "PINCanvas", {0, 70}, {1100, 120});
     twitter.PINCanvas = &pinPart;
@@ -128,7 +129,7 @@ void TwitterScreen(Scene& scene, GameControl& control) {
     twitter.PIN->SetCharacterLimit(10);
     twitter.PIN->SetPlaceholder("1234567");
     twitter.PIN->OnSubmit([&twitter](const std::string&) { twitter.PINClick(); });
-    CaptionButton(scene, pinPart.Object(), "PINButton", "Use PIN", {380, 0}, {300, 80}).OnClick([&twitter] {
+    CaptionButton(scene, pinPart.Object(), "PINButton", "Use PIN", {380, 0}, {300, 96}).OnClick([&twitter] {
         twitter.PINClick();
     });
 
@@ -136,7 +137,7 @@ void TwitterScreen(Scene& scene, GameControl& control) {
     twitter.SendCanvas = &sendPart;
     twitter.SendText = &Field(scene, sendPart.Object(), "SendText", {0, 45}, {1100, 80}, 24);
     twitter.SendText->OnSubmit([&twitter](const std::string&) { twitter.SendClick(); });
-    CaptionButton(scene, sendPart.Object(), "SendButton", "Tweet", {0, -50}, {300, 80}, TwitterColour)
+    CaptionButton(scene, sendPart.Object(), "SendButton", "Tweet", {0, -50}, {300, 96}, TwitterColour)
         .OnClick([&twitter] { twitter.SendClick(); });
 
     // Between the Tweet and Cancel buttons: two lines of a long message fit, the rest is cut.

@@ -27,10 +27,12 @@ ZEngine::SceneObject& MakeScreen(ZEngine::Scene& scene, const char* name, ZEngin
 ZEngine::Label& Title(ZEngine::Scene& scene, ZEngine::SceneObject& screen, std::string_view text, float y);
 ZEngine::Label& Text(ZEngine::Scene& scene, ZEngine::SceneObject& screen, const char* name,
                      std::string_view text, ZEngine::Vec2 position, ZEngine::Vec2 size, int fontSize);
-// A button of at least 72 reference units (48 pixels at 720) high with a caption.
+// A button with a caption. Buttons are at least MinButtonHeight high: 48 CSS pixels on a phone
+// held sideways, whose 360 to 390 pixels of height hold the 720 reference units.
+constexpr float MinButtonHeight = 96.0f;
 ZEngine::Button& CaptionButton(ZEngine::Scene& scene, ZEngine::SceneObject& parent, const char* name,
                                std::string_view caption, ZEngine::Vec2 position,
-                               ZEngine::Vec2 size = {280, 80}, ZEngine::Color colour = ButtonColour);
+                               ZEngine::Vec2 size = {280, MinButtonHeight}, ZEngine::Color colour = ButtonColour);
 // A white one-line text field with dark text.
 ZEngine::InputField& Field(ZEngine::Scene& scene, ZEngine::SceneObject& parent, const char* name,
                            ZEngine::Vec2 position, ZEngine::Vec2 size, int fontSize);

@@ -74,6 +74,10 @@ void Twitter::PINClick() {
 }
 
 void Twitter::SendClick() {
+    if (!API::HasApi()) {
+        API::OpenSharePage(SendText->Text());
+        return;
+    }
     StartRoutine(API::PostTweet(SendText->Text(), ConsumerKey, ConsumerSecret, Access,
                                 [this](bool success, std::optional<std::string> error) {
                                     OnSendCallback(success, std::move(error));
@@ -98,6 +102,10 @@ void Twitter::SetSuccess(bool value) {
 }
 
 void Twitter::Validate() {
+    if (!API::HasApi()) {
+        ValidateSharePage();
+        return;
+    }
     Orvane::Extensions::SetEnabled(*PINCanvas, !Access && Request);
     Orvane::Extensions::SetEnabled(*SendCanvas, Access.has_value());
     if (Access) {
@@ -107,6 +115,15 @@ void Twitter::Validate() {
         ScreenName->SetText("");
         if (Request) PIN->Focus();
     }
+}
+
+void Twitter::ValidateSharePage() {
+    if (ChangeButton != nullptr) ChangeButton->Object().SetActive(false);
+    if (AccountLabel != nullptr) AccountLabel->Object().SetActive(false);
+    PINCanvas->Object().SetActive(false);
+    Orvane::Extensions::SetEnabled(*SendCanvas, true);
+    ScreenName->SetText("");
+    if (!Success()) SendText->Focus();
 }
 
 void Twitter::OnRequestTokenCallback(bool success, std::optional<RequestTokenResponse> response,

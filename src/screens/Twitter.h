@@ -12,6 +12,9 @@
 // authorisation replaces it. Errors are shown in red in the message label, in the client's
 // words; a busy note shows while an answer is awaited. A routine started here runs to its end even when the
 // dialog is closed meanwhile, and its result applies: the dialog then opens in the state the answer left.
+// Without an API address (a web page that has no relay to Twitter's API) there is nothing to
+// authorise: the account row, the authorise button and the PIN part are hidden, the send part is
+// usable, and the send button opens Twitter's share page with the text instead of posting.
 #pragma once
 
 #include <optional>
@@ -46,6 +49,8 @@ class Twitter : public ZEngine::Component {
     ZEngine::ControlGroup* SendCanvas = nullptr;  // the text field and the send button
     ZEngine::InputField* SendText = nullptr;
     ZEngine::SceneObject* Busy = nullptr;  // shown while an answer from Twitter is awaited (optional)
+    ZEngine::Button* ChangeButton = nullptr;  // hidden without an API address (optional)
+    ZEngine::Label* AccountLabel = nullptr;   // the account row's caption, hidden likewise (optional)
 
     // Reads the consumer key and secret from the build settings.
     Twitter();
@@ -55,7 +60,8 @@ class Twitter : public ZEngine::Component {
     // Exchanges the request token and the typed PIN for an access record. Without a request
     // record (the PIN part is disabled then) it does nothing.
     void PINClick();
-    // Posts the text of SendText with the access record.
+    // Posts the text of SendText with the access record; without an API address, opens
+    // Twitter's share page with it.
     void SendClick();
     // Closes the dialog, back to the game-over screen.
     void CancelClick();
@@ -85,6 +91,8 @@ class Twitter : public ZEngine::Component {
     void Validate();
     // Shows the busy note while an operation runs.
     void ShowBusy();
+    // Validate() without an API address: only the send part, which opens the share page.
+    void ValidateSharePage();
 
     void OnRequestTokenCallback(bool success, std::optional<RequestTokenResponse> response,
                                 std::optional<std::string> error);

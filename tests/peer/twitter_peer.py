@@ -348,7 +348,9 @@ class Handler(BaseHTTPRequestHandler):
         return problems
 
     def authenticate(self, url):
-        token = urllib.parse.parse_qs(url.query).get("oauth_token", [""])[0]
+        # The token stands in the address as it was issued (not encoded), so it is compared raw.
+        found = re.search(r"(?:^|&)oauth_token=([^&]*)", url.query)
+        token = found.group(1) if found else ""
         with self.server.state.lock:
             config = dict(self.server.state.config)
         if token != config["request_token"]:

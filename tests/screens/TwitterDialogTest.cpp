@@ -393,3 +393,24 @@ TEST_F(TwitterDialogTest, AnAuthorisationThatCannotBeStoredStillHoldsForTheScene
     EXPECT_FALSE(View().sendEnabled);
     EXPECT_EQ(View().screenName, "");
 }
+
+// A page without a relay has no API address: nothing to authorise, and Tweet hands the text to
+// Twitter's share page instead of posting it.
+TEST_F(TwitterDialogTest, WithoutAnApiAddressTweetOpensTheSharePageWithTheText) {
+    setenv("ZANDORO_TWITTER_API", "", 1);
+    OpenDialog(57);
+    EXPECT_FALSE(game->Shown("TwitterScreen/ChangeButton"));
+    EXPECT_FALSE(game->Shown("TwitterScreen/AccountLabel"));
+    EXPECT_FALSE(game->Shown("TwitterScreen/PINCanvas"));
+    EXPECT_TRUE(View().sendEnabled);
+    EXPECT_EQ(game->Events().Focused(), &SendText());
+
+    game->Events().Type(SendText(), "57 & rising: 100% taco!");
+    game->Click("TwitterScreen/SendCanvas/SendButton");
+    game->Frame();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://twitter.com/intent/tweet?text=57%20%26%20rising%3A%20100%25%20taco%21");
+    EXPECT_EQ(PeerRequests(), 0u);
+    EXPECT_EQ(Message(), "");
+    setenv("ZANDORO_TWITTER_API", peer.BaseAddress().c_str(), 1);
+}

@@ -84,6 +84,12 @@ bool Application::OpenURL(const std::string& address) {
 #endif
 }
 
+void Application::KeepScreenOn([[maybe_unused]] bool on) {
+#ifdef __EMSCRIPTEN__
+    WebPage::KeepScreenOn(on);
+#endif
+}
+
 void Application::ReapBrowsers() {
     // Only our own browser processes: other children belong to whoever started them.
     std::erase_if(BrowserProcesses(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });

@@ -37,6 +37,11 @@ public:
     // The system paused (true) or resumed (false) the application: every component hears of it.
     static void NotifyPause(bool paused);
 
+    // Keeps the screen from dimming (true) while the player plays, or lets it dim again. A
+    // desktop's screen saver is already kept off by SDL while the window is open; a browser is
+    // asked for a screen wake lock where it has one.
+    static void KeepScreenOn(bool on);
+
 private:
     static void ReapBrowsers();
     static inline bool quitRequested_ = false;

@@ -20,6 +20,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/PageTextInput.h"
+#endif
 
 namespace ZEngine {
 
@@ -118,6 +121,9 @@ void Engine::Frame(float seconds) {
     Scene& scene = *scene_;
     scene.RunFirstFrames();
     EventSystem::ProcessCurrent();
+#ifdef __EMSCRIPTEN__
+    PageTextInput::Update();
+#endif
     StepPhysics(steps);
     scene.RunFrameHooks();
     scene.RunRoutinesAndTimers(Time::DeltaTime());

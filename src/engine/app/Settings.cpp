@@ -21,7 +21,11 @@ std::string Settings::DataDirectory() {
     return std::string(home && *home ? home : ".") + "/.local/share/zandoro";
 }
 
-std::string Settings::TwitterApi() { return EnvOr("ZANDORO_TWITTER_API", BuildSettings::TwitterApi); }
+std::string Settings::TwitterApi() {
+    // Set but empty is a setting of its own: no API to reach.
+    const char* value = std::getenv("ZANDORO_TWITTER_API");
+    return value ? std::string(value) : std::string(BuildSettings::TwitterApi);
+}
 std::string Settings::TwitterConsumerKey() {
     return EnvOr("ZANDORO_TWITTER_CONSUMER_KEY", BuildSettings::TwitterConsumerKey);
 }

@@ -19,6 +19,8 @@ public:
     static std::string DataDirectory();
     // The command line's --data-dir wins over everything else.
     static void SetDataDirectoryOverride(std::optional<std::string> dir) { dataDirOverride_ = std::move(dir); }
+    // Empty when there is no API to reach (ZANDORO_TWITTER_API set to nothing, or a web build
+    // without a relay): the Twitter dialog then opens Twitter's share page.
     static std::string TwitterApi();
     static std::string TwitterConsumerKey();
     static std::string TwitterConsumerSecret();

@@ -16,8 +16,14 @@ EM_JS(int, zandoro_open_tab, (const char* address), {
         return 0;
     }
 });
+
+EM_JS(void, zandoro_keep_screen_on, (int on), {
+    if (Module.keepScreenOn) Module.keepScreenOn(on !== 0);
+});
 }  // namespace
 
 bool WebPage::OpenInNewTab(const std::string& address) { return zandoro_open_tab(address.c_str()) != 0; }
+
+void WebPage::KeepScreenOn(bool on) { zandoro_keep_screen_on(on ? 1 : 0); }
 
 }  // namespace ZEngine

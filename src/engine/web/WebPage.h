@@ -9,6 +9,9 @@ class WebPage {
 public:
     // Opens address in a new tab of the browser; false when the browser refused (a pop-up blocker).
     static bool OpenInNewTab(const std::string& address);
+    // Holds a screen wake lock while on is true, where the browser offers one (the page asks
+    // again when it comes back into sight); false lets it go.
+    static void KeepScreenOn(bool on);
 };
 
 }  // namespace ZEngine

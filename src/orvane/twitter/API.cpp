@@ -386,6 +386,16 @@ void API::OpenAuthorizationPage(const std::string& requestToken) {
         Application::OpenURL(address);
 }
 
+bool API::HasApi() { return !BaseAddress().empty(); }
+
+void API::OpenSharePage(std::string_view text) {
+    const std::string address = std::string(SharePageURL) + UrlEncode(text);
+    if (urlOpener_)
+        urlOpener_(address);
+    else
+        Application::OpenURL(address);
+}
+
 void API::SetUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
 
 Routine API::GetAccessToken(std::string consumerKey, std::string consumerSecret, std::string requestToken,

@@ -57,6 +57,14 @@ ZEngine::Routine GetAccessToken(std::string consumerKey, std::string consumerSec
 ZEngine::Routine PostTweet(std::string text, std::string consumerKey, std::string consumerSecret,
                            std::optional<AccessTokenResponse> response, PostTweetCallback callback);
 
+// Twitter's web share page, which takes the text of a tweet in its address: where a player
+// posts when the game has no API address to reach (a web page without a relay).
+inline constexpr std::string_view SharePageURL = "https://twitter.com/intent/tweet?text=";
+// Whether an API address is configured; without one only the share page can post.
+bool HasApi();
+// Opens the share page with text (percent-encoded) in the system's browser.
+void OpenSharePage(std::string_view text);
+
 // Replaces how the authorisation page is opened (tests capture the address). An empty opener
 // restores the default, the engine's Application::OpenURL.
 void SetUrlOpener(UrlOpener opener);

@@ -1,0 +1,90 @@
+#include "engine/web/PageTextInput.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+
+namespace ZEngine {
+
+namespace {
+
+// The page's side is Module.textInput (src/app/web/phone.js); rectangles are canvas pixels from
+// the top-left.
+EM_JS(void, zandoro_text_show, (float x, float y, float w, float h, int digits, int limit, const char* text), {
+    if (Module.textInput) Module.textInput.show(x, y, w, h, digits !== 0, limit, UTF8ToString(text));
+});
+EM_JS(void, zandoro_text_hide, (), { if (Module.textInput) Module.textInput.hide(); });
+EM_JS(int, zandoro_text_changed, (), { return Module.textInput && Module.textInput.changed ? 1 : 0; });
+// The box's text, malloc'ed; the change is taken.
+EM_JS(char*, zandoro_text_take, (), {
+    const text = Module.textInput.take();
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+EM_JS(void, zandoro_text_set, (const char* text), { Module.textInput.set(UTF8ToString(text)); });
+EM_JS(int, zandoro_text_submitted, (), { return Module.textInput && Module.textInput.takeSubmit() ? 1 : 0; });
+
+struct Placed {
+    ScreenRect rect;
+    std::string text;  // what the box holds as far as the game knows
+};
+
+Placed& Last() {
+    static Placed placed;
+    return placed;
+}
+
+bool SameRect(const ScreenRect& a, const ScreenRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
+void PageTextInput::Show(const InputField& field) {
+    const ScreenRect rect = field.ScreenRectangle();
+    const float top = static_cast<float>(Screen::Height()) - (rect.y + rect.height);
+    zandoro_text_show(rect.x, top, rect.width, rect.height,
+                      field.GetContentType() == InputField::ContentType::Digits ? 1 : 0, field.CharacterLimit(),
+                      field.Text().c_str());
+    Last().rect = rect;
+    Last().text = field.Text();
+}
+
+void PageTextInput::Update() {
+    EventSystem* events = EventSystem::Current();
+    InputField* field = events != nullptr ? events->Focused() : nullptr;
+    if (field != nullptr && (!field->IsShown() || !field->IsInteractable())) field = nullptr;
+    if (field != shown_) {
+        shown_ = field;
+        if (field == nullptr) {
+            zandoro_text_hide();
+            return;
+        }
+        Show(*field);
+    }
+    if (field == nullptr) return;
+    // The layout follows the canvas (a turned phone, a resized window).
+    if (!SameRect(field->ScreenRectangle(), Last().rect)) Show(*field);
+    if (zandoro_text_changed()) {
+        char* typed = zandoro_text_take();
+        const std::string text(typed);
+        std::free(typed);
+        field->SetText(text);
+        // What the field refused (letters in a PIN, more than its limit) leaves the box too.
+        if (field->Text() != text) zandoro_text_set(field->Text().c_str());
+        Last().text = field->Text();
+    } else if (field->Text() != Last().text) {
+        zandoro_text_set(field->Text().c_str());
+        Last().text = field->Text();
+    }
+    if (zandoro_text_submitted()) field->Submit();
+}
+
+}  // namespace ZEngine

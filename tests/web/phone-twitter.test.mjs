@@ -1,0 +1,128 @@
+// Sharing from a phone's browser: Facebook through its share page; on Twitter without a relay the dialog's Tweet opens Twitter's
+// share page with the text; with the test peer as a relay (cross-origin headers on) the whole PIN
+// flow runs through the browser's fetch, the PIN typed into the page's own text box.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { rmSync } from "node:fs";
+import {
+  button, firstFrame, landscape, nextTab, output, pageCopy, phoneBrowser, phonePage, relayPeer, scriptUrl, site, sleep,
+  tapButton,
+} from "./phone.mjs";
+
+let chromium;
+before(async () => { chromium = await phoneBrowser(); });
+after(async () => { await chromium.close(); });
+
+// A run that ends at once (nobody jumps), then the game-over screen's Twitter button; the script
+// then keeps the game running while the test plays the player.
+const toTwitter = `wait 0.5
+click StartScreen/PlayButton
+wait-active RestartScreen 120
+print RestartScreen/Text
+click RestartScreen/TwitterButton
+wait 0.5
+print TwitterScreen
+wait 120
+`;
+
+test("without a relay, Tweet opens Twitter's share page with the share text; there is nothing to authorise", async () => {
+  const s = await site(pageCopy());
+  try {
+    const { page, problems } = await phonePage(chromium.browser, scriptUrl(s.base, toTwitter), landscape);
+    await firstFrame(page);
+    const over = await output(page, "RestartScreen/Text", 120000);
+    const score = /<color=red>(\d+) \(/.exec(over)[1];
+    await output(page, "TwitterScreen active=1");
+    const shown = (await page.evaluate(() => window.zandoro.buttons())).map((b) => b.path)
+      .filter((path) => path.startsWith("TwitterScreen/")).sort();
+    assert.deepEqual(shown, ["TwitterScreen/CancelButton", "TwitterScreen/SendCanvas/SendButton"]);
+    // The text box lies over the text to post and holds it.
+    const box = await page.waitForFunction(() => window.zandoro.textInput().shown && window.zandoro.textInput());
+    const text = (await box.jsonValue()).value;
+    assert.equal(text, `I just got a score of ${score} in Zandoro! Download it at https://zandoro.example.org/!`);
+
+    const opened = nextTab(chromium.browser);
+    await tapButton(page, "TwitterScreen/SendCanvas/SendButton");
+    const url = new URL((await opened).url());
+    assert.equal(`${url.origin}${url.pathname}`, "https://twitter.com/intent/tweet");
+    assert.equal(url.searchParams.get("text"), text);
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    await s.close();
+    rmSync(s.dir, { recursive: true, force: true });
+  }
+});
+
+test("Facebook shares the game's link through its share page in a new tab", async () => {
+  const s = await site(pageCopy());
+  try {
+    const script = "wait 0.5\nclick StartScreen/PlayButton\nwait-active RestartScreen 120\nprint RestartScreen\nwait 60\n";
+    const { page, problems } = await phonePage(chromium.browser, scriptUrl(s.base, script), landscape);
+    await firstFrame(page);
+    await output(page, "RestartScreen active=1", 120000);
+    const opened = nextTab(chromium.browser);
+    await tapButton(page, "RestartScreen/FacebookButton");
+    const url = new URL((await opened).url());
+    assert.equal(`${url.origin}${url.pathname}`, "https://www.facebook.com/sharer/sharer.php");
+    assert.equal(url.searchParams.get("u"), "https://zandoro.example.org/");
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    await s.close();
+    rmSync(s.dir, { recursive: true, force: true });
+  }
+});
+
+test("with the test peer as relay, the PIN typed into the page's text box authorises the game and the tweet is posted", async () => {
+  const peer = await relayPeer();
+  const s = await site(pageCopy({ settings: {
+    ZANDORO_TWITTER_API: peer.base, ZANDORO_TWITTER_CONSUMER_KEY: peer.consumerKey,
+    ZANDORO_TWITTER_CONSUMER_SECRET: peer.consumerSecret } }));
+  try {
+    const { page, problems } = await phonePage(chromium.browser, scriptUrl(s.base, toTwitter), landscape);
+    await firstFrame(page);
+    const over = await output(page, "RestartScreen/Text", 120000);
+    const score = /<color=red>(\d+) \(/.exec(over)[1];
+    await output(page, "TwitterScreen active=1");
+
+    // Authorise: the relay's authorisation page opens in a new tab and shows the PIN.
+    const opened = nextTab(chromium.browser);
+    await tapButton(page, "TwitterScreen/ChangeButton");
+    const tab = await (await opened).page();
+    assert.equal(tab.url(), `${peer.base}/oauth/authenticate?oauth_token=req%2Dtoken`);
+    await tab.waitForSelector("#pin");
+    const pin = await tab.$eval("#pin", (e) => e.textContent);
+    await tab.close();
+
+    // The PIN field has the focus: the page's box lies over it, asks for digits, and takes the
+    // typing; letters are refused as the field refuses them. Return sends the PIN.
+    await page.waitForFunction(() => window.zandoro.textInput().shown && window.zandoro.textInput().numeric);
+    await page.type("#text-input", `${pin.slice(0, 3)}x${pin.slice(3)}`, { delay: 30 });
+    await page.waitForFunction((p) => window.zandoro.textInput().value === p, {}, pin);
+    await page.keyboard.press("Enter");
+
+    // Authorised: the box moves to the text to post, which the game filled in.
+    const share = `I just got a score of ${score} in Zandoro! Download it at https://zandoro.example.org/!`;
+    await page.waitForFunction((t) => window.zandoro.textInput().value === t && !window.zandoro.textInput().numeric,
+                               { timeout: 15000 }, share);
+    await tapButton(page, "TwitterScreen/SendCanvas/SendButton");
+    await button(page, "TwitterScreen/CancelButton");
+    let statuses = [];
+    for (let i = 0; i < 50 && statuses.length === 0; i++) {
+      await sleep(200);
+      statuses = await peer.control(chromium.browser, "statuses");
+    }
+    assert.deepEqual(statuses, [share]);
+    const requests = await peer.control(chromium.browser, "requests");
+    assert.deepEqual(requests.map((r) => r.endpoint), ["request_token", "access_token", "update"]);
+    assert.ok(requests.every((r) => r.signature_ok), JSON.stringify(requests.map((r) => r.problems)));
+    assert.equal(requests[1].oauth.oauth_verifier, pin);
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    await s.close();
+    rmSync(s.dir, { recursive: true, force: true });
+    peer.close();
+  }
+});
