@@ -6,6 +6,7 @@
 //   each animation frame's callback runs on the page's thread, its 99th percentile.
 // node bench/web/phone-figures.mjs [--seconds S]   (needs scripts/build-web)
 import { rmSync } from "node:fs";
+import { drivenPage } from "../../tests/web/driven.mjs";
 import { firstFrame, landscape, pageCopy, phoneBrowser, phonePage, scriptUrl, site, sleep } from "../../tests/web/phone.mjs";
 
 const secondsArg = process.argv.indexOf("--seconds");
@@ -32,7 +33,7 @@ try {
 
   // Each animation frame's callback timed on the page's thread (the game's whole frame: input,
   // logic, physics, drawing calls, audio).
-  const played = await chromium.browser.newPage();
+  const played = await drivenPage(chromium.browser);
   await played.setViewport(landscape);
   await played.evaluateOnNewDocument(() => {
     window.frameTimes = [];

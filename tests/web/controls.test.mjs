@@ -2,6 +2,7 @@
 // and hiding the tab pauses the run as losing focus does on the desktop.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { drivenPage } from "./driven.mjs";
 import { openPage, startBrowser, waitForFirstFrame, waitForOutput } from "./harness.mjs";
 
 let session;
@@ -26,7 +27,7 @@ print RunDisplay/PauseButton
   assert.equal(output, 2, "still running: not paused yet");
 
   // Another tab in front hides this one.
-  const other = await session.browser.newPage();
+  const other = await drivenPage(session.browser);
   await other.bringToFront();
   let hidden = await page.evaluate(() => document.visibilityState);
   if (hidden !== "hidden") {

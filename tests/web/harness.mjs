@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve } from "../../scripts/serve-web.mjs";
+import { drivenPage } from "./driven.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const pageDir = process.env.ZANDORO_WEB_PAGE || join(root, "build-web/game/page");
@@ -56,7 +57,7 @@ export function pageUrl(base, { args = [], script, env = {} } = {}) {
 
 // Opens the page and records what it says: console errors and uncaught exceptions.
 export async function openPage(session, options = {}) {
-  const page = await session.browser.newPage();
+  const page = await drivenPage(session.browser);
   const problems = [];
   page.on("console", (m) => { if (m.type() === "error") problems.push(`console: ${m.text()}`); });
   page.on("pageerror", (e) => problems.push(`exception: ${e.message}`));

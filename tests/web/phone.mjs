@@ -2,6 +2,7 @@
 // stopped and started again (the service worker's cache is per address), Debian's chromium with
 // a phone's screen emulated, and the Twitter test peer as a relay.
 import puppeteer from "puppeteer-core";
+import { drivenPage } from "./driven.mjs";
 import { spawn } from "node:child_process";
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
@@ -96,7 +97,7 @@ export async function phoneBrowser() {
 
 // A page on a phone's screen; records console errors and uncaught exceptions.
 export async function phonePage(browser, url, viewport = landscape) {
-  const page = await browser.newPage();
+  const page = await drivenPage(browser);
   await page.setViewport(viewport);
   const problems = [];
   page.on("console", (m) => { if (m.type() === "error") problems.push(`console: ${m.text()}`); });
@@ -176,7 +177,7 @@ export async function relayPeer() {
     consumerSecret: "peerconsumersecret000000000000000000000000000000001",
     // The peer's control endpoints, read by the browser (which takes the peer's certificate).
     async control(browser, command) {
-      const page = await browser.newPage();
+      const page = await drivenPage(browser);
       try {
         await page.goto(`${base}/_peer/${command}`);
         return JSON.parse(await page.evaluate(() => document.body.innerText));

@@ -3,6 +3,7 @@
 // the service worker's cache, which a new build replaces whole.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { drivenPage } from "./driven.mjs";
 import { createHash } from "node:crypto";
 import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
@@ -137,7 +138,7 @@ test("taps by touch play a run to game over, with the screen kept on during the 
 
 test("a finger's touch shows in the next drawn frame: the button under it is pressed at once", async () => {
   await withSite(async (s) => {
-    const page = await chromium.browser.newPage();
+    const page = await drivenPage(chromium.browser);
     await page.setViewport(landscape);
     // Counts the animation frames and, once armed, reads one pixel of the canvas after a frame
     // has drawn (a WebGL canvas can be read only in the task that drew it).
@@ -248,7 +249,7 @@ test("offline: after one visit the page starts and plays from the service worker
 
 test("each build is one cache, filled whole from the build's files; other builds' caches are deleted", async () => {
   await withSite(async (s) => {
-    const page = await chromium.browser.newPage();
+    const page = await drivenPage(chromium.browser);
     await page.setViewport(landscape);
     // An older build's cache, there before this build's worker takes over.
     await page.evaluateOnNewDocument(() => { caches.open("zandoro-0123456789abcdef"); });
@@ -290,7 +291,7 @@ test("a new build is fetched when the page goes out of sight and replaces the ol
     // the player switches to another app.
     const next = pageCopy({ settings: { build: "new" } });
     s.serve(next);
-    const elsewhere = await chromium.browser.newPage();
+    const elsewhere = await drivenPage(chromium.browser);
     await elsewhere.bringToFront();
     await first.page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null,
                                      { timeout: 30000, polling: 200 });

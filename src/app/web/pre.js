@@ -1,11 +1,15 @@
-// The page's side of the program (runs before it starts): its arguments come from the page's
-// address, its data folder lives in IndexedDB, its output is kept for whoever drives the page.
+// The page's side of the program (runs before it starts): its data folder lives in IndexedDB, its
+// output is kept for whoever drives the page. A page that a test driver opened (it sets
+// window.zandoroDriven over DevTools before any of the page's scripts run) takes its run from the
+// address; any other visit ignores the query, so a link cannot script a player's game, move its
+// data folder or point its Twitter flow at another server. The publisher's settings are in
+// settings.js.
 //   ?arg=--seed&arg=1     command-line arguments, in order
 //   ?script=TEXT          a script (the --script file), run as on the desktop
 //   ?env=NAME=VALUE       an environment variable (settings such as ZANDORO_HOME_PAGE)
 (function () {
   "use strict";
-  const query = new URLSearchParams(location.search);
+  const query = new URLSearchParams(window.zandoroDriven === true ? location.search : "");
   const dataDir = "/zandoro";  // kept in the browser's IndexedDB across reloads
   const page = {
     output: [],        // standard output, one entry a line
