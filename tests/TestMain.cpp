@@ -2,6 +2,7 @@
 // that runs on the engine finds its process-wide state as a fresh program does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
@@ -41,6 +43,7 @@ class FreshEngineState : public ::testing::EmptyTestEventListener {
         ZEngine::Settings::SetDataDirectoryOverride(std::nullopt);
         ZEngine::Log::SetSink({});
         ZEngine::Log::SetQuiet(false);
+        ZEngine::HttpClient::Instance().SetTimeouts(std::chrono::milliseconds{0}, std::chrono::milliseconds{0});
     }
 };
 
