@@ -40,9 +40,10 @@ function(zandoro_library name)
   endif()
 endfunction()
 
-# zandoro_test(NAME DIR dir DEPS target...): one GoogleTest program over tests/DIR/*.cpp
+# zandoro_test(NAME DIR dir DEPS target... [PLAIN]): one GoogleTest program over tests/DIR/*.cpp
+# PLAIN: a program without the engine, so there is no engine state to put back between tests.
 function(zandoro_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PLAIN" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -50,5 +51,8 @@ function(zandoro_test name)
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE ZANDORO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZANDORO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(NOT ARG_PLAIN)
+    target_compile_definitions(${name} PRIVATE ZANDORO_TEST_ENGINE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -44,8 +44,6 @@ AnimatorTransition Transition(std::string from, std::string to, std::vector<Cond
 
 class AnimatorTest : public ::testing::Test {
   protected:
-    void SetUp() override { Time::Reset(); }
-
     // An animator on an object with a sprite renderer; build fills it before OnCreate.
     Animator& Make(const std::function<void(Animator&)>& build) {
         SceneObject& o = scene.Instantiate(

@@ -21,15 +21,11 @@ std::shared_ptr<const AudioClip> Silence(double seconds) {
 class AudioSourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        AudioListener::SetVolume(1.0f);
-        AudioListener::SetPause(false);
         Audio::Init(true);
         source = &scene.CreateObject("Speaker").AddComponent<AudioSource>(Silence(1.0));
     }
     void TearDown() override {
         scene.Clear();
-        AudioListener::SetPause(false);
-        AudioListener::SetVolume(1.0f);
         Audio::Shutdown();
     }
     // Runs frames of the given unscaled length.

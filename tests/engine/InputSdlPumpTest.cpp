@@ -17,7 +17,6 @@ class InputSdlPump : public ::testing::Test {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Screen::SetSize(800, 600);
-        Input::Reset();
         SdlEventPump::Callbacks callbacks;
         callbacks.quit = [this] { ++quits; };
         callbacks.windowResized = [this](int w, int h) {
@@ -29,8 +28,6 @@ class InputSdlPump : public ::testing::Test {
     }
     void TearDown() override {
         SdlEventPump::SetCallbacks({});
-        Input::Reset();
-        Screen::SetSize(1280, 720);
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }

@@ -6,11 +6,7 @@ using namespace ZEngine;
 
 namespace {
 
-class InputFrames : public ::testing::Test {
-  protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
-};
+class InputFrames : public ::testing::Test {};
 
 }  // namespace
 
@@ -111,7 +107,6 @@ TEST_F(InputFrames, KeysAndText) {
 }
 
 TEST(InputTap, PressesInOneFrameAndReleasesInTheNext) {
-    Input::Reset();
     Input::InjectTap({5, 6});
     Input::BeginFrame();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
@@ -122,5 +117,4 @@ TEST(InputTap, PressesInOneFrameAndReleasesInTheNext) {
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     Input::BeginFrame();
     EXPECT_FALSE(Input::GetMouseButton(0));
-    Input::Reset();
 }

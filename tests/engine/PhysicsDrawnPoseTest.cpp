@@ -54,7 +54,6 @@ struct Hook : Component {
 class Stage {
   public:
     explicit Stage(float frameRate, bool interpolate = true) {
-        Time::Reset();
         EngineOptions options;
         options.headless = true;
         options.width = Width;

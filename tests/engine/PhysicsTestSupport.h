@@ -38,11 +38,6 @@ struct ContactLogger : ZEngine::Component {
 
 class PhysicsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ZEngine::Time::Reset();
-        ZEngine::PhysicsWorld::Instance().Reset();
-    }
-
     // A box object; no body type means a collider alone (a static body of its own).
     ZEngine::SceneObject& Box(
         const std::string& name, ZEngine::Vec2 position, ZEngine::Vec2 size,

@@ -45,7 +45,6 @@ TEST(RenderCamera, LetterboxedViewportMapsIntoItsPixelRect) {
     EXPECT_EQ(camera.WorldToScreenPoint({0.0f, -5.0f}), (Vec2{512.0f, 96.0f}));
     const Vec2 vp = camera.WorldToViewportPoint({0.0f, 5.0f});
     EXPECT_FLOAT_EQ(vp.y, 1.0f);
-    Screen::SetSize(1280, 720);
 }
 
 TEST(RenderCamera, CullingMaskAndMainCamera) {

@@ -33,7 +33,6 @@ TEST(HighDpi, WindowPointsBecomePicturePixels) {
         EXPECT_EQ(Screen::FromWindow(c.window, c.windowW, c.windowH), c.screen)
             << c.pictureW << "x" << c.pictureH << " in " << c.windowW << "x" << c.windowH;
     }
-    Screen::SetSize(1280, 720);
 }
 
 class HighDpiWindow : public ::testing::Test {
@@ -46,12 +45,9 @@ class HighDpiWindow : public ::testing::Test {
         options.height = 360;
         options.vsync = false;
         window = std::make_unique<WindowRenderer>(options);
-        Input::Reset();
     }
     void TearDown() override {
         window.reset();
-        Input::Reset();
-        Screen::SetSize(1280, 720);
         SDL_Quit();
     }
     std::unique_ptr<WindowRenderer> window;

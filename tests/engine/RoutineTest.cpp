@@ -41,7 +41,6 @@ TEST(SceneHooks, CreateActivateThenFirstFrameBeforeFrame) {
 }
 
 TEST(RoutineWaits, StandStillAtTimeScaleZeroAndResume) {
-    Time::Reset();
     Scene scene;
     int mark = 0;
     auto& object = scene.Instantiate([](SceneObject&) {}, "A");
@@ -55,5 +54,4 @@ TEST(RoutineWaits, StandStillAtTimeScaleZeroAndResume) {
     EXPECT_EQ(mark, 0);
     RunFrame(scene, 0.02f);
     EXPECT_EQ(mark, 1);
-    Time::Reset();
 }

@@ -14,10 +14,7 @@ void Frames(Scene& scene, int count, float dt = 0.02f) {
     }
 }
 
-struct TimeFixture : ::testing::Test {
-    void SetUp() override { Time::Reset(); }
-    void TearDown() override { Time::Reset(); }
-};
+struct TimeFixture : ::testing::Test {};
 
 Routine Nested(std::vector<int>* log) {
     log->push_back(1);

@@ -52,7 +52,6 @@ class UiRender : public ::testing::Test {
         // Letterboxed to 16:9 as the game's fixed-aspect camera does on a 4:3 screen.
         camera->SetViewport({0.0f, 0.125f, 1.0f, 0.75f});
     }
-    void TearDown() override { Screen::SetSize(1280, 720); }
     UiTestScene ui;
     std::unique_ptr<Renderer> renderer;
     Camera* camera = nullptr;
@@ -144,5 +143,4 @@ TEST(RenderWindow, WindowBackendRendersAndSavesScreenshots) {
         EXPECT_FALSE(renderer->IsFullscreen());
     }
     renderer.reset();
-    Screen::SetSize(1280, 720);
 }

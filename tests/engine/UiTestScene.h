@@ -15,8 +15,6 @@
 struct UiTestScene {
     UiTestScene() {
         ZEngine::Screen::SetSize(1280, 720);
-        ZEngine::Input::Reset();
-        ZEngine::Time::Reset();
         canvasObject = &scene.CreateObject("Screen");
         canvas = &canvasObject->AddComponent<ZEngine::Canvas>();
         events = &scene.CreateObject("EventSystem").AddComponent<ZEngine::EventSystem>();

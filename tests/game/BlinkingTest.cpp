@@ -22,7 +22,6 @@ struct BlinkingTest : ::testing::Test {
     double now = 0.0;
 
     void Make(bool autoBlink = false, bool activeAfter = false, bool startActive = true) {
-        Time::Reset();
         label = &scene.Instantiate(
             [&](SceneObject& o) {
                 auto& b = o.AddComponent<Blinking>();

@@ -19,6 +19,7 @@ printf '#include "orvane/Dialogs.h"\n' > "$tree/orvane/twitter/Down.cpp"
 printf '  #  include "screens/Up.h"\n' > "$tree/game/Up.cpp"
 printf '#include <optional>\n#include "engine/core/Vec2.h"\n' > "$tree/rules/Up.h"
 printf '#include "rules/Up.h"\n' > "$tree/world/Rules.cpp"
+printf '#include <vector>\n#include <presentation/Up.h>\n' > "$tree/world/Angled.cpp"
 
 if out=$("$check" "$tree" 2>&1); then
   echo "upward includes were let through" >&2
@@ -27,7 +28,8 @@ fi
 expected="src/engine/core/Up.h:1: engine may not include world/Down.h (world is above it)
 src/game/Up.cpp:1: game may not include screens/Up.h (screens is above it)
 src/orvane/Up.cpp:1: orvane may not include orvane/twitter/API.h (orvane/twitter is above it)
-src/rules/Up.h:2: rules may not include engine/core/Vec2.h (engine is above it)"
+src/rules/Up.h:2: rules may not include engine/core/Vec2.h (engine is above it)
+src/world/Angled.cpp:2: world may not include presentation/Up.h (presentation is above it)"
 actual=$(echo "$out" | sort)
 if [ "$actual" != "$expected" ]; then
   printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$actual" >&2

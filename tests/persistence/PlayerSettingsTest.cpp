@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override {
         Log::SetSink({});
-        Settings::SetDataDirectoryOverride(std::nullopt);
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }

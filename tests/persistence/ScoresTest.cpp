@@ -53,7 +53,6 @@ protected:
         Scores::Load();
     }
     void TearDown() override {
-        Settings::SetDataDirectoryOverride(std::nullopt);
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }

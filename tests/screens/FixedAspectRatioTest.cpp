@@ -15,16 +15,10 @@ using namespace ZEngine;
 
 namespace {
 
-// A scene with a main camera, on a screen of the given size; the screen size is restored after.
+// A scene with a main camera, on a screen of the given size.
 struct FixedAspectRatioTest : ::testing::Test {
     Scene scene;
     Camera* main = nullptr;
-
-    FixedAspectRatioTest() { Input::Reset(); }
-    ~FixedAspectRatioTest() override {
-        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
-        Input::Reset();
-    }
 
     FixedAspectRatio& Fit(int width, int height) {
         Screen::SetSize(width, height);

@@ -38,7 +38,6 @@ class TwitterDialogFaultsTest : public ::testing::Test {
     }
     void TearDown() override {
         game.reset();
-        HttpClient::Instance().SetTimeouts(0ms, 0ms);
         Log::SetSink({});
         API::SetUrlOpener({});
         unsetenv("ZANDORO_TWITTER_CONSUMER_KEY");

@@ -21,7 +21,6 @@ namespace {
 
 class HttpClientTest : public ::testing::Test {
   protected:
-    void TearDown() override { HttpClient::Instance().SetTimeouts(0ms, 0ms); }
     std::string Echo(const std::string& query = "") { return peer.BaseAddress() + "/echo" + query; }
     TwitterPeer peer;
 };

@@ -65,7 +65,6 @@ class TwitterApiTest : public ::testing::Test {
     void TearDown() override {
         Log::SetSink({});
         API::SetUrlOpener({});
-        HttpClient::Instance().SetTimeouts(0ms, 0ms);
         // No log line may show a secret, whatever the test did.
         for (const auto& line : logLines) {
             for (const char* secret :
@@ -407,7 +406,6 @@ TEST(TwitterAuthorizationPage, OpensThroughTheEnginesBrowserOpenerByDefault) {
     testing::internal::CaptureStdout();
     API::OpenAuthorizationPage("ab%2Dcd");
     const std::string printed = testing::internal::GetCapturedStdout();
-    Application::SetHeadless(false);
     unsetenv("ZANDORO_TWITTER_API");
     EXPECT_EQ(printed, "open-url https://peer.test:8443/oauth/authenticate?oauth_token=ab%2Dcd\n");
 }

@@ -47,7 +47,6 @@ class TwitterFaultSweepTest : public ::testing::Test {
     }
     void TearDown() override {
         Log::SetSink({});
-        HttpClient::Instance().SetTimeouts(0ms, 0ms);
     }
 
     // Starts one operation ("request_token", "access_token" or "update") and runs until it
