@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orvane/Bytes.h"
+#include "orvane/text/Bytes.h"
 
 namespace Orvane {
 

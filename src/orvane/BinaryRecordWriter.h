@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "orvane/Bytes.h"
+#include "orvane/text/Bytes.h"
 #include "orvane/RecordFields.h"
 
 namespace Orvane {

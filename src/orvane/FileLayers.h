@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "orvane/Bytes.h"
+#include "orvane/text/Bytes.h"
 
 namespace Orvane {
 

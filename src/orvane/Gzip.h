@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "orvane/Bytes.h"
+#include "orvane/text/Bytes.h"
 
 namespace Orvane {
 

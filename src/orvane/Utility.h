@@ -19,7 +19,7 @@
 
 #include "orvane/BinaryRecordReader.h"
 #include "orvane/BinaryRecordWriter.h"
-#include "orvane/Bytes.h"
+#include "orvane/text/Bytes.h"
 #include "orvane/FileLayers.h"
 #include "orvane/ObjectFileError.h"
 #include "orvane/RecordFields.h"

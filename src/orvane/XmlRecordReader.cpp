@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "orvane/ObjectFileError.h"
-#include "orvane/Utf8.h"
+#include "orvane/text/Utf8.h"
 
 namespace Orvane {
 

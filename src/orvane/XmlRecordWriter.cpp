@@ -1,7 +1,7 @@
 #include "orvane/XmlRecordWriter.h"
 
 #include "orvane/ObjectFileError.h"
-#include "orvane/Utf8.h"
+#include "orvane/text/Utf8.h"
 
 namespace Orvane {
 

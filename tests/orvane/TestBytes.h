@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "orvane/Bytes.h"
+#include "orvane/text/Bytes.h"
 
 inline Orvane::Bytes FromHex(std::string_view hex) {
     Orvane::Bytes bytes;

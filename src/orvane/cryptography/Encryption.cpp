@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "BuildSettings.h"
-#include "orvane/Utf8.h"
+#include "orvane/text/Utf8.h"
 
 namespace Orvane::Cryptography {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "orvane/Bytes.h"
+#include "orvane/text/Bytes.h"
 
 namespace Orvane::Cryptography {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "orvane/Utf8.h"
+#include "orvane/text/Utf8.h"
 
 namespace Orvane::Twitter {
 

@@ -17,7 +17,7 @@
 #include "TwitterPeer.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
-#include "orvane/Utf8.h"
+#include "orvane/text/Utf8.h"
 #include "orvane/twitter/API.h"
 #include "orvane/twitter/ServerText.h"
 

@@ -1,4 +1,4 @@
-#include "orvane/Utf8.h"
+#include "orvane/text/Utf8.h"
 
 namespace Orvane {
 
