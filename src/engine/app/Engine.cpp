@@ -173,7 +173,7 @@ void Engine::RunFor(double seconds) {
 }
 
 void Engine::Screenshot(const std::string& path) {
-    if (!options_.render) Draw();
+    if (!options_.render || !renderer_->KeepsFrame()) Draw();
     renderer_->Screenshot(path);
 }
 

@@ -82,6 +82,11 @@ WindowRenderer::~WindowRenderer() {
 
 void WindowRenderer::MakeFrameTexture() {
     if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is drawn straight: a frame texture there costs a full-screen copy and a
+    // framebuffer check per frame, a round trip that waits for the browser's GPU work.
+#else
     frame_ = SDL_CreateTexture(Sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, Width(), Height());
     if (!frame_)
         Log::Warning(std::string("no frame texture, screenshots read the window: ") + SDL_GetError());
@@ -91,6 +96,7 @@ void WindowRenderer::MakeFrameTexture() {
         SDL_RenderClear(Sdl());
         SDL_SetRenderTarget(Sdl(), nullptr);
     }
+#endif
 }
 
 void WindowRenderer::SizeChanged() { MakeFrameTexture(); }

@@ -22,6 +22,7 @@ class WindowRenderer : public Renderer {
     bool IsFullscreen() const override { return fullscreen_; }
     std::optional<WindowPlacement> Placement() const override;
     SDL_Window* Window() const { return window_; }
+    bool KeepsFrame() const override { return frame_ != nullptr; }
 
   protected:
     void BeginFrame() override;
