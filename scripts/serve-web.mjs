@@ -14,13 +14,16 @@ const types = {
   ".png": "image/png", ".ico": "image/x-icon", ".webmanifest": "application/manifest+json",
 };
 
-export function serve(dir, { host = "127.0.0.1", port = 0 } = {}) {
-  const root = resolve(dir);
-  const server = createServer(async (request, response) => {
+// A request handler that answers with the files under root() (read at each request, so the
+// folder served can change), a folder's index.html for the folder, and 404 for anything else or
+// outside it.
+export function staticFiles(root) {
+  return async (request, response) => {
     try {
+      const base = resolve(root());
       const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
-      let file = normalize(join(root, path));
-      if (file !== root && !file.startsWith(root + sep)) throw new Error("outside");
+      let file = normalize(join(base, path));
+      if (file !== base && !file.startsWith(base + sep)) throw new Error("outside");
       if ((await stat(file)).isDirectory()) file = join(file, "index.html");
       const body = await readFile(file);
       response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream",
@@ -30,7 +33,11 @@ export function serve(dir, { host = "127.0.0.1", port = 0 } = {}) {
       response.writeHead(404, { "Content-Type": "text/plain" });
       response.end("not found\n");
     }
-  });
+  };
+}
+
+export function serve(dir, { host = "127.0.0.1", port = 0 } = {}) {
+  const server = createServer(staticFiles(() => dir));
   return new Promise((done, fail) => {
     server.once("error", fail);
     server.listen(port, host, () => done(server));

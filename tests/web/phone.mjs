@@ -6,12 +6,12 @@ import { drivenPage } from "./driven.mjs";
 import { spawn } from "node:child_process";
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { dirname, extname, join, normalize, resolve, sep } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { execFileSync } from "node:child_process";
 import { chromiumPath, pageDir } from "./harness.mjs";
+import { staticFiles } from "../../scripts/serve-web.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 
@@ -34,21 +34,7 @@ export function pageCopy({ settings } = {}) {
 // serve(dir) swaps the files it serves (a new build deployed).
 export async function site(dir) {
   const state = { dir };
-  const handler = async (request, response) => {
-    try {
-      let path = decodeURIComponent(new URL(request.url, "http://x").pathname);
-      if (path.endsWith("/")) path += "index.html";
-      const file = join(state.dir, normalize(path));
-      if (!file.startsWith(state.dir + sep)) throw new Error("outside");
-      const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream",
-                                "Cache-Control": "no-cache" });
-      response.end(body);
-    } catch {
-      response.writeHead(404, { "Content-Type": "text/plain" });
-      response.end("not found\n");
-    }
-  };
+  const handler = staticFiles(() => state.dir);
   const listen = (port) => new Promise((done, fail) => {
     const server = createServer(handler);
     server.once("error", fail);
@@ -70,10 +56,6 @@ export async function site(dir) {
   };
 }
 
-const types = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".png": "image/png", ".webmanifest": "application/manifest+json",
-};
 
 // Chromium that reaches nothing but loopback: any other host name fails to resolve, so a page
 // opened on Twitter's address goes nowhere. The test peer's certificate is its own.

@@ -27,14 +27,17 @@ after(async () => {
   peer.kill();
 });
 
-test("the Twitter dialog authorises and posts through the browser's fetch", async () => {
-  const script = `wait 0.5
+// A run to its end, then the Twitter dialog asked to authorise (the peer answers at once).
+const authorise = `wait 0.5
 click StartScreen/PlayButton
 wait-active RestartScreen 120
 click RestartScreen/TwitterButton
 click TwitterScreen/ChangeButton
 wait-inactive TwitterScreen/Busy 100000
-type TwitterScreen/PINCanvas/PIN 2718281
+`;
+
+test("the Twitter dialog authorises and posts through the browser's fetch", async () => {
+  const script = `${authorise}type TwitterScreen/PINCanvas/PIN 2718281
 key return
 wait 0.1
 wait-inactive TwitterScreen/Busy 100000
@@ -61,13 +64,7 @@ print TwitterScreen/ErrorText
 });
 
 test("a plain http address is refused with an error on the dialog", async () => {
-  const script = `wait 0.5
-click StartScreen/PlayButton
-wait-active RestartScreen 120
-click RestartScreen/TwitterButton
-click TwitterScreen/ChangeButton
-wait-inactive TwitterScreen/Busy 100000
-print TwitterScreen/ErrorText
+  const script = `${authorise}print TwitterScreen/ErrorText
 `;
   const env = { ZANDORO_TWITTER_API: `http://127.0.0.1:${port}`, ZANDORO_TWITTER_CONSUMER_KEY: "k",
                 ZANDORO_TWITTER_CONSUMER_SECRET: "s" };
