@@ -2,9 +2,7 @@
 # scene's art at build time, AppStream metainfo and the man page.
 include(GNUInstallDirs)
 
-set(ZANDORO_APP_ID "org.example.zandoro" CACHE STRING "Desktop and AppStream id of the game")
 set(ZANDORO_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence of the game for its metainfo")
-set(ZANDORO_RELEASE_DATE "2026-12-24" CACHE STRING "Date of this release for the metainfo")
 
 set(desktop_dir ${PROJECT_BINARY_DIR}/desktop)
 configure_file(${PROJECT_SOURCE_DIR}/data/zandoro.desktop.in ${desktop_dir}/${ZANDORO_APP_ID}.desktop @ONLY)

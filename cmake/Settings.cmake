@@ -19,6 +19,8 @@ set(ZANDORO_IV_PASSWORD_SEED "4821.1937" CACHE STRING "Seed of the default IV's 
 set(ZANDORO_IV_SALT_SEED "7306.5524" CACHE STRING "Seed of the default IV's salt")
 set(ZANDORO_KEY_PASSWORD_SEED "2958.4613" CACHE STRING "Seed of the default key's password")
 set(ZANDORO_KEY_SALT_SEED "6174.8809" CACHE STRING "Seed of the default key's salt")
-# The day the about screen names: the release date, fixed so that builds are reproducible.
-set(ZANDORO_BUILD_DATE "2017-03-31" CACHE STRING "Build date shown on the about screen (YYYY-MM-DD)")
+set(ZANDORO_APP_ID "org.example.zandoro" CACHE STRING "Desktop and AppStream id of the game, and its window's class")
+# The day of this release: the about screen names it as the build date, the metainfo's release
+# entry and the package's changelog carry it. Fixed, so that builds are reproducible.
+set(ZANDORO_RELEASE_DATE "2017-03-31" CACHE STRING "Date of this release (YYYY-MM-DD)")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.h.in ${PROJECT_BINARY_DIR}/generated/BuildSettings.h @ONLY)

@@ -2,7 +2,8 @@
 // construction to destruction, so that games sharing a data directory take turns at a
 // read-merge-write of a file. It is an advisory flock(2) lock: the system drops it when its
 // holder exits or is killed, so a dead game never leaves it taken. The lock file is never
-// followed through a link and is left in place afterwards (removing it would race a waiter).
+// followed through a link. Its holder removes it before letting go; a waiter that then gets the
+// lock on the removed file sees that the name is gone or names another file, and tries again.
 #pragma once
 
 #include <chrono>
@@ -23,6 +24,12 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
 private:
+    // Opens (creating) the lock file; throws when it cannot or it is not a regular file.
+    static int OpenLockFile(const std::string& path);
+    // Takes the lock on descriptor_, or closes it and throws once deadline has passed.
+    void TakeBefore(std::chrono::steady_clock::time_point deadline);
+
+    std::string path_;
     int descriptor_ = -1;
 };
 

@@ -1,6 +1,10 @@
 #include "persistence/PlayerSettings.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
@@ -9,14 +13,37 @@
 
 using namespace ZEngine;
 
-std::string PlayerSettings::FileName() { return Application::PersistentDataPath() + "/" + SettingsFileName; }
+std::string PlayerSettings::FileName() { return Application::ConfigPath() + "/" + SettingsFileName; }
 
 namespace {
 // The settings file is plain XML, so that a player can read and edit it.
 const Orvane::FileLayers PlainXml{};
 
 // Reading makes no directory: a start that changes nothing leaves the disk as it was.
-std::string FileToRead(const char* name) { return Settings::DataDirectory() + "/" + name; }
+std::string FileToRead(const char* name) { return Application::ConfigDirectoryPath() + "/" + name; }
+
+// Older games kept the settings beside the score table: such a file moves to the config directory
+// once, unless that already has its own. Failing to move it leaves it where it is, still unread.
+void MoveFromDataDirectory(const char* name) {
+    namespace fs = std::filesystem;
+    const fs::path old = fs::path(Application::DataDirectoryPath()) / name;
+    if (old == fs::path(Application::ConfigDirectoryPath()) / name) return;
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(old, error)) || fs::exists(FileToRead(name), error)) return;
+    try {
+        const fs::path moved = fs::path(Application::ConfigPath()) / name;
+        fs::rename(old, moved, error);
+        // Another file system: copy, then remove the old one only once the copy is whole.
+        if (error == std::errc::cross_device_link) {
+            fs::copy_file(old, moved, error);
+            if (!error) fs::remove(old, error);
+        }
+        if (error) throw fs::filesystem_error("cannot move the settings", old, moved, error);
+        Log::Info("the settings moved from " + old.string() + " to " + moved.string());
+    } catch (const std::exception& failure) {
+        Log::Warning(std::string("the settings could not be moved to the config directory: ") + failure.what());
+    }
+}
 }  // namespace
 
 std::optional<std::string> PlayerSettings::Fault() const {
@@ -28,6 +55,7 @@ std::optional<std::string> PlayerSettings::Fault() const {
 }
 
 PlayerSettings PlayerSettings::Load() {
+    MoveFromDataDirectory(SettingsFileName);
     try {
         std::optional<PlayerSettings> read =
             Orvane::Utility::ReadFile<PlayerSettings>(FileToRead(SettingsFileName), PlainXml);

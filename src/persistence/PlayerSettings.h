@@ -1,6 +1,7 @@
 // The choices a player makes that should outlast the program: mute, fullscreen, and the window's
-// size and place on the desktop. Stored in Settings.xml in the persistent data directory as
-// plain XML, written whole through the object files (atomic, mode 0600).
+// size and place on the desktop. Stored in Settings.xml in the config directory as plain XML,
+// written whole through the object files (atomic, mode 0600). A Settings.xml left in the data
+// directory by an older game is moved there by the first Load.
 //
 // Load never fails: a missing file gives the defaults quietly; a damaged or foreign file, or one
 // whose window size is out of range, gives the defaults and a warning. A failed save is logged
@@ -38,11 +39,12 @@ public:
         v("WindowY", WindowY);
     }
 
-    // The stored settings, or the defaults (see above); never throws, and makes no directory.
+    // The stored settings, or the defaults (see above); never throws, and makes no directory
+    // unless it moves an old file.
     static PlayerSettings Load();
     // Replaces Settings.xml with these settings; errors are logged and ignored.
     static void Save(const PlayerSettings& settings);
-    // The persistent data directory (created when missing) joined with Settings.xml.
+    // The config directory (created when missing) joined with Settings.xml.
     static std::string FileName();
 
 private:

@@ -1,5 +1,5 @@
 // The lock beside a shared file: one holder at a time, a waiter that gives up rather than
-// hanging, and nothing followed through a link planted in the lock's place.
+// hanging, no lock file left behind, and nothing followed through a link planted in its place.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "TestRecords.h"
 #include "orvane/FileLock.h"
@@ -21,12 +23,39 @@ TEST(FileLock, OneHolderAtATimeAndAWaiterGivesUp) {
     TemporaryDirectory dir;
     const std::string path = dir.File("Scores.dat.lock");
     std::optional<FileLock> held(std::in_place, path);
-    EXPECT_THROW(FileLock(path, 50ms), ObjectFileError);
-    held.reset();
-    EXPECT_NO_THROW(FileLock(path, 50ms));
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_THROW(FileLock(path, 50ms), ObjectFileError);
+    held.reset();
+    EXPECT_NO_THROW(FileLock(path, 50ms));
+    // Nothing is left behind once the last holder lets go.
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The lock file is removed at every release while others wait on it: a read-add-write of a
+// counter under the lock still loses no count.
+TEST(FileLock, HoldersTakeTurnsWhileTheFileComesAndGoes) {
+    TemporaryDirectory dir;
+    const std::string path = dir.File("Scores.dat.lock");
+    const std::string counter = dir.File("counter");
+    std::ofstream(counter) << 0;
+    constexpr int Threads = 4, Rounds = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < Rounds; ++i) {
+                const FileLock lock(path, 10s);
+                int value = 0;
+                std::ifstream(counter) >> value;
+                std::ofstream(counter, std::ios::trunc) << value + 1;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    int total = 0;
+    std::ifstream(counter) >> total;
+    EXPECT_EQ(total, Threads * Rounds);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(FileLock, RefusesALinkOrADeviceInItsPlace) {

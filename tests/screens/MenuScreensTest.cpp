@@ -154,7 +154,7 @@ TEST(AboutScreen, FillsInTheVersionAndTheBuildDateInTheLocalesShortFormat) {
 
 TEST(AboutScreen, ABuildWithoutADateSettingShowsTheReleaseDayNotTheDayOfTheBuild) {
     if (std::string_view(BuildSettings::BuildDate) != "2017-03-31")
-        GTEST_SKIP() << "configured with ZANDORO_BUILD_DATE=" << BuildSettings::BuildDate;
+        GTEST_SKIP() << "configured with ZANDORO_RELEASE_DATE=" << BuildSettings::BuildDate;
     TempDir dir;
     ScreenTestScene game(dir.Path());
     const About& about = game.Get<About>("AboutScreen");

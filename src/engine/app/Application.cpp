@@ -95,28 +95,36 @@ void Application::ReapBrowsers() {
     std::erase_if(BrowserProcesses(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-std::string Application::DataDirectoryPath() {
-    std::string dir = Settings::DataDirectory();
-    // "dir/" names dir: its last level is the game's own, and gets the game's own mode.
+namespace {
+// "dir/" names dir: its last level is the game's own, and gets the game's own mode.
+std::string WithoutTrailingSlash(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
 }
 
-std::string Application::PersistentDataPath() {
-    const std::string dir = DataDirectoryPath();
-    // Create every missing level; the game's own directory gets 0700.
+// Creates every missing level of dir; the game's own directory gets 0700.
+std::string MadeDirectory(const std::string& dir, const char* what) {
     for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
         if (pos != dir.size() && dir[pos] != '/') continue;
         const std::string part = dir.substr(0, pos);
         const mode_t mode = pos == dir.size() ? 0700 : 0755;
         if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
-            throw std::runtime_error("cannot create the data directory " + dir + ": " + std::strerror(errno));
+            throw std::runtime_error(std::string("cannot create the ") + what + " " + dir + ": " + std::strerror(errno));
     }
     struct stat st {};
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw std::runtime_error("the data directory " + dir + " is not a directory");
+        throw std::runtime_error(std::string("the ") + what + " " + dir + " is not a directory");
     return dir;
 }
+}  // namespace
+
+std::string Application::DataDirectoryPath() { return WithoutTrailingSlash(Settings::DataDirectory()); }
+
+std::string Application::ConfigDirectoryPath() { return WithoutTrailingSlash(Settings::ConfigDirectory()); }
+
+std::string Application::PersistentDataPath() { return MadeDirectory(DataDirectoryPath(), "data directory"); }
+
+std::string Application::ConfigPath() { return MadeDirectory(ConfigDirectoryPath(), "config directory"); }
 
 void Application::NotifyPause(bool paused) {
     if (Scene* scene = Scene::Current()) scene->BroadcastApplicationPause(paused);

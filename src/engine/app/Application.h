@@ -33,6 +33,10 @@ public:
     static std::string PersistentDataPath();
     // The same directory without creating anything, for reading: it may not exist.
     static std::string DataDirectoryPath();
+    // The directory for the player's settings, created like the data directory.
+    static std::string ConfigPath();
+    // The same directory without creating anything.
+    static std::string ConfigDirectoryPath();
 
     // The system paused (true) or resumed (false) the application: every component hears of it.
     static void NotifyPause(bool paused);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "BuildSettings.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
@@ -26,6 +27,23 @@
 
 namespace ZEngine {
 
+namespace {
+bool EnvSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Without a desktop to show it, SDL would fall back to a window no one sees, drawn for ever. A
+// video driver named outright (a console's, or the dummy one of tests) is taken at its word.
+void RequireDisplay() {
+#ifndef __EMSCRIPTEN__
+    if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER")) return;
+    throw std::runtime_error("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                             "--headless runs without one");
+#endif
+}
+}  // namespace
+
 Engine::Engine(const EngineOptions& options) : options_(options) {
     if (!std::isfinite(options.frameRate) || !(options.frameRate > 0.0f))
         throw std::invalid_argument("the frame rate must be a finite number above 0, got " +
@@ -36,6 +54,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         frameLog_.reset(std::fopen(frameLog, "w"));
         if (!frameLog_) throw std::runtime_error(std::string("cannot write the frame log ") + frameLog);
     }
+    if (!options.headless) RequireDisplay();
     Application::SetHeadless(options.headless);
     // A new engine starts as a new program does, whatever an engine before it left behind.
     Application::ClearQuit();
@@ -46,6 +65,9 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
         // No display and no sound device: the off-screen picture and the null audio backend.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     }
+    // The window's class is the desktop entry's id, so that launchers and docks group it with it.
+    setenv("SDL_VIDEO_X11_WMCLASS", BuildSettings::AppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", BuildSettings::AppId, 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     if (options.headless) {
@@ -88,11 +110,17 @@ void Engine::Frame() {
         Frame(FrameLength());
         return;
     }
+    // A window no one can see is not drawn, and the loop sleeps until something happens (the
+    // game paused when the window was minimised or hidden).
+    const bool visible = renderer_->IsVisible();
+    if (!visible) SDL_WaitEventTimeout(nullptr, HiddenWait);
     const auto now = SDL_GetPerformanceCounter();
     const float measured = static_cast<float>(static_cast<double>(now - lastCounter_) /
                                               static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
+    drawThisFrame_ = visible;
     Frame(measured > LongestFrame ? LongestFrame : measured);
+    drawThisFrame_ = true;
     if (frameLog_)
         std::fprintf(frameLog_.get(), "%.3f\t%.2f\n", static_cast<double>(measured) * 1000.0, LoggedMotion());
 }
@@ -128,7 +156,7 @@ void Engine::Frame(float seconds) {
     scene.RunFrameHooks();
     scene.RunRoutinesAndTimers(Time::DeltaTime());
     HttpClient::Instance().Poll();
-    if (options_.render) Draw();
+    if (options_.render && drawThisFrame_) Draw();
     Audio::Update(Time::UnscaledDeltaTime());
     // The objects are new: the log's last record of its object is gone with them.
     if (scene.ApplyPendingLoad()) loggedBody_ = nullptr;

@@ -52,6 +52,7 @@ class Engine {
 public:
     static constexpr float HeadlessFrame = 1.0f / 60.0f;
     static constexpr float LongestFrame = 0.1f;  // a stalled window frame counts as this long
+    static constexpr int HiddenWait = 100;       // ms a frame waits for an event while the window is hidden
 
     // Starts SDL, the picture and audio, with the clock at 0, the listener at full volume and
     // unpaused, and no quit asked for; throws std::runtime_error when they cannot start.
@@ -69,7 +70,8 @@ public:
     // Runs one frame of `seconds` (real seconds, before the time scale).
     void Frame(float seconds);
     // Runs one frame of the right length: FrameLength() headless, the time since the last frame
-    // in a window (at most LongestFrame).
+    // in a window (at most LongestFrame). A minimised or hidden window is not drawn, and its frame
+    // first waits up to HiddenWait for an event, so that it costs next to no CPU.
     void Frame();
     // Seconds of one headless frame: one refresh of the simulated display.
     float FrameLength() const { return 1.0f / options_.frameRate; }
@@ -98,6 +100,7 @@ private:
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, CloseFile> frameLog_;  // ZANDORO_FRAME_LOG, window engines only
+    bool drawThisFrame_ = true;  // false for a frame of a window that cannot be seen
     const void* loggedBody_ = nullptr;  // the body whose motion was logged last, if any
     Vec2 loggedTravel_;                 // its drawn position less code's moves, then
 };

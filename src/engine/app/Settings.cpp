@@ -13,12 +13,30 @@ std::string EnvOr(const char* name, const char* fallback) {
 }
 }  // namespace
 
-std::string Settings::DataDirectory() {
-    if (dataDirOverride_) return *dataDirOverride_;
-    if (const char* dir = std::getenv("ZANDORO_DATA_DIR"); dir && *dir) return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zandoro";
+namespace {
+// An XDG base directory counts only when it is an absolute path; a relative one is ignored.
+std::string XdgDirectory(const char* variable, const char* underHome) {
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::string(xdg) + "/zandoro";
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/zandoro";
+    return std::string(home && *home ? home : ".") + underHome;
+}
+}  // namespace
+
+std::optional<std::string> Settings::ChosenDataDirectory() {
+    if (dataDirOverride_) return *dataDirOverride_;
+    if (const char* dir = std::getenv("ZANDORO_DATA_DIR"); dir && *dir) return std::string(dir);
+    return std::nullopt;
+}
+
+std::string Settings::DataDirectory() {
+    if (auto chosen = ChosenDataDirectory()) return *chosen;
+    return XdgDirectory("XDG_DATA_HOME", "/.local/share/zandoro");
+}
+
+std::string Settings::ConfigDirectory() {
+    // A directory chosen for the game holds all of its files, so that it is self-contained.
+    if (auto chosen = ChosenDataDirectory()) return *chosen;
+    return XdgDirectory("XDG_CONFIG_HOME", "/.config/zandoro");
 }
 
 std::string Settings::TwitterApi() {

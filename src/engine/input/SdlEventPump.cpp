@@ -103,7 +103,7 @@ void SdlEventPump::Pump() {
                     if (callbacks_.focusChanged) callbacks_.focusChanged(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     if (callbacks_.focusChanged) callbacks_.focusChanged(true);
-                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     // A browser tab going out of sight, a window minimised.
                     if (callbacks_.backgroundChanged) callbacks_.backgroundChanged(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {

@@ -86,6 +86,8 @@ class Renderer {
     long long FramesRendered() const { return frames_; }
     // Whether the last frame can still be read between frames (a browser clears its canvas).
     virtual bool KeepsFrame() const { return true; }
+    // Whether the picture can be seen: false for a minimised or hidden window.
+    virtual bool IsVisible() const { return true; }
     // Textures held now (sprites and text), for tests and benchmarks.
     std::size_t CachedTextureCount() const { return textures_.size(); }
 

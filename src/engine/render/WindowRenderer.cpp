@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/DesktopScale.h"
+#include "engine/render/WindowFit.h"
 
 namespace ZEngine {
 
@@ -23,11 +27,49 @@ bool OnSomeDisplay(int x, int y) {
     return false;
 }
 
+// The part of the display at x, y (or the first display) that windows may use: without panels
+// and docks. Empty when unknown.
+SDL_Rect UsableArea(bool placed, int x, int y) {
+    int display = 0;
+    const SDL_Point corner{x, y};
+    for (int i = 0; placed && i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) display = i;
+    }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {0, 0, 0, 0};
+    return usable;
+}
+
+struct Frame {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The window manager's frame round the window. It is known only once the manager has framed the
+// window, a moment after it is shown: waited for a little, on X11 only (elsewhere it stays 0).
+Frame WaitForFrame(SDL_Window* window) {
+    Frame frame;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return frame;
+    constexpr Uint32 LongestWait = 500;  // ms; a desktop without a window manager never frames it
+    const Uint32 start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < LongestWait) {
+        SDL_PumpEvents();  // queues events, takes none: the game still sees them all
+        if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+            frame.top + frame.left + frame.bottom + frame.right > 0)
+            return frame;
+        SDL_Delay(5);
+    }
+    return {};
+}
+
 }  // namespace
 
 struct WindowRenderer::Parts {
     SDL_Window* window;
     SDL_Renderer* renderer;
+    double scale;           // pixels per desktop unit
+    WindowFit::Size size;   // the window's size in pixels, as fitted
 };
 
 WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
@@ -35,12 +77,18 @@ WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
         throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const double scale = DesktopScale::Current();
     // A place remembered on a desktop that has since lost a screen may be nowhere on this one.
     const bool placed = options.positioned && OnSomeDisplay(options.x, options.y);
-    const int x = placed ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = placed ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, options.width),
-                                          std::max(1, options.height), flags);
+    const SDL_Rect usable = UsableArea(placed, options.x, options.y);
+    const WindowFit::Size wanted{static_cast<int>(std::lround(options.width * scale)),
+                                 static_cast<int>(std::lround(options.height * scale))};
+    WindowFit::Size size = WindowFit::Within(wanted, {usable.w, usable.h});
+    const int x = placed ? options.x : usable.w > 0 ? WindowFit::Centred(usable.x, usable.w, size.width)
+                                                     : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placed ? options.y : usable.h > 0 ? WindowFit::Centred(usable.y, usable.h, size.height)
+                                                     : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, size.width, size.height, flags);
     if (!window) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -59,15 +107,36 @@ WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot make a renderer for the window: " + error);
     }
-    return {window, renderer};
+    // After the renderer, which may have made the window anew for its kind of drawing.
+    if (!options.fullscreen) size = FitFramed(window, usable, wanted, placed, x, y);
+    return {window, renderer, scale, size};
+}
+
+WindowFit::Size WindowRenderer::FitFramed(SDL_Window* window, const SDL_Rect& usable, WindowFit::Size wanted,
+                                          bool placed, int x, int y) {
+    const Frame frame = WaitForFrame(window);
+    const WindowFit::Size size = WindowFit::Within(
+        wanted, {usable.w - frame.left - frame.right, usable.h - frame.top - frame.bottom});
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (size.width != width || size.height != height) SDL_SetWindowSize(window, size.width, size.height);
+    if (frame.top + frame.left + frame.bottom + frame.right == 0) return size;
+    // The manager put the frame where the window was asked to be, but the game remembers where
+    // the window itself is: without this every start would move it down by the title bar.
+    if (!placed && usable.w > 0) {
+        x = WindowFit::Centred(usable.x, usable.w, size.width + frame.left + frame.right) + frame.left;
+        y = WindowFit::Centred(usable.y, usable.h, size.height + frame.top + frame.bottom) + frame.top;
+    }
+    SDL_SetWindowPosition(window, x, y);
+    return size;
 }
 
 WindowRenderer::WindowRenderer(const WindowOptions& options) : WindowRenderer(options, Open(options)) {}
 
 WindowRenderer::WindowRenderer(const WindowOptions& options, Parts parts)
-    : Renderer(parts.renderer), window_(parts.window), fullscreen_(options.fullscreen) {
+    : Renderer(parts.renderer), window_(parts.window), fullscreen_(options.fullscreen), scale_(parts.scale) {
     // Started fullscreen, the window has not been placed yet: leaving fullscreen places it.
-    windowed_ = {options.x, options.y, std::max(1, options.width), std::max(1, options.height), options.positioned};
+    windowed_ = {options.x, options.y, parts.size.width, parts.size.height, options.positioned};
     UpdateSize();
     MakeFrameTexture();
 }
@@ -101,7 +170,7 @@ void WindowRenderer::MakeFrameTexture() {
 
 void WindowRenderer::SizeChanged() { MakeFrameTexture(); }
 
-std::optional<Renderer::WindowPlacement> WindowRenderer::Placement() const {
+WindowRenderer::WindowPlacement WindowRenderer::PixelPlacement() const {
     if (fullscreen_) return windowed_;
     WindowPlacement now;
     SDL_GetWindowPosition(window_, &now.x, &now.y);
@@ -109,9 +178,21 @@ std::optional<Renderer::WindowPlacement> WindowRenderer::Placement() const {
     return now;
 }
 
+std::optional<Renderer::WindowPlacement> WindowRenderer::Placement() const {
+    // The size in the desktop's units, so that a scaled desktop does not grow it at every start.
+    WindowPlacement placement = PixelPlacement();
+    placement.width = std::max(1, static_cast<int>(std::lround(placement.width / scale_)));
+    placement.height = std::max(1, static_cast<int>(std::lround(placement.height / scale_)));
+    return placement;
+}
+
+bool WindowRenderer::IsVisible() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 void WindowRenderer::SetFullscreen(bool fullscreen) {
     if (fullscreen == fullscreen_) return;
-    if (fullscreen) windowed_ = *Placement();
+    if (fullscreen) windowed_ = PixelPlacement();
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot change fullscreen: ") + SDL_GetError());
         return;

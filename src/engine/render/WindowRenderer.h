@@ -3,11 +3,16 @@
 // texture of the window's size and then shown, so a screenshot reads exactly the frame shown.
 // The window asks for the display's full resolution (high-DPI): on a desktop that scales by 2 the
 // picture has twice the window's size in each direction and is drawn at that size, not stretched.
+// On X11, which has no such units, the window itself is made DesktopScale times larger in pixels.
+// The window never opens larger than the usable part of its display (its frame included): a size
+// that does not fit shrinks, keeping its shape; a window that is not placed is centred there.
 #pragma once
 
 #include "engine/render/Renderer.h"
+#include "engine/render/WindowFit.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 
 namespace ZEngine {
 
@@ -23,6 +28,10 @@ class WindowRenderer : public Renderer {
     std::optional<WindowPlacement> Placement() const override;
     SDL_Window* Window() const { return window_; }
     bool KeepsFrame() const override { return frame_ != nullptr; }
+    // False while the window is minimised or hidden.
+    bool IsVisible() const override;
+    // Pixels of the window per desktop unit (1 unless an X11 desktop scales).
+    double Scale() const { return scale_; }
 
   protected:
     void BeginFrame() override;
@@ -33,13 +42,20 @@ class WindowRenderer : public Renderer {
   private:
     struct Parts;
     static Parts Open(const WindowOptions& options);
+    // Once the window manager has framed the window: shrinks it until it fits the usable area
+    // with its frame, and puts the window (not its frame) at x, y, or centred when not placed.
+    // Returns the window's size in pixels.
+    static WindowFit::Size FitFramed(SDL_Window* window, const SDL_Rect& usable, WindowFit::Size wanted,
+                                     bool placed, int x, int y);
+    WindowPlacement PixelPlacement() const;
     WindowRenderer(const WindowOptions& options, Parts parts);
     void MakeFrameTexture();
 
     SDL_Window* window_;
     SDL_Texture* frame_ = nullptr;  // the frame being drawn, window-sized
     bool fullscreen_;
-    WindowPlacement windowed_;  // the placement before going fullscreen
+    double scale_;              // pixels per desktop unit
+    WindowPlacement windowed_;  // the placement before going fullscreen, in pixels
 };
 
 }  // namespace ZEngine
