@@ -126,6 +126,10 @@ WindowFit::Size WindowRenderer::FitFramed(SDL_Window* window, const SDL_Rect& us
     if (!placed && usable.w > 0) {
         x = WindowFit::Centred(usable.x, usable.w, size.width + frame.left + frame.right) + frame.left;
         y = WindowFit::Centred(usable.y, usable.h, size.height + frame.top + frame.bottom) + frame.top;
+    } else if (!(size == wanted) && usable.w > 0) {
+        // A remembered place was for the larger window: the shrunk one is kept inside the area.
+        x = std::clamp(x, usable.x + frame.left, usable.x + usable.w - frame.right - size.width);
+        y = std::clamp(y, usable.y + frame.top, usable.y + usable.h - frame.bottom - size.height);
     }
     SDL_SetWindowPosition(window, x, y);
     return size;
