@@ -17,6 +17,15 @@ if(ZANDORO_SANITIZE)
     target_compile_options(zandoro_flags INTERFACE -Wno-maybe-uninitialized)
   endif()
 endif()
+# The hardening a distribution builds its games with: checked string and memory calls (they need
+# the optimiser, and the sanitizers check more) and the whole program bound and read-only at start.
+if(NOT EMSCRIPTEN)
+  if(NOT ZANDORO_SANITIZE)
+    target_compile_definitions(zandoro_flags INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  endif()
+  target_compile_options(zandoro_flags INTERFACE -fstack-protector-strong)
+  target_link_options(zandoro_flags INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()
 target_include_directories(zandoro_flags INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
 
 # zandoro_library(NAME DIRS dir... DEPS target... [EXCLUDE file...])

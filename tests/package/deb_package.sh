@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# cpack makes a Debian package that holds the program, the desktop entry, the icons, the
-# metainfo and the man page; its dependencies are the library packages the program links (found
-# by dpkg-shlibdeps); unpacked, the program starts headless.
+# cpack makes a Debian package that holds the program (in /usr/games), the desktop entry, the
+# icons, the metainfo, the man page, the changelog and the copyright; its dependencies are the
+# library packages the program links (found by dpkg-shlibdeps); lintian finds nothing to say of
+# it, not even at its pedantic and informational levels; unpacked, the program starts headless.
 set -euo pipefail
 build=$1
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
@@ -10,7 +11,8 @@ deb=$(ls "$work"/out/zandoro_*.deb)
 echo "$deb"
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/contents"
 cat "$work/contents"
-for f in ./usr/bin/zandoro ./usr/share/applications/org.example.zandoro.desktop \
+for f in ./usr/games/zandoro ./usr/share/applications/org.example.zandoro.desktop \
+         ./usr/share/doc/zandoro/changelog.gz ./usr/share/doc/zandoro/copyright \
          ./usr/share/metainfo/org.example.zandoro.metainfo.xml ./usr/share/man/man6/zandoro.6.gz \
          ./usr/share/icons/hicolor/16x16/apps/zandoro.png ./usr/share/icons/hicolor/256x256/apps/zandoro.png; do
   grep -qxF "$f" "$work/contents" || { echo "missing from the package: $f"; exit 1; }
@@ -25,9 +27,22 @@ done
 # Runtime libraries only, never their development packages.
 grep -q -- '-dev' <<<"$depends" && { echo "a development package among the dependencies"; exit 1; }
 
+status=0
+lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" > "$work/lintian" 2>&1 || status=$?
+grep -v 'running with root privileges' "$work/lintian" > "$work/tags" || true
+[ "$status" -eq 0 ] && [ ! -s "$work/tags" ] || { cat "$work/lintian"; echo "lintian: status $status"; exit 1; }
+
 dpkg-deb -x "$deb" "$work/root"
-version=$("$work/root/usr/bin/zandoro" --version)
+# Stripped, the compiler's notes too, and hardened: checked printf calls, bound at start,
+# read-only after relocation.
+file "$work/root/usr/games/zandoro" | grep -q ', stripped'
+! readelf -S "$work/root/usr/games/zandoro" | grep -q '\.comment'
+readelf -d "$work/root/usr/games/zandoro" | grep -q 'BIND_NOW\|FLAGS.*NOW'
+readelf -l "$work/root/usr/games/zandoro" | grep -q GNU_RELRO
+nm -D "$work/root/usr/games/zandoro" | grep -q ' U __[a-z]*printf_chk'
+zcat "$work/root/usr/share/doc/zandoro/changelog.gz" | head -1 | grep -q '^zandoro (.*) unstable'
+version=$("$work/root/usr/games/zandoro" --version)
 grep -q '^zandoro ' <<<"$version"
-run=$("$work/root/usr/bin/zandoro" --headless --autoplay --seconds 2 --seed 1 --data-dir "$work/data" 2>&1)
+run=$("$work/root/usr/games/zandoro" --headless --autoplay --seconds 2 --seed 1 --data-dir "$work/data" 2>&1)
 grep -q '^autoplay: runs=1' <<<"$run"
 echo ok

@@ -9,7 +9,9 @@ root="$work/usr"
 (cd "$root" && find . -type f | sort) > "$work/files"
 cat "$work/files"
 expected=(
-  ./bin/zandoro
+  ./games/zandoro
+  ./share/doc/zandoro/changelog.gz
+  ./share/doc/zandoro/copyright
   ./share/applications/org.example.zandoro.desktop
   ./share/metainfo/org.example.zandoro.metainfo.xml
   ./share/man/man6/zandoro.6.gz
@@ -17,7 +19,7 @@ expected=(
 for size in 16 24 32 48 64 128 256; do expected+=("./share/icons/hicolor/${size}x${size}/apps/zandoro.png"); done
 for f in "${expected[@]}"; do grep -qxF "$f" "$work/files" || { echo "missing: $f"; exit 1; }; done
 [ "$(wc -l < "$work/files")" -eq "${#expected[@]}" ] || { echo "unexpected files in the install tree"; exit 1; }
-[ -x "$root/bin/zandoro" ]
+[ -x "$root/games/zandoro" ]
 
 # Each icon is a PNG of its nominal size with transparent corners (the rounded tile).
 for size in 16 32 256; do
@@ -31,6 +33,8 @@ desktop-file-validate "$root/share/applications/org.example.zandoro.desktop"
 appstreamcli validate --no-net "$root/share/metainfo/org.example.zandoro.metainfo.xml"
 appstream-util validate-relax --nonet "$root/share/metainfo/org.example.zandoro.metainfo.xml"
 grep -qx 'Icon=zandoro' "$root/share/applications/org.example.zandoro.desktop"
+# The launcher knows the running window by its class, the program's id.
+grep -qx 'StartupWMClass=org.example.zandoro' "$root/share/applications/org.example.zandoro.desktop"
 grep -q '<screenshot type="default">' "$root/share/metainfo/org.example.zandoro.metainfo.xml"
 # The man page is in section 6 and names every option and key.
 page=$(MANWIDTH=200 man -l "$root/share/man/man6/zandoro.6.gz" 2>/dev/null)
