@@ -6,6 +6,7 @@ include(GNUInstallDirs)
 set(ZANDORO_INSTALL_GAMESDIR "games" CACHE STRING "Where the program is installed, under the prefix")
 set(ZANDORO_PACKAGE_CONTACT "The Zandoro developers <zandoro@example.org>" CACHE STRING "Maintainer of the package")
 set(CPACK_PACKAGE_CONTACT "${ZANDORO_PACKAGE_CONTACT}")
+string(REGEX REPLACE ".*<(.*)>.*" "\\1" ZANDORO_PACKAGE_EMAIL "${ZANDORO_PACKAGE_CONTACT}")
 # The changelog's date is the release's, written as Debian's changelogs write dates.
 execute_process(COMMAND date -u -R -d "${ZANDORO_RELEASE_DATE}" OUTPUT_VARIABLE ZANDORO_RELEASE_DATE_RFC2822
                 OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE date_result)
@@ -19,13 +20,14 @@ set(ZANDORO_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence 
 set(desktop_dir ${PROJECT_BINARY_DIR}/desktop)
 configure_file(${PROJECT_SOURCE_DIR}/data/zandoro.desktop.in ${desktop_dir}/${ZANDORO_APP_ID}.desktop @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/zandoro.metainfo.xml.in ${desktop_dir}/${ZANDORO_APP_ID}.metainfo.xml @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/zandoro.6.in ${desktop_dir}/zandoro.6 @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/changelog.in ${desktop_dir}/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${desktop_dir}/copyright @ONLY)
 
 # Debian compresses man pages; -n keeps the file the same from build to build.
 add_custom_command(OUTPUT ${desktop_dir}/zandoro.6.gz
-  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/data/zandoro.6 > ${desktop_dir}/zandoro.6.gz
-  DEPENDS ${PROJECT_SOURCE_DIR}/data/zandoro.6 VERBATIM)
+  COMMAND gzip -9 -n -c ${desktop_dir}/zandoro.6 > ${desktop_dir}/zandoro.6.gz
+  DEPENDS ${desktop_dir}/zandoro.6 VERBATIM)
 add_custom_command(OUTPUT ${desktop_dir}/changelog.gz
   COMMAND gzip -9 -n -c ${desktop_dir}/changelog > ${desktop_dir}/changelog.gz
   DEPENDS ${desktop_dir}/changelog VERBATIM)

@@ -53,7 +53,40 @@ const CLI::Validator ScriptFile(
 const CLI::Validator NonEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); }, "DIR");
 
-constexpr const char* ControlsHelp = R"(Keys:
+// Written for a person reading it in a terminal: what each option is for, its values in words.
+std::string HelpText() {
+    std::string models;
+    for (const std::string& name : PlayerModel::BotNames()) {
+        if (name == "perfect") continue;
+        models += (models.empty() ? "" : ", ") + name;
+    }
+    return R"(Usage: zandoro [OPTION]...
+Zandoro, an endless side-scrolling arcade game: jump the walls, catch the tacos.
+
+Playing:
+  --fullscreen          start in fullscreen
+  --width W --height H  the window's size in pixels, 64 to 16384, both together;
+                        a window larger than the screen is shrunk to fit it
+  --data-dir DIR        keep the scores, the Twitter record and the settings
+                        in DIR
+  --print-scores        print the stored top-ten table and exit
+  --demo                show the engine's demonstration scene, not the game
+  --version             print the version and exit
+  -h, --help            print this help and exit
+
+Without a window, for tests and measurements:
+  --headless            no window and no sound; time is simulated, so a run with
+                        the same seed and script repeats exactly
+  --script FILE         run the commands in FILE, one a line (wait, tap, click,
+                        key, print, screenshot, quit and others)
+  --autoplay [MODEL]    let the bot play: perfectly, or as the player MODEL
+                        ()" + models + R"()
+  --seed N              seed of the random numbers, a whole number from 0 up
+  --seconds S           end a headless run after S seconds of game time
+  --frame-rate HZ       with --headless: the simulated display's refresh rate,
+                        24 to 1000 (default 60)
+
+Keys:
   space, up     jump (as a tap outside the buttons)
   p             pause and resume
   m             mute and unmute
@@ -67,8 +100,17 @@ Gamepad:
   Back          as escape
   d-pad         move the focus between a screen's buttons
 
-Mute, fullscreen and the window's size and place are kept in Settings.xml in the data directory
-(--width/--height and --fullscreen win over them). See zandoro(6).)";
+Files:
+  ~/.local/share/zandoro/  Scores.dat (the top-ten table) and Twitter.dat
+                           ($XDG_DATA_HOME/zandoro when XDG_DATA_HOME is set)
+  ~/.config/zandoro/       Settings.xml: mute, fullscreen, the window's size and
+                           place ($XDG_CONFIG_HOME/zandoro); --width/--height
+                           and --fullscreen win over it
+  --data-dir DIR keeps all three files in DIR instead.
+
+The manual page, zandoro(6), says more.
+)";
+}
 }  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
@@ -76,7 +118,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CLI::App app{"Zandoro: an endless side-scrolling arcade game", "zandoro"};
     app.set_version_flag("--version", std::string("zandoro ") + BuildSettings::Version);
     app.add_flag("--headless", o.headless, "No window and no audio device; simulated time");
-    app.add_option("--script", o.script, "Run the commands of FILE (see README)")->check(ScriptFile);
+    app.add_option("--script", o.script, "Run the commands of FILE")->check(ScriptFile);
     auto* autoplay = app.add_option("--autoplay", o.autoplayModel, "Let the bot play, perfectly or as MODEL")
                          ->expected(0, 1)
                          ->check(CLI::IsMember(PlayerModel::BotNames()));
@@ -103,7 +145,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record")->check(NonEmpty);
     app.add_flag("--print-scores", o.printScores, "Print the stored top-ten table and exit");
     app.add_flag("--demo", o.demo, "Show the engine's demonstration scene");
-    app.footer(ControlsHelp);
+    app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return HelpText(); });
     try {
         app.parse(argc, argv);
         o.sizeGiven = width->count() > 0;

@@ -33,7 +33,7 @@ extents() { xprop -name Zandoro _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'; }
 # Starts the game with the given options and a script that looks at the window, then quits.
 look() {
   printf 'wait 1.5\nscreenshot %s/shot.png\nwait 0.5\nquit\n' "$work" > "$work/look.txt"
-  "$zandoro" --data-dir "$work/d" --script "$work/look.txt" "$@" 2>"$work/err" &
+  timeout -k 5 60 "$zandoro" --data-dir "$work/d" --script "$work/look.txt" "$@" 2>"$work/err" &
   local game=$!
   for _ in $(seq 100); do xwininfo -name Zandoro >/dev/null 2>&1 && break; sleep 0.1; done
   sleep 1
@@ -92,7 +92,7 @@ look --width 640 --height 360
 # Minimised during a run: the run pauses, and each frame waits for events instead of drawing.
 desktop 1280x720
 printf 'wait-active StartScreen/PlayButton\nclick StartScreen/PlayButton\nwait 5\nprint RunDisplay/PlayButton\nquit\n' > "$work/run.txt"
-ZANDORO_FRAME_LOG="$work/frames" "$zandoro" --data-dir "$work/d" --script "$work/run.txt" > "$work/out" 2>"$work/err" &
+ZANDORO_FRAME_LOG="$work/frames" timeout -k 5 60 "$zandoro" --data-dir "$work/d" --script "$work/run.txt" > "$work/out" 2>"$work/err" &
 game=$!
 for _ in $(seq 100); do xwininfo -name Zandoro >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 1

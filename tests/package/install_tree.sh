@@ -40,7 +40,16 @@ grep -q '<screenshot type="default">' "$root/share/metainfo/org.example.zandoro.
 page=$(MANWIDTH=200 man -l "$root/share/man/man6/zandoro.6.gz" 2>/dev/null)
 grep -q '^ZANDORO(6)' <<<"$page"
 for word in --headless --script --autoplay --seed --seconds --width --height --fullscreen --data-dir \
-            --print-scores --demo --version --help escape f11 Start D-pad Settings.xml; do
+            --print-scores --demo --version --help escape f11 Start D-pad Settings.xml \
+            .config/zandoro 'SEE ALSO' AUTHOR zandoro@example.org; do
   grep -q -- "$word" <<<"$page" || { echo "the man page does not mention $word"; exit 1; }
 done
+
+# One release day: the metainfo's release entry, the changelog and the about screen name it.
+release=$(sed -n 's:.*<release version="[^"]*" date="\([0-9-]*\)".*:\1:p' "$root/share/metainfo/org.example.zandoro.metainfo.xml")
+[ -n "$release" ]
+[ "$(zcat "$root/share/doc/zandoro/changelog.gz" | sed -n 's/^ -- .*>  //p' | xargs -I{} date -u -d {} +%F)" = "$release" ]
+printf 'wait 0.2\nclick StartScreen/AboutButton\nwait 0.2\nprint AboutScreen/Text\nquit\n' > "$work/about.txt"
+about=$(LC_ALL=C "$root/games/zandoro" --headless --data-dir "$work/data" --script "$work/about.txt")
+grep -qF "built $(LC_ALL=C date -u -d "$release" +%x)" <<<"$about" || { echo "the about screen says: $about"; exit 1; }
 echo ok
