@@ -91,7 +91,8 @@ look --width 640 --height 360
 
 # Minimised during a run: the run pauses, and each frame waits for events instead of drawing.
 desktop 1280x720
-printf 'wait-active StartScreen/PlayButton\nclick StartScreen/PlayButton\nwait 5\nprint RunDisplay/PlayButton\nquit\n' > "$work/run.txt"
+# The bot plays (and never dies), so the run is still on when the window is minimised.
+printf 'autoplay on\nwait 5\nprint RunDisplay/PlayButton\nquit\n' > "$work/run.txt"
 ZANDORO_FRAME_LOG="$work/frames" timeout -k 5 60 "$zandoro" --data-dir "$work/d" --script "$work/run.txt" > "$work/out" 2>"$work/err" &
 game=$!
 for _ in $(seq 100); do xwininfo -name Zandoro >/dev/null 2>&1 && break; sleep 0.1; done
