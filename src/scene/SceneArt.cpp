@@ -492,6 +492,10 @@ SpritePtr CharacterJumpHappy() {
     return Cached(s, [] { return Runner({0.0f, true, true, false}); });
 }
 
+void DrawHappyJump(SpriteImage& im) { DrawRunner(im, {0.0f, true, true, false}); }
+
+void DrawPlainTaco(SpriteImage& im, float x, float y, float width) { DrawTaco(im, x, y, width, false); }
+
 Frames CharacterFlip() {
     static Frames f;
     return CachedFrames(f, [] {

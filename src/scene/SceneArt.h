@@ -44,6 +44,10 @@ SpritePtr Pepper();
 SpritePtr HotSauce();
 SpritePtr Cheese();
 SpritePtr Taco();
+// The pictures above drawn anew into im, for the program's icon at any size (im's drawing scale
+// applies): the happy jump in its 64 x 84 frame, and a plain taco `width` wide at x, y.
+void DrawHappyJump(ZEngine::SpriteImage& im);
+void DrawPlainTaco(ZEngine::SpriteImage& im, float x, float y, float width);
 SpritePtr TacoTimeTaco();
 
 // Pictures for the help screen: a short piece of wall, and a taco floating over one.

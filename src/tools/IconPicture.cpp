@@ -6,18 +6,8 @@
 
 namespace IconPicture {
 
-namespace {
-
-Surface Stretched(SDL_Surface* from, int size) {
-    Surface to(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32));
-    if (to && SDL_SoftStretchLinear(from, nullptr, to.get(), nullptr) != 0) to.reset();
-    return to;
-}
-
-}  // namespace
-
-Surface Picture() {
-    const ZEngine::SpriteImage& image = AppIcon::Picture();
+Surface At(int size) {
+    const ZEngine::SpriteImage image = AppIcon::Picture(size);
     Surface s(SDL_CreateRGBSurfaceWithFormat(0, image.Width(), image.Height(), 32, SDL_PIXELFORMAT_RGBA32));
     if (!s) return s;
     const auto& pixels = image.Pixels();
@@ -25,14 +15,6 @@ Surface Picture() {
         std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, pixels.data() + y * image.Width() * 4,
                     static_cast<std::size_t>(image.Width()) * 4);
     return s;
-}
-
-Surface At(SDL_Surface* picture, int size) {
-    Surface current(SDL_ConvertSurface(picture, picture->format, 0));
-    while (current && current->w / 2 >= size) current = Stretched(current.get(), current->w / 2);
-    while (current && current->w * 2 <= size) current = Stretched(current.get(), current->w * 2);
-    if (current && current->w != size) current = Stretched(current.get(), size);
-    return current;
 }
 
 }  // namespace IconPicture

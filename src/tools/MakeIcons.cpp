@@ -1,5 +1,6 @@
 // zandoro-make-icons OUTDIR: writes the program's icon at the sizes desktops look for, as
-// OUTDIR/hicolor/NxN/apps/zandoro.png. Run by the build; the icon comes from the scene's art.
+// OUTDIR/hicolor/NxN/apps/zandoro.png. Run by the build; the icon is drawn from the scene's art
+// at each size.
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -17,17 +18,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: zandoro-make-icons OUTDIR\n");
         return 2;
     }
-    const IconPicture::Surface picture = IconPicture::Picture();
-    if (!picture) {
-        std::fprintf(stderr, "zandoro-make-icons: %s\n", SDL_GetError());
-        return 1;
-    }
     for (const int size : Sizes) {
         const std::string dir = std::string(argv[1]) + "/hicolor/" + std::to_string(size) + "x" +
                                 std::to_string(size) + "/apps";
         std::error_code error;
         std::filesystem::create_directories(dir, error);
-        const IconPicture::Surface icon = IconPicture::At(picture.get(), size);
+        const IconPicture::Surface icon = IconPicture::At(size);
         if (error || !icon || IMG_SavePNG(icon.get(), (dir + "/zandoro.png").c_str()) != 0) {
             std::fprintf(stderr, "zandoro-make-icons: cannot write the %dx%d icon in %s: %s\n", size, size,
                          dir.c_str(), error ? error.message().c_str() : SDL_GetError());

@@ -18,14 +18,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: zandoro-web-icons OUTDIR\n");
         return 2;
     }
-    const IconPicture::Surface picture = IconPicture::Picture();
-    if (!picture) {
-        std::fprintf(stderr, "zandoro-web-icons: %s\n", SDL_GetError());
-        return 1;
-    }
     for (const int size : Sizes) {
         const std::string file = std::string(argv[1]) + "/icon-" + std::to_string(size) + ".png";
-        const IconPicture::Surface icon = IconPicture::At(picture.get(), size);
+        const IconPicture::Surface icon = IconPicture::At(size);
         if (!icon || IMG_SavePNG(icon.get(), file.c_str()) != 0) {
             std::fprintf(stderr, "zandoro-web-icons: cannot write %s: %s\n", file.c_str(), SDL_GetError());
             return 1;

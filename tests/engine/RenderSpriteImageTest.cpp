@@ -75,3 +75,30 @@ TEST(RenderSpriteImage, SpriteSizeAndIds) {
     EXPECT_NE(a->Id(), b->Id());
     EXPECT_EQ(a->Pivot(), (Vec2{0.5f, 0.0f}));
 }
+
+// A drawing scale draws the same shapes anew at that many pixels per unit: every shape, once
+// (a rounded rectangle or a circle handing on to another shape must not scale twice).
+TEST(RenderSpriteImage, DrawScaleDrawsEachShapeAtThatSize) {
+    const Color red{1, 0, 0, 1};
+    const Vec2 triangle[] = {{2, 2}, {9, 3}, {4, 9}};
+    const auto draw = [&](SpriteImage& im, float k) {
+        im.FillRect(1 * k, 1 * k, 3 * k, 2 * k, red);
+        im.FillRoundedRect(5 * k, 1 * k, 4 * k, 3 * k, 0.0f, red);  // no radius: a plain rectangle
+        im.FillRoundedRect(1 * k, 5 * k, 4 * k, 4 * k, 1.5f * k, red);
+        im.FillCircle(7 * k, 7 * k, 2 * k, red);
+        im.FillEllipse(0, 9 * k, 6 * k, 1 * k, red);
+        im.DrawLine({6 * k, 9 * k}, {9 * k, 9.5f * k}, 0.8f * k, red);
+        im.FillGradient(9 * k, 0, 1 * k, 10 * k, red, Color::Clear());
+        std::vector<Vec2> points;
+        for (const Vec2& p : triangle) points.push_back({p.x * k, p.y * k});
+        im.FillPolygon(points, Color{0, 0, 1, 0.5f});
+    };
+    for (const float k : {2.0f, 3.0f}) {
+        const int size = static_cast<int>(10 * k);
+        SpriteImage scaled(size, size), laidOut(size, size);
+        scaled.SetDrawScale(k);
+        draw(scaled, 1.0f);
+        draw(laidOut, k);
+        EXPECT_EQ(scaled.Pixels(), laidOut.Pixels()) << "scale " << k;
+    }
+}

@@ -78,6 +78,7 @@ void SpriteImage::Blend(int x, int y, Color c, float coverage) {
 }
 
 void SpriteImage::FillRect(float x, float y, float w, float h, Color color) {
+    x *= scale_, y *= scale_, w *= scale_, h *= scale_;
     if (w <= 0.0f || h <= 0.0f) return;
     const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
     for (int py = y0; py < y1; ++py) {
@@ -93,6 +94,7 @@ void SpriteImage::FillRoundedRect(float x, float y, float w, float h, float radi
     if (w <= 0.0f || h <= 0.0f) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     if (radius <= 0.0f) return FillRect(x, y, w, h, color);
+    x *= scale_, y *= scale_, w *= scale_, h *= scale_, radius *= scale_;
     const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
     for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
@@ -112,6 +114,7 @@ void SpriteImage::FillCircle(float cx, float cy, float radius, Color color) {
 }
 
 void SpriteImage::FillEllipse(float x, float y, float w, float h, Color color) {
+    x *= scale_, y *= scale_, w *= scale_, h *= scale_;
     if (w <= 0.0f || h <= 0.0f) return;
     const float rx = w * 0.5f, ry = h * 0.5f, cx = x + rx, cy = y + ry;
     const float scale = std::min(rx, ry);
@@ -125,8 +128,12 @@ void SpriteImage::FillEllipse(float x, float y, float w, float h, Color color) {
     }
 }
 
-void SpriteImage::FillPolygon(std::span<const Vec2> points, Color color) {
-    if (points.size() < 3) return;
+void SpriteImage::FillPolygon(std::span<const Vec2> given, Color color) {
+    if (given.size() < 3) return;
+    std::vector<Vec2> scaled;
+    if (scale_ != 1.0f)
+        for (const Vec2& p : given) scaled.push_back({p.x * scale_, p.y * scale_});
+    const std::span<const Vec2> points = scaled.empty() ? given : std::span<const Vec2>(scaled);
     float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
     for (const Vec2& p : points) {
         minX = std::min(minX, p.x);
@@ -173,6 +180,7 @@ void SpriteImage::FillPolygon(std::span<const Vec2> points, Color color) {
 }
 
 void SpriteImage::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
+    from = {from.x * scale_, from.y * scale_}, to = {to.x * scale_, to.y * scale_}, thickness *= scale_;
     if (thickness <= 0.0f) return;
     const float half = thickness * 0.5f;
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min(from.x, to.x) - half - 1)));
@@ -187,6 +195,7 @@ void SpriteImage::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
 }
 
 void SpriteImage::FillGradient(float x, float y, float w, float h, Color from, Color to, bool vertical) {
+    x *= scale_, y *= scale_, w *= scale_, h *= scale_;
     if (w <= 0.0f || h <= 0.0f) return;
     const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
     for (int py = y0; py < y1; ++py)

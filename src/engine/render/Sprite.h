@@ -4,6 +4,8 @@
 // first time it is drawn and keeps it while the sprite lives.
 #pragma once
 
+#include <cassert>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -15,7 +17,9 @@ namespace ZEngine {
 
 // An RGBA pixel grid with a few drawing tools. Pixel (0, 0) is the top-left corner, y grows
 // downwards (image order). Shapes are drawn with "over" blending onto what is there and clipped
-// to the image; coordinates are in pixels and may be fractional.
+// to the image; coordinates are in pixels and may be fractional. A drawing scale other than 1
+// multiplies every shape's coordinates and sizes, so that art laid out for one size is drawn
+// anew, sharp, at another; Blit, SetPixel and GetPixel stay in pixels.
 class SpriteImage {
   public:
     // A fully transparent image; sizes below 1 count as 1.
@@ -32,6 +36,11 @@ class SpriteImage {
     void SetPixel(int x, int y, Color color);
     // Replaces every pixel.
     void Clear(Color color = Color::Clear());
+    // Pixels per unit of the shapes drawn from now on (1: pixels); must be above 0.
+    void SetDrawScale(float scale) {
+        assert(scale > 0.0f);
+        scale_ = scale;
+    }
     // Fills the rectangle [x, x+w) × [y, y+h).
     void FillRect(float x, float y, float w, float h, Color color);
     // Fills a rectangle with its corners rounded by radius.
@@ -56,6 +65,7 @@ class SpriteImage {
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
+    float scale_ = 1.0f;  // the drawing scale
 };
 
 class Sprite {
