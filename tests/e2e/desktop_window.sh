@@ -23,8 +23,12 @@ desktop() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -1 "$work/display")"
   : > "$work/display"
-  openbox >/dev/null 2>&1 & pids+=($!)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  # Only once openbox runs its start-up command does it map new windows: a window shown before
+  # that can wait for ever to be mapped.
+  rm -f "$work/wm-ready"
+  openbox --startup "touch $work/wm-ready" >/dev/null 2>&1 & pids+=($!)
+  for _ in $(seq 100); do [ -e "$work/wm-ready" ] && break; sleep 0.1; done
+  [ -e "$work/wm-ready" ] || { echo "openbox did not start"; exit 1; }
 }
 field() { sed -n "s:.*<$1>\(.*\)</$1>.*:\1:p" "$work/d/Settings.xml"; }
 # The window's own place and size, and the frame round it (left right top bottom).

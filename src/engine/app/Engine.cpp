@@ -113,7 +113,10 @@ void Engine::Frame() {
     // A window no one can see is not drawn, and the loop sleeps until something happens (the
     // game paused when the window was minimised or hidden).
     const bool visible = renderer_->IsVisible();
+#ifndef __EMSCRIPTEN__
+    // (A page's frames stop by themselves in a hidden tab, and it must never block.)
     if (!visible) SDL_WaitEventTimeout(nullptr, HiddenWait);
+#endif
     const auto now = SDL_GetPerformanceCounter();
     const float measured = static_cast<float>(static_cast<double>(now - lastCounter_) /
                                               static_cast<double>(SDL_GetPerformanceFrequency()));

@@ -30,6 +30,11 @@ bool OnSomeDisplay(int x, int y) {
 // The part of the display at x, y (or the first display) that windows may use: without panels
 // and docks. Empty when unknown.
 SDL_Rect UsableArea(bool placed, int x, int y) {
+#ifdef __EMSCRIPTEN__
+    // The page sizes its canvas itself.
+    (void)placed, (void)x, (void)y;
+    return {0, 0, 0, 0};
+#else
     int display = 0;
     const SDL_Point corner{x, y};
     for (int i = 0; placed && i < SDL_GetNumVideoDisplays(); ++i) {
@@ -39,6 +44,7 @@ SDL_Rect UsableArea(bool placed, int x, int y) {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {0, 0, 0, 0};
     return usable;
+#endif
 }
 
 struct Frame {
