@@ -109,17 +109,20 @@ TEST(EngineFrameLog, AnUnwritableLogIsAClearError) {
 }
 
 TEST(EngineFrameLog, EachLineAlsoSaysHowFarTheChosenObjectWasDrawnMoving) {
-    constexpr float Speed = 3.0f;  // units per second; the camera shows 72 pixels a unit
+    constexpr float Speed = 3.0f;  // units per second; the camera shows 54 pixels a unit
     const auto path = LogPath("motion");
     {
         FrameLogVariable log(path.string());
         EngineOptions options;
+        // Inside the dummy display's 1024 x 768, so that the window keeps this size.
+        options.width = 960;
+        options.height = 540;
         options.frameLogMotionOf = "Mover";
         Engine engine(options);
         engine.Start({[](Scene& scene) {
             auto& cam = scene.CreateObject("Camera");
             cam.SetTag(Camera::MainCameraTag);
-            cam.AddComponent<Camera>();  // half height 5 on 720 pixels
+            cam.AddComponent<Camera>();  // half height 5 on 540 pixels
             auto& mover = scene.CreateObject("Mover");
             mover.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic).SetVelocity({Speed, 0.0f});
             mover.AddComponent<Hopper>();
@@ -133,7 +136,7 @@ TEST(EngineFrameLog, EachLineAlsoSaysHowFarTheChosenObjectWasDrawnMoving) {
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0].pixels, 0.0) << "nothing drawn before to compare with";
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const double expected = Speed * 72.0 * std::min(lines[i].ms, 100.0) / 1000.0;
+        const double expected = Speed * 54.0 * std::min(lines[i].ms, 100.0) / 1000.0;
         EXPECT_NEAR(lines[i].pixels, expected, 0.02 + expected * 0.01) << "line " << i;
         EXPECT_GT(lines[i].pixels, 0.0) << "line " << i;
     }
