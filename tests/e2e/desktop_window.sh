@@ -35,14 +35,17 @@ field() { sed -n "s:.*<$1>\(.*\)</$1>.*:\1:p" "$work/d/Settings.xml"; }
 geometry() { xwininfo -name Zandoro | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}'; }
 extents() { xprop -name Zandoro _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'; }
 # Starts the game with the given options and a script that looks at the window, then quits.
+# The window is looked at once the game has drawn frames for a while (the screenshot says so),
+# so the window manager and the game are done placing it, however slow the machine.
 look() {
-  printf 'wait 1.5\nscreenshot %s/shot.png\nwait 0.5\nquit\n' "$work" > "$work/look.txt"
+  rm -f "$work/shot.png"
+  printf 'wait 1\nscreenshot %s/shot.png\nwait 3\nquit\n' "$work" > "$work/look.txt"
   timeout -k 5 60 "$zandoro" --data-dir "$work/d" --script "$work/look.txt" "$@" 2>"$work/err" &
   local game=$!
-  for _ in $(seq 100); do xwininfo -name Zandoro >/dev/null 2>&1 && break; sleep 0.1; done
-  sleep 1
+  for _ in $(seq 400); do [ -s "$work/shot.png" ] && break; sleep 0.1; done
+  sleep 0.3
   geometry > "$work/geometry"; extents > "$work/extents"
-  wait "$game"
+  wait "$game" || { cat "$work/err"; echo "the game failed"; exit 1; }
 }
 fits() {  # the window and its frame inside a screen of W H
   read -r x y w h < "$work/geometry"; read -r l r t b < "$work/extents"
@@ -96,13 +99,12 @@ look --width 640 --height 360
 # Minimised during a run: the run pauses, and each frame waits for events instead of drawing.
 desktop 1280x720
 # The bot plays (and never dies), so the run is still on when the window is minimised.
-printf 'autoplay on\nwait 5\nprint RunDisplay/PlayButton\nquit\n' > "$work/run.txt"
+printf 'autoplay on\nwait-active RunDisplay/PauseButton\nscreenshot %s/running.png\nwait 5\nprint RunDisplay/PlayButton\nquit\n' "$work" > "$work/run.txt"
 ZANDORO_FRAME_LOG="$work/frames" timeout -k 5 60 "$zandoro" --data-dir "$work/d" --script "$work/run.txt" > "$work/out" 2>"$work/err" &
 game=$!
-for _ in $(seq 100); do xwininfo -name Zandoro >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 1
+for _ in $(seq 400); do [ -s "$work/running.png" ] && break; sleep 0.1; done
 xdotool windowminimize "$(xdotool search --name '^Zandoro$' | head -1)"
-wait "$game"
+wait "$game" || { cat "$work/err"; echo "the game failed"; exit 1; }
 grep -qx 'RunDisplay/PlayButton active=1 text=.*' "$work/out" || { cat "$work/out"; echo "the run did not pause"; exit 1; }
 # The last frames, all while minimised: most of them waited the full tenth of a second.
 long=$(tail -n 10 "$work/frames" | awk '$1 >= 90 {n++} END{print n+0}')
