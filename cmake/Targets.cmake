@@ -26,12 +26,34 @@ if(NOT EMSCRIPTEN)
   target_compile_options(zandoro_flags INTERFACE -fstack-protector-strong)
   target_link_options(zandoro_flags INTERFACE -Wl,-z,relro -Wl,-z,now)
 endif()
-target_include_directories(zandoro_flags INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+target_include_directories(zandoro_flags INTERFACE ${PROJECT_BINARY_DIR}/generated)
 
-# zandoro_library(NAME DIRS dir... DEPS target... [EXCLUDE file...])
+# zandoro_include_root(NAME dir...): the include root of one library, include/NAME in the build
+# tree, where the headers of its folders (not of their subfolders) are linked under their src/
+# paths. A library sees its own root and those of the libraries it links, so an include its
+# dependencies do not allow is not found. Made anew at each configure: a removed header goes too.
+function(zandoro_include_root name)
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  file(REMOVE_RECURSE ${root})
+  foreach(dir IN LISTS ARGN)
+    file(MAKE_DIRECTORY ${root}/${dir})
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
+    foreach(header IN LISTS headers)
+      get_filename_component(file ${header} NAME)
+      file(CREATE_LINK ${header} ${root}/${dir}/${file} SYMBOLIC)
+    endforeach()
+  endforeach()
+  set(root ${root} PARENT_SCOPE)
+endfunction()
+
+# zandoro_library(NAME [DIRS dir...] [DEPS target...] [EXCLUDE file...])
+# One library from the sources of its folders; without sources an interface library.
 # EXCLUDE names sources (under src/) that this platform replaces with its own.
+# These calls in src/CMakeLists.txt are the table scripts/check-layers reads: which folders make
+# each library and which libraries it may include.
 function(zandoro_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  zandoro_include_root(${name} ${ARG_DIRS})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
@@ -43,9 +65,13 @@ function(zandoro_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC zandoro_flags ${ARG_DEPS})
+    target_include_directories(${name} PUBLIC ${root})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE zandoro_flags ${ARG_DEPS})
+    if(ARG_DIRS)
+      target_include_directories(${name} INTERFACE ${root})
+    endif()
   endif()
 endfunction()
 

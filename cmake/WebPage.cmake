@@ -29,8 +29,8 @@ foreach(file index.html settings.js manifest.webmanifest sw.js)
 endforeach()
 
 # The home-screen icons, drawn from the scene's art by a tool built for node.
-add_executable(zandoro-web-icons ${PROJECT_SOURCE_DIR}/src/tools/MakeWebIcons.cpp ${PROJECT_SOURCE_DIR}/src/tools/IconPicture.cpp)
-target_link_libraries(zandoro-web-icons PRIVATE zandoro_scene)
+add_executable(zandoro-web-icons ${PROJECT_SOURCE_DIR}/src/tools/MakeWebIcons.cpp)
+target_link_libraries(zandoro-web-icons PRIVATE zandoro_tools)
 target_link_options(zandoro-web-icons PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
   # Node has a fetch of its own that cannot read files: the module is read and compiled at once.
   -sWASM_ASYNC_COMPILATION=0)
