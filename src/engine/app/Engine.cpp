@@ -112,9 +112,11 @@ void Engine::Frame() {
     }
     // A window no one can see is not drawn, and the loop sleeps until something happens (the
     // game paused when the window was minimised or hidden).
+#ifdef __EMSCRIPTEN__
+    // A page's frames stop by themselves in a hidden tab, and the page must never block.
+    const bool visible = true;
+#else
     const bool visible = renderer_->IsVisible();
-#ifndef __EMSCRIPTEN__
-    // (A page's frames stop by themselves in a hidden tab, and it must never block.)
     if (!visible) SDL_WaitEventTimeout(nullptr, HiddenWait);
 #endif
     const auto now = SDL_GetPerformanceCounter();
