@@ -34,13 +34,15 @@ grep -v 'running with root privileges' "$work/lintian" > "$work/tags" || true
 
 dpkg-deb -x "$deb" "$work/root"
 # Stripped, the compiler's notes too, and hardened: checked printf calls, bound at start,
-# read-only after relocation.
-file "$work/root/usr/games/zandoro" | grep -q ', stripped'
-! readelf -S "$work/root/usr/games/zandoro" | grep -q '\.comment'
-readelf -d "$work/root/usr/games/zandoro" | grep -q 'BIND_NOW\|FLAGS.*NOW'
-readelf -l "$work/root/usr/games/zandoro" | grep -q GNU_RELRO
-nm -D "$work/root/usr/games/zandoro" | grep -q ' U __[a-z]*printf_chk'
-zcat "$work/root/usr/share/doc/zandoro/changelog.gz" | head -1 | grep -q '^zandoro (.*) unstable'
+# read-only after relocation. (Each tool's output is read whole: grep -q leaving a pipe early
+# would fail the pipeline.)
+program="$work/root/usr/games/zandoro"
+grep -q ', stripped' <<<"$(file "$program")"
+if grep -q '\.comment' <<<"$(readelf -S "$program")"; then echo "the compiler's notes are still in"; exit 1; fi
+grep -q 'BIND_NOW\|FLAGS.*NOW' <<<"$(readelf -d "$program")"
+grep -q GNU_RELRO <<<"$(readelf -l "$program")"
+grep -q ' U __[a-z]*printf_chk' <<<"$(nm -D "$program")"
+grep -q '^zandoro (.*) unstable' <<<"$(zcat "$work/root/usr/share/doc/zandoro/changelog.gz")"
 version=$("$work/root/usr/games/zandoro" --version)
 grep -q '^zandoro ' <<<"$version"
 run=$("$work/root/usr/games/zandoro" --headless --autoplay --seconds 2 --seed 1 --data-dir "$work/data" 2>&1)
