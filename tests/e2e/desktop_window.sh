@@ -3,7 +3,8 @@
 # displays of their own): the remembered place does not move by the frame from start to start,
 # the first window and a far too large one fit the usable screen with their frame, a desktop
 # that scales by 2 gets a window twice as large drawn at its pixels, and a minimised window
-# pauses the run and hardly runs frames.
+# pauses the run and hardly runs frames. The window's class is the desktop entry's
+# StartupWMClass; and with no display at all the game says so and stops.
 set -euo pipefail
 zandoro=$1
 for tool in Xvfb openbox xdotool xwininfo xprop xrdb identify; do
@@ -44,7 +45,7 @@ look() {
   local game=$!
   for _ in $(seq 400); do [ -s "$work/shot.png" ] && break; sleep 0.1; done
   sleep 0.3
-  geometry > "$work/geometry"; extents > "$work/extents"
+  geometry > "$work/geometry"; extents > "$work/extents"; xprop -name Zandoro WM_CLASS > "$work/class"
   wait "$game" || { cat "$work/err"; echo "the game failed"; exit 1; }
 }
 fits() {  # the window and its frame inside a screen of W H
@@ -53,9 +54,17 @@ fits() {  # the window and its frame inside a screen of W H
     { echo "window $x $y ${w}x$h (frame $l $r $t $b) is not inside $1x$2"; exit 1; }
 }
 
+# No display and no --headless: a clear message and status 1, not an invisible game.
+status=0
+env -u DISPLAY timeout -k 5 20 "$zandoro" --data-dir "$work/nodisplay" 2> "$work/err" || status=$?
+[ "$status" -eq 1 ] && grep -q 'no display' "$work/err" || { cat "$work/err"; echo "no display: status $status"; exit 1; }
+
 desktop 1280x720
 # The first window fits the screen, frame and all, and stays where it is from start to start.
 look
+entry=$(ls "$(dirname "$zandoro")"/../desktop/*.desktop)
+class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$class" ] && grep -qF "\"$class\", \"$class\"" "$work/class" || { cat "$work/class"; echo "the window's class is not $class"; exit 1; }
 fits 1280 720
 read -r x y w h < "$work/geometry"
 [ "$(field WindowX) $(field WindowY) $(field WindowWidth) $(field WindowHeight)" = "$x $y $w $h" ]
