@@ -113,8 +113,11 @@ WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot make a renderer for the window: " + error);
     }
-    // After the renderer, which may have made the window anew for its kind of drawing.
+#ifndef __EMSCRIPTEN__
+    // After the renderer, which may have made the window anew for its kind of drawing. (A page
+    // sizes its canvas itself.)
     if (!options.fullscreen) size = FitFramed(window, usable, wanted, placed, x, y);
+#endif
     return {window, renderer, scale, size};
 }
 
