@@ -14,6 +14,14 @@
 namespace Orvane {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// One page is one game, and the browser's file system does not keep a removed open file as the
+// lock needs: the lock file stays, in the page's own storage.
+constexpr bool RemovesLockFile = false;
+#else
+constexpr bool RemovesLockFile = true;
+#endif
+
 // Whether path still names the file open at descriptor: a holder that let go removed it, and a
 // lock taken on a removed file guards nothing.
 bool StillNamed(int descriptor, const std::string& path) {
@@ -29,7 +37,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) : pa
     for (;;) {
         descriptor_ = OpenLockFile(path);
         TakeBefore(deadline);
-        if (StillNamed(descriptor_, path)) return;
+        if (!RemovesLockFile || StillNamed(descriptor_, path)) return;
         ::close(descriptor_);
         descriptor_ = -1;
         if (std::chrono::steady_clock::now() >= deadline)
@@ -63,7 +71,7 @@ void FileLock::TakeBefore(std::chrono::steady_clock::time_point deadline) {
 
 FileLock::~FileLock() {
     // Removed while still held, so that a waiter that then gets it sees it gone and opens anew.
-    ::unlink(path_.c_str());
+    if (RemovesLockFile) ::unlink(path_.c_str());
     ::flock(descriptor_, LOCK_UN);
     ::close(descriptor_);
 }

@@ -4,6 +4,7 @@
 // holder exits or is killed, so a dead game never leaves it taken. The lock file is never
 // followed through a link. Its holder removes it before letting go; a waiter that then gets the
 // lock on the removed file sees that the name is gone or names another file, and tries again.
+// (In the browser the lock file stays.)
 #pragma once
 
 #include <chrono>
