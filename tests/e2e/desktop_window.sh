@@ -16,6 +16,9 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 
 trap cleanup EXIT
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy
+# A real X desktop's libraries (D-Bus, the GL driver) keep allocations to the end, which a
+# sanitizer build would report as leaks; the game's own are looked for by the other tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # A screen of WxH with openbox on it; sets DISPLAY.
 desktop() {

@@ -27,21 +27,26 @@ done
 # Runtime libraries only, never their development packages.
 grep -q -- '-dev' <<<"$depends" && { echo "a development package among the dependencies"; exit 1; }
 
-status=0
-lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" > "$work/lintian" 2>&1 || status=$?
-grep -v 'running with root privileges' "$work/lintian" > "$work/tags" || true
-[ "$status" -eq 0 ] && [ ! -s "$work/tags" ] || { cat "$work/lintian"; echo "lintian: status $status"; exit 1; }
-
 dpkg-deb -x "$deb" "$work/root"
-# Stripped, the compiler's notes too, and hardened: checked printf calls, bound at start,
-# read-only after relocation. (Each tool's output is read whole: grep -q leaving a pipe early
-# would fail the pipeline.)
 program="$work/root/usr/games/zandoro"
-grep -q ', stripped' <<<"$(file "$program")"
-if grep -q '\.comment' <<<"$(readelf -S "$program")"; then echo "the compiler's notes are still in"; exit 1; fi
-grep -q 'BIND_NOW\|FLAGS.*NOW' <<<"$(readelf -d "$program")"
-grep -q GNU_RELRO <<<"$(readelf -l "$program")"
-grep -q ' U __[a-z]*printf_chk' <<<"$(nm -D "$program")"
+# A sanitizer build is for finding faults, not for shipping: what a distribution checks of its
+# packages is checked of the other builds only.
+if grep -q '^ZANDORO_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+  echo "a sanitizer build: lintian and the hardening checks are left to the other builds"
+else
+  status=0
+  lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" > "$work/lintian" 2>&1 || status=$?
+  grep -v 'running with root privileges' "$work/lintian" > "$work/tags" || true
+  [ "$status" -eq 0 ] && [ ! -s "$work/tags" ] || { cat "$work/lintian"; echo "lintian: status $status"; exit 1; }
+  # Stripped, the compiler's notes too, and hardened: checked printf calls, bound at start,
+  # read-only after relocation. (Each tool's output is read whole: grep -q leaving a pipe early
+  # would fail the pipeline.)
+  grep -q ', stripped' <<<"$(file "$program")"
+  if grep -q '\.comment' <<<"$(readelf -S "$program")"; then echo "the compiler's notes are still in"; exit 1; fi
+  grep -q 'BIND_NOW\|FLAGS.*NOW' <<<"$(readelf -d "$program")"
+  grep -q GNU_RELRO <<<"$(readelf -l "$program")"
+  grep -q ' U __[a-z]*printf_chk' <<<"$(nm -D "$program")"
+fi
 grep -q '^zandoro (.*) unstable' <<<"$(zcat "$work/root/usr/share/doc/zandoro/changelog.gz")"
 version=$("$work/root/usr/games/zandoro" --version)
 grep -q '^zandoro ' <<<"$version"
