@@ -23,6 +23,13 @@ endforeach()
 add_custom_target(zandoro-fonts DEPENDS ${Fonts_subsets})
 add_dependencies(zandoro zandoro-fonts)
 set_target_properties(zandoro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_page_dir})
+# Every byte of the page is waited for before the first frame: the parts that run once or
+# seldom (the command line, the scene's building, screens, files, Twitter, HTTP) are built for
+# size; the run loop (engine, world, game, physics, rules) stays built for speed.
+foreach(cold zandoro zandoro_app zandoro_scene zandoro_screens zandoro_persistence zandoro_twitter zandoro_orvane
+             zandoro_engine_net zandoro_engine_web)
+  target_compile_options(${cold} PRIVATE -Oz)
+endforeach()
 target_link_options(zandoro PRIVATE
   -fexceptions
   -sENVIRONMENT=web

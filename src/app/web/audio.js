@@ -18,7 +18,8 @@
       return scriptProcessor.call(this, frames, inputs, channels);
     }
     page.audioPath = "worklet";
-    page.audioBlocks = 0;
+    page.audioBlocks = 0;    // blocks mixed and sent to the worklet
+    page.audibleBlocks = 0;  // of those, the ones that were not silence
     const context = this;
     const stand = { onaudioprocess: null, node: null, destination: null, closed: false };
     const buffer = { numberOfChannels: channels, getChannelData: (c) => buffer.data[c], data: [] };
@@ -28,8 +29,9 @@
       buffer.data = [];
       for (let c = 0; c < channels; ++c) buffer.data.push(new Float32Array(frames));
       if (stand.onaudioprocess) stand.onaudioprocess({ outputBuffer: buffer });
-      stand.node.port.postMessage(buffer.data, buffer.data.map((channel) => channel.buffer));
       page.audioBlocks++;
+      if (buffer.data[0].some((sample) => sample !== 0)) page.audibleBlocks++;
+      stand.node.port.postMessage(buffer.data, buffer.data.map((channel) => channel.buffer));
     }
 
     stand.connect = (destination) => {
