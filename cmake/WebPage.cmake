@@ -16,7 +16,9 @@ foreach(face DejaVuSans DejaVuSans-Bold)
   add_custom_command(OUTPUT ${subset}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${Fonts_subset_dir}
     COMMAND ${ZANDORO_FONT_PYTHON} -m fontTools.subset ${Fonts_dir}/${face}.ttf --unicodes=${Fonts_characters}
-            --layout-features=* --output-file=${subset}
+            # SDL_ttf draws without a shaper and DejaVu keeps its kerning in GPOS: the layout
+            # tables (and the regular face's MATH) are never read.
+            --layout-features= --drop-tables+=GSUB,GPOS,GDEF,MATH --output-file=${subset}
     DEPENDS ${Fonts_dir}/${face}.ttf ${PROJECT_SOURCE_DIR}/cmake/WebPage.cmake VERBATIM)
   list(APPEND Fonts_subsets ${subset})
 endforeach()
