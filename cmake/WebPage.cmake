@@ -25,13 +25,14 @@ endforeach()
 add_custom_target(zandoro-fonts DEPENDS ${Fonts_subsets})
 add_dependencies(zandoro zandoro-fonts)
 set_target_properties(zandoro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_page_dir})
+# The game's own code stays built for speed throughout, even the parts that run seldom: across
+# link-time optimisation a part built for size lends its copies of shared inline code (the
+# standard library's) to the run loop, whose frames then took 9% longer for 5% less wasm.
 # Every byte of the page is waited for before the first frame: the parts that run once or
-# seldom (the command line, the scene's building, screens, files, Twitter, HTTP) are built for
-# size; the run loop (engine, world, game, physics, rules) stays built for speed.
-foreach(cold zandoro zandoro_app zandoro_scene zandoro_screens zandoro_persistence zandoro_twitter zandoro_orvane
-             zandoro_engine_net zandoro_engine_web)
-  target_compile_options(${cold} PRIVATE -Oz)
-endforeach()
+# seldom (the command line, files, Twitter, HTTP) are built for size; what
+# runs every frame (engine, world, game, scene, screens, physics, rules, the script driver, the bot)
+# stays built for speed.
+
 target_link_options(zandoro PRIVATE
   -fexceptions
   -sENVIRONMENT=web
