@@ -1,7 +1,6 @@
 // The page's loading bar (runs before the program starts): the share of the program's bytes that
 // have arrived, the wasm module and the data package (the fonts) together. The build writes their
-// sizes on the bar (scripts/weigh-web-page.mjs); the bytes are counted as they arrive, decoded,
-// while the browser compiles the module from the same stream.
+// sizes on the bar (scripts/weigh-web-page.mjs); the bytes are counted as they arrive, decoded.
 (function () {
   "use strict";
   const page = window.zandoro;
@@ -28,22 +27,21 @@
     show();
   };
 
-  // The wasm module: fetched here so that its bytes can be counted, compiled as it streams in.
+  // The wasm module: fetched here so that its bytes can be counted on a copy of the stream while
+  // the browser compiles the module from the response itself (which keeps the browser's cache of
+  // the compiled module working).
   Module.instantiateWasm = (imports, receive) => {
     fetch("zandoro.wasm", { credentials: "same-origin" }).then((response) => {
       if (!response.ok) throw new Error("zandoro.wasm: HTTP " + response.status);
-      const reader = response.body.getReader();
-      const counted = new ReadableStream({
-        async pull(controller) {
-          const { done, value } = await reader.read();
-          if (done) { controller.close(); return; }
-          arrived.wasm += value.byteLength;
-          show();
-          controller.enqueue(value);
-        },
+      const reader = response.clone().body.getReader();
+      const count = () => reader.read().then(({ done, value }) => {
+        if (done) return;
+        arrived.wasm += value.byteLength;
+        show();
+        return count();
       });
-      const stream = new Response(counted, { headers: { "Content-Type": "application/wasm" } });
-      return WebAssembly.instantiateStreaming(stream, imports);
+      count().catch(() => {});
+      return WebAssembly.instantiateStreaming(response, imports);
     }).then((result) => receive(result.instance, result.module), (error) => {
       console.error("zandoro: the game could not load: " + error);
       const status = document.getElementById("status-text");
