@@ -34,7 +34,7 @@ constexpr const char* AboutText =
     "<color=#8fd3ff><link=\"support\">Support</link></color>";
 
 void StartScreen(Scene& scene, GameControl& control) {
-    auto& screen = MakeScreen(scene, "StartScreen", {760, 560});
+    auto& screen = MakeScreen(scene, "StartScreen", {760, 560}, "Zandoro. Play, Help or About.");
     Title(scene, screen, "Zandoro!", 200);
     Text(scene, screen, "Hint", "Tap, click or press space to jump.\nClear the walls, grab the tacos!",
          {0, 90}, {700, 110}, 30);
@@ -51,7 +51,7 @@ void StartScreen(Scene& scene, GameControl& control) {
 }
 
 void HelpScreen(Scene& scene, GameControl& control) {
-    auto& screen = MakeScreen(scene, "HelpScreen", {1000, 620});
+    auto& screen = MakeScreen(scene, "HelpScreen", {1000, 620}, "Help");
     Title(scene, screen, "How to play", 240);
     Text(scene, screen, "Text",
          "Tap to jump; tap again while rising to climb.\n"
@@ -70,7 +70,7 @@ void HelpScreen(Scene& scene, GameControl& control) {
 }
 
 void AboutScreen(Scene& scene, GameControl& control) {
-    auto& screen = MakeScreen(scene, "AboutScreen", {1000, 600});
+    auto& screen = MakeScreen(scene, "AboutScreen", {1000, 600}, "About");
     Title(scene, screen, "About", 220);
     auto& about = screen.AddComponent<::About>();
     about.Dialogs = control.Dialogs;
@@ -80,7 +80,7 @@ void AboutScreen(Scene& scene, GameControl& control) {
 }
 
 void RestartScreen(Scene& scene, GameControl& control) {
-    auto& screen = MakeScreen(scene, "RestartScreen", {900, 660});
+    auto& screen = MakeScreen(scene, "RestartScreen", {900, 660}, "Game over.");
     auto& restart = screen.AddComponent<::Restart>();
     restart.Control = &control;
     restart.Text = &Text(scene, screen, "Text", "", {0, 50}, {800, 540}, 30);
@@ -105,7 +105,7 @@ ControlGroup& Part(Scene& scene, SceneObject& screen, const char* name, Vec2 pos
 }
 
 void TwitterScreen(Scene& scene, GameControl& control) {
-    auto& screen = MakeScreen(scene, "TwitterScreen", {1160, 680});
+    auto& screen = MakeScreen(scene, "TwitterScreen", {1160, 680}, "Share on Twitter");
     Title(scene, screen, "Share on Twitter", 280);
     auto& twitter = screen.AddComponent<::Twitter>();
     twitter.Control = &control;

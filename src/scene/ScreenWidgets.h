@@ -22,8 +22,10 @@ constexpr ZEngine::Color SecondaryButtonColour{0.25f, 0.45f, 0.75f, 1.0f};
 constexpr ZEngine::Color FacebookColour{0.23f, 0.35f, 0.6f, 1.0f};
 constexpr ZEngine::Color TwitterColour{0.11f, 0.55f, 0.85f, 1.0f};
 
-// A hidden screen canvas named `name` with a backdrop over the whole screen and a centred panel.
-ZEngine::SceneObject& MakeScreen(ZEngine::Scene& scene, const char* name, ZEngine::Vec2 panelSize);
+// A hidden screen canvas named `name` with a backdrop over the whole screen and a centred panel;
+// a screen reader hears spokenName when it opens.
+ZEngine::SceneObject& MakeScreen(ZEngine::Scene& scene, const char* name, ZEngine::Vec2 panelSize,
+                                 const char* spokenName);
 ZEngine::Label& Title(ZEngine::Scene& scene, ZEngine::SceneObject& screen, std::string_view text, float y);
 ZEngine::Label& Text(ZEngine::Scene& scene, ZEngine::SceneObject& screen, const char* name,
                      std::string_view text, ZEngine::Vec2 position, ZEngine::Vec2 size, int fontSize);

@@ -39,7 +39,7 @@ test("without a relay, Tweet opens Twitter's share page with the share text; the
     // The text box lies over the text to post and holds it.
     const box = await page.waitForFunction(() => window.zandoro.textInput().shown && window.zandoro.textInput());
     const text = (await box.jsonValue()).value;
-    assert.equal(text, `I just got a score of ${score} in Zandoro! Download it at https://zandoro.example.org/!`);
+    assert.equal(text, `I just got a score of ${score} in Zandoro! Download it at ${s.base}!`);
 
     const opened = nextTab(chromium.browser);
     await tapButton(page, "TwitterScreen/SendCanvas/SendButton");
@@ -54,7 +54,7 @@ test("without a relay, Tweet opens Twitter's share page with the share text; the
   }
 });
 
-test("Facebook shares the game's link through its share page in a new tab", async () => {
+test("Facebook shares the page's own address through its share page in a new tab", async () => {
   const s = await site(pageCopy());
   try {
     const script = "wait 0.5\nclick StartScreen/PlayButton\nwait-active RestartScreen 120\nprint RestartScreen\nwait 60\n";
@@ -65,7 +65,7 @@ test("Facebook shares the game's link through its share page in a new tab", asyn
     await tapButton(page, "RestartScreen/FacebookButton");
     const url = new URL((await opened).url());
     assert.equal(`${url.origin}${url.pathname}`, "https://www.facebook.com/sharer/sharer.php");
-    assert.equal(url.searchParams.get("u"), "https://zandoro.example.org/");
+    assert.equal(url.searchParams.get("u"), s.base);
     assert.deepEqual(problems, []);
     await page.close();
   } finally {
@@ -103,7 +103,7 @@ test("with the test peer as relay, the PIN typed into the page's text box author
     await page.keyboard.press("Enter");
 
     // Authorised: the box moves to the text to post, which the game filled in.
-    const share = `I just got a score of ${score} in Zandoro! Download it at https://zandoro.example.org/!`;
+    const share = `I just got a score of ${score} in Zandoro! Download it at ${s.base}!`;
     await page.waitForFunction((t) => window.zandoro.textInput().value === t && !window.zandoro.textInput().numeric,
                                { timeout: 15000 }, share);
     await tapButton(page, "TwitterScreen/SendCanvas/SendButton");

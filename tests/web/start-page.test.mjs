@@ -39,7 +39,9 @@ test("the canvas fills the window at any size, letterboxed to 16:9, with no scro
     }));
     assert.equal(layout.scrollWidth, layout.innerWidth);
     assert.equal(layout.scrollHeight, layout.innerHeight);
-    // The picture is 16:9 in the middle; the rest of the window is black bars.
+    // The picture is 16:9 in the middle; the rest of the window is black bars (the page's own
+    // full-screen button, which may sit on a bar, is put away for the picture).
+    await page.evaluate(() => { document.getElementById("fullscreen").hidden = true; });
     await new Promise((r) => setTimeout(r, 300));
     const file = join(dir, `${width}x${height}.png`);
     await page.screenshot({ path: file });

@@ -19,6 +19,8 @@
     const settings = window.zandoroSettings || {};
     for (const name of Object.keys(settings))
       if (!(name in ENV) && typeof settings[name] === "string") ENV[name] = settings[name];
+    // Shared links lead to where the player found the game: this page, without its query.
+    if (!("ZANDORO_DOWNLOAD_LINK" in ENV)) ENV.ZANDORO_DOWNLOAD_LINK = location.origin + location.pathname;
   });
 
   // The game's focused text field types through this box: a phone shows its own keyboard for it.

@@ -90,6 +90,13 @@ void Application::KeepScreenOn([[maybe_unused]] bool on) {
 #endif
 }
 
+void Application::Announce(const std::string& text) {
+    lastAnnouncement_ = text;
+#ifdef __EMSCRIPTEN__
+    WebPage::Announce(text);
+#endif
+}
+
 void Application::ReapBrowsers() {
     // Only our own browser processes: other children belong to whoever started them.
     std::erase_if(BrowserProcesses(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });

@@ -42,11 +42,18 @@ public:
     // asked for a screen wake lock where it has one.
     static void KeepScreenOn(bool on);
 
+    // Tells a screen reader what the player cannot see: the screen that opened, the score at the
+    // end of a run. The page speaks it through its live region; the desktop has no reader to tell.
+    static void Announce(const std::string& text);
+    // The last text announced; empty before the first.
+    static const std::string& LastAnnouncement() { return lastAnnouncement_; }
+
 private:
     static void ReapBrowsers();
     static inline bool quitRequested_ = false;
     static inline bool editor_ = false;
     static inline bool headless_ = false;
+    static inline std::string lastAnnouncement_;
 };
 
 }  // namespace ZEngine

@@ -20,10 +20,20 @@ EM_JS(int, zandoro_open_tab, (const char* address), {
 EM_JS(void, zandoro_keep_screen_on, (int on), {
     if (Module.keepScreenOn) Module.keepScreenOn(on !== 0);
 });
+// A new line each time, so that the same words twice (two runs with one score) are read twice.
+EM_JS(void, zandoro_announce, (const char* text), {
+    const region = document.getElementById("announce");
+    if (!region) return;
+    const line = document.createElement("p");
+    line.textContent = UTF8ToString(text);
+    region.replaceChildren(line);
+});
 }  // namespace
 
 bool WebPage::OpenInNewTab(const std::string& address) { return zandoro_open_tab(address.c_str()) != 0; }
 
 void WebPage::KeepScreenOn(bool on) { zandoro_keep_screen_on(on ? 1 : 0); }
+
+void WebPage::Announce(const std::string& text) { zandoro_announce(text.c_str()); }
 
 }  // namespace ZEngine

@@ -12,6 +12,8 @@ public:
     // Holds a screen wake lock while on is true, where the browser offers one (the page asks
     // again when it comes back into sight); false lets it go.
     static void KeepScreenOn(bool on);
+    // Puts text into the page's live region, which screen readers read out when it changes.
+    static void Announce(const std::string& text);
 };
 
 }  // namespace ZEngine
