@@ -36,11 +36,14 @@ void Character::OnCreate() {
 }
 
 void Character::OnFrame() {
-    const GameControl& control = *Control;
-    if (!control.IsUpdating()) return;
+    if (GameControl::IsClicking()) Jump();
+}
+
+void Character::Jump() {
+    if (!Control->IsUpdating()) return;
     // Taps count on the ground and while still rising; a falling character ignores them.
     const bool accepting = !IsJumping_ || Body->Velocity().y > 0.0f;
-    if (accepting && GameControl::IsClicking()) Clicked_ = true;
+    if (accepting) Clicked_ = true;
 }
 
 void Character::OnPhysicsStep() {

@@ -45,9 +45,12 @@ class Character : public ZEngine::Component {
 
     // Takes animator and body, records the starting y as MinYPosition and starts with ColliderRun.
     void OnCreate() override;
-    // Input: while the run updates, a tap (GameControl::IsClicking) is accepted when on the ground
-    // or still rising; taps while falling are ignored.
+    // Input: a tap outside the controls (GameControl::IsClicking) is a Jump.
     void OnFrame() override;
+    // The one jump command of every control (a tap, space or up, the pad's A). Accepted while
+    // the run updates, on the ground or still rising; taps while falling are ignored. The next
+    // physics step jumps; several accepted before it make one jump.
+    void Jump();
     // Motion: the play-area test, the fixed x, landing test, the jump force for an accepted
     // tap, the ceiling and the x lock.
     void OnPhysicsStep() override;
