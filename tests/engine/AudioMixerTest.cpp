@@ -176,11 +176,13 @@ TEST(AudioDevice, LoudSoundsAtOnceNeverReachFullScale) {
     loud.volume = 1.0f;
     loud.duration = 0.3f;
     loud.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
+    std::vector<std::shared_ptr<const AudioClip>> clips{Synth::MakeTone(loud)};  // alive while they play
     const auto voice = backend->CreateVoice();
-    backend->Play(voice, Synth::MakeTone(loud), true);
+    backend->Play(voice, clips.front(), true);
     for (int i = 0; i < MixerAudioBackend::MaxOneShotChannels; ++i) {
         loud.frequency = 300.0f + 70.0f * static_cast<float>(i);
-        backend->PlayOneShot(Synth::MakeTone(loud), 1.0f);
+        clips.push_back(Synth::MakeTone(loud));
+        backend->PlayOneShot(clips.back(), 1.0f);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     backend.reset();
