@@ -49,6 +49,15 @@ constexpr ZEngine::Vec2 WallTrailingTriggerSize{0.3f, 8.0f};
 constexpr float ItemMass = 1.0f;
 constexpr float ItemAngularDrag = 3.0f;
 constexpr float ItemSize = 0.7f;
+// The band along the top of the view that the run's labels and buttons take (14 + 96 of the 720
+// reference units): nothing that flies is drawn in it.
+constexpr float HudBandHeight = 110.0f / 720.0f * 2.0f * CameraHalfHeight;
+constexpr float HudBandBottom = CameraHalfHeight - HudBandHeight;
+// Items come in under that band, whole.
+constexpr float ItemThrowInY = HudBandBottom - ItemSize;
+// Half the size of a score pop-up's text ("1000"), in world units: its centre keeps this far
+// inside the view and under the band.
+constexpr ZEngine::Vec2 PopUpHalfSize{0.8f, 0.35f};
 
 // Pools park their objects far to the right, above the view, apart from one another.
 constexpr float ParkingY = 30.0f;

@@ -39,6 +39,9 @@ void Restart::Create() { Text->SetText(BuildText(Control->Score(), Control->Leve
 void Restart::OnRunEnded(const RunEnd& end) {
     Text->SetText(BuildText(end.Score, end.Level, end.ScoreAdded));
     Control->Dialogs->Push(&Object());
+    // The run is over and this panel shows its score: the run's labels and buttons would only
+    // show through its edges.
+    Control->RunDisplay->SetActive(false);
 }
 
 void Restart::OnCreate() {
