@@ -58,6 +58,7 @@ void Character::OnPhysicsStep() {
     }
     HoldPlace();
     if (Body->Velocity().y == 0.0f && Object().Position().y <= MinYPosition) {
+        if (IsJumping_) StandOnRunShape();
         SetIsJumping(false);
         Body->SetVelocity({0.0f, 0.0f});
     }
@@ -95,6 +96,16 @@ void Character::HoldPlace() {
     // solid pushes it aside before the wall blows up: put it back, or it creeps off the screen.
     const Vec2 p = Object().Position();
     if (p.x != HomeX_) Object().SetPosition({HomeX_, p.y});
+}
+
+void Character::StandOnRunShape() {
+    // The jumping shape's bottom is above the feet: it lands lower than the runner stands.
+    // Up by the difference at once, before the step, or the ground pushes the running shape out
+    // over several steps and the feet are seen in the ground meanwhile.
+    const float lift = ColliderJump->Bounds().min.y - ColliderRun->Bounds().min.y;
+    if (lift <= 0.0f) return;
+    const Vec2 p = Object().Position();
+    Object().SetPosition({p.x, p.y + lift});
 }
 
 bool Character::OutsidePlayArea() const {

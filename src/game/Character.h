@@ -80,6 +80,9 @@ class Character : public ZEngine::Component {
     void Die();
     // Back to the starting x after anything pushed it sideways.
     void HoldPlace();
+    // On landing: up by as much as the running shape's bottom is below the jumping one's, so
+    // the running shape stands on the ground where the jumping one touched it.
+    void StandOnRunShape();
     void SetIsDead(bool isDead);
     void SetIsJumping(bool isJumping);
     // Clears the trigger of the current (IsJumping, InTacoTime) combination.

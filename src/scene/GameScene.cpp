@@ -107,7 +107,7 @@ Character& BuildCharacter(Scene& scene, GameControl& control) {
     auto& body = o.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
     body.SetFixedRotation(true);
     auto& run = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterSize));
-    auto& jump = o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.7f, 1.0f}), Vec2{0.0f, 0.1f});
+    auto& jump = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterJumpSize), Vec2{0.0f, CharacterJumpOffsetY});
     auto& die = o.AddComponent<PolygonCollider>(PolygonCollider::Box({1.2f, 0.6f}), Vec2{0.0f, -0.3f});
     jump.SetEnabled(false);
     die.SetEnabled(false);

@@ -24,6 +24,12 @@ constexpr float CharacterStartY = GroundLine + CharacterSize.y * 0.5f + 0.08f;
 // (3.7 units above the ground) takes three taps at a steady beat, four at a thumb's quickest,
 // and the lowest (0.7) one. A tap later than 0.37 s after the last falls in the drop and is lost.
 constexpr float CharacterMass = 1.1f;
+// The jumping shape: smaller, and its bottom higher than the runner's feet (legs tucked).
+constexpr ZEngine::Vec2 CharacterJumpSize{0.7f, 1.0f};
+constexpr float CharacterJumpOffsetY = 0.1f;
+// How much higher the jumping shape's bottom is than the running one's. The jumping pictures are
+// drawn that much higher, so that their feet touch down where the shape does.
+constexpr float JumpFeetLift = CharacterJumpOffsetY - CharacterJumpSize.y * 0.5f + CharacterSize.y * 0.5f;
 
 // Ground tiles: 20 units wide, two side by side; the static "Platform" carries the collider.
 constexpr float GroundTileWidth = 20.0f;
