@@ -89,6 +89,17 @@ void Character::OnSolidContact(PolygonCollider& other) {
     }
     other.SetEnabled(false);
     Die();
+    MoveClear(other);
+}
+
+void Character::MoveClear(const PolygonCollider& killer) {
+    // The world has stopped: what killed the character is put back just ahead of it, so that the
+    // body lying there (or falling past the switched-off shape) is never drawn inside it.
+    const float overlap = Collider_->Bounds().max.x - killer.Bounds().min.x;
+    if (overlap <= 0.0f) return;
+    SceneObject& obstacle = killer.Object();
+    const Vec2 p = obstacle.Position();
+    obstacle.SetPosition({p.x + overlap, p.y});
 }
 
 void Character::HoldPlace() {

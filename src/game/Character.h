@@ -78,6 +78,9 @@ class Character : public ZEngine::Component {
   private:
     // Death shape and animation, then the controller's end of the run.
     void Die();
+    // Moves the obstacle that killed it to the right until the death shape no longer reaches
+    // into it; nothing when it does not.
+    void MoveClear(const ZEngine::PolygonCollider& killer);
     // Back to the starting x after anything pushed it sideways.
     void HoldPlace();
     // On landing: up by as much as the running shape's bottom is below the jumping one's, so

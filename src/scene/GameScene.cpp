@@ -108,7 +108,7 @@ Character& BuildCharacter(Scene& scene, GameControl& control) {
     body.SetFixedRotation(true);
     auto& run = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterSize));
     auto& jump = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterJumpSize), Vec2{0.0f, CharacterJumpOffsetY});
-    auto& die = o.AddComponent<PolygonCollider>(PolygonCollider::Box({1.2f, 0.6f}), Vec2{0.0f, -0.3f});
+    auto& die = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterDieSize), Vec2{0.0f, -0.3f});
     jump.SetEnabled(false);
     die.SetEnabled(false);
     body.SetMass(CharacterMass);

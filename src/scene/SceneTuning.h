@@ -27,6 +27,9 @@ constexpr float CharacterMass = 1.1f;
 // The jumping shape: smaller, and its bottom higher than the runner's feet (legs tucked).
 constexpr ZEngine::Vec2 CharacterJumpSize{0.7f, 1.0f};
 constexpr float CharacterJumpOffsetY = 0.1f;
+// The shape of the body lying dead: as wide as its picture (hat to boots), so that the wall that
+// killed it is put back clear of all of it.
+constexpr ZEngine::Vec2 CharacterDieSize{1.8f, 0.6f};
 // How much higher the jumping shape's bottom is than the running one's. The jumping pictures are
 // drawn that much higher, so that their feet touch down where the shape does.
 constexpr float JumpFeetLift = CharacterJumpOffsetY - CharacterJumpSize.y * 0.5f + CharacterSize.y * 0.5f;

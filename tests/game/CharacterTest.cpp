@@ -85,6 +85,13 @@ struct CharacterTest : ::testing::Test {
     std::string LastScoreLabel() { return LastScoreText().Object().GetComponent<Label>()->Text(); }
 };
 
+// The wall's solid part, the one a contact kills on.
+PolygonCollider& SolidOf(Wall& wall) {
+    for (const auto& component : wall.Object().Components())
+        if (auto* p = dynamic_cast<PolygonCollider*>(component.get()); p && !p->IsTrigger()) return *p;
+    throw std::logic_error("a wall without a solid part");
+}
+
 }  // namespace
 
 TEST_F(CharacterTest, ATapOnTheGroundJumpsWithTheJumpShapeAndLandsOnTheRunShape) {
@@ -185,6 +192,14 @@ TEST_F(CharacterTest, AWallKillsOutsideTacoTimeAndLosesItsSolidShape) {
             EXPECT_TRUE(p->Enabled());
         }
     EXPECT_EQ(control->Score(), 0);
+}
+
+TEST_F(CharacterTest, TheDeadCharacterLiesClearOfTheWallThatKilledIt) {
+    Wall& wall = dynamic_cast<Wall&>(s.Pool("Walls").OnSpawn());
+    wall.Object().SetPosition({At().x + 2.0f, -1.0f});
+    ASSERT_TRUE(s.RunUntil([&] { return c->IsDead(); }, 1.0));
+    s.RunFor(2.0);  // down on the ground
+    EXPECT_LE(c->ColliderDie->Bounds().max.x, SolidOf(wall).Bounds().min.x + 1e-4f);
 }
 
 TEST_F(CharacterTest, InTacoTimeAWallIsHarmlessAndBlownUp) {
@@ -368,13 +383,6 @@ TEST_F(CharacterTest, NoJumpSoundOverTheStartOrTacoTimeSound) {
     ASSERT_TRUE(control->TacoTimeSounds.Source->IsPlaying());
     TapAndStep();
     EXPECT_FALSE(jump.IsPlaying()) << "the Taco Time sound is still playing";
-}
-
-// The wall's solid part, the one a contact kills on.
-PolygonCollider& SolidOf(Wall& wall) {
-    for (const auto& component : wall.Object().Components())
-        if (auto* p = dynamic_cast<PolygonCollider*>(component.get()); p && !p->IsTrigger()) return *p;
-    throw std::logic_error("a wall without a solid part");
 }
 
 TEST_F(CharacterTest, AFireballMeetingAWallsSolidPartScoresItWithAPopUpAndBlowsItUp) {
