@@ -21,6 +21,7 @@
 #include "scene/ItemTemplates.h"
 #include "scene/GamepadControls.h"
 #include "scene/KeyboardControls.h"
+#include "scene/PointerHiding.h"
 #include "scene/ParallaxLayer.h"
 #include "scene/RunDisplayLayout.h"
 #include "scene/SceneArt.h"
@@ -232,6 +233,7 @@ void Build(Scene& scene, RunSession& session) {
     control.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
     controlObject.AddComponent<KeyboardControls>().Control = &control;
     controlObject.AddComponent<GamepadControls>().Control = &control;
+    controlObject.AddComponent<PointerHiding>().Control = &control;
     BuildBackdrop(scene, control);
     BuildGround(scene, control);
     control.Character = &BuildCharacter(scene, control);

@@ -211,3 +211,17 @@ TEST_F(KeyboardScene, SpaceJumpsDuringARunOnly) {
     Frames(2);
     EXPECT_TRUE(scene.Control().Character->IsJumping());
 }
+
+TEST_F(KeyboardScene, ThePointerIsAskedHiddenOnlyWhileARunGoesOn) {
+    EXPECT_FALSE(Screen::PointerHiddenInFullscreen()) << "start screen";
+    Play();
+    EXPECT_TRUE(Screen::PointerHiddenInFullscreen()) << "running";
+    Press(Key::P);
+    EXPECT_FALSE(Screen::PointerHiddenInFullscreen()) << "paused";
+    Press(Key::P);
+    EXPECT_TRUE(Screen::PointerHiddenInFullscreen());
+    scene.Control().Dialogs->Push(scene.Control().RestartScreen);
+    scene.Control().SetInGame(false);
+    Frames(1);
+    EXPECT_FALSE(Screen::PointerHiddenInFullscreen()) << "game over";
+}
