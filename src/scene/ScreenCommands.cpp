@@ -52,8 +52,13 @@ Button* FocusOn(const EventSystem& events, const SceneObject& screen) {
 }
 
 void MoveFocus(SceneObject& screen, EventSystem& events, FocusNavigation::Direction direction) {
-    Button* next = FocusNavigation::Next(FocusNavigation::Candidates(screen), FocusOn(events, screen), direction);
-    if (next) events.SetButtonFocus(next);
+    const std::vector<Button*> buttons = FocusNavigation::Candidates(screen);
+    // Nothing focused yet: the move starts from the main button, where a press would land.
+    Button* from = FocusOn(events, screen);
+    if (!from) from = FocusNavigation::First(buttons);
+    if (!from) return;
+    Button* next = FocusNavigation::Next(buttons, from, direction);
+    events.SetButtonFocus(next ? next : from);
 }
 
 void FocusNextInReadingOrder(SceneObject& screen, EventSystem& events) {

@@ -27,8 +27,9 @@ void Escape(GameControl& control);
 
 // The focused button when it sits on this screen, else nullptr.
 ZEngine::Button* FocusOn(const ZEngine::EventSystem& events, const ZEngine::SceneObject& screen);
-// Moves the focus to the screen's next button in that direction; with none focused yet, to the
-// main button (the one nearest the middle). Nothing lies that way: the focus stays.
+// Moves the focus to the screen's next button in that direction, from the focused one or, with
+// none focused yet, from the main button (the one nearest the middle). Nothing lies that way:
+// the focus stays (on the main button, when there was none).
 void MoveFocus(ZEngine::SceneObject& screen, ZEngine::EventSystem& events, ZEngine::FocusNavigation::Direction direction);
 // Moves the focus to the next button in reading order, from the last back to the first; with
 // none focused yet, to the main button.

@@ -91,6 +91,13 @@ TEST_F(KeyboardScene, TabAndArrowsMoveAVisibleFocusThatReturnPresses) {
     Press(Key::Return);
     ASSERT_TRUE(Shown("AboutScreen"));
     Press(Key::Space);  // no focus on this screen yet: its main button, OK
+    ASSERT_TRUE(Shown("StartScreen"));
+    EventSystem::Current()->SetButtonFocus(nullptr);
+    Press(Key::Down);  // the first arrow moves on from the main button
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/HelpButton"));
+    Press(Key::Return);
+    ASSERT_TRUE(Shown("HelpScreen"));
+    Press(Key::Return);  // Done
     EXPECT_TRUE(Shown("StartScreen"));
     EXPECT_FALSE(Shown("AboutScreen"));
     EXPECT_FALSE(scene.Control().InGame());
