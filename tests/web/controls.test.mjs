@@ -64,6 +64,7 @@ print RestartScreen
 wait 2
 print RunDisplay
 wait-inactive RestartScreen 60
+wait 0.5
 print RunDisplay/ScoreText
 `;
   const { page, problems } = await openPage(session, { script });
