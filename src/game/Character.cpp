@@ -100,6 +100,7 @@ void Character::MoveClear(const PolygonCollider& killer) {
     SceneObject& obstacle = killer.Object();
     const Vec2 p = obstacle.Position();
     obstacle.SetPosition({p.x + overlap, p.y});
+    if (auto* body = obstacle.GetComponent<RigidBody>()) body->ForgetDrawnPath();
 }
 
 void Character::HoldPlace() {
