@@ -33,7 +33,7 @@ void KeyboardControls::OnFrame() {
         ScreenCommands::Escape(control);
         return;
     }
-    if (events && (events->HasTextFocus() || events->KeysWentToField())) return;
+    if (events && events->HasTextFocus()) return;
     if (SceneObject* screen = control.Dialogs->Top(); screen && events)
         OnScreen(*screen, *events);
     else

@@ -150,7 +150,6 @@ void EventSystem::Process() {
         else
             PointerUp(edge.position, edge.fingerId);
     }
-    keysWentToField_ = focused_ != nullptr;
     if (!focused_) return;
     if (!Input::TextTyped().empty()) focused_->Type(Input::TextTyped());
     if (Input::GetKeyDown(Key::Backspace)) focused_->Backspace();

@@ -43,9 +43,6 @@ class EventSystem : public Component {
     // Whether a press of this frame landed on an element (a button, a screen): such a press is
     // the UI's, even when its click hid the element before the game reads the frame's input.
     bool PressTakenThisFrame() const { return pressTaken_; }
-    // Whether a text field had the focus when this frame's keys were handed out: its keys
-    // (return included) were the field's, even if the field let go of the focus on them.
-    bool KeysWentToField() const { return keysWentToField_; }
     // The topmost element at a screen point, or nullptr.
     UiElement* RaycastAt(Vec2 screen) const;
 
@@ -88,7 +85,6 @@ class EventSystem : public Component {
     InputField* focused_ = nullptr;
     Button* focusedButton_ = nullptr;
     bool pressTaken_ = false;       // a press of this frame hit an element
-    bool keysWentToField_ = false;  // a field had the focus for this frame's keys
     static inline std::vector<EventSystem*> all_;
 };
 
