@@ -36,11 +36,14 @@ void Character::OnCreate() {
 }
 
 void Character::OnFrame() {
-    const GameControl& control = *Control;
-    if (!control.IsUpdating()) return;
+    if (GameControl::IsClicking()) Jump();
+}
+
+void Character::Jump() {
+    if (!Control->IsUpdating()) return;
     // Taps count on the ground and while still rising; a falling character ignores them.
     const bool accepting = !IsJumping_ || Body->Velocity().y > 0.0f;
-    if (accepting && GameControl::IsClicking()) Clicked_ = true;
+    if (accepting) Clicked_ = true;
 }
 
 void Character::OnPhysicsStep() {
@@ -55,6 +58,7 @@ void Character::OnPhysicsStep() {
     }
     HoldPlace();
     if (Body->Velocity().y == 0.0f && Object().Position().y <= MinYPosition) {
+        if (IsJumping_) StandOnRunShape();
         SetIsJumping(false);
         Body->SetVelocity({0.0f, 0.0f});
     }
@@ -85,6 +89,18 @@ void Character::OnSolidContact(PolygonCollider& other) {
     }
     other.SetEnabled(false);
     Die();
+    MoveClear(other);
+}
+
+void Character::MoveClear(const PolygonCollider& killer) {
+    // The world has stopped: what killed the character is put back just ahead of it, so that the
+    // body lying there (or falling past the switched-off shape) is never drawn inside it.
+    const float overlap = Collider_->Bounds().max.x - killer.Bounds().min.x;
+    if (overlap <= 0.0f) return;
+    SceneObject& obstacle = killer.Object();
+    const Vec2 p = obstacle.Position();
+    obstacle.SetPosition({p.x + overlap, p.y});
+    if (auto* body = obstacle.GetComponent<RigidBody>()) body->ForgetDrawnPath();
 }
 
 void Character::HoldPlace() {
@@ -92,6 +108,16 @@ void Character::HoldPlace() {
     // solid pushes it aside before the wall blows up: put it back, or it creeps off the screen.
     const Vec2 p = Object().Position();
     if (p.x != HomeX_) Object().SetPosition({HomeX_, p.y});
+}
+
+void Character::StandOnRunShape() {
+    // The jumping shape's bottom is above the feet: it lands lower than the runner stands.
+    // Up by the difference at once, before the step, or the ground pushes the running shape out
+    // over several steps and the feet are seen in the ground meanwhile.
+    const float lift = ColliderJump->Bounds().min.y - ColliderRun->Bounds().min.y;
+    if (lift <= 0.0f) return;
+    const Vec2 p = Object().Position();
+    Object().SetPosition({p.x, p.y + lift});
 }
 
 bool Character::OutsidePlayArea() const {

@@ -127,7 +127,9 @@ void GameControl::SetInTacoTime(bool value) {
         return;
     }
     MexicanHatDance->Pause();
-    BackgroundMusic->Play();
+    InTacoTimeText->StopBlinking();
+    // A run that ends in Taco Time ends in silence, like any other.
+    if (Rules.InGame()) BackgroundMusic->Play();
     if (!Def.NoWalls) Walls->SpawnTimeFactor = 1.0f;
     if (!Def.NoObjects) {
         for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses})
@@ -209,6 +211,9 @@ bool GameControl::IsClicking() {
     if (!Input::GetMouseButtonDown(0)) return false;
     // A scene without an event system has no controls to press.
     const EventSystem* events = EventSystem::Current();
+    // A press on Play starts the run in this very frame, and the screen is gone by now: that
+    // press was the screen's, not a jump.
+    if (events && events->PressTakenThisFrame()) return false;
     if (Input::TouchCount() > 0) {
         const Touch& touch = Input::GetTouch(0);
         if (touch.phase == TouchPhase::Began) return !(events && events->IsPointerOverUI(touch.fingerId));
@@ -273,6 +278,8 @@ Routine GameControl::WaitForRestart() {
 
 Routine GameControl::PlayMusic() {
     while (TacoTimeSounds.Source->IsPlaying()) co_await WaitSeconds{MusicPollSeconds};
+    // Taco Time, or the run, may have ended while the fanfare played.
+    if (!Rules.InTacoTime() || !Rules.InGame()) co_return;
     BackgroundMusic->Pause();
     MexicanHatDance->Play();
 }

@@ -108,12 +108,14 @@ class GameControl : public ZEngine::Component, public RunView {
 
     // --- Properties ---
     bool InGame() const override { return Rules.InGame(); }
-    // true: plays the background music. false: stops it, ends Taco Time, puts every scrolling
-    // object at rest and starts the game-over wait. An unchanged value does nothing.
+    // true: plays the background music. false: stops it, ends Taco Time (which then starts no
+    // music), puts every scrolling object at rest and starts the game-over wait. An unchanged
+    // value does nothing.
     void SetInGame(bool value);
     bool InTacoTime() const { return Rules.InTacoTime(); }
     // Enters or leaves Taco Time (pools, walls, music, blinking, character). Unchanged: nothing,
-    // so a second taco does not restart the timer.
+    // so a second taco does not restart the timer. Leaving stops the Taco Time text's blinking,
+    // and goes back to the background music only while the run goes on.
     void SetInTacoTime(bool value);
     bool IsPaused() const override { return Rules.IsPaused(); }
     // true: time scale 0, audio paused, play button shown; false: the reverse. Unchanged: nothing.

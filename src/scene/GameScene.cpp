@@ -21,6 +21,7 @@
 #include "scene/ItemTemplates.h"
 #include "scene/GamepadControls.h"
 #include "scene/KeyboardControls.h"
+#include "scene/PointerHiding.h"
 #include "scene/ParallaxLayer.h"
 #include "scene/RunDisplayLayout.h"
 #include "scene/SceneArt.h"
@@ -107,8 +108,8 @@ Character& BuildCharacter(Scene& scene, GameControl& control) {
     auto& body = o.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
     body.SetFixedRotation(true);
     auto& run = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterSize));
-    auto& jump = o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.7f, 1.0f}), Vec2{0.0f, 0.1f});
-    auto& die = o.AddComponent<PolygonCollider>(PolygonCollider::Box({1.2f, 0.6f}), Vec2{0.0f, -0.3f});
+    auto& jump = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterJumpSize), Vec2{0.0f, CharacterJumpOffsetY});
+    auto& die = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterDieSize), Vec2{0.0f, -0.3f});
     jump.SetEnabled(false);
     die.SetEnabled(false);
     body.SetMass(CharacterMass);
@@ -232,6 +233,7 @@ void Build(Scene& scene, RunSession& session) {
     control.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
     controlObject.AddComponent<KeyboardControls>().Control = &control;
     controlObject.AddComponent<GamepadControls>().Control = &control;
+    controlObject.AddComponent<PointerHiding>().Control = &control;
     BuildBackdrop(scene, control);
     BuildGround(scene, control);
     control.Character = &BuildCharacter(scene, control);

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <utility>
 
+#include "scene/SceneTuning.h"
+
 using namespace ZEngine;
 
 namespace SceneArt {
@@ -120,9 +122,19 @@ void DrawRunner(SpriteImage& im, const Pose& pose) {
     im.FillRect(cx - 9, 13 + dy, 18, 3, HatBand);
 }
 
+// The pivot of a picture shown while jumping: the picture sits JumpFeetLift higher on the
+// character's position, its feet where the jumping shape's bottom is.
+Vec2 JumpingPivot(const SpriteImage& im) {
+    return {0.5f, 0.5f - SceneTuning::JumpFeetLift * PixelsPerUnit / static_cast<float>(im.Height())};
+}
+
 SpritePtr Runner(const Pose& pose) {
     SpriteImage im(64, 84);
     DrawRunner(im, pose);
+    if (pose.tucked) {
+        const Vec2 pivot = JumpingPivot(im);
+        return Make(std::move(im), pivot);
+    }
     return Make(std::move(im));
 }
 
@@ -186,7 +198,8 @@ SpritePtr Fireball(float phase) {
     pose.happy = true;
     DrawRunner(im, pose);
     im.FillCircle(32, 44, 26, Rgb(255, 210, 90, 50 + static_cast<int>(20.0f * std::sin(phase))));
-    return Make(std::move(im));
+    const Vec2 pivot = JumpingPivot(im);
+    return Make(std::move(im), pivot);
 }
 
 SpritePtr Flames(float phase) {

@@ -44,6 +44,9 @@ void Restart::OnRunEnded(const RunEnd& end) {
         canvas->SetSpokenName("Game over. Your score: " + std::to_string(end.Score) + ", level " +
                               std::to_string(end.Level) + ".");
     Control->Dialogs->Push(&Object());
+    // The run is over and this panel shows its score: the run's labels and buttons would only
+    // show through its edges.
+    Control->RunDisplay->SetActive(false);
 }
 
 void Restart::OnCreate() {

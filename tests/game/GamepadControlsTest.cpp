@@ -1,9 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RealGameScene.h"
 #include "engine/input/GamepadSource.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
@@ -139,4 +142,26 @@ TEST_F(GamepadScene, APadPulledOutMidRunLetsGoAndAnotherIsPickedUp) {
     EXPECT_EQ(GamepadSource::Count(), 1);
     Press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(scene.Control().IsPaused());
+}
+
+TEST_F(GamepadScene, AJumpsInTheSameFrameAsATap) {
+    scene.Control().Walls->SpawnTimeFactor = 0.0f;  // nothing to die on between the jumps
+    Press(SDL_CONTROLLER_BUTTON_A);                  // Play
+    ASSERT_TRUE(scene.Control().InGame());
+    scene.Frames(30);
+    auto framesToJump = [&](const std::function<void()>& press) {
+        press();
+        for (int frames = 1; frames <= 30; ++frames) {
+            scene.Frames(1);
+            if (scene.Control().Character->IsJumping()) return frames;
+        }
+        return -1;
+    };
+    const int byTap = framesToJump([] { Input::InjectTap({Screen::Width() * 0.3f, Screen::Height() * 0.5f}); });
+    ASSERT_GT(byTap, 0);
+    scene.RunFor(2.0);
+    ASSERT_FALSE(scene.Control().Character->IsJumping());
+    const int byPad = framesToJump([&] { pad->Set(SDL_CONTROLLER_BUTTON_A, true); });
+    pad->Set(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(byPad, byTap);
 }

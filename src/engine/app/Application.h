@@ -16,6 +16,15 @@ public:
     static void Quit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
     static void ClearQuit() { quitRequested_ = false; }
+    // Whether the program may end itself: not in a browser, where a page cannot close its tab
+    // and a stopped loop would leave a live-looking picture that no longer answers.
+    static constexpr bool CanQuit() {
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
+        return true;
+#endif
+    }
 
     // False in the product; tests may set it.
     static bool IsEditor() { return editor_; }

@@ -18,6 +18,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #ifdef __EMSCRIPTEN__
@@ -42,6 +43,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
     Time::Reset();
     AudioListener::SetVolume(1.0f);
     AudioListener::SetPause(false);
+    Screen::SetPointerHiddenInFullscreen(false);
     if (options.headless) {
         // No display and no sound device: the off-screen picture and the null audio backend.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -126,6 +128,7 @@ void Engine::Frame(float seconds) {
 #endif
     StepPhysics(steps);
     scene.RunFrameHooks();
+    renderer_->ShowPointer(!(Screen::PointerHiddenInFullscreen() && renderer_->IsFullscreen()));
     scene.RunRoutinesAndTimers(Time::DeltaTime());
     HttpClient::Instance().Poll();
     if (options_.render) Draw();

@@ -109,6 +109,12 @@ std::optional<Renderer::WindowPlacement> WindowRenderer::Placement() const {
     return now;
 }
 
+void WindowRenderer::ShowPointer(bool shown) {
+    if (shown == pointerShown_) return;
+    pointerShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void WindowRenderer::SetFullscreen(bool fullscreen) {
     if (fullscreen == fullscreen_) return;
     if (fullscreen) windowed_ = *Placement();

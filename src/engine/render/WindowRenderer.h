@@ -20,6 +20,7 @@ class WindowRenderer : public Renderer {
     bool IsWindowed() const override { return true; }
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return fullscreen_; }
+    void ShowPointer(bool shown) override;
     std::optional<WindowPlacement> Placement() const override;
     SDL_Window* Window() const { return window_; }
     bool KeepsFrame() const override { return frame_ != nullptr; }
@@ -39,6 +40,7 @@ class WindowRenderer : public Renderer {
     SDL_Window* window_;
     SDL_Texture* frame_ = nullptr;  // the frame being drawn, window-sized
     bool fullscreen_;
+    bool pointerShown_ = true;
     WindowPlacement windowed_;  // the placement before going fullscreen
 };
 
