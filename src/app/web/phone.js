@@ -1,6 +1,8 @@
 // The page's side for phones (runs before the program starts, after pre.js): the publisher's
 // settings, the text box that takes typing for the game's fields, the screen wake lock during
-// a run, and the service worker that keeps the page for playing offline.
+// play, pausing when the page is hidden or turned, full screen on the first tap, the install
+// offer after a run, and the service worker that keeps the page for playing offline and tells
+// of a new build.
 (function () {
   "use strict";
   const page = window.zandoro;
@@ -55,6 +57,9 @@
   input.take = () => { input.changed = false; return input.value; };
   input.set = (text) => { input.value = text; if (box && box.value !== text) box.value = text; };
   input.takeSubmit = () => { const s = input.submitted; input.submitted = false; return s; };
+  // Characters before the box's caret (its selection counts UTF-16 units).
+  input.caret = () => (box && document.activeElement === box && box.selectionEnd !== null
+    ? Array.from(box.value.slice(0, box.selectionEnd)).length : -1);
   if (box) {
     box.addEventListener("input", () => { input.value = box.value; input.changed = true; });
     // Keys typed here are the box's: the game's keyboard handling (on the window) must not take
@@ -68,8 +73,8 @@
     box.addEventListener("selectstart", (event) => event.stopPropagation(), true);
   }
 
-  // A screen wake lock while a run is played; the browser lets it go when the page is hidden,
-  // so it is asked for again when the page comes back.
+  // A screen wake lock while a run is played (not while it is paused); the browser lets it go
+  // when the page is hidden, so it is asked for again when the page comes back to a run in play.
   let wanted = false, lock = null;
   page.wakeLock = "off";
   function acquire() {
@@ -84,16 +89,109 @@
   }
   Module.keepScreenOn = (on) => {
     wanted = on;
-    if (on) acquire();
+    page.playing = on;
+    if (on) { acquire(); hideOffers(); }
     else if (lock) { const held = lock; lock = null; held.release(); page.wakeLock = "off"; }
     else page.wakeLock = "off";
+    if (!on) showWaitingNotice();
   };
-  document.addEventListener("visibilitychange", acquire);
+  page.playing = false;
+
+  // The game hears of the page now, not when its frames run again: hidden, its frames stop.
+  function pauseGame(why) {
+    if (typeof Module._zandoro_page_pause !== "function" || !(page.firstFrameMs > 0)) return;
+    page.pauses.push(why);
+    Module._zandoro_page_pause();
+  }
+  page.pauses = [];
+
+  // Out of sight (another tab or app, the screen off): silent at once and the run paused.
+  function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  document.addEventListener("visibilitychange", () => {
+    const context = audioContext();
+    if (document.visibilityState === "hidden") {
+      if (context && context.state === "running") context.suspend();
+      pauseGame("hidden");
+      return;
+    }
+    if (context && context.state === "suspended") context.resume();
+    acquire();
+  });
+
+  // A turn of the phone (or any other resize) pauses a run: the picture moves under the
+  // player's thumb. Entering or leaving full screen resizes too, and is no reason to stop.
+  let lastSize = [window.innerWidth, window.innerHeight];
+  let fullscreenSince = -Infinity;
+  const FullscreenSettleMs = 1500;
+  document.addEventListener("fullscreenchange", () => { fullscreenSince = performance.now(); });
+  function resized() {
+    const size = [window.innerWidth, window.innerHeight];
+    if (size[0] === lastSize[0] && size[1] === lastSize[1]) return;
+    const turned = (size[0] > size[1]) !== (lastSize[0] > lastSize[1]);
+    lastSize = size;
+    if (!turned && performance.now() - fullscreenSince < FullscreenSettleMs) return;
+    pauseGame(turned ? "turned" : "resized");
+  }
+  window.addEventListener("resize", resized);
+  if (screen.orientation) screen.orientation.addEventListener("change", resized);
+
+  // Installed, the page is full screen already; in a browser tab the first tap asks for it
+  // (browsers grant it only inside a tap's handler). Only fingers: a desktop's click is no
+  // reason to take over the screen.
+  const installed = () => ["fullscreen", "standalone", "minimal-ui"].some(
+    (mode) => window.matchMedia("(display-mode: " + mode + ")").matches);
+  page.fullscreenAsked = false;
+  document.addEventListener("touchend", () => {
+    if (page.fullscreenAsked || installed() || document.fullscreenElement) return;
+    const root = document.documentElement;
+    if (!document.fullscreenEnabled || typeof root.requestFullscreen !== "function") return;
+    page.fullscreenAsked = true;
+    fullscreenSince = performance.now();
+    root.requestFullscreen({ navigationUI: "hide" }).catch(() => {});
+  }, true);
+
+  // The browser's install offer, kept until a run has ended; shown once, never during play.
+  let installPrompt = null;
+  page.installOffer = "none";
+  const offer = document.getElementById("install-offer");
+  const OfferedKey = "zandoro-install-offered";
+  function offeredBefore() {
+    try { return localStorage.getItem(OfferedKey) === "1"; } catch (e) { return page.installOffer === "shown"; }
+  }
+  window.addEventListener("beforeinstallprompt", (event) => {
+    event.preventDefault();
+    installPrompt = event;
+    if (page.installOffer === "none") page.installOffer = "ready";
+  });
+  window.addEventListener("appinstalled", () => { installPrompt = null; hideOffers(); });
+  Module.offerInstallation = () => {
+    if (!installPrompt || !offer || page.playing || offeredBefore()) return;
+    try { localStorage.setItem(OfferedKey, "1"); } catch (e) { /* offered once in this page then */ }
+    page.installOffer = "shown";
+    offer.hidden = false;
+  };
+  function hideOffers() {
+    if (offer) offer.hidden = true;
+  }
+  if (offer) {
+    offer.querySelector(".install").addEventListener("click", () => {
+      hideOffers();
+      const prompt = installPrompt;
+      installPrompt = null;
+      if (prompt) prompt.prompt().then(() => prompt.userChoice).then((choice) => {
+        page.installOffer = choice.outcome;
+      }, () => {});
+    });
+    offer.querySelector(".later").addEventListener("click", () => { hideOffers(); page.installOffer = "declined"; });
+  }
 
   // A new build is looked for when the page goes out of sight (a phone's player leaves the
   // game): registering a known worker again does not fetch it, and while the game's frames run
-  // Chromium here did not finish the check. The new build is then ready for the next visit.
+  // Chromium here did not finish the check. Once it is in, the page says so (between runs), and
+  // the next start takes it, even while another window of the installed game is still open.
   page.updateChecks = 0;
+  page.updateReady = false;
+  const notice = document.getElementById("update-notice");
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState !== "hidden" || !("serviceWorker" in navigator) || !navigator.serviceWorker.controller) return;
     navigator.serviceWorker.getRegistration().then((registration) => {
@@ -102,6 +200,36 @@
       return registration.update();
     }).catch(() => {});
   });
+  function watchForUpdates(registration) {
+    const check = () => {
+      if (!registration.waiting || !navigator.serviceWorker.controller) return;
+      page.updateReady = true;
+      showWaitingNotice();
+    };
+    check();
+    registration.addEventListener("updatefound", () => {
+      const worker = registration.installing;
+      if (worker) worker.addEventListener("statechange", check);
+    });
+  }
+  function showWaitingNotice() {
+    if (!page.updateReady || page.playing || !notice) return;
+    notice.hidden = false;
+  }
+  if (notice) notice.querySelector("button").addEventListener("click", () => location.reload());
+
+  // The next start: a build that waits takes over before the game starts, and the page loads
+  // again from it. Pages of the old build still open keep the files they have.
+  if ("serviceWorker" in navigator && navigator.serviceWorker.controller) {
+    Module.preRun.push(() => {
+      addRunDependency("zandoro-update");
+      navigator.serviceWorker.getRegistration().then((registration) => {
+        if (!registration || !registration.waiting) { removeRunDependency("zandoro-update"); return; }
+        navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
+        registration.waiting.postMessage("take-over");
+      }, () => removeRunDependency("zandoro-update"));
+    });
+  }
 
   // The service worker, once the game's own files are in: it fetches them again into its cache,
   // and must not compete with the first start.
@@ -112,8 +240,9 @@
     if (!("serviceWorker" in navigator)) { page.serviceWorker = "unavailable"; return; }
     const known = navigator.serviceWorker.controller !== null;
     const registered = known ? navigator.serviceWorker.getRegistration() : navigator.serviceWorker.register("sw.js");
-    registered.then(() => {
+    registered.then((registration) => {
       page.serviceWorker = "registered";
+      if (registration) watchForUpdates(registration);
       navigator.serviceWorker.ready.then(() => { page.serviceWorker = "ready"; });
     }, (error) => {
       page.serviceWorker = "failed";

@@ -90,6 +90,18 @@ void Application::KeepScreenOn([[maybe_unused]] bool on) {
 #endif
 }
 
+void Application::Vibrate([[maybe_unused]] int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    WebPage::Vibrate(milliseconds);
+#endif
+}
+
+void Application::OfferInstallation() {
+#ifdef __EMSCRIPTEN__
+    WebPage::OfferInstallation();
+#endif
+}
+
 void Application::ReapBrowsers() {
     // Only our own browser processes: other children belong to whoever started them.
     std::erase_if(BrowserProcesses(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });

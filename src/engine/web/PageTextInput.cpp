@@ -29,6 +29,8 @@ EM_JS(char*, zandoro_text_take, (), {
     return out;
 });
 EM_JS(void, zandoro_text_set, (const char* text), { Module.textInput.set(UTF8ToString(text)); });
+// Where the box's caret is, in characters (not the box's UTF-16 units); -1 when unknown.
+EM_JS(int, zandoro_text_caret, (), { return Module.textInput ? Module.textInput.caret() : -1; });
 EM_JS(int, zandoro_text_submitted, (), { return Module.textInput && Module.textInput.takeSubmit() ? 1 : 0; });
 
 struct Placed {
@@ -84,6 +86,8 @@ void PageTextInput::Update() {
         zandoro_text_set(field->Text().c_str());
         Last().text = field->Text();
     }
+    // A tap in the box puts typing there: the field's caret follows.
+    if (const int caret = zandoro_text_caret(); caret >= 0) field->SetCaret(static_cast<std::size_t>(caret));
     if (zandoro_text_submitted()) field->Submit();
 }
 

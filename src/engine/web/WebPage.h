@@ -12,6 +12,16 @@ public:
     // Holds a screen wake lock while on is true, where the browser offers one (the page asks
     // again when it comes back into sight); false lets it go.
     static void KeepScreenOn(bool on);
+    // navigator.vibrate for that long, where the browser offers it.
+    static void Vibrate(int milliseconds);
+    // The page may offer installing itself now (it does so once, and only when the browser
+    // has offered it an install prompt).
+    static void OfferInstallation();
 };
+
+// The page's own handlers call in here between animation frames: a page that goes out of sight
+// or is turned pauses the game at once (its frames stop while hidden, so the game would learn
+// of it only on return).
+extern "C" void zandoro_page_pause();
 
 }  // namespace ZEngine
