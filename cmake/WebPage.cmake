@@ -25,7 +25,7 @@ target_link_options(zandoro PRIVATE
   "SHELL:--preload-file ${Fonts_bold}@${Fonts_bold}")
 set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/pre.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/phone.js)
-foreach(file index.html settings.js manifest.webmanifest sw.js)
+foreach(file index.html settings.js manifest.webmanifest sw.js screenshot-start.png screenshot-run.png)
   configure_file(${PROJECT_SOURCE_DIR}/src/app/web/${file} ${web_page_dir}/${file} COPYONLY)
 endforeach()
 
@@ -35,7 +35,8 @@ target_link_libraries(zandoro-web-icons PRIVATE zandoro_scene)
 target_link_options(zandoro-web-icons PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
   # Node has a fetch of its own that cannot read files: the module is read and compiled at once.
   -sWASM_ASYNC_COMPILATION=0)
-set(web_icons ${web_page_dir}/icon-180.png ${web_page_dir}/icon-192.png ${web_page_dir}/icon-512.png)
+set(web_icons ${web_page_dir}/icon-180.png ${web_page_dir}/icon-192.png ${web_page_dir}/icon-512.png
+              ${web_page_dir}/icon-maskable-512.png)
 add_custom_command(OUTPUT ${web_icons}
   COMMAND node $<TARGET_FILE:zandoro-web-icons> ${web_page_dir}
   DEPENDS zandoro-web-icons VERBATIM)

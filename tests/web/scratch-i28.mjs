@@ -1,0 +1,11 @@
+import { phoneBrowser, phonePage, pageCopy, site, firstFrame, sleep, landscape, portrait } from "./phone.mjs";
+const chromium = await phoneBrowser();
+const s = await site(pageCopy());
+const vp = JSON.parse(process.argv[2] || "null") || landscape;
+const { page, problems } = await phonePage(chromium.browser, s.base, vp);
+await firstFrame(page);
+await sleep(1500);
+console.log(await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return JSON.stringify({px:[Module.canvas.width, Module.canvas.height], rect:[r.left,r.top,r.width,r.height], buttons: window.zandoro.buttons().map(b=>[b.path, Math.round(b.y), Math.round(b.height)])}); }));
+await page.screenshot({ path: process.argv[3] || "/tmp/i28shot/page.png" });
+console.log(problems);
+await page.close(); await s.close(); await chromium.close();
