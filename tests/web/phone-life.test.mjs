@@ -90,7 +90,8 @@ async function asInstalled(page) {
     window.matchMedia = (query) => {
       const answer = matchMedia(query);
       if (!/display-mode/.test(query)) return answer;
-      return Object.assign(Object.create(answer), { matches: /fullscreen/.test(query), media: query });
+      return { matches: /fullscreen/.test(query), media: query, onchange: null, addEventListener() {},
+               removeEventListener() {}, addListener() {}, removeListener() {} };
     };
   });
 }
@@ -147,12 +148,15 @@ test("the phone buzzes once when the runner dies, and not at all when the game i
   }
 });
 
-// Gives the page a browser's install prompt, as Chromium does for an installable page.
+// Gives the page a browser's install prompt, as Chromium does for an installable page (its own,
+// whose prompt headless can not show, is kept from the page).
 async function offerPrompt(page) {
   await page.evaluateOnNewDocument(() => {
     window.prompted = 0;
+    window.addEventListener("beforeinstallprompt", (event) => { if (!event.ours) event.stopImmediatePropagation(); }, true);
     window.addEventListener("load", () => {
       const event = new Event("beforeinstallprompt", { cancelable: true });
+      event.ours = true;
       event.prompt = () => { window.prompted++; return Promise.resolve(); };
       event.userChoice = Promise.resolve({ outcome: "accepted", platform: "web" });
       window.dispatchEvent(event);

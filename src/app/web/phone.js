@@ -150,6 +150,19 @@
     root.requestFullscreen({ navigationUI: "hide" }).catch(() => {});
   }, true);
 
+  // A tap or click on one of the page's own buttons, handled once: a finger's tap may bring no
+  // click here, and its pointerup is what lets the handler ask the browser for its prompt.
+  function onTap(element, handler) {
+    let handledAt = -Infinity;
+    const once = (event) => {
+      if (event.timeStamp - handledAt < 600) return;
+      handledAt = event.timeStamp;
+      handler();
+    };
+    element.addEventListener("pointerup", (event) => { if (event.pointerType !== "mouse") once(event); });
+    element.addEventListener("click", once);
+  }
+
   // The browser's install offer, kept until a run has ended; shown once, never during play.
   let installPrompt = null;
   page.installOffer = "none";
@@ -174,7 +187,7 @@
     if (offer) offer.hidden = true;
   }
   if (offer) {
-    offer.querySelector(".install").addEventListener("click", () => {
+    onTap(offer.querySelector(".install"), () => {
       hideOffers();
       const prompt = installPrompt;
       installPrompt = null;
@@ -182,7 +195,7 @@
         page.installOffer = choice.outcome;
       }, () => {});
     });
-    offer.querySelector(".later").addEventListener("click", () => { hideOffers(); page.installOffer = "declined"; });
+    onTap(offer.querySelector(".later"), () => { hideOffers(); page.installOffer = "declined"; });
   }
 
   // A new build is looked for when the page goes out of sight (a phone's player leaves the
@@ -216,7 +229,7 @@
     if (!page.updateReady || page.playing || !notice) return;
     notice.hidden = false;
   }
-  if (notice) notice.querySelector("button").addEventListener("click", () => location.reload());
+  if (notice) onTap(notice.querySelector("button"), () => location.reload());
 
   // The next start: a build that waits takes over before the game starts, and the page loads
   // again from it. Pages of the old build still open keep the files they have.
