@@ -83,18 +83,18 @@ void RestartScreen(Scene& scene, GameControl& control) {
     auto& screen = MakeScreen(scene, "RestartScreen", {960, 680});
     auto& restart = screen.AddComponent<::Restart>();
     restart.Control = &control;
-    restart.Text = &Text(scene, screen, "Text", "", {0, 60}, {800, 520}, 30);
+    restart.Text = &Text(scene, screen, "Text", "", {0, 62}, {800, 540}, 30);
     // Top-aligned: the heading stays put however long the table is.
     restart.Text->SetAlignment(Label::HorizontalAlign::Center, Label::VerticalAlign::Top);
     // The share buttons stand well clear of Play again: a thumb that misses it by a little must
     // not open a share page (100 units: 43 CSS px on the smallest phone picture).
-    CaptionButton(scene, screen, "RestartButton", "Play again", {0, -268}, {300, MinButtonHeight}).OnClick([&control] {
+    CaptionButton(scene, screen, "RestartButton", "Play again", {0, -270}, {300, MinButtonHeight}).OnClick([&control] {
         control.Restart();
     });
-    restart.FacebookButton = &CaptionButton(scene, screen, "FacebookButton", "Facebook", {-350, -268},
+    restart.FacebookButton = &CaptionButton(scene, screen, "FacebookButton", "Facebook", {-350, -270},
                                             {200, MinButtonHeight}, FacebookColour);
     restart.FacebookButton->OnClick([&restart] { restart.FacebookClick(); });
-    CaptionButton(scene, screen, "TwitterButton", "Twitter", {350, -268}, {200, MinButtonHeight}, TwitterColour)
+    CaptionButton(scene, screen, "TwitterButton", "Twitter", {350, -270}, {200, MinButtonHeight}, TwitterColour)
         .OnClick([&restart] { restart.TwitterClick(); });
     control.RestartScreen = &screen;
 }

@@ -151,3 +151,12 @@ TEST(RenderSpriteImage, TheDrawingDetailStaysBetweenOneAndFour) {
     SpriteImage::SetDrawingDetail(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(SpriteImage::DrawingDetail(), 1.0f);
 }
+
+// The art fills one-pixel columns side by side: at a fractional detail they must still meet
+// without a half-covered texel between them, which would show the sky through as stripes.
+TEST(RenderSpriteImage, ColumnsSideBySideLeaveNoSeamAtAFractionalDetail) {
+    const DetailScope detail(1.625f);
+    SpriteImage image(40, 4);
+    for (int x = 0; x < 40; ++x) image.FillRect(static_cast<float>(x), 0, 1, 4, red);
+    for (int x = 0; x < image.TexelWidth(); ++x) ASSERT_EQ(image.GetTexel(x, 2), red) << "texel " << x;
+}

@@ -116,6 +116,12 @@ test("held sideways the canvas is the largest 16:9 box at the device's pixels, b
       assert.ok(Math.abs(fit.canvas[0] - fit.rect[2] * ratio) <= 1 && Math.abs(fit.canvas[1] - fit.rect[3] * ratio) <= 1,
                 `${name}: the device's pixels: ${fit.canvas}`);
       assert.deepEqual(fit.scroll, [w, h], `${name}: nothing to scroll`);
+      // The art is drawn at the resolution the picture shows it: 720 design pixels of height
+      // over the canvas's device pixels.
+      if (name === "412x915 sideways" || name === "390x844 sideways") {
+        const detail = await page.evaluate(() => window.zandoro.artDetail());
+        assert.ok(Math.abs(detail - fit.canvas[1] / 720) < 0.01, `${name}: art drawn at ${detail} texels a design pixel`);
+      }
       assert.equal(fit.turn, "none", `${name}: nothing asks to turn a phone held sideways`);
       // Left of the picture: sky above, then the ground below, as the picture has them.
       const bar = Math.floor(fit.rect[0]) - 4;

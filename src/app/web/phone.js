@@ -16,6 +16,9 @@
       width: b.width * scale, height: b.height * scale }));
   };
 
+  // Texels per design pixel of the scene's art: above 1 where the screen shows the art larger.
+  page.artDetail = () => Module._zandoro_art_detail();
+
   // settings.js: the publisher's settings, below those of the page's address.
   Module.preRun.push(() => {
     const settings = window.zandoroSettings || {};

@@ -36,6 +36,14 @@ Pixels PixelBox(float x, float y, float w, float h, int width, int height) {
 
 std::atomic<std::uint64_t> nextSpriteId{1};
 
+// A design-pixel edge in texels. Whole design pixels land on whole texels, so that shapes drawn
+// side by side (the art fills columns one pixel wide) meet without a half-covered texel between
+// them; fractional edges keep their anti-aliasing.
+float EdgeTexel(float design, float detail) {
+    const float texel = design * detail;
+    return design == std::floor(design) ? std::round(texel) : texel;
+}
+
 }  // namespace
 
 SpriteImage::SpriteImage(int width, int height)
@@ -98,7 +106,9 @@ void SpriteImage::Blend(int x, int y, Color c, float coverage) {
 }
 
 void SpriteImage::FillRect(float x, float y, float w, float h, Color color) {
-    FillRectTexels(x * detail_, y * detail_, w * detail_, h * detail_, color);
+    if (w <= 0.0f || h <= 0.0f) return;
+    const float left = EdgeTexel(x, detail_), top = EdgeTexel(y, detail_);
+    FillRectTexels(left, top, EdgeTexel(x + w, detail_) - left, EdgeTexel(y + h, detail_) - top, color);
 }
 
 void SpriteImage::FillRectTexels(float x, float y, float w, float h, Color color) {
@@ -225,10 +235,11 @@ void SpriteImage::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
 
 void SpriteImage::FillGradient(float x, float y, float w, float h, Color from, Color to, bool vertical) {
     if (w <= 0.0f || h <= 0.0f) return;
-    x *= detail_;
-    y *= detail_;
-    w *= detail_;
-    h *= detail_;
+    const float left = EdgeTexel(x, detail_), top = EdgeTexel(y, detail_);
+    w = EdgeTexel(x + w, detail_) - left;
+    h = EdgeTexel(y + h, detail_) - top;
+    x = left;
+    y = top;
     const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, texelWidth_, texelHeight_);
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
