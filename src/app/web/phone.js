@@ -32,7 +32,7 @@
   Module.textInput = input;
   page.textInput = () => ({ shown: box !== null && box.style.display === "block", value: box ? box.value : "",
                             numeric: box ? box.inputMode === "numeric" : false });
-  input.show = (x, y, w, h, digits, limit, text) => {
+  input.show = (x, y, w, h, fontPx, padPx, digits, limit, text) => {
     if (!box) return;
     const canvas = Module.canvas;
     const bounds = canvas.getBoundingClientRect();
@@ -41,6 +41,10 @@
     box.style.top = bounds.top + y * scale + "px";
     box.style.width = w * scale + "px";
     box.style.height = h * scale + "px";
+    // The field's own face, size and padding: a tap between two drawn characters puts the box's
+    // caret between the same two.
+    box.style.fontSize = fontPx * scale + "px";
+    box.style.paddingLeft = box.style.paddingRight = padPx * scale + "px";
     box.inputMode = digits ? "numeric" : "text";
     box.pattern = digits ? "[0-9]*" : "";
     if (limit > 0) box.maxLength = limit; else box.removeAttribute("maxlength");
@@ -247,12 +251,27 @@
     });
   }
 
+  // The text box lays its text out in the game's own face (from the program's files), so that its
+  // caret falls where the field draws the characters.
+  page.boxFace = "none";
+  function useGameFace() {
+    if (typeof FontFace !== "function" || !document.fonts) return;
+    try {
+      const face = new FontFace("ZandoroSans", FS.readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+      face.load().then((loaded) => { document.fonts.add(loaded); page.boxFace = "loaded"; },
+                       () => { page.boxFace = "failed"; });
+    } catch (error) {
+      page.boxFace = "failed";
+    }
+  }
+
   // The service worker, once the game's own files are in: it fetches them again into its cache,
   // and must not compete with the first start.
   page.serviceWorker = "none";
   const firstFrame = Module.onFirstFrame;
   Module.onFirstFrame = () => {
     if (firstFrame) firstFrame();
+    useGameFace();
     if (!("serviceWorker" in navigator)) { page.serviceWorker = "unavailable"; return; }
     const known = navigator.serviceWorker.controller !== null;
     const registered = known ? navigator.serviceWorker.getRegistration() : navigator.serviceWorker.register("sw.js");

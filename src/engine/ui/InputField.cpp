@@ -136,7 +136,7 @@ void InputField::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
     const bool placeholder = text_.empty();
     shown_.Set(placeholder ? std::string_view(placeholder_) : std::string_view(text_), pixelSize, false);
-    const float pad = std::round(8.0f * scale);
+    const float pad = std::round(TextPadding * scale);
     const float inner = rect.width - 2 * pad;
     // Keep the caret of a long text in view.
     const float caretWidth = std::max(1.0f, std::round(2.0f * scale));

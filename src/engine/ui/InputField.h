@@ -39,6 +39,9 @@ class InputField : public UiElement {
     bool Interactable() const { return interactable_; }
     bool IsInteractable() const { return interactable_ && GroupsInteractable(); }
     void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
+    int FontSize() const { return fontSize_; }
+    // Space between the field's edge and its text, in reference units.
+    static constexpr float TextPadding = 8.0f;
     void SetTextColor(Color color) { textColor_ = color; }
     void SetBackgroundColor(Color color) { background_ = color; }
 

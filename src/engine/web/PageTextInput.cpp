@@ -2,10 +2,12 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 
@@ -15,8 +17,11 @@ namespace {
 
 // The page's side is Module.textInput (src/app/web/phone.js); rectangles are canvas pixels from
 // the top-left.
-EM_JS(void, zandoro_text_show, (float x, float y, float w, float h, int digits, int limit, const char* text), {
-    if (Module.textInput) Module.textInput.show(x, y, w, h, digits !== 0, limit, UTF8ToString(text));
+// fontPx and padPx: the field's text size and padding in canvas pixels, so that the box lays its
+// text out as the field draws it and a tap puts the caret at the same character.
+EM_JS(void, zandoro_text_show, (float x, float y, float w, float h, float fontPx, float padPx, int digits, int limit,
+                                const char* text), {
+    if (Module.textInput) Module.textInput.show(x, y, w, h, fontPx, padPx, digits !== 0, limit, UTF8ToString(text));
 });
 EM_JS(void, zandoro_text_hide, (), { if (Module.textInput) Module.textInput.hide(); });
 EM_JS(int, zandoro_text_changed, (), { return Module.textInput && Module.textInput.changed ? 1 : 0; });
@@ -52,8 +57,10 @@ bool SameRect(const ScreenRect& a, const ScreenRect& b) {
 void PageTextInput::Show(const InputField& field) {
     const ScreenRect rect = field.ScreenRectangle();
     const float top = static_cast<float>(Screen::Height()) - (rect.y + rect.height);
-    zandoro_text_show(rect.x, top, rect.width, rect.height,
-                      field.GetContentType() == InputField::ContentType::Digits ? 1 : 0, field.CharacterLimit(),
+    const Canvas* canvas = field.GetCanvas();
+    const float scale = canvas != nullptr ? canvas->Scale() : 1.0f;
+    zandoro_text_show(rect.x, top, rect.width, rect.height, std::round(static_cast<float>(field.FontSize()) * scale),
+                      std::round(InputField::TextPadding * scale), field.GetContentType() == InputField::ContentType::Digits ? 1 : 0, field.CharacterLimit(),
                       field.Text().c_str());
     Last().rect = rect;
     Last().text = field.Text();
