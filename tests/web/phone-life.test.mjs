@@ -184,6 +184,8 @@ wait 60
   await offerPrompt(page);
   await page.goto(scriptUrl(s.base, script));
   await firstFrame(page);
+  // This browser's own offers may have come to the earlier tests' runs on this address.
+  await page.evaluate(() => localStorage.removeItem("zandoro-install-offered"));
   await output(page, "RunDisplay active=1");
   assert.equal(await offerShown(page), false, "not during the run");
   assert.equal(await page.evaluate(() => window.zandoro.installOffer), "ready");

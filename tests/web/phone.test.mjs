@@ -135,6 +135,43 @@ test("held sideways the canvas is the largest 16:9 box at the device's pixels, b
   });
 });
 
+test("nothing of the game lies under a notch or a home bar: the canvas and the turn screen's text keep to the safe area", async () => {
+  await withSite(async (s) => {
+    const cases = [
+      { name: "390x844 sideways", insets: { left: 47, right: 0, top: 0, bottom: 21 } },
+      { name: "390x844 upright", insets: { left: 0, right: 0, top: 47, bottom: 34 } },
+    ];
+    for (const { name, insets } of cases) {
+      const viewport = phones[name];
+      const { page, problems } = await phonePage(chromium.browser, "about:blank", viewport);
+      const cdp = await page.target().createCDPSession();
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+      await page.goto(s.base);
+      await firstFrame(page);
+      await sleep(500);
+      const safe = { left: insets.left, top: insets.top, right: viewport.width - insets.right, bottom: viewport.height - insets.bottom };
+      const boxes = await page.evaluate(() => {
+        const rect = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+        const turn = document.getElementById("turn-screen");
+        return { canvas: rect(Module.canvas), turnShown: getComputedStyle(turn).display !== "none",
+                 text: [...turn.querySelectorAll("h1, p")].map(rect) };
+      });
+      const inside = (r) => r.left >= safe.left - 0.5 && r.top >= safe.top - 0.5 && r.right <= safe.right + 0.5 && r.bottom <= safe.bottom + 0.5;
+      if (boxes.turnShown) {
+        for (const r of boxes.text) assert.ok(inside(r), `${name}: the turn screen's text ${JSON.stringify(r)} inside ${JSON.stringify(safe)}`);
+      } else {
+        assert.ok(inside(boxes.canvas), `${name}: the canvas ${JSON.stringify(boxes.canvas)} inside ${JSON.stringify(safe)}`);
+        // Still the largest 16:9 box there.
+        const width = Math.min(safe.right - safe.left, (safe.bottom - safe.top) * 16 / 9);
+        assert.ok(Math.abs(boxes.canvas.right - boxes.canvas.left - width) < 1, `${name}: ${JSON.stringify(boxes.canvas)}`);
+      }
+      await cdp.detach();
+      assert.deepEqual(problems, []);
+      await page.close();
+    }
+  });
+});
+
 test("upright a phone shows only a legible screen that asks to turn it; taps on it reach no button", async () => {
   await withSite(async (s) => {
     for (const name of ["412x915 upright", "390x844 upright"]) {

@@ -142,14 +142,15 @@
   window.addEventListener("resize", resized);
   if (screen.orientation) screen.orientation.addEventListener("change", resized);
 
-  // Installed, the page is full screen already; in a browser tab the first tap asks for it
-  // (browsers grant it only inside a tap's handler). Only fingers: a desktop's click is no
-  // reason to take over the screen.
+  // Installed, the page is full screen already; in a phone's browser tab the first tap asks for
+  // it (browsers grant it only inside a tap's handler). Only a phone's fingers: a desktop's click
+  // or touch screen is no reason to take over the screen.
   const installed = () => ["fullscreen", "standalone", "minimal-ui"].some(
     (mode) => window.matchMedia("(display-mode: " + mode + ")").matches);
+  const phone = () => window.matchMedia("(pointer: coarse)").matches;
   page.fullscreenAsked = false;
   document.addEventListener("touchend", () => {
-    if (page.fullscreenAsked || installed() || document.fullscreenElement) return;
+    if (page.fullscreenAsked || !phone() || installed() || document.fullscreenElement) return;
     const root = document.documentElement;
     if (!document.fullscreenEnabled || typeof root.requestFullscreen !== "function") return;
     page.fullscreenAsked = true;
