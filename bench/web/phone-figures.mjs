@@ -126,10 +126,7 @@ try {
       });
       window.addEventListener("touchstart", () => { probe.touches.push(probe.frames); }, true);
     });
-    await watched.goto(scriptUrl(s.base, "wait 0.3
-click StartScreen/PlayButton
-wait 60
-"));
+    await watched.goto(scriptUrl(s.base, "wait 0.3\nclick StartScreen/PlayButton\nwait 60\n"));
     await firstFrame(watched, 60000);
     await watched.waitForFunction(() => window.zandoro.wakeLock !== "off", { timeout: 30000, polling: 50 });
     await sleep(300);

@@ -13,7 +13,9 @@ namespace {
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+// Rounds half up, as lround does for these non-negative values (start-up draws the art through
+// here millions of times: lround's library call was a tenth of it).
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
 float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
@@ -96,6 +98,13 @@ void SpriteImage::Blend(int x, int y, Color c, float coverage) {
     const float sa = Clamp01(c.a * coverage);
     if (sa <= 0.0f) return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * texelWidth_ + x) * 4];
+    if (sa >= 1.0f) {  // opaque: what was there does not show
+        p[0] = ToByte(c.r);
+        p[1] = ToByte(c.g);
+        p[2] = ToByte(c.b);
+        p[3] = 255;
+        return;
+    }
     const float da = p[3] / 255.0f;
     const float oa = sa + da * (1.0f - sa);
     auto mix = [&](float s, std::uint8_t d) { return (s * sa + (d / 255.0f) * da * (1.0f - sa)) / oa; };
