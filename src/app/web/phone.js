@@ -117,11 +117,11 @@
   document.addEventListener("visibilitychange", () => {
     const context = audioContext();
     if (document.visibilityState === "hidden") {
-      if (context && context.state === "running") context.suspend();
+      if (context && context.state === "running") context.suspend().catch(() => {});
       pauseGame("hidden");
       return;
     }
-    if (context && context.state === "suspended") context.resume();
+    if (context && context.state === "suspended") context.resume().catch(() => {});
     acquire();
   });
 
@@ -241,13 +241,17 @@
 
   // The next start: a build that waits takes over before the game starts, and the page loads
   // again from it. Pages of the old build still open keep the files they have.
+  const TakeOverMs = 5000;
   if ("serviceWorker" in navigator && navigator.serviceWorker.controller) {
     Module.preRun.push(() => {
       addRunDependency("zandoro-update");
       navigator.serviceWorker.getRegistration().then((registration) => {
         if (!registration || !registration.waiting) { removeRunDependency("zandoro-update"); return; }
-        navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
+        let started = false;
+        navigator.serviceWorker.addEventListener("controllerchange", () => { if (!started) location.reload(); });
         registration.waiting.postMessage("take-over");
+        // A build that does not take over in time: this one starts, the new one waits as before.
+        setTimeout(() => { started = true; removeRunDependency("zandoro-update"); }, TakeOverMs);
       }, () => removeRunDependency("zandoro-update"));
     });
   }
