@@ -41,8 +41,9 @@ target_link_options(zandoro PRIVATE
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
   -lidbfs.js
-  # The page asks the game which buttons it shows (engine/web/PageInspection).
-  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons
+  # The page asks the game which buttons it shows and how fine its art is (engine/web/PageInspection),
+  # and pauses it when it goes out of sight or is turned (engine/web/WebPage).
+  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons,_zandoro_art_detail,_zandoro_page_pause
   # SDL's audio needs two of emscripten's JS helpers that it does not ask for; the option's
   # dollar signs survive only in a response file.
   @${PROJECT_SOURCE_DIR}/src/app/web/link-options.rsp
@@ -58,7 +59,7 @@ set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/s
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/audio.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/loading.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js ${Fonts_subsets})
-foreach(file index.html settings.js manifest.webmanifest sw.js audio-feed.js)
+foreach(file index.html settings.js manifest.webmanifest sw.js audio-feed.js screenshot-start.png screenshot-run.png)
   configure_file(${PROJECT_SOURCE_DIR}/src/app/web/${file} ${web_page_dir}/${file} COPYONLY)
 endforeach()
 
@@ -68,7 +69,8 @@ target_link_libraries(zandoro-web-icons PRIVATE zandoro_tools)
 target_link_options(zandoro-web-icons PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
   # Node has a fetch of its own that cannot read files: the module is read and compiled at once.
   -sWASM_ASYNC_COMPILATION=0)
-set(web_icons ${web_page_dir}/icon-180.png ${web_page_dir}/icon-192.png ${web_page_dir}/icon-512.png)
+set(web_icons ${web_page_dir}/icon-180.png ${web_page_dir}/icon-192.png ${web_page_dir}/icon-512.png
+              ${web_page_dir}/icon-maskable-512.png)
 add_custom_command(OUTPUT ${web_icons}
   COMMAND node $<TARGET_FILE:zandoro-web-icons> ${web_page_dir}
   DEPENDS zandoro-web-icons VERBATIM)

@@ -35,6 +35,9 @@ using namespace ZEngine;
 namespace {
 
 constexpr double DeathPollSeconds = 0.01;
+// Felt, not heard: a thud at death, a shorter nudge as Taco Time starts.
+constexpr int DeathBuzzMs = 120;
+constexpr int TacoTimeBuzzMs = 60;
 constexpr double MusicPollSeconds = 0.5;
 
 void Show(Button* button, bool shown) { button->Object().SetActive(shown); }
@@ -93,8 +96,7 @@ void GameControl::OnApplicationPause(bool paused) {
 
 void GameControl::SetInGame(bool value) {
     if (!Rules.SetInGame(value)) return;
-    // A run is played without touching the screen for a while: it must not dim meanwhile.
-    ZEngine::Application::KeepScreenOn(value);
+    KeepScreenOnWhilePlaying();
     if (value) {
         BackgroundMusic->Play();
         return;
@@ -121,6 +123,7 @@ void GameControl::SetInTacoTime(bool value) {
         Walls->GenerateNextSpawnTime();
         WallTacos->DestroyAll();
         TacoTimeSounds.PlayNext();
+        Buzz(TacoTimeBuzzMs);
         StartRoutine(PlayMusic());
         InTacoTimeText->Blink(Def.TacoTimeLimit);
         Character->SetInTacoTime(true);
@@ -146,6 +149,7 @@ void GameControl::SetInTacoTime(bool value) {
 
 void GameControl::SetIsPaused(bool value) {
     if (!Rules.SetIsPaused(value)) return;
+    KeepScreenOnWhilePlaying();
     if (value) {
         Time::SetTimeScale(0.0f);
         AudioListener::SetPause(true);
@@ -157,6 +161,18 @@ void GameControl::SetIsPaused(bool value) {
     Show(PauseButton, true);
     AudioListener::SetPause(false);
     Time::SetTimeScale(1.0f);
+}
+
+void GameControl::KeepScreenOnWhilePlaying() {
+    // A run is played without touching the screen for a while: it must not dim meanwhile. A
+    // paused run may: the player has put the phone down.
+    ZEngine::Application::KeepScreenOn(Rules.IsUpdating());
+}
+
+void GameControl::Buzz(int milliseconds) {
+    // Muting is the player's "leave me alone": no buzz either.
+    if (AudioListener::Volume() == 0.0f) return;
+    ZEngine::Application::Vibrate(milliseconds);
 }
 
 void GameControl::SetScore(int value) {
@@ -253,6 +269,7 @@ void GameControl::BeginGame() {
 void GameControl::CharacterDied() {
     JumpSounds.Source->Stop();
     DieSounds.PlayNext();
+    Buzz(DeathBuzzMs);
     StartRoutine(WaitForDeath());
     SetInGame(false);
 }
@@ -274,6 +291,8 @@ Routine GameControl::WaitForRestart() {
     Scores::Save();
     RunEnd end{Rules.Score(), Rules.Level(), ScoreAdded};
     RunEnded.Raise(end);
+    // Between runs, never during one: the moment the page may offer itself for the home screen.
+    ZEngine::Application::OfferInstallation();
 }
 
 Routine GameControl::PlayMusic() {

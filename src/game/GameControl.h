@@ -192,6 +192,10 @@ class GameControl : public ZEngine::Component, public RunView {
     void SetHighScore();
     // Bonus taco and warning marker for each wall spawned outside Taco Time.
     void OnWallSpawn(SpawnEventArgs& args);
+    // Holds the screen on exactly while a run is played (in a run and not paused).
+    void KeepScreenOnWhilePlaying();
+    // A short vibration, unless the game is muted.
+    void Buzz(int milliseconds);
     ZEngine::Routine WaitForDeath();
     ZEngine::Routine WaitForRestart();
     ZEngine::Routine PlayMusic();

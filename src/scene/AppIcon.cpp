@@ -19,11 +19,11 @@ constexpr float Corner = 26.0f;
 void CutToTile(SpriteImage& picture) {
     SpriteImage tile(AppIcon::Size, AppIcon::Size);
     tile.FillRoundedRect(0, 0, AppIcon::Size, AppIcon::Size, Corner, Color::White());
-    for (int y = 0; y < AppIcon::Size; ++y)
-        for (int x = 0; x < AppIcon::Size; ++x) {
-            Color c = picture.GetPixel(x, y);
-            c.a = std::min(c.a, tile.GetPixel(x, y).a);
-            picture.SetPixel(x, y, c);
+    for (int y = 0; y < picture.TexelHeight(); ++y)
+        for (int x = 0; x < picture.TexelWidth(); ++x) {
+            Color c = picture.GetTexel(x, y);
+            c.a = std::min(c.a, tile.GetTexel(x, y).a);
+            picture.SetTexel(x, y, c);
         }
 }
 

@@ -1,5 +1,7 @@
 #include "scene/GameScene.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include "engine/physics/PolygonCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -223,7 +227,19 @@ void BuildScoreCanvas(Scene& scene, GameControl& c) {
 }
 }  // namespace
 
+// The art is drawn once, at the first scene: at the resolution this screen shows the 16:9
+// picture, so that it is not stretched soft on a high-density screen.
+void ChooseArtDetail() {
+    static bool chosen = false;
+    if (chosen) return;
+    chosen = true;
+    const float width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
+    const float pictureHeight = std::min(height, width * 9.0f / 16.0f);
+    SpriteImage::SetDrawingDetail(pictureHeight / (2.0f * CameraHalfHeight * SceneArt::PixelsPerUnit));
+}
+
 void Build(Scene& scene, RunSession& session) {
+    ChooseArtDetail();
     BuildCamera(scene);
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
     // The controller comes first: everything that scrolls or spawns registers with it.

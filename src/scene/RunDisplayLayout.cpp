@@ -55,7 +55,8 @@ Button& IconButton(Scene& scene, SceneObject& parent, const char* name, int slot
     auto& o = scene.CreateObject(name, &parent);
     // As tall as the screens' buttons, so that a thumb hits them on a phone.
     constexpr float Size = ScreenWidgets::MinButtonHeight;
-    auto& rect = o.AddComponent<UiRect>(Vec2{-16.0f - (Size + 16.0f) * static_cast<float>(slot), -14}, Vec2{Size, Size});
+    constexpr float Gap = ScreenWidgets::ButtonGap + 4.0f;
+    auto& rect = o.AddComponent<UiRect>(Vec2{-16.0f - (Size + Gap) * static_cast<float>(slot), -14}, Vec2{Size, Size});
     rect.SetAnchor({1.0f, 1.0f});
     rect.SetPivot({1.0f, 1.0f});
     auto& button = o.AddComponent<Button>(ButtonColour);
@@ -86,9 +87,10 @@ void Build(Scene& scene, GameControl& control) {
     // First, so that the run's labels and buttons are drawn over it and keep their presses.
     PausedPanel(scene, display, control);
 
-    control.ScoreText = &TopText(scene, display, "ScoreText", 24, 320);
-    control.LevelText = &TopText(scene, display, "LevelText", 344, 260);
-    control.HighScoreText = &TopText(scene, display, "HighScoreText", 604, 360);
+    // Left of the icon buttons, which start 400 units from the right edge.
+    control.ScoreText = &TopText(scene, display, "ScoreText", 20, 270);
+    control.LevelText = &TopText(scene, display, "LevelText", 290, 230);
+    control.HighScoreText = &TopText(scene, display, "HighScoreText", 520, 360);
     auto& highScoreBlink = control.HighScoreText->Object().AddComponent<Blinking>();
     highScoreBlink.BlinkTime = 0.25f;
     highScoreBlink.IsActiveWhenNotBlinking = true;

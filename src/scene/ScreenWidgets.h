@@ -29,9 +29,11 @@ ZEngine::SceneObject& MakeScreen(ZEngine::Scene& scene, const char* name, ZEngin
 ZEngine::Label& Title(ZEngine::Scene& scene, ZEngine::SceneObject& screen, std::string_view text, float y);
 ZEngine::Label& Text(ZEngine::Scene& scene, ZEngine::SceneObject& screen, const char* name,
                      std::string_view text, ZEngine::Vec2 position, ZEngine::Vec2 size, int fontSize);
-// A button with a caption. Buttons are at least MinButtonHeight high: 48 CSS pixels on a phone
-// held sideways, whose 360 to 390 pixels of height hold the 720 reference units.
-constexpr float MinButtonHeight = 96.0f;
+// A button with a caption. Buttons are at least MinButtonHeight high and ButtonGap apart: 48 and
+// 8 CSS pixels on a phone held sideways in a browser tab, whose bars leave 310 pixels of height
+// for the 720 reference units.
+constexpr float MinButtonHeight = 112.0f;
+constexpr float ButtonGap = 20.0f;
 ZEngine::Button& CaptionButton(ZEngine::Scene& scene, ZEngine::SceneObject& parent, const char* name,
                                std::string_view caption, ZEngine::Vec2 position,
                                ZEngine::Vec2 size = {280, MinButtonHeight}, ZEngine::Color colour = ButtonColour);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/render/Sprite.h"
@@ -74,4 +75,88 @@ TEST(RenderSpriteImage, SpriteSizeAndIds) {
     EXPECT_EQ(b->PixelsPerUnit(), 100.0f);
     EXPECT_NE(a->Id(), b->Id());
     EXPECT_EQ(a->Pivot(), (Vec2{0.5f, 0.0f}));
+}
+
+namespace {
+// Images made inside its life are drawn at `detail`; the detail in force before comes back after.
+struct DetailScope {
+    explicit DetailScope(float detail) : before(SpriteImage::DrawingDetail()) { SpriteImage::SetDrawingDetail(detail); }
+    ~DetailScope() { SpriteImage::SetDrawingDetail(before); }
+    float before;
+};
+}  // namespace
+
+// Art drawn at a detail above 1 has that many texels per design pixel: the same shapes in the
+// same places, finer, and the same size in the world.
+TEST(RenderSpriteImage, ADetailedImageHasMoreTexelsForTheSameShapes) {
+    SpriteImage plain(20, 10);
+    plain.FillRect(2, 2, 4, 3, red);
+    const DetailScope detail(2.0f);
+    SpriteImage fine(20, 10);
+    fine.FillRect(2, 2, 4, 3, red);
+    EXPECT_EQ(fine.Width(), 20);
+    EXPECT_EQ(fine.TexelWidth(), 40);
+    EXPECT_EQ(fine.TexelHeight(), 20);
+    EXPECT_EQ(fine.GetTexel(4, 4), red);   // the rectangle's first texel
+    EXPECT_EQ(fine.GetTexel(11, 9), red);  // its last
+    EXPECT_EQ(fine.GetTexel(12, 9).a, 0.0f);
+    EXPECT_EQ(fine.GetTexel(3, 4).a, 0.0f);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(fine.GetPixel(x, y), plain.GetPixel(x, y)) << x << "," << y;
+
+    // A circle's edge is anti-aliased over one texel, half a design pixel.
+    SpriteImage disc(20, 20);
+    disc.FillCircle(10, 10, 5, red);
+    int partly = 0;
+    for (int x = 20; x < 40; ++x) {
+        const float a = disc.GetTexel(x, 20).a;
+        if (a > 0.0f && a < 1.0f) ++partly;
+    }
+    EXPECT_EQ(partly, 1);
+
+    EXPECT_EQ(Sprite(SpriteImage(64, 32), 64.0f).WorldSize(), (Vec2{1.0f, 0.5f}));
+}
+
+TEST(RenderSpriteImage, SetPixelFillsItsTexelsAndBlitResamplesAcrossDetails) {
+    const SpriteImage plain = [] {
+        SpriteImage image(4, 4);
+        image.SetPixel(1, 1, red);
+        return image;
+    }();
+    const DetailScope detail(1.5f);
+    SpriteImage fine(4, 4);
+    fine.SetPixel(1, 1, red);
+    EXPECT_EQ(fine.TexelWidth(), 6);
+    // Design pixel 1 spans texels 1.5 to 3: texels 1 and 2.
+    EXPECT_EQ(fine.GetTexel(1, 1), red);
+    EXPECT_EQ(fine.GetTexel(2, 2), red);
+    EXPECT_EQ(fine.GetTexel(3, 3).a, 0.0f);
+    EXPECT_EQ(fine.GetTexel(0, 0).a, 0.0f);
+
+    SpriteImage onto(4, 4);
+    onto.Blit(plain, 0, 0);  // made at detail 1: resampled to 1.5
+    EXPECT_EQ(onto.GetPixel(1, 1), red);
+    EXPECT_EQ(onto.GetPixel(0, 0).a, 0.0f);
+    EXPECT_EQ(onto.GetPixel(2, 2).a, 0.0f);
+}
+
+TEST(RenderSpriteImage, TheDrawingDetailStaysBetweenOneAndFour) {
+    const DetailScope detail(1.0f);
+    for (const float asked : {0.25f, -3.0f, 0.0f}) {
+        SpriteImage::SetDrawingDetail(asked);
+        EXPECT_EQ(SpriteImage::DrawingDetail(), 1.0f) << asked;
+    }
+    SpriteImage::SetDrawingDetail(9.0f);
+    EXPECT_EQ(SpriteImage::DrawingDetail(), 4.0f);
+    SpriteImage::SetDrawingDetail(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(SpriteImage::DrawingDetail(), 1.0f);
+}
+
+// The art fills one-pixel columns side by side: at a fractional detail they must still meet
+// without a half-covered texel between them, which would show the sky through as stripes.
+TEST(RenderSpriteImage, ColumnsSideBySideLeaveNoSeamAtAFractionalDetail) {
+    const DetailScope detail(1.625f);
+    SpriteImage image(40, 4);
+    for (int x = 0; x < 40; ++x) image.FillRect(static_cast<float>(x), 0, 1, 4, red);
+    for (int x = 0; x < image.TexelWidth(); ++x) ASSERT_EQ(image.GetTexel(x, 2), red) << "texel " << x;
 }

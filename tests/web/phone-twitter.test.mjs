@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import {
   button, firstFrame, landscape, nextTab, output, pageCopy, phoneBrowser, phonePage, relayPeer, scriptUrl, site, sleep,
-  tapButton,
+  tap, tapButton,
 } from "./phone.mjs";
 
 let chromium;
@@ -46,6 +46,80 @@ test("without a relay, Tweet opens Twitter's share page with the share text; the
     const url = new URL((await opened).url());
     assert.equal(`${url.origin}${url.pathname}`, "https://twitter.com/intent/tweet");
     assert.equal(url.searchParams.get("text"), text);
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    await s.close();
+    rmSync(s.dir, { recursive: true, force: true });
+  }
+});
+
+// The column of the field where the drawn caret is: the one that changes most as the caret
+// blinks, over screenshots of the field's row taken across a second and a half.
+async function drawnCaretX(page, box) {
+  const shots = [];
+  for (let i = 0; i < 10; i++) {
+    shots.push(await page.screenshot({ encoding: "base64", clip: { x: box.x, y: box.y + box.height * 0.3, width: box.width, height: box.height * 0.4 } }));
+    await sleep(150);
+  }
+  const column = await page.evaluate(async (images) => {
+    const rows = [];
+    for (const shot of images) {
+      const image = new Image();
+      image.src = "data:image/png;base64," + shot;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const data = context.getImageData(0, 0, image.width, image.height).data;
+      const darkness = new Array(image.width).fill(0);
+      for (let y = 0; y < image.height; y++)
+        for (let x = 0; x < image.width; x++) darkness[x] += 255 - data[(y * image.width + x) * 4];
+      rows.push(darkness);
+    }
+    let best = -1, spread = 0;
+    for (let x = 0; x < rows[0].length; x++) {
+      const values = rows.map((r) => r[x]);
+      const s = Math.max(...values) - Math.min(...values);
+      if (s > spread) { spread = s; best = x; }
+    }
+    return { x: best / devicePixelRatio, pixels: rows[0].length };
+  }, shots);
+  return column.x;
+}
+
+test("a tap between two characters of the text to post puts the typing and the drawn caret there", async () => {
+  const s = await site(pageCopy());
+  try {
+    const { page, problems } = await phonePage(chromium.browser, scriptUrl(s.base, toTwitter), landscape);
+    await firstFrame(page);
+    await output(page, "TwitterScreen active=1", 120000);
+    await page.waitForFunction(() => window.zandoro.textInput().shown && window.zandoro.boxFace === "loaded");
+    await sleep(300);
+    const box = await page.evaluate(() => {
+      const b = document.getElementById("text-input");
+      const r = b.getBoundingClientRect();
+      const style = getComputedStyle(b);
+      // Where the end of "I just" lies in the box's own layout: the field draws the same face
+      // at the same size from the same padding.
+      const measure = new OffscreenCanvas(1, 1).getContext("2d");
+      measure.font = `${style.fontSize} ZandoroSans`;
+      return { x: r.left, y: r.top, width: r.width, height: r.height,
+               after6: r.left + parseFloat(style.paddingLeft) + measure.measureText("I just").width };
+    });
+    // A finger's tap just past "I just": the box takes its caret there, the field its caret too.
+    await tap(page, box.after6 + 1, box.y + box.height / 2);
+    await page.waitForFunction(() => document.getElementById("text-input").selectionEnd === 6, { timeout: 5000 });
+    const placed = await drawnCaretX(page, box);
+    assert.ok(Math.abs(box.x + placed - box.after6) <= 4,
+              `the caret is drawn after "I just": at ${(box.x + placed).toFixed(1)}, the text's place ${box.after6.toFixed(1)}`);
+    await page.keyboard.type("X");
+    await page.waitForFunction(() => window.zandoro.textInput().value.startsWith("I justX "), { timeout: 5000 });
+    // At the end of the (long) text the caret is drawn at the field's right side.
+    await page.evaluate(() => { const b = document.getElementById("text-input"); b.setSelectionRange(b.value.length, b.value.length); });
+    await sleep(200);
+    const atEnd = await drawnCaretX(page, box);
+    assert.ok(atEnd > box.width * 0.8, `at the end the caret is at the right: ${atEnd.toFixed(1)} of ${box.width.toFixed(1)}`);
     assert.deepEqual(problems, []);
     await page.close();
   } finally {

@@ -17,6 +17,18 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 
 export const landscape = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 export const portrait = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
+// The two phones, held sideways and upright; sideways in a browser tab, whose status bar and
+// address bar (80 CSS px) leave the page less height.
+const phone = (width, height, deviceScaleFactor, isLandscape) =>
+  ({ width, height, deviceScaleFactor, isMobile: true, hasTouch: true, isLandscape });
+export const phones = {
+  "412x915 sideways": phone(915, 412, 2.625, true),
+  "390x844 sideways": phone(844, 390, 3, true),
+  "412x915 sideways in a tab": phone(915, 332, 2.625, true),
+  "390x844 sideways in a tab": phone(844, 310, 3, true),
+  "412x915 upright": phone(412, 915, 2.625, false),
+  "390x844 upright": phone(390, 844, 3, false),
+};
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A copy of the built page, so that a test may change a file (settings.js) and stamp it anew.
@@ -123,6 +135,49 @@ export async function tap(page, x, y) {
   await sleep(40);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await cdp.detach();
+}
+
+// The mean colour [r, g, b] (0 to 255) of a region of the page (CSS pixels), from a screenshot.
+export async function meanColour(page, { x, y, width, height }) {
+  return page.evaluate(async (shot, box) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + shot;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const scale = image.width / window.innerWidth;
+    const data = context.getImageData(Math.round(box.x * scale), Math.round(box.y * scale),
+                                      Math.max(1, Math.round(box.width * scale)), Math.max(1, Math.round(box.height * scale))).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < data.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += data[i + c];
+    return sum.map((v) => v / (data.length / 4));
+  }, await page.screenshot({ encoding: "base64" }), { x, y, width, height });
+}
+
+// Hides the page as switching to another app does; this headless browser may keep a tab in the
+// back visible, and is then told as the browser would tell it.
+export async function hide(page, browser) {
+  const other = await drivenPage(browser);
+  await other.bringToFront();
+  if (await page.evaluate(() => document.visibilityState) !== "hidden") {
+    await page.evaluate(() => {
+      Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+  }
+  return async function show() {
+    await page.bringToFront();
+    await page.evaluate(() => {
+      if (Object.getOwnPropertyDescriptor(document, "visibilityState")) {
+        delete document.visibilityState;
+        delete document.hidden;
+        document.dispatchEvent(new Event("visibilitychange"));
+      }
+    });
+    await other.close();
+  };
 }
 
 export async function tapButton(page, path) {

@@ -14,6 +14,12 @@ self.addEventListener("install", (event) => {
     .catch((error) => caches.delete(CACHE).then(() => { throw error; })));
 });
 
+// A page starting while another window of the old build is still open asks the new build to
+// take over at once (an installed game's windows are seldom all closed).
+self.addEventListener("message", (event) => {
+  if (event.data === "take-over") self.skipWaiting();
+});
+
 self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys()
     .then((names) => Promise.all(names.filter((name) => name.startsWith("zandoro-") && name !== CACHE)

@@ -97,6 +97,18 @@ void Application::Announce(const std::string& text) {
 #endif
 }
 
+void Application::Vibrate([[maybe_unused]] int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    WebPage::Vibrate(milliseconds);
+#endif
+}
+
+void Application::OfferInstallation() {
+#ifdef __EMSCRIPTEN__
+    WebPage::OfferInstallation();
+#endif
+}
+
 void Application::ReapBrowsers() {
     // Only our own browser processes: other children belong to whoever started them.
     std::erase_if(BrowserProcesses(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });

@@ -56,6 +56,14 @@ public:
     static void Announce(const std::string& text);
     // The last text announced; empty before the first.
     static const std::string& LastAnnouncement() { return lastAnnouncement_; }
+    // A short buzz of the device, where it has a vibration motor the platform lets us use (a
+    // phone's browser); elsewhere nothing. The caller decides whether the player wants it.
+    static void Vibrate(int milliseconds);
+
+    // Now is a fitting moment to offer installing the game (a run has just ended, nothing is
+    // being played): a browser page shows its install offer once, where the browser has one;
+    // elsewhere nothing.
+    static void OfferInstallation();
 
 private:
     static void ReapBrowsers();

@@ -14,6 +14,16 @@ public:
     static void KeepScreenOn(bool on);
     // Puts text into the page's live region, which screen readers read out when it changes.
     static void Announce(const std::string& text);
+    // navigator.vibrate for that long, where the browser offers it.
+    static void Vibrate(int milliseconds);
+    // The page may offer installing itself now (it does so once, and only when the browser
+    // has offered it an install prompt).
+    static void OfferInstallation();
 };
+
+// The page's own handlers call in here between animation frames: a page that goes out of sight
+// or is turned pauses the game at once (its frames stop while hidden, so the game would learn
+// of it only on return).
+extern "C" void zandoro_page_pause();
 
 }  // namespace ZEngine
