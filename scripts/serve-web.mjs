@@ -1,8 +1,10 @@
 #!/usr/bin/env node
 // Serves the web build (a folder of static files) over HTTP, safe to put on a network:
-//   node scripts/serve-web.mjs DIR [--host ADDRESS] [--port N]
+//   node scripts/serve-web.mjs DIR [--host ADDRESS] [--port N] [--https CERT_DIR]
 // Port 0 picks a free one. Prints "serving DIR at http://HOST:PORT/" once it listens; for
 // --host 0.0.0.0 it also prints the machine's own addresses, for a phone on the same network.
+// --https serves https with a certificate made for those addresses (scripts/page-certificate.mjs)
+// and offers the certificate authority a phone must trust at /zandoro-ca.crt.
 //
 // Only GET and HEAD; only regular files inside DIR (a link is followed only when it ends inside
 // DIR), never a name that starts with a dot. Files are streamed, so a client that does not read
@@ -13,10 +15,12 @@ import { createReadStream } from "node:fs";
 import { realpath, stat } from "node:fs/promises";
 import { createHash } from "node:crypto";
 import { createServer } from "node:http";
+import { createServer as createSecureServer } from "node:https";
 import { networkInterfaces } from "node:os";
 import { basename, extname, join, sep } from "node:path";
 import { pipeline } from "node:stream/promises";
 import { createBrotliDecompress, createGunzip } from "node:zlib";
+import { pageCertificate } from "./page-certificate.mjs";
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
@@ -199,13 +203,36 @@ export function staticFiles(root) {
 // An idle client is let go after this long: a socket that takes nothing holds nothing for ever.
 const idleSeconds = 60;
 
-export function serve(dir, { host = "127.0.0.1", port = 0 } = {}) {
-  const server = createServer(staticFiles(() => dir));
+// Where a phone fetches the certificate authority to trust (its certificate, never a key).
+export const authorityPath = "/zandoro-ca.crt";
+
+// The page's files, and over https the authority's certificate too.
+function pageServer(dir, certificate) {
+  const files = staticFiles(() => dir);
+  if (!certificate) return createServer(files);
+  return createSecureServer({ key: certificate.key, cert: certificate.cert }, (request, response) => {
+    if (new URL(request.url, "https://x").pathname !== authorityPath || !["GET", "HEAD"].includes(request.method))
+      return files(request, response);
+    response.writeHead(200, { ...securityHeaders, "Content-Type": "application/x-x509-ca-cert",
+                              "Content-Length": certificate.ca.length, "Cache-Control": "no-cache" });
+    response.end(request.method === "HEAD" ? undefined : certificate.ca);
+  });
+}
+
+// Listens on host and port (0: a free one); certificate ({ key, cert, ca }) makes it https.
+export function serve(dir, { host = "127.0.0.1", port = 0, certificate = null } = {}) {
+  const server = pageServer(dir, certificate);
   server.setTimeout(idleSeconds * 1000);
   return new Promise((done, fail) => {
     server.once("error", fail);
     server.listen(port, host, () => done(server));
   });
+}
+
+// This machine's own IPv4 addresses, for a phone on the same network.
+function networkAddresses() {
+  return Object.values(networkInterfaces()).flat().filter((a) => a && a.family === "IPv4" && !a.internal)
+    .map((a) => a.address);
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
@@ -216,7 +243,7 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   };
   const dir = args[0];
   if (!dir) {
-    console.error("usage: serve-web.mjs DIR [--host ADDRESS] [--port N]");
+    console.error("usage: serve-web.mjs DIR [--host ADDRESS] [--port N] [--https CERT_DIR]");
     process.exit(2);
   }
   const host = option("--host", "127.0.0.1");
@@ -225,13 +252,24 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     console.error(`serve-web.mjs: bad port ${option("--port")}`);
     process.exit(2);
   }
-  const server = await serve(dir, { host, port });
+  const everywhere = host === "0.0.0.0" || host === "::";
+  const shown = everywhere ? "127.0.0.1" : host;
+  const addresses = everywhere ? networkAddresses() : [];
+  const certificateDir = option("--https", null);
+  let certificate = null;
+  try {
+    if (certificateDir) certificate = pageCertificate(certificateDir, ["127.0.0.1", ...(everywhere ? addresses : [host])]);
+  } catch (error) {
+    console.error(`serve-web.mjs: no certificate: ${error.message}`);
+    process.exit(1);
+  }
+  const scheme = certificate ? "https" : "http";
+  const server = await serve(dir, { host, port, certificate });
   const bound = server.address().port;
-  const shown = host === "0.0.0.0" || host === "::" ? "127.0.0.1" : host;
-  console.log(`serving ${dir} at http://${shown}:${bound}/`);
-  if (host === "0.0.0.0" || host === "::") {
-    for (const list of Object.values(networkInterfaces()))
-      for (const a of list || [])
-        if (a.family === "IPv4" && !a.internal) console.log(`  on the network: http://${a.address}:${bound}/`);
+  console.log(`serving ${dir} at ${scheme}://${shown}:${bound}/`);
+  for (const address of addresses) console.log(`  on the network: ${scheme}://${address}:${bound}/`);
+  if (certificate) {
+    console.log(`  a phone plays it as a secure page (offline copy, screen kept on) once it trusts ${certificate.caFile}:`);
+    console.log(`  open ${scheme}://${addresses[0] || shown}:${bound}${authorityPath} on it and install that as a CA certificate (see the README)`);
   }
 }

@@ -1,15 +1,18 @@
 // The page server (scripts/serve-web.mjs) as a client on the network meets it: the build's
 // compressed copies by Accept-Encoding and only while they are the file's, validators and 304,
-// caching by name, GET and HEAD only, nothing outside the folder or hidden, and a client that
-// does not read holding back the file rather than the server's memory.
+// caching by name, GET and HEAD only, nothing outside the folder or hidden, a client that does
+// not read holding back the file rather than the server's memory, and https for a phone.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { connect } from "node:net";
+import { X509Certificate } from "node:crypto";
 import { request } from "node:http";
-import { mkdirSync, symlinkSync, writeFileSync } from "node:fs";
+import { request as httpsRequest } from "node:https";
+import { mkdirSync, readFileSync, statSync, symlinkSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from "node:zlib";
-import { serve } from "../../scripts/serve-web.mjs";
+import { pageCertificate } from "../../scripts/page-certificate.mjs";
+import { authorityPath, serve } from "../../scripts/serve-web.mjs";
 import { scratchDir } from "./harness.mjs";
 
 const script = "console.log('the game');\n".repeat(200);
@@ -180,4 +183,47 @@ test("a client that does not read holds back the file: the server has sent only 
     server.off("connection", onConnection);
     client.destroy();
   }
+});
+
+test("over https the server shows a certificate its own authority signed for its addresses, and offers that authority", async () => {
+  const certificates = join(scratchDir(), "certificate");
+  const certificate = pageCertificate(certificates, ["127.0.0.1"]);
+  const secure = await serve(dir, { certificate });
+  try {
+    const get = (path) => new Promise((done, fail) => {
+      // Trusting only the authority, and checking the name as a phone does.
+      const r = httpsRequest({ host: "127.0.0.1", port: secure.address().port, path, ca: certificate.ca }, (response) => {
+        const chunks = [];
+        response.on("data", (chunk) => chunks.push(chunk));
+        response.on("end", () => done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+      });
+      r.on("error", fail);
+      r.end();
+    });
+    const page = await get("/");
+    assert.equal(page.status, 200);
+    assert.equal(page.body.toString(), "<!doctype html><title>page</title>\n");
+    const authority = await get(authorityPath);
+    assert.equal(authority.status, 200);
+    assert.equal(authority.headers["content-type"], "application/x-x509-ca-cert");
+    assert.deepEqual(authority.body, readFileSync(certificate.caFile));
+    assert.doesNotMatch(authority.body.toString(), /PRIVATE KEY/);
+    assert.ok(new X509Certificate(authority.body).ca);
+    await assert.rejects(new Promise((done, fail) => {
+      const r = httpsRequest({ host: "127.0.0.1", port: secure.address().port, path: "/" }, done);
+      r.on("error", fail);
+      r.end();
+    }), /self[- ]signed|unable to verify|local issuer/, "a client that does not trust the authority refuses the server");
+  } finally {
+    secure.close();
+  }
+  // The authority is kept, so that a phone's trust outlives a restart; new addresses get a new
+  // server certificate from it.
+  const again = pageCertificate(certificates, ["127.0.0.1", "192.0.2.7"]);
+  assert.deepEqual(again.ca, certificate.ca);
+  assert.notDeepEqual(again.cert, certificate.cert);
+  const server = new X509Certificate(again.cert);
+  assert.match(server.subjectAltName, /IP Address:192\.0\.2\.7/);
+  assert.ok(server.checkIssued(new X509Certificate(again.ca)));
+  assert.equal(statSync(join(certificates, "ca-key.pem")).mode & 0o077, 0, "the keys are the owner's only");
 });
