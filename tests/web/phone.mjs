@@ -67,7 +67,7 @@ export async function phoneBrowser() {
                 `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args, defaultViewport: null,
-                                           ignoreHTTPSErrors: true });
+                                           acceptInsecureCerts: true });
   return {
     browser,
     async close() {
