@@ -9,23 +9,35 @@
 //   the page server's memory with 300 clients that ask for the WebAssembly file and read nothing.
 // node bench/web/delivery-figures.mjs [--loads N]
 import { spawn } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { connect } from "node:net";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { drivenPage } from "../../tests/web/driven.mjs";
-import { compressedPageBytes, pageDir, startBrowser, waitForFirstFrame, wireBytes } from "../../tests/web/harness.mjs";
-import { compressPage } from "../../scripts/compress-web-page.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+// A copy of the built page: a build running meanwhile rewrites its files.
+const pageDir = mkdtempSync(join(tmpdir(), "zandoro-figures-"));
+cpSync(process.env.ZANDORO_WEB_PAGE || join(root, "build-web/game/page"), pageDir, { recursive: true });
+process.env.ZANDORO_WEB_PAGE = pageDir;
+process.on("exit", () => rmSync(pageDir, { recursive: true, force: true }));
+const { drivenPage } = await import("../../tests/web/driven.mjs");
+const { compressedPageBytes, startBrowser, waitForFirstFrame, wireBytes } = await import("../../tests/web/harness.mjs");
 const loadsArg = process.argv.indexOf("--loads");
 const loads = loadsArg > 0 ? Number(process.argv[loadsArg + 1]) : 5;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mib = (n) => `${(n / 1048576).toFixed(2)} MiB`;
 const ms = (values) => `median ${median(values).toFixed(0)} ms (${values.map((v) => v.toFixed(0)).join(", ")})`;
 
-// Sizes as the build left them (compressPage writes the same copies again).
-const sizes = compressPage(pageDir);
+// Sizes as the build left them: each file, or its copy in that coding where the build wrote one.
+const sizes = { raw: 0, br: 0, gz: 0 };
+for (const name of readdirSync(pageDir)) {
+  if (name.endsWith(".br") || name.endsWith(".gz") || !statSync(join(pageDir, name)).isFile()) continue;
+  for (const coding of Object.keys(sizes)) {
+    const copy = join(pageDir, coding === "raw" ? name : `${name}.${coding}`);
+    sizes[coding] += statSync(existsSync(copy) ? copy : join(pageDir, name)).size;
+  }
+}
 console.log(`page: ${mib(sizes.raw)} as built, ${mib(sizes.br)} brotli, ${mib(sizes.gz)} gzip`);
 
 const lines = [

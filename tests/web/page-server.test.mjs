@@ -5,6 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { connect } from "node:net";
+import { execFileSync } from "node:child_process";
 import { X509Certificate } from "node:crypto";
 import { request } from "node:http";
 import { request as httpsRequest } from "node:https";
@@ -219,11 +220,34 @@ test("over https the server shows a certificate its own authority signed for its
   }
   // The authority is kept, so that a phone's trust outlives a restart; new addresses get a new
   // server certificate from it.
-  const again = pageCertificate(certificates, ["127.0.0.1", "192.0.2.7"]);
+  const again = pageCertificate(certificates, ["127.0.0.1", "192.168.1.7", "8.8.8.8"]);
   assert.deepEqual(again.ca, certificate.ca);
   assert.notDeepEqual(again.cert, certificate.cert);
   const server = new X509Certificate(again.cert);
-  assert.match(server.subjectAltName, /IP Address:192\.0\.2\.7/);
+  assert.match(server.subjectAltName, /IP Address:192\.168\.1\.7/);
+  assert.doesNotMatch(server.subjectAltName, /8\.8\.8\.8/, "no address of the internet");
   assert.ok(server.checkIssued(new X509Certificate(again.ca)));
   assert.equal(statSync(join(certificates, "ca-key.pem")).mode & 0o077, 0, "the keys are the owner's only");
+});
+
+test("the authority vouches for local addresses only, even for a certificate its key signs for another", async () => {
+  const certificates = join(scratchDir(), "certificate");
+  const { ca } = pageCertificate(certificates, ["127.0.0.1"]);
+  // A server certificate for an internet address, signed with the authority's own key.
+  writeFileSync(join(certificates, "other.ext"), "subjectAltName=IP:127.0.0.1,IP:8.8.8.8\n");
+  execFileSync("openssl", ["req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "other-key.pem",
+                           "-out", "other.csr", "-subj", "/CN=other"], { cwd: certificates, stdio: "ignore" });
+  execFileSync("openssl", ["x509", "-req", "-in", "other.csr", "-CA", "ca.pem", "-CAkey", "ca-key.pem", "-CAcreateserial",
+                           "-out", "other.pem", "-days", "30", "-extfile", "other.ext"], { cwd: certificates, stdio: "ignore" });
+  const secure = await serve(dir, { certificate: { key: readFileSync(join(certificates, "other-key.pem")),
+                                                   cert: readFileSync(join(certificates, "other.pem")), ca } });
+  try {
+    await assert.rejects(new Promise((done, fail) => {
+      const r = httpsRequest({ host: "127.0.0.1", port: secure.address().port, path: "/", ca }, done);
+      r.on("error", fail);
+      r.end();
+    }), /name constraint|permitted subtree/i);
+  } finally {
+    secure.close();
+  }
 });
