@@ -181,8 +181,9 @@ export function staticFiles(root) {
       response.end();
       return;
     }
-    // pipeline waits for the client to take each part: a slow reader holds back the file.
-    await pipeline(createReadStream(sent.copy), response);
+    // pipeline waits for the client to take each part: a slow reader holds back the file, and
+    // holds no more than a small read buffer of it.
+    await pipeline(createReadStream(sent.copy, { highWaterMark: 16 * 1024 }), response);
   }
 
   return async (request, response) => {
