@@ -79,17 +79,22 @@ function matchesTag(header, tag) {
   return header.split(",").some((t) => bare(t) === bare(tag));
 }
 
-// Content hashes of files, remembered while a file's identity, size and time stay the same.
+// Content hashes of files, remembered while a file's identity, size and time stay the same
+// (one entry a file: a changed file replaces its own).
 class Digests {
   constructor() { this.known = new Map(); }
 
   async of(file, info, decoder) {
-    const key = `${file}\0${info.ino}\0${info.size}\0${info.mtimeMs}`;
-    if (!this.known.has(key)) this.known.set(key, Digests.compute(file, decoder));
+    const stamp = `${info.ino}\0${info.size}\0${info.mtimeMs}`;
+    let entry = this.known.get(file);
+    if (!entry || entry.stamp !== stamp) {
+      entry = { stamp, digest: Digests.compute(file, decoder) };
+      this.known.set(file, entry);
+    }
     try {
-      return await this.known.get(key);
+      return await entry.digest;
     } catch (error) {
-      this.known.delete(key);
+      if (this.known.get(file) === entry) this.known.delete(file);
       throw error;
     }
   }
