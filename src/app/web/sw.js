@@ -2,7 +2,7 @@
 // hash and filled whole before it is used (a file that fails to load fails the install), so a
 // page never mixes files of two builds. A new build waits until no page of the old one is open,
 // then takes over on the next visit and deletes the old build's cache.
-// The line below is written by scripts/stamp-web-page.mjs: the build's hash and its files.
+// The line below is written by scripts/stamp-web-page.mjs: the build's hash, its files and their SHA-256.
 const BUILD = { hash: "unstamped", files: [], sha256: [] };
 const CACHE = "zandoro-" + BUILD.hash;
 
