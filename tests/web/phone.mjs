@@ -79,7 +79,7 @@ export async function phoneBrowser() {
                 `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args, defaultViewport: null,
-                                           ignoreHTTPSErrors: true });
+                                           acceptInsecureCerts: true });
   return {
     browser,
     async close() {
@@ -185,11 +185,19 @@ export async function tapButton(page, path) {
   await tap(page, b.x + b.width / 2, b.y + b.height / 2);
 }
 
-// The next page the browser opens (a new tab), with its address.
+// The next page the browser opens (a new tab), with its address. Only a page counts: the
+// service worker's target comes and goes too (it is started again for the page's next fetch
+// after it stopped idle).
 export function nextTab(browser, timeout = 30000) {
   return new Promise((done, fail) => {
-    const timer = setTimeout(() => fail(new Error("no new tab opened")), timeout);
-    browser.once("targetcreated", (target) => { clearTimeout(timer); done(target); });
+    const created = (target) => {
+      if (target.type() !== "page") return;
+      clearTimeout(timer);
+      browser.off("targetcreated", created);
+      done(target);
+    };
+    const timer = setTimeout(() => { browser.off("targetcreated", created); fail(new Error("no new tab opened")); }, timeout);
+    browser.on("targetcreated", created);
   });
 }
 

@@ -5,7 +5,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { drivenPage } from "./driven.mjs";
 import { createHash } from "node:crypto";
-import { readFileSync, rmSync } from "node:fs";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import {
   button, firstFrame, hide, landscape, meanColour, output, pageCopy, phoneBrowser, phonePage, phones, scriptUrl,
@@ -478,19 +478,27 @@ test("an installed game tells of a new build when it is ready, and the next star
   });
 });
 
-test("a build with a file missing leaves no cache: the install fails whole and the page plays from the network", async () => {
-  await withSite(async (s) => {
-    rmSync(join(s.dir, "icon-512.png"));
-    const script = "wait 0.5\nclick StartScreen/PlayButton\nwait 1\nprint RunDisplay\n";
-    const { page } = await phonePage(chromium.browser, scriptUrl(s.base, script), landscape);
-    await firstFrame(page);
-    assert.match(await output(page, "RunDisplay"), /^RunDisplay active=1/);
-    await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()) === undefined ||
-                                            (await navigator.serviceWorker.getRegistration()).active === null,
-                               { timeout: 30000, polling: 200 });
-    await sleep(1000);
-    assert.deepEqual(await page.evaluate(() => caches.keys()), []);
-    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
-    await page.close();
+// A file missing, or one that is not the build's (changed after the build was stamped: the
+// server answers with it, but a cache of it would mix two builds).
+const brokenBuilds = [
+  { name: "a file missing", spoil: (dir) => rmSync(join(dir, "icon-512.png")) },
+  { name: "a file changed after stamping", spoil: (dir) => writeFileSync(join(dir, "settings.js"), "window.zandoroSettings = {};\n") },
+];
+for (const broken of brokenBuilds) {
+  test(`a build with ${broken.name} leaves no cache: the install fails whole and the page plays from the network`, async () => {
+    await withSite(async (s) => {
+      broken.spoil(s.dir);
+      const script = "wait 0.5\nclick StartScreen/PlayButton\nwait 1\nprint RunDisplay\n";
+      const { page } = await phonePage(chromium.browser, scriptUrl(s.base, script), landscape);
+      await firstFrame(page);
+      assert.match(await output(page, "RunDisplay"), /^RunDisplay active=1/);
+      await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()) === undefined ||
+                                              (await navigator.serviceWorker.getRegistration()).active === null,
+                                 { timeout: 30000, polling: 200 });
+      await sleep(1000);
+      assert.deepEqual(await page.evaluate(() => caches.keys()), []);
+      assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
+      await page.close();
+    });
   });
-});
+}
