@@ -15,6 +15,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "orvane/AtomicFileWriter.h"
+#include "replay/ReplayFile.h"
+#include "rules/DailyRun.h"
 #include "scene/GameScene.h"
 
 using namespace ZEngine;
@@ -44,6 +47,11 @@ GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Bui
     engine_ = std::make_unique<Engine>(remembered_.ApplyTo(ToEngineOptions(options)));
     remembered_.ApplyMute();  // before the scene is built: its controller shows the right button
     engine_->SetBeforeFrame([this] { BeforeFrame(); });
+    engine_->SetStageHook([this](Time::Stage stage) {
+        if (stage == Time::Stage::Ui) tape_.FrameBegan(Time::UnscaledDeltaTime());
+    });
+    tape_.OnFinished([this](const Replay& replay, const RunEnd&) { Keep(replay); });
+    if (scenes.empty()) scenes.push_back(GameScene::Builder(&tape_, true, options.daily ? DailyRun::Today() : 0));
     engine_->Start(std::move(scenes));
 }
 
@@ -84,14 +92,30 @@ int GameRunner::Finish() {
 void GameRunner::BeforeFrame() {
     remembered_.Watch(*engine_);
     if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
-    if (autoplay_) bot_.BeforeFrame(engine_->GetScene());
+    if (autoplay_) {
+        tape_.PlayedBy(botName_);
+        bot_.BeforeFrame(engine_->GetScene());
+    }
     if (autoplay_ || bot_.RunsStarted() > 0) recorder_.Observe(engine_->GetScene(), Time::GameTime());
 }
 
 void GameRunner::SetAutoplayModel(const std::string& model) {
     autoplay_ = true;
     const auto found = PlayerModel::Find(model);
+    botName_ = found ? "bot:" + model : "bot";
     bot_.SetPlayer(found ? std::optional<HumanPlayer>(HumanPlayer(*found, playerSeed_)) : std::nullopt);
+}
+
+void GameRunner::Keep(const Replay& replay) {
+    if (!options_.record) return;
+    try {
+        const std::vector<std::uint8_t> bytes = ReplayFile::Write(replay);
+        Orvane::AtomicFileWriter file(*options_.record);
+        file.Write(bytes.data(), bytes.size());
+        file.Commit();
+    } catch (const std::exception& e) {
+        std::cerr << "zandoro: the replay was not written to " << *options_.record << ": " << e.what() << '\n';
+    }
 }
 
 double GameRunner::Now() const { return Time::UnscaledTime(); }

@@ -3,16 +3,54 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/GameRunner.h"
+#include "engine/core/RegularFile.h"
 #include "persistence/Scores.h"
+#include "replay/ReplayCheck.h"
+#include "replay/ReplayFile.h"
 #include "scene/GameScene.h"
 #include "engine/app/Settings.h"
 
 using namespace ZEngine;
+
+namespace {
+
+// Plays a replay headless: 0 when it reproduced its result, 1 when it came out differently,
+// 2 when the file is not a replay this build can play.
+int CheckReplayFile(const std::string& path) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = RegularFile::Read(path, ReplayFile::MaxFileBytes);
+    } catch (const RegularFile::Error& e) {
+        std::cerr << "zandoro: " << e.what() << '\n';
+        return 2;
+    }
+    if (!bytes) {
+        std::cerr << "zandoro: no such file: " << path << '\n';
+        return 2;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    const ReplayCheck check = ReplayCheck::Run({data, bytes->size()});
+    switch (check.verdict) {
+    case ReplayCheck::Verdict::Reproduced:
+        std::cout << check.Line() << '\n';
+        return 0;
+    case ReplayCheck::Verdict::Differed:
+        std::cout << check.Line() << '\n';
+        std::cerr << "zandoro: the replay came out differently: " << check.message << '\n';
+        return 1;
+    case ReplayCheck::Verdict::Refused: break;
+    }
+    std::cerr << "zandoro: " << path << ": " << check.message << '\n';
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const CommandLineResult parsed = ParseCommandLine(argc, argv);
@@ -25,9 +63,11 @@ int main(int argc, char** argv) {
             std::cout << Scores::FormatTable(Scores::Instance());
             return 0;
         }
+        if (options.replay) return CheckReplayFile(*options.replay);
         // On the heap: in a browser Run hands the frames to the page and main's stack is gone.
-        auto runner = std::make_unique<GameRunner>(
-            options, std::vector<Scene::Builder>{options.demo ? Scene::Builder(DemoScene::Build) : GameScene::Builder()});
+        std::vector<Scene::Builder> scenes;  // none: the game, on tape
+        if (options.demo) scenes.push_back(DemoScene::Build);
+        auto runner = std::make_unique<GameRunner>(options, std::move(scenes));
         return runner->Run();
     } catch (const std::exception& e) {
         // Script errors already name their line ("script:LINE: ...").

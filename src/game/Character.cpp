@@ -36,11 +36,11 @@ void Character::OnCreate() {
 }
 
 void Character::OnFrame() {
-    const GameControl& control = *Control;
-    if (!control.IsUpdating()) return;
+    if (!Control->IsUpdating()) return;
     // Taps count on the ground and while still rising; a falling character ignores them.
     const bool accepting = !IsJumping_ || Body->Velocity().y > 0.0f;
-    if (accepting && GameControl::IsClicking()) Clicked_ = true;
+    // Asked every frame, so that every tap that reaches the run is on its tape.
+    if (Control->TapReachesRun() && accepting) Clicked_ = true;
 }
 
 void Character::OnPhysicsStep() {
@@ -205,6 +205,7 @@ void Character::ResetTriggers() {
 void Character::ScoreWall(Wall& wall) {
     if (wall.Scored) return;
     wall.Scored = true;
+    Control->CountWallCleared();
     const Vec2 at = wall.Object().Position();
     const int points = RunRules::WallPoints(Control->Def, at.y);
     GameControl& control = *Control;

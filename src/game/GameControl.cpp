@@ -20,6 +20,7 @@
 #include "engine/ui/Label.h"
 #include "game/Character.h"
 #include "game/RunSession.h"
+#include "game/RunTape.h"
 #include "orvane/Dialogs.h"
 #include "persistence/Scores.h"
 #include "presentation/Blinking.h"
@@ -67,7 +68,9 @@ void GameControl::OnFirstFrame() {
     Character->Body->SetGravityScale(Def.GravityFactor);
     Walls->Spawn.Subscribe([this](SpawnEventArgs& args) { OnWallSpawn(args); });
     if (Session->GameStarted) {
+        SceneBeginning_ = true;
         BeginGame();
+        SceneBeginning_ = false;
         return;
     }
     RunDisplay->SetActive(false);
@@ -77,6 +80,7 @@ void GameControl::OnFirstFrame() {
 void GameControl::OnFrame() {
     // Taco Time runs on unpaused frame time.
     if (Rules.TickTacoTime(Time::DeltaTime())) SetInTacoTime(false);
+    if (RunTape* tape = Tape()) tape->AfterControllerFrame(*this);
 }
 
 void GameControl::OnPhysicsStep() {
@@ -86,7 +90,7 @@ void GameControl::OnPhysicsStep() {
 
 void GameControl::OnApplicationPause(bool paused) {
     // Coming back changes nothing: the player resumes with the play button.
-    if (Rules.InGame() && paused) SetIsPaused(true);
+    if (Rules.InGame() && paused) RequestPause(true);
 }
 
 // --- Properties ---
@@ -157,17 +161,57 @@ void GameControl::SetIsPaused(bool value) {
     Time::SetTimeScale(1.0f);
 }
 
+int GameControl::TopScore() const { return Session->KeepsTable ? Scores::HighScore() : 0; }
+
+RunTape* GameControl::Tape() const { return Session ? Session->Tape : nullptr; }
+
+bool GameControl::LiveInputIgnored() const {
+    const RunTape* tape = Tape();
+    return tape && tape->Replaying() && !ApplyingTape_;
+}
+
+void GameControl::RequestPause(bool value) {
+    if (LiveInputIgnored() || Rules.IsPaused() == value) return;
+    SetIsPaused(value);
+    RunTape* tape = Tape();
+    if (tape && !tape->Replaying()) tape->Commanded(value ? RunTape::Command::Pause : RunTape::Command::Resume);
+}
+
+bool GameControl::TapReachesRun() {
+    RunTape* tape = Tape();
+    if (tape && tape->Replaying()) return tape->TapNow();
+    if (!IsClicking()) return false;
+    if (tape) tape->Tapped();
+    return true;
+}
+
+void GameControl::ApplyTapedCommand(RunTape::Command command) {
+    ApplyingTape_ = true;
+    switch (command) {
+    case RunTape::Command::Begin:
+        if (Dialogs->Top() == StartScreen) Dialogs->Pop();
+        BeginGame();
+        break;
+    case RunTape::Command::Pause: RequestPause(true); break;
+    case RunTape::Command::Resume: RequestPause(false); break;
+    }
+    ApplyingTape_ = false;
+}
+
 void GameControl::SetScore(int value) {
     // A zero score takes every assignment, so a new run always labels its 0.
     if (!Rules.AcceptsScore(value)) return;
-    const int topScore = Scores::HighScore();
+    const int topScore = TopScore();
     const RunRules::ScoreChange change = Rules.SetScore(value, topScore);
     if (change.TopScorePassed) {
         HighScoreSounds.PlayNext();
         NewHighScoreText->Blink(Def.HighScoreBlinkSeconds);
     }
     SetNumberText(*ScoreText, "Score: ", Rules.Score());
-    if (Rules.Score() != 0) ScoreSound->Play();
+    if (Rules.Score() != 0) {
+        ScoreSound->Play();
+        if (RunTape* tape = Tape()) tape->ScoreChanged(Rules.Score());
+    }
     if (change.LevelByPoints) SetLevel(*change.LevelByPoints);
     if (change.BestRaised) {
         SetHighScore();
@@ -179,7 +223,7 @@ void GameControl::SetScore(int value) {
 }
 
 void GameControl::SetHighScore() {
-    const int topScore = Scores::HighScore();
+    const int topScore = TopScore();
     if (topScore > 0 && Rules.Score() > topScore) HighScoreText->SetColor(Color::Red());
     SetNumberText(*HighScoreText, "High Score: ", Rules.BestScore());
 }
@@ -233,7 +277,11 @@ void GameControl::AddScrollingObject(ScrollingObject& obj) { ScrollingObjects_.p
 // --- Run lifecycle ---
 
 void GameControl::BeginGame() {
-    Rules.BeginRun(Scores::HighScore());
+    if (LiveInputIgnored() && !SceneBeginning_) return;
+    if (RunTape* tape = Tape(); tape && !tape->Replaying() && !SceneBeginning_) tape->Commanded(RunTape::Command::Begin);
+    WallsCleared_ = 0;
+    RunStartedAt_ = Time::GameTime();
+    Rules.BeginRun(TopScore());
     SetHighScore();
     Session->GameStarted = true;
     RunDisplay->SetActive(true);
@@ -246,6 +294,8 @@ void GameControl::BeginGame() {
 }
 
 void GameControl::CharacterDied() {
+    DiedAt_ = Time::GameTime();
+    if (RunTape* tape = Tape()) tape->Died();
     JumpSounds.Source->Stop();
     DieSounds.PlayNext();
     StartRoutine(WaitForDeath());
@@ -265,9 +315,16 @@ Routine GameControl::WaitForDeath() {
 
 Routine GameControl::WaitForRestart() {
     co_await WaitSeconds{Def.GameOverDelaySeconds};
-    ScoreAdded = Scores::Add(Rules.Level(), Rules.Score());
-    Scores::Save();
-    RunEnd end{Rules.Score(), Rules.Level(), ScoreAdded};
+    if (Session->KeepsTable) {
+        ScoreAdded = Scores::Add(Rules.Level(), Rules.Score());
+        Scores::Save();
+    }
+    RunEnd end{.Score = Rules.Score(),
+               .Level = Rules.Level(),
+               .ScoreAdded = ScoreAdded,
+               .Walls = WallsCleared_,
+               .Seconds = DiedAt_ - RunStartedAt_};
+    if (RunTape* tape = Tape()) tape->Ended(end);
     RunEnded.Raise(end);
 }
 
@@ -289,10 +346,10 @@ void GameControl::Quit() {
     Application::Quit();
 }
 
-void GameControl::Pause() { SetIsPaused(!Rules.IsPaused()); }
+void GameControl::Pause() { RequestPause(!Rules.IsPaused()); }
 
 void GameControl::OpenHelpScreen() {
-    if (!Rules.IsPaused()) SetIsPaused(true);
+    RequestPause(true);
     Dialogs->Push(HelpScreen);
 }
 

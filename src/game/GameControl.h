@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/RunEnd.h"
+#include "game/RunTape.h"
 #include "presentation/RandomAudioSourceSet.h"
 #include "rules/RunDef.h"
 #include "rules/RunRules.h"
@@ -138,6 +139,13 @@ class GameControl : public ZEngine::Component, public RunView {
 
     // A press that began in this frame outside every on-screen control.
     static bool IsClicking();
+    // Whether a tap reaches the run in this frame: IsClicking, told to the session's tape; in a
+    // replay, the tape's tap instead.
+    bool TapReachesRun();
+    // A replay's command, carried out as the player's was (Begin as the start screen's Play).
+    void ApplyTapedCommand(RunTape::Command command);
+    // A wall was cleared (jumped or blown up); counted for the run's end.
+    void CountWallCleared() { ++WallsCleared_; }
     // "I just got a score of N in Zandoro!" with this run's score.
     std::string SocialText() const;
     // SocialText followed by " Download it at DownloadLink!".
@@ -190,6 +198,13 @@ class GameControl : public ZEngine::Component, public RunView {
     void SetHighScore();
     // Bonus taco and warning marker for each wall spawned outside Taco Time.
     void OnWallSpawn(SpawnEventArgs& args);
+    RunTape* Tape() const;
+    // The table's best score, or 0 in a session that keeps no table.
+    int TopScore() const;
+    // A replay ignores the live player: pause requests, Play and taps come from the tape.
+    bool LiveInputIgnored() const;
+    // SetIsPaused for the live player and the tape: tells the recording tape of a change.
+    void RequestPause(bool value);
     ZEngine::Routine WaitForDeath();
     ZEngine::Routine WaitForRestart();
     ZEngine::Routine PlayMusic();
@@ -199,4 +214,9 @@ class GameControl : public ZEngine::Component, public RunView {
     std::vector<ScrollingObject*> ScrollingObjects_;  // never shrinks
     float WallSpawnTimeLow = 0.0f;  // the wall pool's bounds, held while Taco Time overrides them
     float WallSpawnTimeHigh = 0.0f;
+    int WallsCleared_ = 0;
+    double RunStartedAt_ = 0.0;  // game time of BeginGame
+    double DiedAt_ = 0.0;        // game time of the death
+    bool ApplyingTape_ = false;  // a replayed command is being carried out
+    bool SceneBeginning_ = false;  // the run begins by itself on the first frame (not a command)
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,12 @@ Engine::~Engine() {
 
 void Engine::Start(std::vector<Scene::Builder> builders) {
     scene_->SetBuilders(std::move(builders));
+    // Every scene starts with an empty world and no part of a physics step carried over, the
+    // first as a reloaded one: a recorded run then plays the same in a fresh engine.
+    scene_->SetBeforeBuild([] {
+        PhysicsWorld::Instance().Reset();
+        Time::ResetStepClock();
+    });
     scene_->Load(0);
 }
 
@@ -92,7 +99,12 @@ void Engine::Frame() {
     const float measured = static_cast<float>(static_cast<double>(now - lastCounter_) /
                                               static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
-    Frame(measured > LongestFrame ? LongestFrame : measured);
+    unspentSeconds_ += static_cast<double>(measured);
+    double seconds = std::floor(unspentSeconds_ / FrameTick) * FrameTick;
+    if (seconds > LongestFrame) seconds = std::floor(LongestFrame / FrameTick) * FrameTick;
+    // A stall is dropped, not caught up on later.
+    unspentSeconds_ = std::min(unspentSeconds_ - seconds, FrameTick);
+    Frame(static_cast<float>(seconds));
     if (frameLog_)
         std::fprintf(frameLog_.get(), "%.3f\t%.2f\n", static_cast<double>(measured) * 1000.0, LoggedMotion());
 }
@@ -115,17 +127,24 @@ double Engine::LoggedMotion() {
 }
 
 void Engine::Frame(float seconds) {
+    Time::SetStage(Time::Stage::Start);
     if (beforeFrame_) beforeFrame_();
     PumpEvents();
     const int steps = Time::BeginFrame(seconds);
     Scene& scene = *scene_;
+    Time::SetStage(Time::Stage::Ui);
+    if (stageHook_) stageHook_(Time::Stage::Ui);
     scene.RunFirstFrames();
     EventSystem::ProcessCurrent();
 #ifdef __EMSCRIPTEN__
     PageTextInput::Update();
 #endif
+    Time::SetStage(Time::Stage::Physics);
     StepPhysics(steps);
+    Time::SetStage(Time::Stage::Hooks);
     scene.RunFrameHooks();
+    Time::SetStage(Time::Stage::Late);
+    if (stageHook_) stageHook_(Time::Stage::Late);
     scene.RunRoutinesAndTimers(Time::DeltaTime());
     HttpClient::Instance().Poll();
     if (options_.render) Draw();
