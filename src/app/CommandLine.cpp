@@ -99,6 +99,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         ->check(finite)
         ->check(CLI::Range(24.0, 1000.0))
         ->needs("--headless");
+    app.add_flag("--uneven-frames", o.unevenFrames,
+                 "Headless: frames of uneven length around 1/HZ, as a window has them (repeatable with --seed)")
+        ->needs("--headless");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
     app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record")->check(NonEmpty);
     app.add_flag("--print-scores", o.printScores, "Print the stored top-ten table and exit");

@@ -31,6 +31,8 @@ EngineOptions ToEngineOptions(const CommandLineOptions& o) {
     e.fullscreen = o.fullscreen;
     e.render = !o.headless;
     e.frameRate = static_cast<float>(o.frameRate);
+    e.unevenFrames = o.unevenFrames;
+    e.unevenSeed = static_cast<std::uint32_t>(o.seed.value_or(0));
     e.frameLogMotionOf = GameScene::GroundTilePath;
     return e;
 }

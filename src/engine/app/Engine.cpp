@@ -27,7 +27,7 @@
 
 namespace ZEngine {
 
-Engine::Engine(const EngineOptions& options) : options_(options) {
+Engine::Engine(const EngineOptions& options) : options_(options), unevenFrames_(options.unevenSeed) {
     if (!std::isfinite(options.frameRate) || !(options.frameRate > 0.0f))
         throw std::invalid_argument("the frame rate must be a finite number above 0, got " +
                                     std::to_string(options.frameRate));
@@ -92,7 +92,13 @@ void Engine::Start(std::vector<Scene::Builder> builders) {
 
 void Engine::Frame() {
     if (options_.headless) {
-        Frame(FrameLength());
+        if (!options_.unevenFrames) {
+            Frame(FrameLength());
+            return;
+        }
+        const double share = 0.6 + 0.8 * static_cast<double>(unevenFrames_()) / static_cast<double>(std::mt19937::max());
+        const double ticks = std::max(1.0, std::floor(share * FrameLength() / FrameTick));
+        Frame(static_cast<float>(ticks * FrameTick));
         return;
     }
     const auto now = SDL_GetPerformanceCounter();

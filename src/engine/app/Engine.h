@@ -16,7 +16,9 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,10 @@ struct EngineOptions {
     // Refreshes per second of the simulated display of a headless engine; must be finite and
     // above 0 (the constructor throws std::invalid_argument otherwise).
     float frameRate = 60.0f;
+    // Headless: frames of uneven length, 0.6 to 1.4 of a refresh in whole ticks, as a window's
+    // are, drawn from their own generator seeded with unevenSeed (so a run still repeats).
+    bool unevenFrames = false;
+    std::uint32_t unevenSeed = 0;
     // Draw bodies between physics steps; off draws them at their last physics pose (for comparing).
     bool interpolate = true;
     // Path of the object whose drawn motion the frame log records (empty: none).
@@ -101,6 +107,7 @@ private:
     std::function<void()> beforeFrame_;
     std::function<void(Time::Stage)> stageHook_;
     double unspentSeconds_ = 0.0;  // measured window time not yet given to a frame
+    std::mt19937 unevenFrames_;    // the lengths of uneven headless frames
     unsigned long long lastCounter_ = 0;  // SDL performance counter at the last window frame
     struct CloseFile {
         void operator()(std::FILE* f) const { std::fclose(f); }
