@@ -16,7 +16,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "orvane/AtomicFileWriter.h"
+#include "persistence/Scores.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayShelf.h"
 #include "rules/DailyRun.h"
 #include "scene/GameScene.h"
 
@@ -52,7 +54,7 @@ GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Bui
     engine_->SetStageHook([this](Time::Stage stage) {
         if (stage == Time::Stage::Ui) tape_.FrameBegan(Time::UnscaledDeltaTime());
     });
-    tape_.OnFinished([this](const Replay& replay, const RunEnd&) { Keep(replay); });
+    tape_.OnFinished([this](const Replay& replay, const RunEnd& end) { Keep(replay, end); });
     if (scenes.empty()) scenes.push_back(GameScene::Builder(&tape_, true, options.daily ? DailyRun::Today() : 0));
     engine_->Start(std::move(scenes));
 }
@@ -108,10 +110,18 @@ void GameRunner::SetAutoplayModel(const std::string& model) {
     bot_.SetPlayer(found ? std::optional<HumanPlayer>(HumanPlayer(*found, playerSeed_)) : std::nullopt);
 }
 
-void GameRunner::Keep(const Replay& replay) {
+void GameRunner::Keep(const Replay& replay, const RunEnd& end) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReplayFile::Write(replay);
+    } catch (const ReplayFile::Error& e) {
+        std::cerr << "zandoro: the run's replay cannot be written: " << e.what() << '\n';
+        return;
+    }
+    // The table has been saved: its rows decide which replays stay beside it.
+    if (end.ScoreAdded) ReplayShelf::Keep(bytes, end.Score, end.Level, Scores::Instance());
     if (!options_.record) return;
     try {
-        const std::vector<std::uint8_t> bytes = ReplayFile::Write(replay);
         Orvane::AtomicFileWriter file(*options_.record);
         file.Write(bytes.data(), bytes.size());
         file.Commit();

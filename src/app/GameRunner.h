@@ -50,8 +50,9 @@ public:
 
 private:
     void BeforeFrame();
-    // Writes a finished run's replay where --record asked.
-    void Keep(const Replay& replay);
+    // Keeps a finished run's replay beside the table when the run entered it, and writes it
+    // where --record asked.
+    void Keep(const Replay& replay, const RunEnd& end);
     // One turn of the loop: false once the run is over.
     bool NextFrame();
     // Prints the bot's summary and the script's error; returns the exit status.

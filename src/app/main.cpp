@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/GameRunner.h"
+#include "engine/app/MainLoop.h"
 #include "engine/core/RegularFile.h"
 #include "persistence/Scores.h"
 #include "replay/ReplayCheck.h"
@@ -63,7 +64,13 @@ int main(int argc, char** argv) {
             std::cout << Scores::FormatTable(Scores::Instance());
             return 0;
         }
-        if (options.replay) return CheckReplayFile(*options.replay);
+        if (options.replay) {
+            // One turn of the loop plays the whole replay; in a browser the page then learns the status.
+            auto status = std::make_shared<int>(2);
+            const std::string path = *options.replay;
+            return MainLoop::Run([status, path] { *status = CheckReplayFile(path); return false; },
+                                 [status] { return *status; });
+        }
         // On the heap: in a browser Run hands the frames to the page and main's stack is gone.
         std::vector<Scene::Builder> scenes;  // none: the game, on tape
         if (options.demo) scenes.push_back(DemoScene::Build);
