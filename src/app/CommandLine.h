@@ -1,7 +1,7 @@
 // The zandoro command line:
 //   zandoro [--headless] [--script FILE] [--autoplay [MODEL]] [--seed N] [--seconds S]
 //           [--width W --height H] [--frame-rate HZ] [--uneven-frames] [--fullscreen] [--data-dir DIR]
-//           [--print-scores] [--demo] [--replay FILE] [--record FILE] [--daily] [--version] [--help]
+//           [--print-scores] [--demo] [--replay FILE] [--record FILE] [--daily [DAY]] [--version] [--help]
 // A bad command line gets a message on standard error and exit status 2.
 #pragma once
 
@@ -27,7 +27,8 @@ struct CommandLineOptions {
     bool demo = false;  // the engine's demonstration scene instead of the game
     std::optional<std::string> replay;  // a replay file to play (headless: to check)
     std::optional<std::string> record;  // where each finished run's replay is written
-    bool daily = false;                 // the first run is today's daily run
+    bool daily = false;                 // the first run is a daily run
+    std::optional<unsigned> dailyDay;   // of this day (YYYYMMDD); none: today
 };
 
 struct CommandLineResult {

@@ -55,7 +55,7 @@ GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Bui
         if (stage == Time::Stage::Ui) tape_.FrameBegan(Time::UnscaledDeltaTime());
     });
     tape_.OnFinished([this](const Replay& replay, const RunEnd& end) { Keep(replay, end); });
-    if (scenes.empty()) scenes.push_back(GameScene::Builder(&tape_, true, options.daily ? DailyRun::Today() : 0));
+    if (scenes.empty()) scenes.push_back(GameScene::Builder(&tape_, true, options.daily ? options.dailyDay.value_or(DailyRun::Today()) : 0));
     engine_->Start(std::move(scenes));
 }
 

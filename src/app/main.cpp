@@ -39,10 +39,10 @@ int CheckReplayFile(const std::string& path) {
     const ReplayCheck check = ReplayCheck::Run({data, bytes->size()});
     switch (check.verdict) {
     case ReplayCheck::Verdict::Reproduced:
-        std::cout << check.Line() << '\n';
+        std::cout << check.Line() << '\n' << check.About() << '\n';
         return 0;
     case ReplayCheck::Verdict::Differed:
-        std::cout << check.Line() << '\n';
+        std::cout << check.Line() << '\n' << check.About() << '\n';
         std::cerr << "zandoro: the replay came out differently: " << check.message << '\n';
         return 1;
     case ReplayCheck::Verdict::Refused: break;

@@ -22,7 +22,9 @@
 #include "game/RunSession.h"
 #include "game/RunTape.h"
 #include "orvane/Dialogs.h"
+#include "persistence/DailyBest.h"
 #include "persistence/Scores.h"
+#include "rules/DailyRun.h"
 #include "presentation/Blinking.h"
 #include "world/ScrollingObject.h"
 #include "world/SpawnEventArgs.h"
@@ -74,6 +76,7 @@ void GameControl::OnFirstFrame() {
         return;
     }
     RunDisplay->SetActive(false);
+    ShowDailyBest();
     Dialogs->Push(StartScreen);
 }
 
@@ -318,6 +321,7 @@ Routine GameControl::WaitForRestart() {
     if (Session->KeepsTable) {
         ScoreAdded = Scores::Add(Rules.Level(), Rules.Score());
         Scores::Save();
+        if (Session->Day) DailyBest::Offer(static_cast<int>(Session->Day), Rules.Score());
     }
     RunEnd end{.Score = Rules.Score(),
                .Level = Rules.Level(),
@@ -338,6 +342,27 @@ void GameControl::Restart() {
     Dialogs->Clear();
     Scene& scene = Object().GetScene();
     scene.LoadScene(scene.BuildIndex());
+}
+
+void GameControl::BeginDailyRun() {
+    if (LiveInputIgnored()) return;
+    Session->NextDay = DailyRun::Today();
+    Restart();
+}
+
+unsigned GameControl::DailyRunDay() const { return Session->Day; }
+
+void GameControl::ShowDailyBest() {
+    if (!DailyText) return;
+    const std::uint32_t day = DailyRun::Today();
+    const int best = Session->KeepsTable ? DailyBest::Of(static_cast<int>(day)) : 0;
+    const unsigned year = day / 10000, month = day / 100 % 100, date = day % 100;
+    char text[96];
+    if (best > 0)
+        std::snprintf(text, sizeof text, "Daily run of %04u-%02u-%02u: best %d", year, month, date, best);
+    else
+        std::snprintf(text, sizeof text, "Daily run of %04u-%02u-%02u: no run yet", year, month, date);
+    DailyText->SetText(text);
 }
 
 void GameControl::Quit() {

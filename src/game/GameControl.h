@@ -73,6 +73,7 @@ class GameControl : public ZEngine::Component, public RunView {
     ZEngine::Label* LevelText = nullptr;
     ZEngine::Label* HighScoreText = nullptr;  // its object also carries a Blinking
     ZEngine::Label* ShareText = nullptr;      // kept for the scene; nothing reads it
+    ZEngine::Label* DailyText = nullptr;      // the start screen's line on the daily run
     Blinking* InTacoTimeText = nullptr;
     Blinking* NewHighScoreText = nullptr;
     Blinking* NewLevelText = nullptr;
@@ -175,6 +176,11 @@ class GameControl : public ZEngine::Component, public RunView {
     void CharacterDied();
     // Clears the dialog stack and reloads the scene; the new controller begins a run at once.
     void Restart();
+    // As Restart, into today's daily run: the day's seed, so the same walls and items for
+    // everyone who plays it that day. Ignored while a replay plays.
+    void BeginDailyRun();
+    // The day of this run when it is a daily run (YYYYMMDD), else 0.
+    unsigned DailyRunDay() const;
     // Ends the run and quits the application; does nothing while the editor flag is set (tests
     // set it; the game itself has no editor).
     void Quit();
@@ -196,6 +202,8 @@ class GameControl : public ZEngine::Component, public RunView {
   private:
     // Colours and fills the high-score label.
     void SetHighScore();
+    // "Daily run of DAY: best SCORE" on the start screen.
+    void ShowDailyBest();
     // Bonus taco and warning marker for each wall spawned outside Taco Time.
     void OnWallSpawn(SpawnEventArgs& args);
     RunTape* Tape() const;

@@ -16,4 +16,6 @@ struct RunSession {
     // The next scene's run is the daily run of this UTC day (YYYYMMDD); 0: an ordinary run.
     // The tape seeds it and clears it.
     unsigned NextDay = 0;
+    // The day of this scene's run when it is a daily run (set by the tape); 0 otherwise.
+    unsigned Day = 0;
 };

@@ -99,3 +99,14 @@ ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
 }
 
 std::string ReplayCheck::Line() const { return "replay: " + Describe(result); }
+
+std::string ReplayCheck::About() const {
+    if (!replay) return "replay-of: unknown";
+    std::string day = "none";
+    if (const std::uint32_t d = replay->Day) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04u-%02u-%02u", d / 10000, d / 100 % 100, d % 100);
+        day = text;
+    }
+    return "replay-of: player=" + replay->Player + " day=" + day;
+}

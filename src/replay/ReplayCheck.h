@@ -36,4 +36,7 @@ struct ReplayCheck {
 
     // "replay: score=S level=L seconds=T walls=W", the result as the command line prints it.
     std::string Line() const;
+    // "replay-of: player=P day=YYYY-MM-DD|none": who played (a bot or a player model is named
+    // so) and the day of a daily run.
+    std::string About() const;
 };

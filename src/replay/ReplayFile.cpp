@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -18,6 +17,15 @@ constexpr int InputKindCount = 4;
 constexpr int MarkKindCount = 2;
 
 using Error = ReplayFile::Error;
+
+// The bits of a number as another type of its size (the browser's library has no std::bit_cast).
+template <class To, class From>
+To Bits(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 // A frame takes a tap and a few commands at most.
 std::uint64_t MaxInputsFor(std::uint32_t frames) { return 8ull * frames; }
@@ -63,7 +71,7 @@ void WriteFrame(Out& out, float seconds) {
         return;
     }
     out.Varint(1);
-    out.U32(std::bit_cast<std::uint32_t>(seconds));
+    out.U32(Bits<std::uint32_t>(seconds));
 }
 
 std::vector<std::uint8_t> Body(const Replay& r) {
@@ -71,13 +79,13 @@ std::vector<std::uint8_t> Body(const Replay& r) {
     std::size_t runs = 0;
     for (std::size_t i = 0; i < r.Frames.size(); ++runs) {
         std::size_t j = i;
-        while (j < r.Frames.size() && std::bit_cast<std::uint32_t>(r.Frames[j]) == std::bit_cast<std::uint32_t>(r.Frames[i])) ++j;
+        while (j < r.Frames.size() && Bits<std::uint32_t>(r.Frames[j]) == Bits<std::uint32_t>(r.Frames[i])) ++j;
         i = j;
     }
     out.Varint(runs);
     for (std::size_t i = 0; i < r.Frames.size();) {
         std::size_t j = i;
-        while (j < r.Frames.size() && std::bit_cast<std::uint32_t>(r.Frames[j]) == std::bit_cast<std::uint32_t>(r.Frames[i])) ++j;
+        while (j < r.Frames.size() && Bits<std::uint32_t>(r.Frames[j]) == Bits<std::uint32_t>(r.Frames[i])) ++j;
         out.Varint(j - i);
         WriteFrame(out, r.Frames[i]);
         i = j;
@@ -155,7 +163,7 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames) {
         if (count == 0 || count > frames - r.Frames.size()) throw Error("the frame lengths do not add up to the frame count");
         const std::uint64_t code = in.Varint();
         float seconds = 0.0f;
-        if (code == 1) seconds = std::bit_cast<float>(in.U32());
+        if (code == 1) seconds = Bits<float>(in.U32());
         else if (code % 2 == 0 && code / 2 <= TickDivisor) seconds = static_cast<float>(static_cast<double>(code / 2) / TickDivisor);
         else throw Error("a frame length is not a length");
         if (!GoodFrame(seconds)) throw Error("a frame length is not from 0 to 0.1 s");
@@ -239,7 +247,7 @@ std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
     out.U32(static_cast<std::uint32_t>(r.Outcome.Score));
     out.U32(static_cast<std::uint32_t>(r.Outcome.Level));
     out.U32(static_cast<std::uint32_t>(r.Outcome.Walls));
-    out.U64(std::bit_cast<std::uint64_t>(r.Outcome.Seconds));
+    out.U64(Bits<std::uint64_t>(r.Outcome.Seconds));
     out.U32(static_cast<std::uint32_t>(body.size()));
     const std::size_t headerLength = out.bytes.size();
     out.bytes.insert(out.bytes.end(), packed.begin(), packed.end());
@@ -298,7 +306,7 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
     r.Outcome.Score = static_cast<std::int32_t>(in.U32());
     r.Outcome.Level = static_cast<std::int32_t>(in.U32());
     r.Outcome.Walls = static_cast<std::int32_t>(in.U32());
-    r.Outcome.Seconds = std::bit_cast<double>(in.U64());
+    r.Outcome.Seconds = Bits<double>(in.U64());
     h.bodyLength = in.U32();
     if (h.bodyLength > ReplayFile::MaxBodyBytes) throw Error("the replay's body states a size over 32 MB");
     if (!in.AtEnd()) throw Error("the replay's header length is wrong");

@@ -9,6 +9,7 @@ using namespace ZEngine;
 void ReplayPlayer::SceneStarted(RunSession& session) {
     Random::Seed(replay_.Seed);
     session.GameStarted = replay_.BeginsAtOnce;
+    session.Day = replay_.Day;
 }
 
 void ReplayPlayer::BeginFrame(std::uint32_t index) {

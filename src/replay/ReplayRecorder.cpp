@@ -26,6 +26,7 @@ void ReplayRecorder::SceneStarted(RunSession& session) {
     take_.RulesVersion = ZandoroRulesVersion;
     take_.Day = session.NextDay;
     session.NextDay = 0;
+    session.Day = take_.Day;
     // The daily run begins at once: its seed decides from its first frame.
     if (take_.Day) session.GameStarted = true;
     take_.Seed = take_.Day ? DailyRun::SeedOf(take_.Day) : static_cast<std::uint32_t>(Random::Generator()());

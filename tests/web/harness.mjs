@@ -45,11 +45,13 @@ export async function startBrowser({ extraArgs = [] } = {}) {
   };
 }
 
-// The page's address for a run: args (the command line), script text, environment settings.
-export function pageUrl(base, { args = [], script, env = {} } = {}) {
+// The page's address for a run: args (the command line), script text, environment settings,
+// files to write before the program starts ({path: Buffer}).
+export function pageUrl(base, { args = [], script, env = {}, files = {} } = {}) {
   const query = new URLSearchParams();
   for (const a of args) query.append("arg", a);
   if (script !== undefined) query.append("script", script);
+  for (const [path, bytes] of Object.entries(files)) query.append("file", `${path}:${bytes.toString("base64")}`);
   for (const [name, value] of Object.entries(env)) query.append("env", `${name}=${value}`);
   const text = query.toString();
   return text ? `${base}?${text}` : base;
