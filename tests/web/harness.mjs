@@ -45,21 +45,24 @@ export async function startBrowser({ extraArgs = [] } = {}) {
   };
 }
 
-// The page's address for a run: args (the command line), script text, environment settings,
-// files to write before the program starts ({path: Buffer}).
-export function pageUrl(base, { args = [], script, env = {}, files = {} } = {}) {
+// The page's address for a run: args (the command line), script text, environment settings.
+export function pageUrl(base, { args = [], script, env = {} } = {}) {
   const query = new URLSearchParams();
   for (const a of args) query.append("arg", a);
   if (script !== undefined) query.append("script", script);
-  for (const [path, bytes] of Object.entries(files)) query.append("file", `${path}:${bytes.toString("base64")}`);
   for (const [name, value] of Object.entries(env)) query.append("env", `${name}=${value}`);
   const text = query.toString();
   return text ? `${base}?${text}` : base;
 }
 
 // Opens the page and records what it says: console errors and uncaught exceptions.
+// options.files ({path: Buffer}) are written into the page's file system before the program starts.
 export async function openPage(session, options = {}) {
   const page = await drivenPage(session.browser);
+  if (options.files) {
+    const files = Object.fromEntries(Object.entries(options.files).map(([path, bytes]) => [path, bytes.toString("base64")]));
+    await page.evaluateOnNewDocument((f) => { window.zandoroFiles = f; }, files);
+  }
   const problems = [];
   page.on("console", (m) => { if (m.type() === "error") problems.push(`console: ${m.text()}`); });
   page.on("pageerror", (e) => problems.push(`exception: ${e.message}`));

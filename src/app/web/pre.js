@@ -7,7 +7,8 @@
 //   ?arg=--seed&arg=1     command-line arguments, in order
 //   ?script=TEXT          a script (the --script file), run as on the desktop
 //   ?env=NAME=VALUE       an environment variable (settings such as ZANDORO_HOME_PAGE)
-//   ?file=PATH:BASE64     a file written before the program starts (a replay to check, say)
+// A driver may also hand over files (window.zandoroFiles, {path: Base64}), written before the
+// program starts: a replay to check, say (too big for an address).
 (function () {
   "use strict";
   const query = new URLSearchParams(window.zandoroDriven === true ? location.search : "");
@@ -71,10 +72,8 @@
       if (eq > 0) ENV[pair.slice(0, eq)] = pair.slice(eq + 1);
     }
     if (script !== null) FS.writeFile("/script.txt", script);
-    for (const entry of query.getAll("file")) {
-      const colon = entry.indexOf(":");
-      if (colon > 0) FS.writeFile(entry.slice(0, colon), Uint8Array.from(atob(entry.slice(colon + 1)), (c) => c.charCodeAt(0)));
-    }
+    const files = window.zandoroDriven === true && window.zandoroFiles ? window.zandoroFiles : {};
+    for (const [path, text] of Object.entries(files)) FS.writeFile(path, Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     if (!ENV.ZANDORO_DATA_DIR) ENV.ZANDORO_DATA_DIR = dataDir;
