@@ -73,7 +73,7 @@
     }
     if (script !== null) FS.writeFile("/script.txt", script);
     const files = window.zandoroDriven === true && window.zandoroFiles ? window.zandoroFiles : {};
-    for (const [path, text] of Object.entries(files)) FS.writeFile(path, Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+    for (const path of Object.keys(files)) FS.writeFile(path, Uint8Array.from(atob(files[path]), (c) => c.charCodeAt(0)));
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     if (!ENV.ZANDORO_DATA_DIR) ENV.ZANDORO_DATA_DIR = dataDir;
