@@ -120,9 +120,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record")->check(NonEmpty);
     app.add_flag("--print-scores", o.printScores, "Print the stored top-ten table and exit");
     app.add_flag("--demo", o.demo, "Show the engine's demonstration scene");
-    app.add_option("--replay", o.replay, "Play the replay in FILE; headless: check that it reproduces its result")
-        ->check(ScriptFile)
-        ->needs("--headless");
+    app.add_option("--replay", o.replay, "Watch the replay in FILE; headless: check that it reproduces its result")
+        ->check(ScriptFile);
     app.add_option("--record", o.record, "Write the replay of each finished run to FILE (the last one stays)");
     auto* daily = app.add_option("--daily", o.dailyDay, "Play the daily run of today, or of DAY (YYYYMMDD, UTC), at once")
                       ->expected(0, 1)

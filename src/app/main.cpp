@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/GameRunner.h"
+#include "app/ReplayViewer.h"
 #include "engine/app/MainLoop.h"
 #include "engine/core/RegularFile.h"
 #include "persistence/Scores.h"
@@ -51,6 +52,22 @@ int CheckReplayFile(const std::string& path) {
     return 2;
 }
 
+// Shows a replay in a window; a file that is not a replay is refused as headless (exit 2).
+int WatchReplayFile(const CommandLineOptions& options) {
+    try {
+        const std::optional<std::string> bytes = RegularFile::Read(*options.replay, ReplayFile::MaxFileBytes);
+        if (!bytes) throw ReplayFile::Error("no such file");
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+        Replay replay = ReplayFile::Read({data, bytes->size()});
+        if (const std::string refusal = ReplayCheck::RulesRefusal(replay); !refusal.empty()) throw ReplayFile::Error(refusal);
+        auto viewer = std::make_unique<ReplayViewer>(options, std::move(replay));
+        return viewer->Run();
+    } catch (const std::exception& e) {
+        std::cerr << "zandoro: " << *options.replay << ": " << e.what() << '\n';
+        return 2;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +81,7 @@ int main(int argc, char** argv) {
             std::cout << Scores::FormatTable(Scores::Instance());
             return 0;
         }
+        if (options.replay && !options.headless) return WatchReplayFile(options);
         if (options.replay) {
             // One turn of the loop plays the whole replay; in a browser the page then learns the status.
             auto status = std::make_shared<int>(2);

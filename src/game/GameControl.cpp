@@ -339,6 +339,7 @@ Routine GameControl::PlayMusic() {
 }
 
 void GameControl::Restart() {
+    if (LiveInputIgnored()) return;  // a replay ends with its run
     Dialogs->Clear();
     Scene& scene = Object().GetScene();
     scene.LoadScene(scene.BuildIndex());

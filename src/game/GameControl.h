@@ -175,6 +175,7 @@ class GameControl : public ZEngine::Component, public RunView {
     // RunEnded.
     void CharacterDied();
     // Clears the dialog stack and reloads the scene; the new controller begins a run at once.
+    // Ignored while a replay plays.
     void Restart();
     // As Restart, into today's daily run: the day's seed, so the same walls and items for
     // everyone who plays it that day. Ignored while a replay plays.

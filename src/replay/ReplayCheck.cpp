@@ -48,14 +48,17 @@ ReplayCheck ReplayCheck::Run(std::span<const std::uint8_t> bytes, const Limits& 
     }
 }
 
+std::string ReplayCheck::RulesRefusal(const Replay& replay) {
+    if (replay.RulesVersion == ZandoroRulesVersion) return {};
+    return "the replay was played by other rules (version " + Hex(replay.RulesVersion) + "; this build plays version " +
+           Hex(ZandoroRulesVersion) + ")";
+}
+
 ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
     ReplayCheck check;
     check.replay = replay;
-    if (replay.RulesVersion != ZandoroRulesVersion) {
-        check.message = "the replay was played by other rules (version " + Hex(replay.RulesVersion) +
-                        "; this build plays version " + Hex(ZandoroRulesVersion) + ")";
-        return check;
-    }
+    check.message = RulesRefusal(replay);
+    if (!check.message.empty()) return check;
     ReplayPlayer player(*check.replay);
     EngineOptions options;
     options.headless = true;

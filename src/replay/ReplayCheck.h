@@ -31,6 +31,8 @@ struct ReplayCheck {
     // Reads and plays bytes under limits.
     static ReplayCheck Run(std::span<const std::uint8_t> bytes, const Limits& limits);
     static ReplayCheck Run(std::span<const std::uint8_t> bytes) { return Run(bytes, Limits{}); }
+    // Why this build cannot play a replay of its rules version; empty when it can.
+    static std::string RulesRefusal(const Replay& replay);
     // The same for a replay already read (the rules version is checked all the same).
     static ReplayCheck Play(const Replay& replay, const Limits& limits);
 

@@ -159,6 +159,13 @@ void Engine::Frame(float seconds) {
     if (scene.ApplyPendingLoad()) loggedBody_ = nullptr;
 }
 
+void Engine::Idle() {
+    Time::SetStage(Time::Stage::Start);
+    PumpEvents();
+    if (options_.render) Draw();
+    Time::SetStage(Time::Stage::Late);
+}
+
 void Engine::Draw() {
     PhysicsWorld::Instance().UpdateDrawnPoses(Time::StepFraction(), options_.interpolate);
     renderer_->Render(*scene_);

@@ -82,6 +82,9 @@ public:
     void Frame();
     // Seconds of one headless frame: one refresh of the simulated display.
     float FrameLength() const { return 1.0f / options_.frameRate; }
+    // Window and system events and a drawing of the scene as it stands: no time passes, nothing
+    // moves (a paused replay viewer keeps the window alive with it).
+    void Idle();
     // Headless: runs frames until `seconds` of unscaled time have passed.
     void RunFor(double seconds);
     // Called at the start of every frame, before input (the script driver and the bot use it).
