@@ -1,5 +1,5 @@
-// Replays across builds: a run recorded in the page reproduces its result natively, and a run
-// recorded natively reproduces it in the page, over varied seeds, display rates from 24 to
+// Replays across builds: a run recorded in the page reproduces its result natively (and its
+// replay is kept beside the table in IndexedDB), and a run recorded natively reproduces it in the page, over varied seeds, display rates from 24 to
 // 240 Hz, uneven frames as a window has them, and the player models.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -56,6 +56,9 @@ test("runs recorded in the page reproduce their results natively", async () => {
     assert.equal(result.ended.status, 0, `page run of ${play}: ${result.errors.join("\n")}`);
     const file = join(scratchDir(), "page-run.zrp");
     writeFileSync(file, await readPageFile(page, "/run.zrp"));
+    // The runs that entered the table keep their replays beside it, in the IndexedDB folder.
+    const kept = await page.evaluate(() => FS.readdir("/zandoro/Replays").filter((name) => name.endsWith(".zrp")));
+    assert.ok(kept.length > 0, `${play}: no replay kept beside the table`);
     await page.close();
     assert.deepEqual(problems, []);
     const native = runNative(["--headless", "--replay", file]);
