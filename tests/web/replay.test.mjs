@@ -59,6 +59,8 @@ test("runs recorded in the page reproduce their results natively", async () => {
     // The runs that entered the table keep their replays beside it, in the IndexedDB folder.
     const kept = await page.evaluate(() => FS.readdir("/zandoro/Replays").filter((name) => name.endsWith(".zrp")));
     assert.ok(kept.length > 0, `${play}: no replay kept beside the table`);
+    // Closed while IndexedDB is still being written, the browser may go down with the tab.
+    await page.waitForFunction(() => window.zandoro.synced >= window.zandoro.saves, { timeout: 20000 });
     await page.close();
     assert.deepEqual(problems, []);
     const native = runNative(["--headless", "--replay", file]);
