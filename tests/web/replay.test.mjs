@@ -51,7 +51,10 @@ test("runs recorded natively reproduce their results in the page", async () => {
 
 test("runs recorded in the page reproduce their results natively", async () => {
   for (const play of plays.filter((_, i) => i % 2 === 1)) {
-    const { page, problems } = await openPage(session, { args: recordArgs(play, "/run.zrp") });
+    // A browser of its own for each run: its table and replays start empty, and one tab's
+    // IndexedDB writes never meet the next tab's start.
+    const own = await startBrowser();
+    const { page, problems } = await openPage(own, { args: recordArgs(play, "/run.zrp") });
     const result = await waitForEnd(page);
     assert.equal(result.ended.status, 0, `page run of ${play}: ${result.errors.join("\n")}`);
     const file = join(scratchDir(), "page-run.zrp");
@@ -62,6 +65,7 @@ test("runs recorded in the page reproduce their results natively", async () => {
     // Closed while IndexedDB is still being written, the browser may go down with the tab.
     await page.waitForFunction(() => window.zandoro.synced >= window.zandoro.saves, { timeout: 20000 });
     await page.close();
+    await own.close();
     assert.deepEqual(problems, []);
     const native = runNative(["--headless", "--replay", file]);
     assert.equal(native.status, 0, `native check of the page's ${play}: ${native.stdout}${native.stderr}`);
