@@ -37,10 +37,18 @@ void Character::OnCreate() {
 
 void Character::OnFrame() {
     if (GameControl::IsClicking()) Jump();
+    // A replay's taps come from its tape, at the point a live tap is taken.
+    if (Control->IsUpdating() && Control->TapedJumpNow()) TakeJump();
 }
 
 void Character::Jump() {
     if (!Control->IsUpdating()) return;
+    // Every live jump that reaches the run goes on its tape; none does while a replay plays.
+    if (!Control->LiveJumpReachesRun()) return;
+    TakeJump();
+}
+
+void Character::TakeJump() {
     // Taps count on the ground and while still rising; a falling character ignores them.
     const bool accepting = !IsJumping_ || Body->Velocity().y > 0.0f;
     if (accepting) Clicked_ = true;
@@ -231,6 +239,7 @@ void Character::ResetTriggers() {
 void Character::ScoreWall(Wall& wall) {
     if (wall.Scored) return;
     wall.Scored = true;
+    Control->CountWallCleared();
     const Vec2 at = wall.Object().Position();
     const int points = RunRules::WallPoints(Control->Def, at.y);
     GameControl& control = *Control;

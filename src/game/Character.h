@@ -49,7 +49,8 @@ class Character : public ZEngine::Component {
     void OnFrame() override;
     // The one jump command of every control (a tap, space or up, the pad's A). Accepted while
     // the run updates, on the ground or still rising; taps while falling are ignored. The next
-    // physics step jumps; several accepted before it make one jump.
+    // physics step jumps; several accepted before it make one jump. Recorded on the run's tape;
+    // ignored while a replay plays.
     void Jump();
     // Motion: the play-area test, the fixed x, landing test, the jump force for an accepted
     // tap, the ceiling and the x lock.
@@ -76,6 +77,8 @@ class Character : public ZEngine::Component {
     bool OutsidePlayArea() const;
 
   private:
+    // Accepts a jump that reached the run (live or from the tape), if the character can take it.
+    void TakeJump();
     // Death shape and animation, then the controller's end of the run.
     void Die();
     // Moves the obstacle that killed it to the right until the death shape no longer reaches

@@ -20,8 +20,11 @@
 #include "engine/ui/Label.h"
 #include "game/Character.h"
 #include "game/RunSession.h"
+#include "game/RunTape.h"
 #include "orvane/Dialogs.h"
+#include "persistence/DailyBest.h"
 #include "persistence/Scores.h"
+#include "rules/DailyRun.h"
 #include "presentation/Blinking.h"
 #include "world/ScrollingObject.h"
 #include "world/SpawnEventArgs.h"
@@ -70,16 +73,20 @@ void GameControl::OnFirstFrame() {
     Character->Body->SetGravityScale(Def.GravityFactor);
     Walls->Spawn.Subscribe([this](SpawnEventArgs& args) { OnWallSpawn(args); });
     if (Session->GameStarted) {
+        SceneBeginning_ = true;
         BeginGame();
+        SceneBeginning_ = false;
         return;
     }
     RunDisplay->SetActive(false);
+    ShowDailyBest();
     Dialogs->Push(StartScreen);
 }
 
 void GameControl::OnFrame() {
     // Taco Time runs on unpaused frame time.
     if (Rules.TickTacoTime(Time::DeltaTime())) SetInTacoTime(false);
+    if (RunTape* tape = Tape()) tape->AfterControllerFrame(*this);
 }
 
 void GameControl::OnPhysicsStep() {
@@ -89,7 +96,7 @@ void GameControl::OnPhysicsStep() {
 
 void GameControl::OnApplicationPause(bool paused) {
     // Coming back changes nothing: the player resumes with the play button.
-    if (Rules.InGame() && paused) SetIsPaused(true);
+    if (Rules.InGame() && paused) RequestPause(true);
 }
 
 // --- Properties ---
@@ -175,17 +182,62 @@ void GameControl::Buzz(int milliseconds) {
     ZEngine::Application::Vibrate(milliseconds);
 }
 
+int GameControl::TopScore() const { return Session->KeepsTable ? Scores::HighScore() : 0; }
+
+RunTape* GameControl::Tape() const { return Session ? Session->Tape : nullptr; }
+
+bool GameControl::LiveInputIgnored() const {
+    const RunTape* tape = Tape();
+    return tape && tape->Replaying() && !ApplyingTape_;
+}
+
+void GameControl::RequestPause(bool value) {
+    if (LiveInputIgnored() || Rules.IsPaused() == value) return;
+    SetIsPaused(value);
+    RunTape* tape = Tape();
+    if (tape && !tape->Replaying()) tape->Commanded(value ? RunTape::Command::Pause : RunTape::Command::Resume);
+}
+
+bool GameControl::TapedJumpNow() {
+    RunTape* tape = Tape();
+    return tape && tape->Replaying() && tape->TapNow();
+}
+
+bool GameControl::LiveJumpReachesRun() {
+    RunTape* tape = Tape();
+    if (!tape) return true;
+    if (tape->Replaying()) return false;
+    tape->Tapped();
+    return true;
+}
+
+void GameControl::ApplyTapedCommand(RunTape::Command command) {
+    ApplyingTape_ = true;
+    switch (command) {
+    case RunTape::Command::Begin:
+        if (Dialogs->Top() == StartScreen) Dialogs->Pop();
+        BeginGame();
+        break;
+    case RunTape::Command::Pause: RequestPause(true); break;
+    case RunTape::Command::Resume: RequestPause(false); break;
+    }
+    ApplyingTape_ = false;
+}
+
 void GameControl::SetScore(int value) {
     // A zero score takes every assignment, so a new run always labels its 0.
     if (!Rules.AcceptsScore(value)) return;
-    const int topScore = Scores::HighScore();
+    const int topScore = TopScore();
     const RunRules::ScoreChange change = Rules.SetScore(value, topScore);
     if (change.TopScorePassed) {
         HighScoreSounds.PlayNext();
         NewHighScoreText->Blink(Def.HighScoreBlinkSeconds);
     }
     SetNumberText(*ScoreText, "Score: ", Rules.Score());
-    if (Rules.Score() != 0) ScoreSound->Play();
+    if (Rules.Score() != 0) {
+        ScoreSound->Play();
+        if (RunTape* tape = Tape()) tape->ScoreChanged(Rules.Score());
+    }
     if (change.LevelByPoints) SetLevel(*change.LevelByPoints);
     if (change.BestRaised) {
         SetHighScore();
@@ -197,7 +249,7 @@ void GameControl::SetScore(int value) {
 }
 
 void GameControl::SetHighScore() {
-    const int topScore = Scores::HighScore();
+    const int topScore = TopScore();
     if (topScore > 0 && Rules.Score() > topScore) HighScoreText->SetColor(Color::Red());
     SetNumberText(*HighScoreText, "High Score: ", Rules.BestScore());
 }
@@ -254,7 +306,11 @@ void GameControl::AddScrollingObject(ScrollingObject& obj) { ScrollingObjects_.p
 // --- Run lifecycle ---
 
 void GameControl::BeginGame() {
-    Rules.BeginRun(Scores::HighScore());
+    if (LiveInputIgnored() && !SceneBeginning_) return;
+    if (RunTape* tape = Tape(); tape && !tape->Replaying() && !SceneBeginning_) tape->Commanded(RunTape::Command::Begin);
+    WallsCleared_ = 0;
+    RunStartedAt_ = Time::GameTime();
+    Rules.BeginRun(TopScore());
     SetHighScore();
     Session->GameStarted = true;
     RunDisplay->SetActive(true);
@@ -267,6 +323,8 @@ void GameControl::BeginGame() {
 }
 
 void GameControl::CharacterDied() {
+    DiedAt_ = Time::GameTime();
+    if (RunTape* tape = Tape()) tape->Died();
     JumpSounds.Source->Stop();
     DieSounds.PlayNext();
     Buzz(DeathBuzzMs);
@@ -287,9 +345,17 @@ Routine GameControl::WaitForDeath() {
 
 Routine GameControl::WaitForRestart() {
     co_await WaitSeconds{Def.GameOverDelaySeconds};
-    ScoreAdded = Scores::Add(Rules.Level(), Rules.Score());
-    Scores::Save();
-    RunEnd end{Rules.Score(), Rules.Level(), ScoreAdded};
+    if (Session->KeepsTable) {
+        ScoreAdded = Scores::Add(Rules.Level(), Rules.Score());
+        Scores::Save();
+        if (Session->Day) DailyBest::Offer(static_cast<int>(Session->Day), Rules.Score());
+    }
+    RunEnd end{.Score = Rules.Score(),
+               .Level = Rules.Level(),
+               .ScoreAdded = ScoreAdded,
+               .Walls = WallsCleared_,
+               .Seconds = DiedAt_ - RunStartedAt_};
+    if (RunTape* tape = Tape()) tape->Ended(end);
     RunEnded.Raise(end);
     // Between runs, never during one: the moment the page may offer itself for the home screen.
     ZEngine::Application::OfferInstallation();
@@ -304,9 +370,31 @@ Routine GameControl::PlayMusic() {
 }
 
 void GameControl::Restart() {
+    if (LiveInputIgnored()) return;  // a replay ends with its run
     Dialogs->Clear();
     Scene& scene = Object().GetScene();
     scene.LoadScene(scene.BuildIndex());
+}
+
+void GameControl::BeginDailyRun() {
+    if (LiveInputIgnored()) return;
+    Session->NextDay = DailyRun::Today();
+    Restart();
+}
+
+unsigned GameControl::DailyRunDay() const { return Session->Day; }
+
+void GameControl::ShowDailyBest() {
+    if (!DailyText) return;
+    const std::uint32_t day = DailyRun::Today();
+    const int best = Session->KeepsTable ? DailyBest::Of(static_cast<int>(day)) : 0;
+    const unsigned year = day / 10000, month = day / 100 % 100, date = day % 100;
+    char text[96];
+    if (best > 0)
+        std::snprintf(text, sizeof text, "Daily run of %04u-%02u-%02u: best %d", year, month, date, best);
+    else
+        std::snprintf(text, sizeof text, "Daily run of %04u-%02u-%02u: no run yet", year, month, date);
+    DailyText->SetText(text);
 }
 
 void GameControl::Quit() {
@@ -315,10 +403,10 @@ void GameControl::Quit() {
     Application::Quit();
 }
 
-void GameControl::Pause() { SetIsPaused(!Rules.IsPaused()); }
+void GameControl::Pause() { RequestPause(!Rules.IsPaused()); }
 
 void GameControl::OpenHelpScreen() {
-    if (!Rules.IsPaused()) SetIsPaused(true);
+    RequestPause(true);
     Dialogs->Push(HelpScreen);
 }
 

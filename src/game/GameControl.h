@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/RunEnd.h"
+#include "game/RunTape.h"
 #include "presentation/RandomAudioSourceSet.h"
 #include "rules/RunDef.h"
 #include "rules/RunRules.h"
@@ -72,6 +73,7 @@ class GameControl : public ZEngine::Component, public RunView {
     ZEngine::Label* LevelText = nullptr;
     ZEngine::Label* HighScoreText = nullptr;  // its object also carries a Blinking
     ZEngine::Label* ShareText = nullptr;      // kept for the scene; nothing reads it
+    ZEngine::Label* DailyText = nullptr;      // the start screen's line on the daily run
     Blinking* InTacoTimeText = nullptr;
     Blinking* NewHighScoreText = nullptr;
     Blinking* NewLevelText = nullptr;
@@ -140,6 +142,15 @@ class GameControl : public ZEngine::Component, public RunView {
 
     // A press that began in this frame outside every on-screen control.
     static bool IsClicking();
+    // Replaying: whether the tape taps the run in this frame (asked once a frame, while it updates).
+    bool TapedJumpNow();
+    // A live jump reached the run: told to the session's tape; false while a replay plays, whose
+    // taps come from its tape alone.
+    bool LiveJumpReachesRun();
+    // A replay's command, carried out as the player's was (Begin as the start screen's Play).
+    void ApplyTapedCommand(RunTape::Command command);
+    // A wall was cleared (jumped or blown up); counted for the run's end.
+    void CountWallCleared() { ++WallsCleared_; }
     // "I just got a score of N in Zandoro!" with this run's score.
     std::string SocialText() const;
     // SocialText followed by " Download it at DownloadLink!".
@@ -168,7 +179,13 @@ class GameControl : public ZEngine::Component, public RunView {
     // RunEnded.
     void CharacterDied();
     // Clears the dialog stack and reloads the scene; the new controller begins a run at once.
+    // Ignored while a replay plays.
     void Restart();
+    // As Restart, into today's daily run: the day's seed, so the same walls and items for
+    // everyone who plays it that day. Ignored while a replay plays.
+    void BeginDailyRun();
+    // The day of this run when it is a daily run (YYYYMMDD), else 0.
+    unsigned DailyRunDay() const;
     // Ends the run and quits the application; does nothing while the editor flag is set (tests
     // set it; the game itself has no editor).
     void Quit();
@@ -190,12 +207,21 @@ class GameControl : public ZEngine::Component, public RunView {
   private:
     // Colours and fills the high-score label.
     void SetHighScore();
+    // "Daily run of DAY: best SCORE" on the start screen.
+    void ShowDailyBest();
     // Bonus taco and warning marker for each wall spawned outside Taco Time.
     void OnWallSpawn(SpawnEventArgs& args);
     // Holds the screen on exactly while a run is played (in a run and not paused).
     void KeepScreenOnWhilePlaying();
     // A short vibration, unless the game is muted.
     void Buzz(int milliseconds);
+    RunTape* Tape() const;
+    // The table's best score, or 0 in a session that keeps no table.
+    int TopScore() const;
+    // A replay ignores the live player: pause requests, Play and taps come from the tape.
+    bool LiveInputIgnored() const;
+    // SetIsPaused for the live player and the tape: tells the recording tape of a change.
+    void RequestPause(bool value);
     ZEngine::Routine WaitForDeath();
     ZEngine::Routine WaitForRestart();
     ZEngine::Routine PlayMusic();
@@ -205,4 +231,9 @@ class GameControl : public ZEngine::Component, public RunView {
     std::vector<ScrollingObject*> ScrollingObjects_;  // never shrinks
     float WallSpawnTimeLow = 0.0f;  // the wall pool's bounds, held while Taco Time overrides them
     float WallSpawnTimeHigh = 0.0f;
+    int WallsCleared_ = 0;
+    double RunStartedAt_ = 0.0;  // game time of BeginGame
+    double DiedAt_ = 0.0;        // game time of the death
+    bool ApplyingTape_ = false;  // a replayed command is being carried out
+    bool SceneBeginning_ = false;  // the run begins by itself on the first frame (not a command)
 };

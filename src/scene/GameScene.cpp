@@ -18,6 +18,7 @@
 #include "game/Character.h"
 #include "game/GameControl.h"
 #include "game/RunSession.h"
+#include "game/RunTape.h"
 #include "orvane/Dialogs.h"
 #include "presentation/FixedAspectRatio.h"
 #include "scene/CharacterAnimation.h"
@@ -240,6 +241,7 @@ void ChooseArtDetail() {
 
 void Build(Scene& scene, RunSession& session) {
     ChooseArtDetail();
+    if (session.Tape) session.Tape->SceneStarted(session);
     BuildCamera(scene);
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
     // The controller comes first: everything that scrolls or spawns registers with it.
@@ -261,8 +263,11 @@ void Build(Scene& scene, RunSession& session) {
     ScreenLayout::Build(scene, control);
 }
 
-Scene::Builder Builder() {
+Scene::Builder Builder(RunTape* tape, bool keepsTable, unsigned firstDay) {
     auto session = std::make_shared<RunSession>();
+    session->Tape = tape;
+    session->KeepsTable = keepsTable;
+    session->NextDay = firstDay;
     return [session](Scene& scene) { Build(scene, *session); };
 }
 }  // namespace GameScene

@@ -43,10 +43,16 @@ void StartScreen(Scene& scene, GameControl& control) {
     CaptionButton(scene, screen, "PlayButton", "Play", {0, -30}, {320, MinButtonHeight}).OnClick([&start] {
         start.OnPlayClicked();
     });
-    CaptionButton(scene, screen, "HelpButton", "Help", {-170, -170}, {280, MinButtonHeight}, SecondaryButtonColour)
+    // Three choices in a row, ButtonGap apart or more, at a thumb's height.
+    CaptionButton(scene, screen, "HelpButton", "Help", {-260, -170}, {220, MinButtonHeight}, SecondaryButtonColour)
         .OnClick([&start] { start.OnHelpClicked(); });
-    CaptionButton(scene, screen, "AboutButton", "About", {170, -170}, {280, MinButtonHeight}, SecondaryButtonColour)
+    // The daily run is one of the first choices: the day's seed, the same walls for everyone.
+    CaptionButton(scene, screen, "DailyButton", "Daily run", {0, -170}, {250, MinButtonHeight}).OnClick([&start] {
+        start.OnDailyClicked();
+    });
+    CaptionButton(scene, screen, "AboutButton", "About", {260, -170}, {220, MinButtonHeight}, SecondaryButtonColour)
         .OnClick([&start] { start.OnAboutClicked(); });
+    control.DailyText = &Text(scene, screen, "DailyText", "", {0, -240}, {700, 50}, 26);
     control.StartScreen = &screen;
 }
 

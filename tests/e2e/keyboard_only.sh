@@ -8,6 +8,7 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 cat > "$work/keys.txt" <<SCRIPT
 wait-active StartScreen 5
 key down
+key left
 key return
 wait 0.2
 print HelpScreen
@@ -34,7 +35,7 @@ SCRIPT
 out=$("$zandoro" --headless --seed 2 --data-dir "$work/data" --script "$work/keys.txt" 2>"$work/err") || { cat "$work/err"; exit 1; }
 echo "$out"
 line() { echo "$out" | sed -n "$1p" | cut -d' ' -f1-2; }
-[ "$(line 1)" = "HelpScreen active=1" ]        # down to Help, return pressed it
+[ "$(line 1)" = "HelpScreen active=1" ]        # down and left to Help, return pressed it
 [ "$(line 2)" = "StartScreen active=1" ]       # return on Help: Done
 [ "$(line 3)" = "StartScreen active=0" ]       # space: Play
 [ "$(echo "$out" | sed -n 4p)" = "RunDisplay/PausedOverlay/Title active=1 text=Paused" ]

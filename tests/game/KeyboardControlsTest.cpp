@@ -77,13 +77,15 @@ TEST_F(KeyboardScene, TabAndArrowsMoveAVisibleFocusThatReturnPresses) {
     Press(Key::Tab);
     EXPECT_EQ(Focused(), ButtonAt("StartScreen/HelpButton"));
     Press(Key::Tab);
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/DailyButton"));
+    Press(Key::Tab);
     EXPECT_EQ(Focused(), ButtonAt("StartScreen/AboutButton"));
     EXPECT_FALSE(ButtonAt("StartScreen/HelpButton")->Focused()) << "one framed button";
     Press(Key::Tab);
     EXPECT_EQ(Focused(), ButtonAt("StartScreen/PlayButton")) << "from the last back to the first";
 
     Press(Key::Down);
-    EXPECT_EQ(Focused(), ButtonAt("StartScreen/HelpButton"));
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/DailyButton")) << "the one under Play";
     Press(Key::Right);
     EXPECT_EQ(Focused(), ButtonAt("StartScreen/AboutButton"));
     Press(Key::Right);  // nothing further right
@@ -94,6 +96,8 @@ TEST_F(KeyboardScene, TabAndArrowsMoveAVisibleFocusThatReturnPresses) {
     ASSERT_TRUE(Shown("StartScreen"));
     EventSystem::Current()->SetButtonFocus(nullptr);
     Press(Key::Down);  // the first arrow moves on from the main button
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/DailyButton"));
+    Press(Key::Left);
     EXPECT_EQ(Focused(), ButtonAt("StartScreen/HelpButton"));
     Press(Key::Return);
     ASSERT_TRUE(Shown("HelpScreen"));

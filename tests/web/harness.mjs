@@ -74,8 +74,13 @@ export function pageUrl(base, { args = [], script, env = {} } = {}) {
 }
 
 // Opens the page and records what it says: console errors and uncaught exceptions.
+// options.files ({path: Buffer}) are written into the page's file system before the program starts.
 export async function openPage(session, options = {}) {
   const page = await drivenPage(session.browser);
+  if (options.files) {
+    const files = Object.fromEntries(Object.entries(options.files).map(([path, bytes]) => [path, bytes.toString("base64")]));
+    await page.evaluateOnNewDocument((f) => { window.zandoroFiles = f; }, files);
+  }
   const problems = [];
   page.on("console", (m) => { if (m.type() === "error") problems.push(`console: ${m.text()}`); });
   page.on("pageerror", (e) => problems.push(`exception: ${e.message}`));

@@ -7,6 +7,8 @@
 //   ?arg=--seed&arg=1     command-line arguments, in order
 //   ?script=TEXT          a script (the --script file), run as on the desktop
 //   ?env=NAME=VALUE       an environment variable (settings such as ZANDORO_HOME_PAGE)
+// A driver may also hand over files (window.zandoroFiles, {path: Base64}), written before the
+// program starts: a replay to check, say (too big for an address).
 (function () {
   "use strict";
   const query = new URLSearchParams(window.zandoroDriven === true ? location.search : "");
@@ -70,6 +72,8 @@
       if (eq > 0) ENV[pair.slice(0, eq)] = pair.slice(eq + 1);
     }
     if (script !== null) FS.writeFile("/script.txt", script);
+    const files = window.zandoroDriven === true && window.zandoroFiles ? window.zandoroFiles : {};
+    for (const path of Object.keys(files)) FS.writeFile(path, Uint8Array.from(atob(files[path]), (c) => c.charCodeAt(0)));
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     if (!ENV.ZANDORO_DATA_DIR) ENV.ZANDORO_DATA_DIR = dataDir;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +28,7 @@
 
 namespace ZEngine {
 
-Engine::Engine(const EngineOptions& options) : options_(options) {
+Engine::Engine(const EngineOptions& options) : options_(options), unevenFrames_(options.unevenSeed) {
     if (!std::isfinite(options.frameRate) || !(options.frameRate > 0.0f))
         throw std::invalid_argument("the frame rate must be a finite number above 0, got " +
                                     std::to_string(options.frameRate));
@@ -82,19 +83,36 @@ Engine::~Engine() {
 
 void Engine::Start(std::vector<Scene::Builder> builders) {
     scene_->SetBuilders(std::move(builders));
+    // Every scene starts with an empty world and no part of a physics step carried over, the
+    // first as a reloaded one: a recorded run then plays the same in a fresh engine.
+    scene_->SetBeforeBuild([] {
+        PhysicsWorld::Instance().Reset();
+        Time::ResetStepClock();
+    });
     scene_->Load(0);
 }
 
 void Engine::Frame() {
     if (options_.headless) {
-        Frame(FrameLength());
+        if (!options_.unevenFrames) {
+            Frame(FrameLength());
+            return;
+        }
+        const double share = 0.6 + 0.8 * static_cast<double>(unevenFrames_()) / static_cast<double>(std::mt19937::max());
+        const double ticks = std::max(1.0, std::floor(share * FrameLength() / FrameTick));
+        Frame(static_cast<float>(ticks * FrameTick));
         return;
     }
     const auto now = SDL_GetPerformanceCounter();
     const float measured = static_cast<float>(static_cast<double>(now - lastCounter_) /
                                               static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
-    Frame(measured > LongestFrame ? LongestFrame : measured);
+    unspentSeconds_ += static_cast<double>(measured);
+    double seconds = std::floor(unspentSeconds_ / FrameTick) * FrameTick;
+    if (seconds > LongestFrame) seconds = std::floor(LongestFrame / FrameTick) * FrameTick;
+    // A stall is dropped, not caught up on later.
+    unspentSeconds_ = std::min(unspentSeconds_ - seconds, FrameTick);
+    Frame(static_cast<float>(seconds));
     if (frameLog_)
         std::fprintf(frameLog_.get(), "%.3f\t%.2f\n", static_cast<double>(measured) * 1000.0, LoggedMotion());
 }
@@ -117,24 +135,38 @@ double Engine::LoggedMotion() {
 }
 
 void Engine::Frame(float seconds) {
+    Time::SetStage(Time::Stage::Start);
     if (beforeFrame_) beforeFrame_();
     PumpEvents();
     const int steps = Time::BeginFrame(seconds);
     Scene& scene = *scene_;
+    Time::SetStage(Time::Stage::Ui);
+    if (stageHook_) stageHook_(Time::Stage::Ui);
     scene.RunFirstFrames();
     EventSystem::ProcessCurrent();
 #ifdef __EMSCRIPTEN__
     PageTextInput::Update();
 #endif
+    Time::SetStage(Time::Stage::Physics);
     StepPhysics(steps);
+    Time::SetStage(Time::Stage::Hooks);
     scene.RunFrameHooks();
     renderer_->ShowPointer(!(Screen::PointerHiddenInFullscreen() && renderer_->IsFullscreen()));
+    Time::SetStage(Time::Stage::Late);
+    if (stageHook_) stageHook_(Time::Stage::Late);
     scene.RunRoutinesAndTimers(Time::DeltaTime());
     HttpClient::Instance().Poll();
     if (options_.render) Draw();
     Audio::Update(Time::UnscaledDeltaTime());
     // The objects are new: the log's last record of its object is gone with them.
     if (scene.ApplyPendingLoad()) loggedBody_ = nullptr;
+}
+
+void Engine::Idle() {
+    Time::SetStage(Time::Stage::Start);
+    PumpEvents();
+    if (options_.render) Draw();
+    Time::SetStage(Time::Stage::Late);
 }
 
 void Engine::Draw() {

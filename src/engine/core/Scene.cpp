@@ -28,6 +28,7 @@ void Scene::Load(int index) {
     if (index < 0 || index >= static_cast<int>(builders_.size()))
         throw std::out_of_range("no scene with build index " + std::to_string(index));
     Clear();
+    if (beforeBuild_) beforeBuild_();
     buildIndex_ = index;
     BeginBuild();
     builders_[static_cast<std::size_t>(index)](*this);
