@@ -289,10 +289,15 @@ void GameControl::Quit() {
     Application::Quit();
 }
 
-void GameControl::Pause() { SetIsPaused(!Rules.IsPaused()); }
+void GameControl::Pause() {
+    // Only a run pauses: after a death the world has stopped already, and a pause there would
+    // hold back the game-over screen with no run left to resume.
+    if (!Rules.IsPaused() && !Rules.InGame()) return;
+    SetIsPaused(!Rules.IsPaused());
+}
 
 void GameControl::OpenHelpScreen() {
-    if (!Rules.IsPaused()) SetIsPaused(true);
+    if (!Rules.IsPaused() && Rules.InGame()) SetIsPaused(true);
     Dialogs->Push(HelpScreen);
 }
 

@@ -170,9 +170,11 @@ class GameControl : public ZEngine::Component, public RunView {
     // Ends the run and quits the application; does nothing while the editor flag is set (tests
     // set it; the game itself has no editor).
     void Quit();
-    // Toggles IsPaused (the pause and play buttons).
+    // Toggles IsPaused (the pause and play buttons). Outside a run (on a screen, or in the 4 s
+    // after a death) it only ever unpauses, so the game-over screen always comes.
     void Pause();
-    // Pauses (if not paused yet) and shows the help screen; closing it does not unpause.
+    // Pauses a run in progress (if not paused yet) and shows the help screen; closing it does
+    // not unpause. After a death it shows the help without pausing.
     void OpenHelpScreen();
     // Listener volume 0; shows the unmute button.
     void Mute();
