@@ -89,6 +89,13 @@ void GameControl::OnApplicationPause(bool paused) {
     if (Rules.InGame() && paused) SetIsPaused(true);
 }
 
+void GameControl::OnApplicationQuit() {
+    // A page left in mid-run may come back: the run stays paused, and is entered again later.
+    if (Rules.InGame()) SetIsPaused(true);
+    if (RunBegun && !RunOver) EnterRun();
+    Scores::SaveBeforeExit();
+}
+
 // --- Properties ---
 
 void GameControl::SetInGame(bool value) {
@@ -234,6 +241,7 @@ void GameControl::AddScrollingObject(ScrollingObject& obj) { ScrollingObjects_.p
 
 void GameControl::BeginGame() {
     Rules.BeginRun(Scores::HighScore());
+    RunBegun = true;
     SetHighScore();
     Session->GameStarted = true;
     RunDisplay->SetActive(true);
@@ -265,10 +273,23 @@ Routine GameControl::WaitForDeath() {
 
 Routine GameControl::WaitForRestart() {
     co_await WaitSeconds{Def.GameOverDelaySeconds};
-    ScoreAdded = Scores::Add(Rules.Level(), Rules.Score());
-    Scores::Save();
+    EnterRun();
+    RunOver = true;
     RunEnd end{Rules.Score(), Rules.Level(), ScoreAdded};
     RunEnded.Raise(end);
+}
+
+void GameControl::EnterRun() {
+    const SavedScore row(Rules.Level(), Rules.Score());
+    if (EnteredRow == row) {
+        Scores::Save();
+        return;
+    }
+    if (EnteredRow) Scores::Remove(*EnteredRow);
+    ScoreAdded = Scores::Add(row.Level, row.Score);
+    EnteredRow.reset();
+    if (ScoreAdded) EnteredRow = row;
+    Scores::Save();
 }
 
 Routine GameControl::PlayMusic() {

@@ -11,12 +11,14 @@
 // Scene references are set by the scene and never checked: a missing one is a scene fault.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/RunEnd.h"
+#include "persistence/SavedScore.h"
 #include "presentation/RandomAudioSourceSet.h"
 #include "rules/RunDef.h"
 #include "rules/RunRules.h"
@@ -186,6 +188,9 @@ class GameControl : public ZEngine::Component, public RunView {
     void OnFrame() override;
     void OnPhysicsStep() override;
     void OnApplicationPause(bool paused) override;
+    // Leaving during a run or in the 4 s after a death enters the run into the table as a
+    // finished run would be, and stores a table whose last save did not go through.
+    void OnApplicationQuit() override;
 
   private:
     // Colours and fills the high-score label.
@@ -195,10 +200,16 @@ class GameControl : public ZEngine::Component, public RunView {
     ZEngine::Routine WaitForDeath();
     ZEngine::Routine WaitForRestart();
     ZEngine::Routine PlayMusic();
+    // Offers this scene's run to the table and saves. A run entered before (on leaving a page that
+    // then came back) replaces its old row, so one run never holds two rows.
+    void EnterRun();
 
     RunRules Rules{Def};
     float GroundWidth_ = 0.0f;                        // published by the ground tiles
     std::vector<ScrollingObject*> ScrollingObjects_;  // never shrinks
     float WallSpawnTimeLow = 0.0f;  // the wall pool's bounds, held while Taco Time overrides them
     float WallSpawnTimeHigh = 0.0f;
+    bool RunBegun = false;                 // BeginGame ran in this scene
+    bool RunOver = false;                  // the game-over wait entered the run: nothing is left to enter
+    std::optional<SavedScore> EnteredRow;  // the row this run put in the table, if any
 };

@@ -122,4 +122,8 @@ void Application::NotifyPause(bool paused) {
     if (Scene* scene = Scene::Current()) scene->BroadcastApplicationPause(paused);
 }
 
+void Application::NotifyQuit() {
+    if (Scene* scene = Scene::Current()) scene->BroadcastApplicationQuit();
+}
+
 }  // namespace ZEngine
