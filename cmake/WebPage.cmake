@@ -14,7 +14,9 @@ target_link_options(zandoro PRIVATE
   -sEXIT_RUNTIME=0
   -lidbfs.js
   # The page asks the game which buttons it shows (engine/web/PageInspection).
-  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons
+  # It takes turns with its other tabs at the score table (engine/web/SharedFiles) and tells the
+  # game when the player leaves (engine/app/BrowserMainLoop).
+  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons,_zandoro_shared_run,_zandoro_shared_changed,_zandoro_leave
   # SDL's audio needs two of emscripten's JS helpers that it does not ask for; the option's
   # dollar signs survive only in a response file.
   @${PROJECT_SOURCE_DIR}/src/app/web/link-options.rsp

@@ -69,7 +69,7 @@ bool GameRunner::NextFrame() {
 
 int GameRunner::Finish() {
     // However the program ends, a run under way or just lost is entered into the table.
-    Application::NotifyQuit();
+    Application::NotifyLeave();
     remembered_.SaveFinal(*engine_);
     if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0)) {
         for (const RunRecorder::Run& run : recorder_.Finished())

@@ -89,7 +89,7 @@ void GameControl::OnApplicationPause(bool paused) {
     if (Rules.InGame() && paused) SetIsPaused(true);
 }
 
-void GameControl::OnApplicationQuit() {
+void GameControl::OnApplicationLeave() {
     // A page left in mid-run may come back: the run stays paused, and is entered again later.
     if (Rules.InGame()) SetIsPaused(true);
     if (RunBegun && !RunOver) EnterRun();

@@ -190,7 +190,7 @@ class GameControl : public ZEngine::Component, public RunView {
     void OnApplicationPause(bool paused) override;
     // Leaving during a run or in the 4 s after a death enters the run into the table as a
     // finished run would be, and stores a table whose last save did not go through.
-    void OnApplicationQuit() override;
+    void OnApplicationLeave() override;
 
   private:
     // Colours and fills the high-score label.

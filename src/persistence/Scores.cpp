@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedFiles.h"
 #include "orvane/FileLock.h"
 #include "orvane/Utility.h"
 
@@ -92,6 +93,8 @@ void Scores::Load() {
     table.baseFile = file;
     table.loaded = true;
     table.unsaved = false;
+    // A tab that comes back into sight merges what other tabs stored meanwhile.
+    if (!file.empty()) SharedFiles::Watch(file, [] { Save(); });
     table.refusedLock.clear();
 }
 
@@ -117,9 +120,21 @@ std::optional<Orvane::FileLock> TakeLock(Table& table, const std::string& file, 
 }  // namespace
 
 void Scores::Save(std::chrono::milliseconds lockWait) {
-    Table& table = TheTable();
     Instance();
-    table.unsaved = true;
+    TheTable().unsaved = true;
+    std::string file;
+    try {
+        file = FileName();
+    } catch (const std::exception& error) {
+        Log::Warning(std::string("the score table could not be saved: ") + error.what());
+        return;
+    }
+    // In a browser the merge waits for the turn of this tab; on the desktop it runs at once.
+    SharedFiles::Run(file, [lockWait] { SaveNow(lockWait); });
+}
+
+void Scores::SaveNow(std::chrono::milliseconds lockWait) {
+    Table& table = TheTable();
     try {
         const std::string file = FileName();
         // Other games may share the directory: under the lock, what they stored since this game

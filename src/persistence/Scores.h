@@ -68,6 +68,9 @@ public:
     static std::string FormatTable(const Scores& table);
 
 private:
+    // The read-merge-write of Save, when this game's turn has come.
+    static void SaveNow(std::chrono::milliseconds lockWait);
+
     static constexpr const char* ScoresFileName = "Scores.dat";
     static constexpr std::size_t TopScoreCount = 10;
 };

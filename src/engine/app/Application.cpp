@@ -122,8 +122,8 @@ void Application::NotifyPause(bool paused) {
     if (Scene* scene = Scene::Current()) scene->BroadcastApplicationPause(paused);
 }
 
-void Application::NotifyQuit() {
-    if (Scene* scene = Scene::Current()) scene->BroadcastApplicationQuit();
+void Application::NotifyLeave() {
+    if (Scene* scene = Scene::Current()) scene->BroadcastApplicationLeave();
 }
 
 }  // namespace ZEngine

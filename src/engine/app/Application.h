@@ -36,8 +36,8 @@ public:
 
     // The system paused (true) or resumed (false) the application: every component hears of it.
     static void NotifyPause(bool paused);
-    // The program is ending or the page is being left: every component hears of it.
-    static void NotifyQuit();
+    // The program is ending, or the page is hidden or being unloaded: every component hears of it.
+    static void NotifyLeave();
 
     // Keeps the screen from dimming (true) while the player plays, or lets it dim again. A
     // desktop's screen saver is already kept off by SDL while the window is open; a browser is

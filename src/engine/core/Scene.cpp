@@ -167,10 +167,10 @@ void Scene::BroadcastApplicationPause(bool paused) {
     }
 }
 
-void Scene::BroadcastApplicationQuit() {
+void Scene::BroadcastApplicationLeave() {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         const auto& components = objects_[i]->Components();
-        for (std::size_t j = 0; j < components.size(); ++j) components[j]->OnApplicationQuit();
+        for (std::size_t j = 0; j < components.size(); ++j) components[j]->OnApplicationLeave();
     }
 }
 
