@@ -12,7 +12,6 @@ target_link_options(zandoro PRIVATE
   -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
-  -lidbfs.js
   # The page asks the game which buttons it shows (engine/web/PageInspection).
   # It takes turns with its other tabs at the score table (engine/web/SharedFiles) and tells the
   # game when the player leaves (engine/app/BrowserMainLoop).
