@@ -55,7 +55,7 @@
   // is tried again at every later save. Records the page cannot use are skipped, never loaded.
   const storage = (() => {
     const storeName = "FILE_DATA";
-    let opening = null;
+    let opening = null, opened = null;
     function open() {
       if (!opening) {
         opening = new Promise((resolve, reject) => {
@@ -66,7 +66,7 @@
               ? request.transaction.objectStore(storeName) : db.createObjectStore(storeName);
             if (!files.indexNames.contains("timestamp")) files.createIndex("timestamp", "timestamp", { unique: false });
           };
-          request.onsuccess = () => resolve(request.result);
+          request.onsuccess = () => { opened = request.result; resolve(opened); };
           request.onerror = () => reject(request.error);
           request.onblocked = () => reject(new Error("the stored data folder is held by an older page"));
         });
@@ -123,6 +123,15 @@
       store(path, bytes, mode) {
         return transaction("readwrite", (store) => store.put({ timestamp: new Date(), mode: mode, contents: bytes }, path));
       },
+      // Starts the store at once and asks for it to be committed, for a page that is going away;
+      // false when the folder's database is not open.
+      storeNow(path, bytes, mode) {
+        if (!opened) return false;
+        const tx = opened.transaction([storeName], "readwrite");
+        tx.objectStore(storeName).put({ timestamp: new Date(), mode: mode, contents: bytes }, path);
+        if (tx.commit) tx.commit();
+        return true;
+      },
     };
   })();
 
@@ -176,6 +185,18 @@
     return storing;
   }
 
+  // For a page being unloaded: every unstored file at once, without waiting for one another.
+  function storeNowOrLater() {
+    for (const path of [...unstored]) {
+      try {
+        if (storage.storeNow(path, FS.readFile(path), FS.stat(path).mode)) unstored.delete(path);
+      } catch (error) {
+        warnPlayer(error);
+      }
+    }
+    if (unstored.size > 0) storeUnstored();
+  }
+
   // Turns at the score table with the other tabs of this origin: under one lock they all share,
   // the stored table is put in place, the game merges its own rows in and the result is stored
   // before the lock is let go (engine/core/SharedFiles).
@@ -187,6 +208,12 @@
   Module.zandoroShared = {
     update(number, path) {
       shared[number] = path;
+      // A page being unloaded has no time to wait for its turn: the game merges with what this
+      // tab last saw, and the result is stored at once.
+      if (unloading) {
+        Module._zandoro_shared_run(number);
+        return;
+      }
       takeTurn(path, async () => {
         try {
           const stored = await storage.load(path);
@@ -200,30 +227,38 @@
     },
     watch(number, path) { shared[number] = path; },
   };
-  // A tab coming back into sight looks again at what the others stored meanwhile.
+  // A tab coming back into sight looks again at what the others stored meanwhile: a shared file
+  // the game has read is merged by the game; a file this tab never wrote is replaced by the
+  // stored copy, as a fresh load would find it.
+  const written = new Set();
   async function lookAgain() {
-    for (let number = 0; number < shared.length; ++number) {
-      const path = shared[number];
-      if (!path) continue;
-      let stored = null, mine = null;
-      try {
-        stored = await storage.load(path);
-        mine = FS.analyzePath(path).exists ? FS.readFile(path) : null;
-      } catch (error) {
-        continue;
-      }
-      const same = stored && mine && stored.length === mine.length && stored.every((b, i) => b === mine[i]);
-      if (stored && !same) Module._zandoro_shared_changed(number);
+    let stored;
+    try {
+      stored = (await storage.loadAll()).files;
+    } catch (error) {
+      return;
+    }
+    for (const file of stored) {
+      const path = file[0], bytes = file[1];  // no destructuring here: the toolchain's minifier drops it
+      const mine = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+      if (mine && mine.length === bytes.length && mine.every((b, i) => b === bytes[i])) continue;
+      const number = shared.indexOf(path);
+      if (number >= 0) Module._zandoro_shared_changed(number);
+      else if (!written.has(path)) FS.writeFile(path, bytes);
     }
   }
   // Leaving the page (hidden, reloaded, closed) enters a run under way as a finished run would be.
-  let running = false;
+  let running = false, unloading = false;
   function leaving() { if (running) Module._zandoro_leave(); }
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") leaving();
     else if (running) lookAgain();
   });
-  window.addEventListener("pagehide", leaving);
+  window.addEventListener("pagehide", () => {
+    unloading = true;
+    leaving();
+  });
+  window.addEventListener("pageshow", (event) => { if (event.persisted) unloading = false; });
   Module.onRuntimeInitialized = () => { running = true; };
 
   Module.preRun = Module.preRun || [];
@@ -240,8 +275,10 @@
       rename.call(FS, from, to);
       if (String(to).startsWith(dataDir + "/")) {
         page.saves++;
+        written.add(String(to));
         unstored.add(String(to));
-        storeUnstored();
+        if (unloading) storeNowOrLater();
+        else storeUnstored();
       }
     };
     addRunDependency("zandoro-data");
