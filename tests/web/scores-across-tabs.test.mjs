@@ -216,7 +216,10 @@ test("damaged stored records are skipped and saves go on", async () => {
   assert.match(over, new RegExp(`High Scores:.*[^0-9]${firstScore} \\(`), "the sound record was loaded");
   await waitForEnd(second.page);
   await storedAll(second.page);
-  assert.equal(await second.page.evaluate(() => window.zandoro.skipped), 4);
+  // A wrong timestamp alone harms nothing here: that file loads; the other three are skipped.
+  assert.equal(await second.page.evaluate(() => window.zandoro.skipped), 3);
+  assert.ok(await second.page.evaluate(() => FS.analyzePath("/zandoro/Settings.xml").exists));
+  assert.ok(!(await second.page.evaluate(() => FS.analyzePath("/zandoro/Twitter.dat").exists)));
   assert.equal(await second.page.evaluate(() => window.zandoro.storageErrors), 0);
   assert.deepEqual(second.problems, []);
   await second.page.close();
