@@ -291,6 +291,32 @@
     }).finally(() => removeRunDependency("zandoro-data"));
   });
 
+  // A tab the browser refused to open (a pop-up blocker) is offered as a link: the player's tap
+  // on it opens it.
+  Module.zandoroOfferLink = (url) => {
+    const old = document.getElementById("open-link");
+    if (old) old.remove();
+    const note = document.createElement("div");
+    note.id = "open-link";
+    note.setAttribute("role", "alert");
+    let host = url;
+    try { host = new URL(url).host; } catch (error) {}
+    note.append("The browser did not open the page of " + host + ". ");
+    const link = document.createElement("a");
+    link.href = url;
+    link.target = "_blank";
+    link.rel = "noopener noreferrer";
+    link.textContent = "Open it";
+    link.addEventListener("click", () => note.remove());
+    note.append(link);
+    Object.assign(note.style, {
+      position: "fixed", left: "0", right: "0", bottom: "0", padding: "12px", zIndex: "10", textAlign: "center",
+      font: "18px sans-serif", background: "#fff3c4", color: "#000",
+    });
+    Object.assign(link.style, { display: "inline-block", padding: "8px 16px", minHeight: "32px", color: "#0645ad" });
+    document.body.appendChild(note);
+  };
+
   // Browsers start sound only after a gesture; keep asking until the audio runs.
   function resumeAudio() {
     const context = Module.SDL2 && Module.SDL2.audioContext;

@@ -5,16 +5,20 @@
 namespace ZEngine {
 
 namespace {
-// noopener: the opened page gets no handle back to the game's page.
+// Browsers open a tab only within a few seconds of a gesture of the player's: an answer that
+// comes later finds the tab refused, and the page then offers a link whose tap opens it. The
+// opened tab loses its handle back to the game's page (opener) at once; no "noopener" feature,
+// or the browser would not say whether it opened the tab.
 EM_JS(int, zandoro_open_tab, (const char* address), {
-    // With noopener the browser answers null even when it opened the tab: only an exception
-    // says it refused.
-    try {
-        window.open(UTF8ToString(address), "_blank", "noopener");
+    const url = UTF8ToString(address);
+    let tab = null;
+    try { tab = window.open(url, "_blank"); } catch (e) {}
+    if (tab) {
+        tab.opener = null;
         return 1;
-    } catch (e) {
-        return 0;
     }
+    if (Module.zandoroOfferLink) Module.zandoroOfferLink(url);
+    return 0;
 });
 
 EM_JS(void, zandoro_keep_screen_on, (int on), {

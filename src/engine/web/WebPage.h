@@ -7,7 +7,9 @@ namespace ZEngine {
 
 class WebPage {
 public:
-    // Opens address in a new tab of the browser; false when the browser refused (a pop-up blocker).
+    // Opens address in a new tab of the browser; false when the browser refused (a pop-up
+    // blocker, an answer that came too long after the tap): the page then offers the player a
+    // link to it.
     static bool OpenInNewTab(const std::string& address);
     // Holds a screen wake lock while on is true, where the browser offers one (the page asks
     // again when it comes back into sight); false lets it go.
