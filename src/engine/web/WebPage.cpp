@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 namespace ZEngine {
 
 namespace {
@@ -21,12 +23,34 @@ EM_JS(int, zandoro_open_tab, (const char* address), {
     return 0;
 });
 
+// The short date of the player's language, as the system's locale gives it on the desktop.
+EM_JS(char*, zandoro_short_date, (int year, int month, int day), {
+    let text = "";
+    try {
+        text = new Date(year, month - 1, day).toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
+                                                                 { dateStyle: "short" });
+    } catch (e) {
+        text = new Date(year, month - 1, day).toLocaleDateString();
+    }
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
 EM_JS(void, zandoro_keep_screen_on, (int on), {
     if (Module.keepScreenOn) Module.keepScreenOn(on !== 0);
 });
 }  // namespace
 
 bool WebPage::OpenInNewTab(const std::string& address) { return zandoro_open_tab(address.c_str()) != 0; }
+
+std::string WebPage::ShortDate(int year, int month, int day) {
+    char* text = zandoro_short_date(year, month, day);
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
 
 void WebPage::KeepScreenOn(bool on) { zandoro_keep_screen_on(on ? 1 : 0); }
 
