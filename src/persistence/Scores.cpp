@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <optional>
 #include <iterator>
+#include <optional>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -101,7 +101,7 @@ void Scores::Load() {
 namespace {
 
 // The lock every game sharing the folder takes before it merges; when something else stands in
-// the lock file's place, the folder itself, with one warning for the whole program.
+// the lock file's place, the folder itself, with one warning.
 std::optional<Orvane::FileLock> TakeLock(Table& table, const std::string& file, std::chrono::milliseconds wait) {
     using Orvane::FileLock;
     const std::string lockFile = file + ".lock";
