@@ -62,10 +62,12 @@ wait 0.5
 click HelpScreen/DoneButton
 wait 0.5
 click StartScreen/PlayButton
+autoplay on
 wait 0.5
 print RunDisplay
 wait 3
 `;
+    // The bot keeps the run going: the pause button below pauses a run, not the seconds after a death.
     const { page, problems } = await phonePage(chromium.browser, scriptUrl(s.base, script), landscape);
     await firstFrame(page);
     const seen = new Map();
