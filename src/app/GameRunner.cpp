@@ -69,16 +69,19 @@ bool GameRunner::NextFrame() {
     if (quit_ || Application::QuitRequested()) return false;
     if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) return false;
     if (options_.headless) {
-        const bool scriptDone = !script_ || script_->CurrentState() == ScriptDriver::State::Finished;
         if (options_.seconds && Time::GameTime() + 1e-9 >= *options_.seconds) return false;
-        // A headless run without --seconds ends with its script (or at once without one).
-        if (!options_.seconds && scriptDone) return false;
+        // A headless run ends with its script, or at --seconds if that comes first; without
+        // either it ends at once.
+        if (script_ && script_->CurrentState() == ScriptDriver::State::Finished) return false;
+        if (!script_ && !options_.seconds) return false;
     }
     engine_->Frame();
     return true;
 }
 
 int GameRunner::Finish() {
+    // However the program ends, a run under way or just lost is entered into the table.
+    Application::NotifyLeave();
     remembered_.SaveFinal(*engine_);
     if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0)) {
         for (const RunRecorder::Run& run : recorder_.Finished())

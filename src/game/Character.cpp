@@ -70,6 +70,12 @@ void Character::OnPhysicsStep() {
         SetIsJumping(false);
         Body->SetVelocity({0.0f, 0.0f});
     }
+    // The ceiling comes before a tap: taps on every step would otherwise climb past it for ever.
+    if (Object().Position().y >= Control->Def.MaxYPosition) {
+        Body->SetVelocity({0.0f, 0.0f});  // gravity brings it down from here
+        Clicked_ = false;
+        return;
+    }
     if (Clicked_) {
         // From zero vertical speed, so a tap while rising restarts the climb.
         Body->SetVelocity({0.0f, 0.0f});
@@ -78,10 +84,7 @@ void Character::OnPhysicsStep() {
         Clicked_ = false;
         return;
     }
-    if (Object().Position().y >= Control->Def.MaxYPosition)
-        Body->SetVelocity({0.0f, 0.0f});  // the ceiling: gravity brings it down from here
-    else
-        Body->SetVelocity({0.0f, Body->Velocity().y});  // never drift sideways
+    Body->SetVelocity({0.0f, Body->Velocity().y});  // never drift sideways
 }
 
 void Character::OnSolidContact(PolygonCollider& other) {

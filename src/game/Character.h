@@ -52,8 +52,8 @@ class Character : public ZEngine::Component {
     // physics step jumps; several accepted before it make one jump. Recorded on the run's tape;
     // ignored while a replay plays.
     void Jump();
-    // Motion: the play-area test, the fixed x, landing test, the jump force for an accepted
-    // tap, the ceiling and the x lock.
+    // Motion: the play-area test, the fixed x, landing test, the ceiling (it drops a tap taken
+    // there, whatever the tap rate), the jump force for an accepted tap and the x lock.
     void OnPhysicsStep() override;
     // Kills the character outside Taco Time, except on the ground or when already dead. In Taco
     // Time a wall's solid part is blown up (and scored, unless it was).

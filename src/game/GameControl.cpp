@@ -99,6 +99,13 @@ void GameControl::OnApplicationPause(bool paused) {
     if (Rules.InGame() && paused) RequestPause(true);
 }
 
+void GameControl::OnApplicationLeave() {
+    // A page left in mid-run may come back: the run stays paused, and is entered again later.
+    if (Rules.InGame()) RequestPause(true);
+    if (Session->KeepsTable && RunBegun && !RunOver) EnterRun();
+    Scores::SaveBeforeExit();
+}
+
 // --- Properties ---
 
 void GameControl::SetInGame(bool value) {
@@ -311,6 +318,7 @@ void GameControl::BeginGame() {
     WallsCleared_ = 0;
     RunStartedAt_ = Time::GameTime();
     Rules.BeginRun(TopScore());
+    RunBegun = true;
     SetHighScore();
     Session->GameStarted = true;
     RunDisplay->SetActive(true);
@@ -346,10 +354,10 @@ Routine GameControl::WaitForDeath() {
 Routine GameControl::WaitForRestart() {
     co_await WaitSeconds{Def.GameOverDelaySeconds};
     if (Session->KeepsTable) {
-        ScoreAdded = Scores::Add(Rules.Level(), Rules.Score());
-        Scores::Save();
+        EnterRun();
         if (Session->Day) DailyBest::Offer(static_cast<int>(Session->Day), Rules.Score());
     }
+    RunOver = true;
     RunEnd end{.Score = Rules.Score(),
                .Level = Rules.Level(),
                .ScoreAdded = ScoreAdded,
@@ -359,6 +367,19 @@ Routine GameControl::WaitForRestart() {
     RunEnded.Raise(end);
     // Between runs, never during one: the moment the page may offer itself for the home screen.
     ZEngine::Application::OfferInstallation();
+}
+
+void GameControl::EnterRun() {
+    const SavedScore row(Rules.Level(), Rules.Score());
+    if (EnteredRow == row) {
+        Scores::Save();
+        return;
+    }
+    if (EnteredRow) Scores::Remove(*EnteredRow);
+    ScoreAdded = Scores::Add(row.Level, row.Score);
+    EnteredRow.reset();
+    if (ScoreAdded) EnteredRow = row;
+    Scores::Save();
 }
 
 Routine GameControl::PlayMusic() {
@@ -403,10 +424,15 @@ void GameControl::Quit() {
     Application::Quit();
 }
 
-void GameControl::Pause() { RequestPause(!Rules.IsPaused()); }
+void GameControl::Pause() {
+    // Only a run pauses: after a death the world has stopped already, and a pause there would
+    // hold back the game-over screen with no run left to resume.
+    if (!Rules.IsPaused() && !Rules.InGame()) return;
+    RequestPause(!Rules.IsPaused());
+}
 
 void GameControl::OpenHelpScreen() {
-    RequestPause(true);
+    if (Rules.InGame()) RequestPause(true);
     Dialogs->Push(HelpScreen);
 }
 

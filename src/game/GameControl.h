@@ -11,6 +11,7 @@
 // Scene references are set by the scene and never checked: a missing one is a scene fault.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/core/Event.h"
 #include "game/RunEnd.h"
 #include "game/RunTape.h"
+#include "persistence/SavedScore.h"
 #include "presentation/RandomAudioSourceSet.h"
 #include "rules/RunDef.h"
 #include "rules/RunRules.h"
@@ -189,9 +191,11 @@ class GameControl : public ZEngine::Component, public RunView {
     // Ends the run and quits the application; does nothing while the editor flag is set (tests
     // set it; the game itself has no editor).
     void Quit();
-    // Toggles IsPaused (the pause and play buttons).
+    // Toggles IsPaused (the pause and play buttons). Outside a run (on a screen, or in the 4 s
+    // after a death) it only ever unpauses, so the game-over screen always comes.
     void Pause();
-    // Pauses (if not paused yet) and shows the help screen; closing it does not unpause.
+    // Pauses a run in progress (if not paused yet) and shows the help screen; closing it does
+    // not unpause. After a death it shows the help without pausing.
     void OpenHelpScreen();
     // Listener volume 0; shows the unmute button.
     void Mute();
@@ -203,6 +207,9 @@ class GameControl : public ZEngine::Component, public RunView {
     void OnFrame() override;
     void OnPhysicsStep() override;
     void OnApplicationPause(bool paused) override;
+    // Leaving during a run or in the 4 s after a death enters the run into the table as a
+    // finished run would be, and stores a table whose last save did not go through.
+    void OnApplicationLeave() override;
 
   private:
     // Colours and fills the high-score label.
@@ -225,6 +232,9 @@ class GameControl : public ZEngine::Component, public RunView {
     ZEngine::Routine WaitForDeath();
     ZEngine::Routine WaitForRestart();
     ZEngine::Routine PlayMusic();
+    // Offers this scene's run to the table and saves. A run entered before (on leaving a page that
+    // then came back) replaces its old row, so one run never holds two rows.
+    void EnterRun();
 
     RunRules Rules{Def};
     float GroundWidth_ = 0.0f;                        // published by the ground tiles
@@ -236,4 +246,7 @@ class GameControl : public ZEngine::Component, public RunView {
     double DiedAt_ = 0.0;        // game time of the death
     bool ApplyingTape_ = false;  // a replayed command is being carried out
     bool SceneBeginning_ = false;  // the run begins by itself on the first frame (not a command)
+    bool RunBegun = false;                 // BeginGame ran in this scene
+    bool RunOver = false;                  // the game-over wait entered the run: nothing is left to enter
+    std::optional<SavedScore> EnteredRow;  // the row this run put in the table, if any
 };

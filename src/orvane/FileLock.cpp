@@ -9,26 +9,65 @@
 #include <cstring>
 #include <thread>
 
-#include "orvane/ObjectFileError.h"
-
 namespace Orvane {
 
-FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) {
-    descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-    if (descriptor_ < 0) throw ObjectFileError("cannot open the lock '" + path + "': " + std::strerror(errno));
-    struct stat status {};
-    if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor_);
-        throw ObjectFileError("the lock '" + path + "' is not a regular file");
+namespace {
+
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a link";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait, Target target) {
+    Open(path, target);
+    Take(path, wait);
+}
+
+void FileLock::Open(const std::string& path, Target target) {
+    if (target == Target::Folder) {
+        descriptor_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor_ < 0)
+            throw ObjectFileError("cannot open the folder '" + path + "' to lock it: " + std::strerror(errno));
+        return;
     }
+    // What is already there is looked at first, so a FIFO is never opened and a link never followed.
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) throw Refused("the lock '" + path + "' is " + KindOf(status.st_mode));
+        if (status.st_uid != ::geteuid()) throw Refused("the lock '" + path + "' belongs to another user");
+    }
+    descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (descriptor_ < 0) {
+        const int error = errno;
+        if (error == ELOOP || error == EISDIR || error == EACCES || error == EPERM)
+            throw Refused("the lock '" + path + "' cannot be used: " + std::strerror(error));
+        throw ObjectFileError("cannot open the lock '" + path + "': " + std::strerror(error));
+    }
+    // Checked again on what was opened: something may have taken the path's place meanwhile.
+    if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+        ::close(descriptor_);
+        throw Refused("the lock '" + path + "' is not a regular file of this user's");
+    }
+}
+
+void FileLock::Take(const std::string& path, std::chrono::milliseconds wait) {
     // Polled rather than blocking, so that a holder that never lets go cannot stop the game.
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+        if (error == EWOULDBLOCK && std::chrono::steady_clock::now() >= deadline) {
             ::close(descriptor_);
-            throw ObjectFileError("cannot take the lock '" + path + "': " +
-                                  (error == EWOULDBLOCK ? std::string("another game holds it") : std::strerror(error)));
+            throw Busy("cannot take the lock '" + path + "': another game holds it");
+        }
+        if (error != EWOULDBLOCK && error != EINTR) {
+            ::close(descriptor_);
+            throw ObjectFileError("cannot take the lock '" + path + "': " + std::strerror(error));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

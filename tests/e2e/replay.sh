@@ -59,11 +59,12 @@ check_refused "$work/missing.zrp" "no such file"
 check_refused "$work" "not a regular file"
 echo replays checked
 
-# The runs that entered the table left their replays beside it, one a row, each replaying to
-# its row's score.
+# The finished runs that entered the table left their replays beside it, one a row, each
+# replaying to its row's score. The run that --seconds cut short is entered too (a score is never
+# lost by leaving), but has no replay: a replay proves a run to its end.
 rows=$("$zandoro" --print-scores --data-dir "$work/data" | grep -cE '^ *[0-9]+ ')
 kept=$(ls "$work/data/Replays" | grep -c '\.zrp$')
-[ "$rows" -eq "$kept" ] || { echo "$rows rows, $kept replays kept"; exit 1; }
+[ "$kept" -ge 1 ] && [ "$kept" -le "$rows" ] && [ "$kept" -ge $((rows - 1)) ] || { echo "$rows rows, $kept replays kept"; exit 1; }
 for file in "$work/data/Replays"/*.zrp; do
   row_score=$(basename "$file" | cut -d- -f1)
   "$zandoro" --headless --replay "$file" | grep -q "^replay: score=$row_score " || { echo "$file does not replay to $row_score"; exit 1; }

@@ -138,19 +138,29 @@ TEST_F(CharacterTest, ATapWhileFallingDoesNothing) {
     EXPECT_TRUE(Land());
 }
 
-TEST_F(CharacterTest, RepeatedTapsClimbNoHigherThanTheCeiling) {
-    float highest = At().y;
-    bool reached = false;
-    for (int frame = 0; frame < 60 * 8 && !(reached && !c->IsJumping()); ++frame) {
-        if (frame % 10 == 0 && (!c->IsJumping() || Vy() > 0.0f)) GameTestScene::Tap();
-        s.Frame();
-        highest = std::max(highest, At().y);
-        reached = reached || At().y >= RunDef{}.MaxYPosition;
+TEST_F(CharacterTest, TapsAtAnyRateClimbNoHigherThanTheCeiling) {
+    // Frames are 60 a second and physics steps 50: a tap every frame reaches every step.
+    const struct {
+        const char* name;
+        int framesBetweenTaps;
+    } cases[] = {{"every frame", 1}, {"every other frame", 2}, {"six a second", 10}};
+    for (const auto& c_ : cases) {
+        SCOPED_TRACE(c_.name);
+        ASSERT_TRUE(Land());
+        float highest = At().y;
+        bool reached = false;
+        for (int frame = 0; frame < 60 * 6; ++frame) {
+            if (frame % c_.framesBetweenTaps == 0) GameTestScene::Tap();
+            s.Frame();
+            highest = std::max(highest, At().y);
+            reached = reached || At().y >= RunDef{}.MaxYPosition;
+        }
+        EXPECT_TRUE(reached);
+        EXPECT_LT(highest, RunDef{}.MaxYPosition + 2.0f * JumpSpeed * Time::FixedStep)
+            << "the velocity is cleared once the ceiling is reached";
+        EXPECT_TRUE(control->InGame()) << "the ceiling is no death";
+        EXPECT_TRUE(Land(6.0)) << "gravity brings it back down once the taps stop";
     }
-    EXPECT_TRUE(reached);
-    EXPECT_LT(highest, RunDef{}.MaxYPosition + 2.0f * JumpSpeed * Time::FixedStep)
-        << "the velocity is cleared once the ceiling is reached";
-    EXPECT_FALSE(c->IsJumping()) << "gravity brought it back down";
 }
 
 TEST_F(CharacterTest, AZeroVerticalSpeedInTheAirIsNoLanding) {

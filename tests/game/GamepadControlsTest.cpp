@@ -170,3 +170,35 @@ TEST_F(GamepadScene, AJumpsInTheSameFrameAsATap) {
     pad->Set(SDL_CONTROLLER_BUTTON_A, false);
     EXPECT_EQ(byPad, byTap);
 }
+
+TEST_F(GamepadScene, OnePadLettingGoOrPulledOutLeavesTheOtherPadsButtonHeld) {
+    Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(scene.Control().InGame());
+    VirtualPad second;
+    ASSERT_TRUE(second.Ready()) << SDL_GetError();
+    scene.Frames(2);
+    ASSERT_EQ(GamepadSource::Count(), 2);
+    const struct {
+        const char* name;
+        void (*leave)(VirtualPad&);
+    } cases[] = {
+        {"lets go", [](VirtualPad& p) { p.Set(SDL_CONTROLLER_BUTTON_A, false); }},
+        {"is pulled out", [](VirtualPad& p) { p.Unplug(); }},
+    };
+    for (const auto& other : cases) {
+        SCOPED_TRACE(other.name);
+        if (!pad->Ready()) pad->Plug();
+        scene.Frames(2);
+        second.Set(SDL_CONTROLLER_BUTTON_A, true);
+        pad->Set(SDL_CONTROLLER_BUTTON_A, true);
+        scene.Frames(1);
+        ASSERT_TRUE(Input::GetPadButton(PadButton::A));
+        other.leave(*pad);
+        scene.Frames(1);
+        EXPECT_TRUE(Input::GetPadButton(PadButton::A)) << "the second pad still holds it";
+        EXPECT_FALSE(Input::GetPadButtonUp(PadButton::A));
+        second.Set(SDL_CONTROLLER_BUTTON_A, false);
+        scene.Frames(1);
+        EXPECT_FALSE(Input::GetPadButton(PadButton::A)) << "let go by the last pad that held it";
+    }
+}

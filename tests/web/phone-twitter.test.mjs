@@ -5,8 +5,8 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import {
-  button, firstFrame, landscape, nextTab, output, pageCopy, phoneBrowser, phonePage, relayPeer, scriptUrl, site, sleep,
-  tap, tapButton,
+  button, firstFrame, landscape, nextTab, output, pageCopy, phoneBrowser, phonePage, reaches, relayPeer, scriptUrl, site,
+  sleep, tap, tapButton,
 } from "./phone.mjs";
 
 let chromium;
@@ -164,7 +164,7 @@ test("with the test peer as relay, the PIN typed into the page's text box author
     const opened = nextTab(chromium.browser);
     await tapButton(page, "TwitterScreen/ChangeButton");
     const tab = await (await opened).page();
-    assert.equal(tab.url(), `${peer.base}/oauth/authenticate?oauth_token=req%2Dtoken`);
+    await reaches(tab, `${peer.base}/oauth/authenticate?oauth_token=req%2Dtoken`);
     await tab.waitForSelector("#pin");
     const pin = await tab.$eval("#pin", (e) => e.textContent);
     await tab.close();
@@ -198,5 +198,49 @@ test("with the test peer as relay, the PIN typed into the page's text box author
     await s.close();
     rmSync(s.dir, { recursive: true, force: true });
     peer.close();
+  }
+});
+
+// With the browser's pop-up blocker on, as a player's browser has it.
+test("with pop-ups blocked, an authorisation page refused by the browser is offered as a link that opens it", async () => {
+  const blocking = await phoneBrowser({ blockPopups: true });
+  // The first request-token answer comes 6 s after the tap: too late for the browser to open a tab.
+  const peer = await relayPeer(["--fault", "request_token=slow,delay=6"]);
+  const s = await site(pageCopy({ settings: {
+    ZANDORO_TWITTER_API: peer.base, ZANDORO_TWITTER_CONSUMER_KEY: peer.consumerKey,
+    ZANDORO_TWITTER_CONSUMER_SECRET: peer.consumerSecret } }));
+  const authorisation = `${peer.base}/oauth/authenticate?oauth_token=req%2Dtoken`;
+  try {
+    const late = await phonePage(blocking.browser, scriptUrl(s.base, toTwitter), landscape);
+    await firstFrame(late.page);
+    await output(late.page, "TwitterScreen active=1", 120000);
+    await tapButton(late.page, "TwitterScreen/ChangeButton");
+    const note = await late.page.waitForSelector("#open-link", { timeout: 30000 });
+    assert.match(await note.evaluate((n) => n.textContent), /did not open the page of 127\.0\.0\.1/);
+    assert.equal(await late.page.$eval("#open-link a", (a) => a.href), authorisation);
+    const fromLink = nextTab(blocking.browser);
+    await late.page.click("#open-link a");
+    const linked = await (await fromLink).page();
+    await reaches(linked, authorisation);
+    await linked.waitForSelector("#pin");
+    await linked.close();
+    assert.equal(await late.page.$("#open-link"), null, "the note goes once its link is used");
+    assert.deepEqual(late.problems, []);
+    await late.page.close();
+
+    // An answer that comes at once opens the tab itself, within the tap.
+    const quick = await phonePage(blocking.browser, scriptUrl(s.base, toTwitter), landscape);
+    await firstFrame(quick.page);
+    await output(quick.page, "TwitterScreen active=1", 120000);
+    const opened = nextTab(blocking.browser);
+    await tapButton(quick.page, "TwitterScreen/ChangeButton");
+    await reaches(await (await opened).page(), authorisation);
+    assert.equal(await quick.page.$("#open-link"), null, "nothing was refused");
+    await quick.page.close();
+  } finally {
+    await s.close();
+    rmSync(s.dir, { recursive: true, force: true });
+    peer.close();
+    await blocking.close();
   }
 });

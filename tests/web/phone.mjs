@@ -71,7 +71,8 @@ export async function site(dir) {
 
 // Chromium that reaches nothing but loopback: any other host name fails to resolve, so a page
 // opened on Twitter's address goes nowhere. The test peer's certificate is its own.
-export async function phoneBrowser() {
+// blockPopups: the browser's pop-up blocker stays on (the driver turns it off by default).
+export async function phoneBrowser({ blockPopups = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "zandoro-phone-profile-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
@@ -79,7 +80,8 @@ export async function phoneBrowser() {
                 `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args, defaultViewport: null,
-                                           acceptInsecureCerts: true });
+                                           acceptInsecureCerts: true,
+                                           ignoreDefaultArgs: blockPopups ? ["--disable-popup-blocking"] : [] });
   return {
     browser,
     async close() {
@@ -185,6 +187,12 @@ export async function tapButton(page, path) {
   await tap(page, b.x + b.width / 2, b.y + b.height / 2);
 }
 
+// Waits until a tab's page shows url (a tab opened blank is sent to its address later).
+export async function reaches(tab, url, timeout = 30000) {
+  for (const start = Date.now(); tab.url() !== url; await sleep(50))
+    if (Date.now() - start > timeout) throw new Error(`the tab stayed at ${tab.url()}, not ${url}`);
+}
+
 // The next page the browser opens (a new tab), with its address. Only a page counts: the
 // service worker's target comes and goes too (it is started again for the page's next fetch
 // after it stopped idle).
@@ -202,9 +210,10 @@ export function nextTab(browser, timeout = 30000) {
 }
 
 // The Twitter test peer as a relay for web pages: it answers with cross-origin headers.
-export async function relayPeer() {
+// extraArgs: more of the peer's options, e.g. a fault set at start.
+export async function relayPeer(extraArgs = []) {
   const dir = mkdtempSync(join(tmpdir(), "zandoro-peer-"));
-  const child = spawn("python3", [join(root, "tests/peer/twitter_peer.py"), "--dir", dir],
+  const child = spawn("python3", [join(root, "tests/peer/twitter_peer.py"), "--dir", dir, ...extraArgs],
                       { stdio: ["ignore", "pipe", "inherit"] });
   const port = await new Promise((done, fail) => {
     let text = "";

@@ -6,6 +6,7 @@
 // on standard output and start the browser only when ZANDORO_BROWSER is set.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace ZEngine {
@@ -43,8 +44,14 @@ public:
     // The same directory without creating anything, for reading: it may not exist.
     static std::string DataDirectoryPath();
 
+    // The date in the short form of the player's language: the system's locale on the desktop
+    // (the classic form when it names a locale the system lacks), the browser's language in a page.
+    static std::string ShortDate(const std::tm& date);
+
     // The system paused (true) or resumed (false) the application: every component hears of it.
     static void NotifyPause(bool paused);
+    // The program is ending, or the page is hidden or being unloaded: every component hears of it.
+    static void NotifyLeave();
 
     // Keeps the screen from dimming (true) while the player plays, or lets it dim again. A
     // desktop's screen saver is already kept off by SDL while the window is open; a browser is

@@ -168,4 +168,11 @@ void Scene::BroadcastApplicationPause(bool paused) {
     }
 }
 
+void Scene::BroadcastApplicationLeave() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        const auto& components = objects_[i]->Components();
+        for (std::size_t j = 0; j < components.size(); ++j) components[j]->OnApplicationLeave();
+    }
+}
+
 }  // namespace ZEngine

@@ -63,6 +63,7 @@ public:
     void RunFrameHooks();
     void RunRoutinesAndTimers(double dt);
     void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationLeave();
     // A component was added or got its first routine or timer: the hook lists are remade
     // before the next game loop step.
     void NoteComponentsChanged() { listsStale_ = true; }
