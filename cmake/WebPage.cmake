@@ -1,10 +1,38 @@
 # The browser build's program: zandoro.js, zandoro.wasm and zandoro.data (the fonts) beside the
 # game's own page, all in build-web/game/page: a plain folder of static files.
 set(web_page_dir ${PROJECT_BINARY_DIR}/page)
-# The two faces the engine opens by their Debian paths (fonts-dejavu-core).
-set(Fonts_regular /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-set(Fonts_bold /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The two faces the engine opens by their Debian paths (fonts-dejavu-core), cut at build time to
+# the characters the game can show: its own texts, and whatever a player may type or a server may
+# send in the scripts people write tweets and names in (Latin, Greek, Cyrillic), with punctuation,
+# currency signs and the replacement character. The whole faces are 1.4 MB, a third of the page.
+set(Fonts_dir /usr/share/fonts/truetype/dejavu)
+set(Fonts_characters "U+0020-007E,U+00A0-024F,U+0250-02FF,U+0300-036F,U+0370-03FF,U+0400-052F,U+1E00-1EFF,U+1F00-1FFF,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2C60-2C7F,U+A720-A7FF,U+FB00-FB06,U+FFFD")
+# Debian's fonttools (python3-fonttools); the python on PATH may be another one.
+find_program(ZANDORO_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(Fonts_subset_dir ${PROJECT_BINARY_DIR}/fonts)
+set(Fonts_subsets)
+foreach(face DejaVuSans DejaVuSans-Bold)
+  set(subset ${Fonts_subset_dir}/${face}.ttf)
+  add_custom_command(OUTPUT ${subset}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${Fonts_subset_dir}
+    COMMAND ${ZANDORO_FONT_PYTHON} -m fontTools.subset ${Fonts_dir}/${face}.ttf --unicodes=${Fonts_characters}
+            # SDL_ttf draws without a shaper and DejaVu keeps its kerning in GPOS: the layout
+            # tables (and the regular face's MATH) are never read.
+            --layout-features= --drop-tables+=GSUB,GPOS,GDEF,MATH --output-file=${subset}
+    DEPENDS ${Fonts_dir}/${face}.ttf ${PROJECT_SOURCE_DIR}/cmake/WebPage.cmake VERBATIM)
+  list(APPEND Fonts_subsets ${subset})
+endforeach()
+add_custom_target(zandoro-fonts DEPENDS ${Fonts_subsets})
+add_dependencies(zandoro zandoro-fonts)
 set_target_properties(zandoro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_page_dir})
+# The game's own code stays built for speed throughout, even the parts that run seldom: across
+# link-time optimisation a part built for size lends its copies of shared inline code (the
+# standard library's) to the run loop, whose frames then took 9% longer for 5% less wasm.
+# Every byte of the page is waited for before the first frame: the parts that run once or
+# seldom (the command line, files, Twitter, HTTP) are built for size; what
+# runs every frame (engine, world, game, scene, screens, physics, rules, the script driver, the bot)
+# stays built for speed.
+
 target_link_options(zandoro PRIVATE
   -fexceptions
   -sENVIRONMENT=web
@@ -12,19 +40,27 @@ target_link_options(zandoro PRIVATE
   -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
-  -lidbfs.js
-  # The page asks the game which buttons it shows (engine/web/PageInspection).
-  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons
+  # The page asks the game which buttons it shows and how fine its art is (engine/web/PageInspection),
+  # and pauses it when it goes out of sight or is turned (engine/web/WebPage). It takes turns with
+  # its other tabs at the score table (engine/web/SharedFiles) and tells the game when the player
+  # leaves (engine/app/BrowserMainLoop).
+  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons,_zandoro_art_detail,_zandoro_page_pause,_zandoro_shared_run,_zandoro_shared_changed,_zandoro_leave
   # SDL's audio needs two of emscripten's JS helpers that it does not ask for; the option's
   # dollar signs survive only in a response file.
   @${PROJECT_SOURCE_DIR}/src/app/web/link-options.rsp
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/pre.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/phone.js"
-  "SHELL:--preload-file ${Fonts_regular}@${Fonts_regular}"
-  "SHELL:--preload-file ${Fonts_bold}@${Fonts_bold}")
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/audio.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/loading.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js"
+  "SHELL:--preload-file ${Fonts_subset_dir}/DejaVuSans.ttf@${Fonts_dir}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${Fonts_subset_dir}/DejaVuSans-Bold.ttf@${Fonts_dir}/DejaVuSans-Bold.ttf")
 set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/pre.js
-                                                         ${PROJECT_SOURCE_DIR}/src/app/web/phone.js)
-foreach(file index.html settings.js manifest.webmanifest sw.js)
+                                                         ${PROJECT_SOURCE_DIR}/src/app/web/phone.js
+                                                         ${PROJECT_SOURCE_DIR}/src/app/web/audio.js
+                                                         ${PROJECT_SOURCE_DIR}/src/app/web/loading.js
+                                                         ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js ${Fonts_subsets})
+foreach(file index.html settings.js manifest.webmanifest sw.js audio-feed.js screenshot-start.png screenshot-run.png)
   configure_file(${PROJECT_SOURCE_DIR}/src/app/web/${file} ${web_page_dir}/${file} COPYONLY)
 endforeach()
 
@@ -34,13 +70,15 @@ target_link_libraries(zandoro-web-icons PRIVATE zandoro_tools)
 target_link_options(zandoro-web-icons PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
   # Node has a fetch of its own that cannot read files: the module is read and compiled at once.
   -sWASM_ASYNC_COMPILATION=0)
-set(web_icons ${web_page_dir}/icon-180.png ${web_page_dir}/icon-192.png ${web_page_dir}/icon-512.png)
+set(web_icons ${web_page_dir}/icon-180.png ${web_page_dir}/icon-192.png ${web_page_dir}/icon-512.png
+              ${web_page_dir}/icon-maskable-512.png)
 add_custom_command(OUTPUT ${web_icons}
   COMMAND node $<TARGET_FILE:zandoro-web-icons> ${web_page_dir}
   DEPENDS zandoro-web-icons VERBATIM)
 # The whole page: the program, its icons, and the service worker stamped with the build's hash
 # (each time, since any file of the page may have changed).
 add_custom_target(zandoro-page ALL
+  COMMAND node ${PROJECT_SOURCE_DIR}/scripts/weigh-web-page.mjs ${web_page_dir}
   COMMAND node ${PROJECT_SOURCE_DIR}/scripts/stamp-web-page.mjs ${web_page_dir}
   DEPENDS ${web_icons} VERBATIM)
 add_dependencies(zandoro-page zandoro)

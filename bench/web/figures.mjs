@@ -2,9 +2,11 @@
 // The web build's figures, in one run:
 //   transfer size of the page (every file gzip-compressed),
 //   page load to the first drawn frame in headless chromium (median of 5 loads),
-//   frame CPU time of logic and physics, the same seeded bot run in the page and natively.
-// node bench/web/figures.mjs [--seconds S]   (needs scripts/build-web and ./test's native build)
-import { execFileSync } from "node:child_process";
+//   frame time of logic and physics, the same seeded bot run in the page and natively, wall time
+//   on both sides (the page has no CPU clock); compare with a native build of the same
+//   optimisation level as the page's (-O3: ./play's build/src/zandoro), named by ZANDORO_NATIVE.
+// ZANDORO_NATIVE=build/src/zandoro node bench/web/figures.mjs [--seconds S]   (default 1800 s)
+import { spawnSync } from "node:child_process";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
@@ -33,9 +35,8 @@ for (let i = 0; i < 5; ++i) {
 }
 console.log(`page load to the first drawn frame: median ${median(loads).toFixed(0)} ms (${loads.map((v) => v.toFixed(0)).join(", ")})`);
 
-// The same seeded bot run: the page reports the wall time spent in its frames; natively the
-// time of a run less that of a one-second run (start-up) gives the frames' time, both as wall
-// time (the page's kind of clock, used for the ratio) and as CPU time.
+// The same seeded bot run: the page reports the wall time spent in its frames; natively the wall
+// time of a run less that of a one-second run (start-up) gives the frames' time.
 const args = ["--headless", "--autoplay", "--seed", "1"];
 // Three runs each way, medians: the machine's other load moves single runs a lot.
 const webRuns = [], webSliceRuns = [];
@@ -54,24 +55,21 @@ await session.close();
 const webUs = median(webRuns);
 const webSliceUs = median(webSliceRuns);
 
-function timesOf(s) {
+// Native wall time from the process's start to its end, at the nanosecond clock: the frames of a
+// long run are seconds, far above the clock's step.
+function wallOf(s) {
   const dir = scratchDir();
-  const run = (() => {
-    try {
-      execFileSync("/usr/bin/time", ["-f", "cpu %U %S %e", "-o", join(dir, "t"), nativeBinary, ...args, "--seconds", String(s),
-                                     "--data-dir", join(dir, "d")], { stdio: "ignore" });
-    } catch (e) { throw new Error(`native run failed: ${e.message}`); }
-    return readFileSync(join(dir, "t"), "utf8");
-  })();
-  const [, user, system, wall] = /cpu ([\d.]+) ([\d.]+) ([\d.]+)/.exec(run);
-  return { cpu: Number(user) + Number(system), wall: Number(wall) };
+  const started = process.hrtime.bigint();
+  const run = spawnSync(nativeBinary, [...args, "--seconds", String(s), "--data-dir", join(dir, "d")], { stdio: "ignore" });
+  const ms = Number(process.hrtime.bigint() - started) / 1e6;
+  if (run.status !== 0) throw new Error(`native run failed with status ${run.status}`);
+  return ms;
 }
 const long = [], short = [];
-for (let i = 0; i < 3; ++i) { long.push(timesOf(seconds)); short.push(timesOf(1)); }
-const perFrame = (kind) => ((median(long.map((r) => r[kind])) - median(short.map((r) => r[kind]))) * 1e6) / ((seconds - 1) * 60);
-const nativeUs = perFrame("wall");
-console.log(`frame time of logic and physics, ${seconds} s bot run, seed 1: wasm ${webUs.toFixed(1)} µs, ` +
-            `native ${nativeUs.toFixed(1)} µs (CPU ${perFrame("cpu").toFixed(1)} µs), ratio ${(webUs / nativeUs).toFixed(2)}x ` +
-            `(wasm runs ${webRuns.map((v) => v.toFixed(1)).join(", ")} µs, ${frames} frames each)`);
-console.log(`  the same by the median 10 ms slice of the page's frames against native CPU time: wasm ${webSliceUs.toFixed(1)} µs, ` +
-            `native ${perFrame("cpu").toFixed(1)} µs, ratio ${(webSliceUs / perFrame("cpu")).toFixed(2)}x`);
+for (let i = 0; i < 3; ++i) { long.push(wallOf(seconds)); short.push(wallOf(1)); }
+const nativeUs = ((median(long) - median(short)) * 1000) / ((seconds - 1) * 60);
+console.log(`frame time of logic and physics, ${seconds} s bot run, seed 1, wall time on both sides: wasm ${webUs.toFixed(2)} µs, ` +
+            `native ${nativeUs.toFixed(2)} µs, ratio ${(webUs / nativeUs).toFixed(2)}x ` +
+            `(wasm runs ${webRuns.map((v) => v.toFixed(2)).join(", ")} µs, ${frames} frames each; ` +
+            `native runs ${long.map((v) => (v / 1000).toFixed(2)).join(", ")} s, less ${(median(short) / 1000).toFixed(2)} s of start-up)`);
+console.log(`  the page's median 10 ms slice: ${webSliceUs.toFixed(2)} µs a frame (slices the machine interrupted left out)`);

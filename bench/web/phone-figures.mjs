@@ -1,20 +1,49 @@
 #!/usr/bin/env node
 // The phone web app's figures, in one run, on a phone's screen (844 x 390 at 3 device pixels a
-// CSS pixel, touch):
+// CSS pixel, touch), the CPU slowed 4x (DevTools throttling) unless said:
+//   first visit to the first drawn frame, online, nothing cached (5 loads, a fresh profile each);
 //   start to the first drawn frame from the service worker's cache, offline (5 reloads);
-//   frame CPU time with the CPU slowed 4x (DevTools throttling) while the bot plays: the time
-//   each animation frame's callback runs on the page's thread, its 99th percentile.
+//   frame CPU time while the bot plays: the time each animation frame's callback runs on the
+//   page's thread, its 99th percentile;
+//   tap to visible jump: animation frames from a finger's touch to the first frame that shows the
+//   runner higher (the canvas read after each frame), CPU not slowed.
 // node bench/web/phone-figures.mjs [--seconds S]   (needs scripts/build-web)
 import { rmSync } from "node:fs";
 import { drivenPage } from "../../tests/web/driven.mjs";
 import { firstFrame, landscape, pageCopy, phoneBrowser, phonePage, scriptUrl, site, sleep } from "../../tests/web/phone.mjs";
+
 
 const secondsArg = process.argv.indexOf("--seconds");
 const seconds = secondsArg > 0 ? Number(process.argv[secondsArg + 1]) : 30;
 const sorted = (values) => [...values].sort((a, b) => a - b);
 const percentile = (values, p) => sorted(values)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
+const slowed = async (page, rate = 4) => {
+  const cdp = await page.target().createCDPSession();
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+  return cdp;
+};
+const report = (what, values) => console.log(`${what}: median ${percentile(values, 0.5).toFixed(0)} ms, ` +
+  `slowest ${Math.max(...values).toFixed(0)} ms (${values.map((v) => v.toFixed(0)).join(", ")})`);
+
 const s = await site(pageCopy());
+try {
+  const online = [];
+  for (let i = 0; i < 5; ++i) {
+    const fresh = await phoneBrowser();
+    const page = await drivenPage(fresh.browser);
+    await page.setViewport(landscape);
+    await slowed(page);
+    await page.goto(s.base);
+    online.push(await firstFrame(page, 60000));
+    await fresh.close();
+  }
+  report("first visit online to the first drawn frame, CPU slowed 4x", online);
+} catch (error) {
+  await s.close();
+  throw error;
+}
+
 const chromium = await phoneBrowser();
 try {
   const { page } = await phonePage(chromium.browser, s.base, landscape);
@@ -22,14 +51,16 @@ try {
   await page.waitForFunction(() => window.zandoro.serviceWorker === "ready" && navigator.serviceWorker.controller !== null,
                              { timeout: 30000 });
   await s.stop();
+  const cdpOffline = await slowed(page);
   const starts = [];
   for (let i = 0; i < 5; ++i) {
     await page.reload();
-    starts.push(await firstFrame(page));
+    starts.push(await firstFrame(page, 60000));
   }
-  console.log(`offline start to the first drawn frame: median ${percentile(starts, 0.5).toFixed(0)} ms, ` +
-              `slowest ${Math.max(...starts).toFixed(0)} ms (${starts.map((v) => v.toFixed(0)).join(", ")})`);
+  report("offline start to the first drawn frame from the cache, CPU slowed 4x", starts);
+  await cdpOffline.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   await page.close();
+  await s.start();
 
   // Each animation frame's callback timed on the page's thread (the game's whole frame: input,
   // logic, physics, drawing calls, audio).
@@ -59,6 +90,65 @@ try {
               `median ${percentile(times, 0.5).toFixed(2)} ms, 99th percentile ${percentile(times, 0.99).toFixed(2)} ms, ` +
               `slowest ${Math.max(...times).toFixed(2)} ms`);
   await played.close();
+
+  // Tap to visible jump: after each animation frame, the topmost row of the runner's poncho red
+  // in a strip of the canvas around the runner; a tap's frame count ends at the first frame
+  // that shows it two device pixels higher.
+  const jumps = [];
+  for (let run = 0; run < 3; ++run) {
+    const watched = await drivenPage(chromium.browser);
+    await watched.setViewport(landscape);
+    await watched.evaluateOnNewDocument(() => {
+      // No full screen on the first tap: its resize would pause the run.
+      Object.defineProperty(document, "fullscreenEnabled", { value: false });
+      const probe = window.jumpProbe = { frames: 0, tops: [], touches: [] };
+      const request = window.requestAnimationFrame.bind(window);
+      let reader = null;
+      window.requestAnimationFrame = (callback) => request((time) => {
+        callback(time);
+        probe.frames++;
+        const canvas = document.getElementById("canvas");
+        if (!canvas || canvas.width === 0) return;
+        // The runner stands about 28 to 33 % across the picture, between 40 and 72 % down.
+        const x = Math.round(canvas.width * 0.28), w = Math.round(canvas.width * 0.05);
+        const y = Math.round(canvas.height * 0.2), h = Math.round(canvas.height * 0.52);
+        reader = reader || new OffscreenCanvas(w, h).getContext("2d", { willReadFrequently: true });
+        reader.clearRect(0, 0, w, h);
+        reader.drawImage(canvas, x, y, w, h, 0, 0, w, h);
+        const data = reader.getImageData(0, 0, w, h).data;
+        let top = -1;
+        for (let row = 0; row < h && top < 0; row++)
+          for (let col = 0; col < w; col++) {
+            const i = (row * w + col) * 4;
+            if (data[i] > 180 && data[i + 1] < 80 && data[i + 2] < 70) { top = row; break; }
+          }
+        probe.tops.push(top);
+      });
+      window.addEventListener("touchstart", () => { probe.touches.push(probe.frames); }, true);
+    });
+    await watched.goto(scriptUrl(s.base, "wait 0.3\nclick StartScreen/PlayButton\nwait 60\n"));
+    await firstFrame(watched, 60000);
+    await watched.waitForFunction(() => window.zandoro.wakeLock !== "off", { timeout: 30000, polling: 50 });
+    await sleep(300);
+    const wcdp = await watched.target().createCDPSession();
+    for (let i = 0; i < 3; ++i) {
+      await wcdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 600, y: 250, id: 1 }] });
+      await sleep(40);
+      await wcdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await sleep(900);
+    }
+    await wcdp.detach();
+    const probe = await watched.evaluate(() => window.jumpProbe);
+    for (const touched of probe.touches) {
+      const before = probe.tops[touched - 1];
+      if (before < 0) continue;
+      const shown = probe.tops.findIndex((top, frame) => frame >= touched && top >= 0 && top < before - 2);
+      if (shown >= 0) jumps.push(shown - touched + 1);
+    }
+    await watched.close();
+  }
+  console.log(`tap to visible jump: ${jumps.length} taps, frames from the touch to the first frame that shows the jump: ` +
+              `${jumps.join(", ")} (median ${percentile(jumps, 0.5)})`);
 } finally {
   await chromium.close();
   await s.close();

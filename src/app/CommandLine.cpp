@@ -50,6 +50,20 @@ const CLI::Validator ScriptFile(
     },
     "FILE");
 
+// A UTC day as the daily run names it: YYYYMMDD of a real date.
+const CLI::Validator DayNumber(
+    [](std::string& text) -> std::string {
+        unsigned day = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), day);
+        const unsigned month = day / 100 % 100, date = day % 100;
+        static constexpr unsigned Days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (text.size() != 8 || error != std::errc() || end != text.data() + text.size() || month < 1 || month > 12 ||
+            date < 1 || date > Days[month - 1])
+            return "must be a day as YYYYMMDD";
+        return {};
+    },
+    "DAY");
+
 const CLI::Validator NonEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); }, "DIR");
 
@@ -71,6 +85,12 @@ Playing:
                         in DIR
   --print-scores        print the stored top-ten table and exit
   --demo                show the engine's demonstration scene, not the game
+  --daily [DAY]         play the daily run at once: today's, or that of DAY
+                        (YYYYMMDD, a UTC day)
+  --replay FILE         watch the replay in FILE; with --headless, check that
+                        it ends with the result it stored
+  --record FILE         write the replay of each finished run to FILE (the
+                        last run's stays)
   --version             print the version and exit
   -h, --help            print this help and exit
 
@@ -85,6 +105,9 @@ Without a window, for tests and measurements:
   --seconds S           end a headless run after S seconds of game time
   --frame-rate HZ       with --headless: the simulated display's refresh rate,
                         24 to 1000 (default 60)
+  --uneven-frames       with --headless: frames of uneven length around the
+                        refresh rate's, as a window has them (the same for
+                        the same --seed)
 
 Keys:
   space, up     jump (as a tap outside the buttons)
@@ -141,10 +164,19 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         ->check(finite)
         ->check(CLI::Range(24.0, 1000.0))
         ->needs("--headless");
+    app.add_flag("--uneven-frames", o.unevenFrames,
+                 "Headless: frames of uneven length around 1/HZ, as a window has them (repeatable with --seed)")
+        ->needs("--headless");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
     app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record")->check(NonEmpty);
     app.add_flag("--print-scores", o.printScores, "Print the stored top-ten table and exit");
     app.add_flag("--demo", o.demo, "Show the engine's demonstration scene");
+    app.add_option("--replay", o.replay, "Watch the replay in FILE; headless: check that it reproduces its result")
+        ->check(ScriptFile);
+    app.add_option("--record", o.record, "Write the replay of each finished run to FILE (the last one stays)");
+    auto* daily = app.add_option("--daily", o.dailyDay, "Play the daily run of today, or of DAY (YYYYMMDD, UTC), at once")
+                      ->expected(0, 1)
+                      ->check(DayNumber);
     app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return HelpText(); });
     try {
         app.parse(argc, argv);
@@ -154,5 +186,6 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         return {std::nullopt, code == 0 ? 0 : 2};
     }
     o.autoplay = autoplay->count() > 0;
+    o.daily = daily->count() > 0;
     return {o, 0};
 }

@@ -15,6 +15,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "orvane/AtomicFileWriter.h"
+#include "persistence/Scores.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayShelf.h"
+#include "rules/DailyRun.h"
 #include "scene/GameScene.h"
 
 using namespace ZEngine;
@@ -28,6 +33,8 @@ EngineOptions ToEngineOptions(const CommandLineOptions& o) {
     e.fullscreen = o.fullscreen;
     e.render = !o.headless;
     e.frameRate = static_cast<float>(o.frameRate);
+    e.unevenFrames = o.unevenFrames;
+    e.unevenSeed = static_cast<std::uint32_t>(o.seed.value_or(0));
     e.frameLogMotionOf = GameScene::GroundTilePath;
     return e;
 }
@@ -44,6 +51,11 @@ GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Bui
     engine_ = std::make_unique<Engine>(remembered_.ApplyTo(ToEngineOptions(options)));
     remembered_.ApplyMute();  // before the scene is built: its controller shows the right button
     engine_->SetBeforeFrame([this] { BeforeFrame(); });
+    engine_->SetStageHook([this](Time::Stage stage) {
+        if (stage == Time::Stage::Ui) tape_.FrameBegan(Time::UnscaledDeltaTime());
+    });
+    tape_.OnFinished([this](const Replay& replay, const RunEnd& end) { Keep(replay, end); });
+    if (scenes.empty()) scenes.push_back(GameScene::Builder(&tape_, true, options.daily ? options.dailyDay.value_or(DailyRun::Today()) : 0));
     engine_->Start(std::move(scenes));
 }
 
@@ -57,16 +69,19 @@ bool GameRunner::NextFrame() {
     if (quit_ || Application::QuitRequested()) return false;
     if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) return false;
     if (options_.headless) {
-        const bool scriptDone = !script_ || script_->CurrentState() == ScriptDriver::State::Finished;
         if (options_.seconds && Time::GameTime() + 1e-9 >= *options_.seconds) return false;
-        // A headless run without --seconds ends with its script (or at once without one).
-        if (!options_.seconds && scriptDone) return false;
+        // A headless run ends with its script, or at --seconds if that comes first; without
+        // either it ends at once.
+        if (script_ && script_->CurrentState() == ScriptDriver::State::Finished) return false;
+        if (!script_ && !options_.seconds) return false;
     }
     engine_->Frame();
     return true;
 }
 
 int GameRunner::Finish() {
+    // However the program ends, a run under way or just lost is entered into the table.
+    Application::NotifyLeave();
     remembered_.SaveFinal(*engine_);
     if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0)) {
         for (const RunRecorder::Run& run : recorder_.Finished())
@@ -84,14 +99,43 @@ int GameRunner::Finish() {
 void GameRunner::BeforeFrame() {
     remembered_.Watch(*engine_);
     if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
-    if (autoplay_) bot_.BeforeFrame(engine_->GetScene());
+    if (autoplay_) {
+        tape_.PlayedBy(botName_);
+        bot_.BeforeFrame(engine_->GetScene());
+    }
     if (autoplay_ || bot_.RunsStarted() > 0) recorder_.Observe(engine_->GetScene(), Time::GameTime());
+}
+
+void GameRunner::SetAutoplay(bool on) {
+    autoplay_ = on;
+    if (botName_.empty()) botName_ = "bot";  // the plain bot, unless the command line named a model
 }
 
 void GameRunner::SetAutoplayModel(const std::string& model) {
     autoplay_ = true;
     const auto found = PlayerModel::Find(model);
+    botName_ = found ? "bot:" + model : "bot";
     bot_.SetPlayer(found ? std::optional<HumanPlayer>(HumanPlayer(*found, playerSeed_)) : std::nullopt);
+}
+
+void GameRunner::Keep(const Replay& replay, const RunEnd& end) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReplayFile::Write(replay);
+    } catch (const ReplayFile::Error& e) {
+        std::cerr << "zandoro: the run's replay cannot be written: " << e.what() << '\n';
+        return;
+    }
+    // The table has been saved: its rows decide which replays stay beside it.
+    if (end.ScoreAdded) ReplayShelf::Keep(bytes, end.Score, end.Level, Scores::Instance());
+    if (!options_.record) return;
+    try {
+        Orvane::AtomicFileWriter file(*options_.record);
+        file.Write(bytes.data(), bytes.size());
+        file.Commit();
+    } catch (const std::exception& e) {
+        std::cerr << "zandoro: the replay was not written to " << *options_.record << ": " << e.what() << '\n';
+    }
 }
 
 double GameRunner::Now() const { return Time::UnscaledTime(); }

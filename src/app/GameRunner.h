@@ -17,9 +17,11 @@
 #include "app/ScriptDriver.h"
 #include "app/ScriptHost.h"
 #include "engine/app/Engine.h"
+#include "replay/ReplayRecorder.h"
 
 class GameRunner : public ScriptHost {
 public:
+    // No scenes: the game scene, every run of it on the runner's tape.
     GameRunner(const CommandLineOptions& options, std::vector<ZEngine::Scene::Builder> scenes);
     ~GameRunner() override;
 
@@ -30,6 +32,7 @@ public:
     ZEngine::Engine& GetEngine() { return *engine_; }
     const AutoplayBot& Bot() const { return bot_; }
     const RunRecorder& Runs() const { return recorder_; }
+    const ReplayRecorder& Tape() const { return tape_; }
 
     // ScriptHost
     double Now() const override;
@@ -39,7 +42,7 @@ public:
     std::string Click(const std::string& path) override;
     std::string Type(const std::string& path, const std::string& text) override;
     std::string Key(const std::string& name) override;
-    void SetAutoplay(bool on) override { autoplay_ = on; }
+    void SetAutoplay(bool on) override;
     void SetAutoplayModel(const std::string& model) override;
     std::string Describe(const std::string& path, std::string& error) const override;
     std::string Screenshot(const std::string& file) override;
@@ -47,6 +50,9 @@ public:
 
 private:
     void BeforeFrame();
+    // Keeps a finished run's replay beside the table when the run entered it, and writes it
+    // where --record asked.
+    void Keep(const Replay& replay, const RunEnd& end);
     // One turn of the loop: false once the run is over.
     bool NextFrame();
     // Prints the bot's summary and the script's error; returns the exit status.
@@ -58,6 +64,8 @@ private:
     std::optional<ScriptDriver> script_;
     AutoplayBot bot_;
     RunRecorder recorder_;
+    ReplayRecorder tape_;
+    std::string botName_;  // how the tape marks the bot's runs
     std::uint64_t playerSeed_ = 0;  // the seed of the bot's player models
     bool autoplay_ = false;
     bool quit_ = false;

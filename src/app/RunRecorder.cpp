@@ -139,6 +139,9 @@ void RunRecorder::End(const GameControl& control, double now) {
     inRun_ = false;
     if (!control.Character || !control.Character->IsDead()) return;  // quit, not a finished run
     FollowWalls(control, true);
+    // Points of the step of the death (a taco caught as the wall hit) count, as on the game-over screen.
+    current_.level = control.Level();
+    current_.score = control.Score();
     current_.seconds = now - startedAt_;
     finished_.push_back(current_);
 }

@@ -36,11 +36,22 @@ void Character::OnCreate() {
 }
 
 void Character::OnFrame() {
-    const GameControl& control = *Control;
-    if (!control.IsUpdating()) return;
+    if (GameControl::IsClicking()) Jump();
+    // A replay's taps come from its tape, at the point a live tap is taken.
+    if (Control->IsUpdating() && Control->TapedJumpNow()) TakeJump();
+}
+
+void Character::Jump() {
+    if (!Control->IsUpdating()) return;
+    // Every live jump that reaches the run goes on its tape; none does while a replay plays.
+    if (!Control->LiveJumpReachesRun()) return;
+    TakeJump();
+}
+
+void Character::TakeJump() {
     // Taps count on the ground and while still rising; a falling character ignores them.
     const bool accepting = !IsJumping_ || Body->Velocity().y > 0.0f;
-    if (accepting && GameControl::IsClicking()) Clicked_ = true;
+    if (accepting) Clicked_ = true;
 }
 
 void Character::OnPhysicsStep() {
@@ -55,8 +66,15 @@ void Character::OnPhysicsStep() {
     }
     HoldPlace();
     if (Body->Velocity().y == 0.0f && Object().Position().y <= MinYPosition) {
+        if (IsJumping_) StandOnRunShape();
         SetIsJumping(false);
         Body->SetVelocity({0.0f, 0.0f});
+    }
+    // The ceiling comes before a tap: taps on every step would otherwise climb past it for ever.
+    if (Object().Position().y >= Control->Def.MaxYPosition) {
+        Body->SetVelocity({0.0f, 0.0f});  // gravity brings it down from here
+        Clicked_ = false;
+        return;
     }
     if (Clicked_) {
         // From zero vertical speed, so a tap while rising restarts the climb.
@@ -66,10 +84,7 @@ void Character::OnPhysicsStep() {
         Clicked_ = false;
         return;
     }
-    if (Object().Position().y >= Control->Def.MaxYPosition)
-        Body->SetVelocity({0.0f, 0.0f});  // the ceiling: gravity brings it down from here
-    else
-        Body->SetVelocity({0.0f, Body->Velocity().y});  // never drift sideways
+    Body->SetVelocity({0.0f, Body->Velocity().y});  // never drift sideways
 }
 
 void Character::OnSolidContact(PolygonCollider& other) {
@@ -85,6 +100,18 @@ void Character::OnSolidContact(PolygonCollider& other) {
     }
     other.SetEnabled(false);
     Die();
+    MoveClear(other);
+}
+
+void Character::MoveClear(const PolygonCollider& killer) {
+    // The world has stopped: what killed the character is put back just ahead of it, so that the
+    // body lying there (or falling past the switched-off shape) is never drawn inside it.
+    const float overlap = Collider_->Bounds().max.x - killer.Bounds().min.x;
+    if (overlap <= 0.0f) return;
+    SceneObject& obstacle = killer.Object();
+    const Vec2 p = obstacle.Position();
+    obstacle.SetPosition({p.x + overlap, p.y});
+    if (auto* body = obstacle.GetComponent<RigidBody>()) body->ForgetDrawnPath();
 }
 
 void Character::HoldPlace() {
@@ -92,6 +119,16 @@ void Character::HoldPlace() {
     // solid pushes it aside before the wall blows up: put it back, or it creeps off the screen.
     const Vec2 p = Object().Position();
     if (p.x != HomeX_) Object().SetPosition({HomeX_, p.y});
+}
+
+void Character::StandOnRunShape() {
+    // The jumping shape's bottom is above the feet: it lands lower than the runner stands.
+    // Up by the difference at once, before the step, or the ground pushes the running shape out
+    // over several steps and the feet are seen in the ground meanwhile.
+    const float lift = ColliderJump->Bounds().min.y - ColliderRun->Bounds().min.y;
+    if (lift <= 0.0f) return;
+    const Vec2 p = Object().Position();
+    Object().SetPosition({p.x, p.y + lift});
 }
 
 bool Character::OutsidePlayArea() const {
@@ -205,6 +242,7 @@ void Character::ResetTriggers() {
 void Character::ScoreWall(Wall& wall) {
     if (wall.Scored) return;
     wall.Scored = true;
+    Control->CountWallCleared();
     const Vec2 at = wall.Object().Position();
     const int points = RunRules::WallPoints(Control->Def, at.y);
     GameControl& control = *Control;

@@ -45,11 +45,15 @@ class Character : public ZEngine::Component {
 
     // Takes animator and body, records the starting y as MinYPosition and starts with ColliderRun.
     void OnCreate() override;
-    // Input: while the run updates, a tap (GameControl::IsClicking) is accepted when on the ground
-    // or still rising; taps while falling are ignored.
+    // Input: a tap outside the controls (GameControl::IsClicking) is a Jump.
     void OnFrame() override;
-    // Motion: the play-area test, the fixed x, landing test, the jump force for an accepted
-    // tap, the ceiling and the x lock.
+    // The one jump command of every control (a tap, space or up, the pad's A). Accepted while
+    // the run updates, on the ground or still rising; taps while falling are ignored. The next
+    // physics step jumps; several accepted before it make one jump. Recorded on the run's tape;
+    // ignored while a replay plays.
+    void Jump();
+    // Motion: the play-area test, the fixed x, landing test, the ceiling (it drops a tap taken
+    // there, whatever the tap rate), the jump force for an accepted tap and the x lock.
     void OnPhysicsStep() override;
     // Kills the character outside Taco Time, except on the ground or when already dead. In Taco
     // Time a wall's solid part is blown up (and scored, unless it was).
@@ -73,10 +77,18 @@ class Character : public ZEngine::Component {
     bool OutsidePlayArea() const;
 
   private:
+    // Accepts a jump that reached the run (live or from the tape), if the character can take it.
+    void TakeJump();
     // Death shape and animation, then the controller's end of the run.
     void Die();
+    // Moves the obstacle that killed it to the right until the death shape no longer reaches
+    // into it; nothing when it does not.
+    void MoveClear(const ZEngine::PolygonCollider& killer);
     // Back to the starting x after anything pushed it sideways.
     void HoldPlace();
+    // On landing: up by as much as the running shape's bottom is below the jumping one's, so
+    // the running shape stands on the ground where the jumping one touched it.
+    void StandOnRunShape();
     void SetIsDead(bool isDead);
     void SetIsJumping(bool isJumping);
     // Clears the trigger of the current (IsJumping, InTacoTime) combination.

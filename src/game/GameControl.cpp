@@ -20,8 +20,11 @@
 #include "engine/ui/Label.h"
 #include "game/Character.h"
 #include "game/RunSession.h"
+#include "game/RunTape.h"
 #include "orvane/Dialogs.h"
+#include "persistence/DailyBest.h"
 #include "persistence/Scores.h"
+#include "rules/DailyRun.h"
 #include "presentation/Blinking.h"
 #include "world/ScrollingObject.h"
 #include "world/SpawnEventArgs.h"
@@ -35,6 +38,9 @@ using namespace ZEngine;
 namespace {
 
 constexpr double DeathPollSeconds = 0.01;
+// Felt, not heard: a thud at death, a shorter nudge as Taco Time starts.
+constexpr int DeathBuzzMs = 120;
+constexpr int TacoTimeBuzzMs = 60;
 constexpr double MusicPollSeconds = 0.5;
 
 void Show(Button* button, bool shown) { button->Object().SetActive(shown); }
@@ -67,16 +73,20 @@ void GameControl::OnFirstFrame() {
     Character->Body->SetGravityScale(Def.GravityFactor);
     Walls->Spawn.Subscribe([this](SpawnEventArgs& args) { OnWallSpawn(args); });
     if (Session->GameStarted) {
+        SceneBeginning_ = true;
         BeginGame();
+        SceneBeginning_ = false;
         return;
     }
     RunDisplay->SetActive(false);
+    ShowDailyBest();
     Dialogs->Push(StartScreen);
 }
 
 void GameControl::OnFrame() {
     // Taco Time runs on unpaused frame time.
     if (Rules.TickTacoTime(Time::DeltaTime())) SetInTacoTime(false);
+    if (RunTape* tape = Tape()) tape->AfterControllerFrame(*this);
 }
 
 void GameControl::OnPhysicsStep() {
@@ -86,15 +96,21 @@ void GameControl::OnPhysicsStep() {
 
 void GameControl::OnApplicationPause(bool paused) {
     // Coming back changes nothing: the player resumes with the play button.
-    if (Rules.InGame() && paused) SetIsPaused(true);
+    if (Rules.InGame() && paused) RequestPause(true);
+}
+
+void GameControl::OnApplicationLeave() {
+    // A page left in mid-run may come back: the run stays paused, and is entered again later.
+    if (Rules.InGame()) RequestPause(true);
+    if (Session->KeepsTable && RunBegun && !RunOver) EnterRun();
+    Scores::SaveBeforeExit();
 }
 
 // --- Properties ---
 
 void GameControl::SetInGame(bool value) {
     if (!Rules.SetInGame(value)) return;
-    // A run is played without touching the screen for a while: it must not dim meanwhile.
-    ZEngine::Application::KeepScreenOn(value);
+    KeepScreenOnWhilePlaying();
     if (value) {
         BackgroundMusic->Play();
         return;
@@ -121,13 +137,16 @@ void GameControl::SetInTacoTime(bool value) {
         Walls->GenerateNextSpawnTime();
         WallTacos->DestroyAll();
         TacoTimeSounds.PlayNext();
+        Buzz(TacoTimeBuzzMs);
         StartRoutine(PlayMusic());
         InTacoTimeText->Blink(Def.TacoTimeLimit);
         Character->SetInTacoTime(true);
         return;
     }
     MexicanHatDance->Pause();
-    BackgroundMusic->Play();
+    InTacoTimeText->StopBlinking();
+    // A run that ends in Taco Time ends in silence, like any other.
+    if (Rules.InGame()) BackgroundMusic->Play();
     if (!Def.NoWalls) Walls->SpawnTimeFactor = 1.0f;
     if (!Def.NoObjects) {
         for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses})
@@ -144,6 +163,7 @@ void GameControl::SetInTacoTime(bool value) {
 
 void GameControl::SetIsPaused(bool value) {
     if (!Rules.SetIsPaused(value)) return;
+    KeepScreenOnWhilePlaying();
     if (value) {
         Time::SetTimeScale(0.0f);
         AudioListener::SetPause(true);
@@ -157,17 +177,74 @@ void GameControl::SetIsPaused(bool value) {
     Time::SetTimeScale(1.0f);
 }
 
+void GameControl::KeepScreenOnWhilePlaying() {
+    // A run is played without touching the screen for a while: it must not dim meanwhile. A
+    // paused run may: the player has put the phone down.
+    ZEngine::Application::KeepScreenOn(Rules.IsUpdating());
+}
+
+void GameControl::Buzz(int milliseconds) {
+    // Muting is the player's "leave me alone": no buzz either.
+    if (AudioListener::Volume() == 0.0f) return;
+    ZEngine::Application::Vibrate(milliseconds);
+}
+
+int GameControl::TopScore() const { return Session->KeepsTable ? Scores::HighScore() : 0; }
+
+RunTape* GameControl::Tape() const { return Session ? Session->Tape : nullptr; }
+
+bool GameControl::LiveInputIgnored() const {
+    const RunTape* tape = Tape();
+    return tape && tape->Replaying() && !ApplyingTape_;
+}
+
+void GameControl::RequestPause(bool value) {
+    if (LiveInputIgnored() || Rules.IsPaused() == value) return;
+    SetIsPaused(value);
+    RunTape* tape = Tape();
+    if (tape && !tape->Replaying()) tape->Commanded(value ? RunTape::Command::Pause : RunTape::Command::Resume);
+}
+
+bool GameControl::TapedJumpNow() {
+    RunTape* tape = Tape();
+    return tape && tape->Replaying() && tape->TapNow();
+}
+
+bool GameControl::LiveJumpReachesRun() {
+    RunTape* tape = Tape();
+    if (!tape) return true;
+    if (tape->Replaying()) return false;
+    tape->Tapped();
+    return true;
+}
+
+void GameControl::ApplyTapedCommand(RunTape::Command command) {
+    ApplyingTape_ = true;
+    switch (command) {
+    case RunTape::Command::Begin:
+        if (Dialogs->Top() == StartScreen) Dialogs->Pop();
+        BeginGame();
+        break;
+    case RunTape::Command::Pause: RequestPause(true); break;
+    case RunTape::Command::Resume: RequestPause(false); break;
+    }
+    ApplyingTape_ = false;
+}
+
 void GameControl::SetScore(int value) {
     // A zero score takes every assignment, so a new run always labels its 0.
     if (!Rules.AcceptsScore(value)) return;
-    const int topScore = Scores::HighScore();
+    const int topScore = TopScore();
     const RunRules::ScoreChange change = Rules.SetScore(value, topScore);
     if (change.TopScorePassed) {
         HighScoreSounds.PlayNext();
         NewHighScoreText->Blink(Def.HighScoreBlinkSeconds);
     }
     SetNumberText(*ScoreText, "Score: ", Rules.Score());
-    if (Rules.Score() != 0) ScoreSound->Play();
+    if (Rules.Score() != 0) {
+        ScoreSound->Play();
+        if (RunTape* tape = Tape()) tape->ScoreChanged(Rules.Score());
+    }
     if (change.LevelByPoints) SetLevel(*change.LevelByPoints);
     if (change.BestRaised) {
         SetHighScore();
@@ -179,7 +256,7 @@ void GameControl::SetScore(int value) {
 }
 
 void GameControl::SetHighScore() {
-    const int topScore = Scores::HighScore();
+    const int topScore = TopScore();
     if (topScore > 0 && Rules.Score() > topScore) HighScoreText->SetColor(Color::Red());
     SetNumberText(*HighScoreText, "High Score: ", Rules.BestScore());
 }
@@ -209,6 +286,9 @@ bool GameControl::IsClicking() {
     if (!Input::GetMouseButtonDown(0)) return false;
     // A scene without an event system has no controls to press.
     const EventSystem* events = EventSystem::Current();
+    // A press on Play starts the run in this very frame, and the screen is gone by now: that
+    // press was the screen's, not a jump.
+    if (events && events->PressTakenThisFrame()) return false;
     if (Input::TouchCount() > 0) {
         const Touch& touch = Input::GetTouch(0);
         if (touch.phase == TouchPhase::Began) return !(events && events->IsPointerOverUI(touch.fingerId));
@@ -233,7 +313,12 @@ void GameControl::AddScrollingObject(ScrollingObject& obj) { ScrollingObjects_.p
 // --- Run lifecycle ---
 
 void GameControl::BeginGame() {
-    Rules.BeginRun(Scores::HighScore());
+    if (LiveInputIgnored() && !SceneBeginning_) return;
+    if (RunTape* tape = Tape(); tape && !tape->Replaying() && !SceneBeginning_) tape->Commanded(RunTape::Command::Begin);
+    WallsCleared_ = 0;
+    RunStartedAt_ = Time::GameTime();
+    Rules.BeginRun(TopScore());
+    RunBegun = true;
     SetHighScore();
     Session->GameStarted = true;
     RunDisplay->SetActive(true);
@@ -246,8 +331,11 @@ void GameControl::BeginGame() {
 }
 
 void GameControl::CharacterDied() {
+    DiedAt_ = Time::GameTime();
+    if (RunTape* tape = Tape()) tape->Died();
     JumpSounds.Source->Stop();
     DieSounds.PlayNext();
+    Buzz(DeathBuzzMs);
     StartRoutine(WaitForDeath());
     SetInGame(false);
 }
@@ -265,22 +353,69 @@ Routine GameControl::WaitForDeath() {
 
 Routine GameControl::WaitForRestart() {
     co_await WaitSeconds{Def.GameOverDelaySeconds};
-    ScoreAdded = Scores::Add(Rules.Level(), Rules.Score());
-    Scores::Save();
-    RunEnd end{Rules.Score(), Rules.Level(), ScoreAdded};
+    if (Session->KeepsTable) {
+        EnterRun();
+        if (Session->Day) DailyBest::Offer(static_cast<int>(Session->Day), Rules.Score());
+    }
+    RunOver = true;
+    RunEnd end{.Score = Rules.Score(),
+               .Level = Rules.Level(),
+               .ScoreAdded = ScoreAdded,
+               .Walls = WallsCleared_,
+               .Seconds = DiedAt_ - RunStartedAt_};
+    if (RunTape* tape = Tape()) tape->Ended(end);
     RunEnded.Raise(end);
+    // Between runs, never during one: the moment the page may offer itself for the home screen.
+    ZEngine::Application::OfferInstallation();
+}
+
+void GameControl::EnterRun() {
+    const SavedScore row(Rules.Level(), Rules.Score());
+    if (EnteredRow == row) {
+        Scores::Save();
+        return;
+    }
+    if (EnteredRow) Scores::Remove(*EnteredRow);
+    ScoreAdded = Scores::Add(row.Level, row.Score);
+    EnteredRow.reset();
+    if (ScoreAdded) EnteredRow = row;
+    Scores::Save();
 }
 
 Routine GameControl::PlayMusic() {
     while (TacoTimeSounds.Source->IsPlaying()) co_await WaitSeconds{MusicPollSeconds};
+    // Taco Time, or the run, may have ended while the fanfare played.
+    if (!Rules.InTacoTime() || !Rules.InGame()) co_return;
     BackgroundMusic->Pause();
     MexicanHatDance->Play();
 }
 
 void GameControl::Restart() {
+    if (LiveInputIgnored()) return;  // a replay ends with its run
     Dialogs->Clear();
     Scene& scene = Object().GetScene();
     scene.LoadScene(scene.BuildIndex());
+}
+
+void GameControl::BeginDailyRun() {
+    if (LiveInputIgnored()) return;
+    Session->NextDay = DailyRun::Today();
+    Restart();
+}
+
+unsigned GameControl::DailyRunDay() const { return Session->Day; }
+
+void GameControl::ShowDailyBest() {
+    if (!DailyText) return;
+    const std::uint32_t day = DailyRun::Today();
+    const int best = Session->KeepsTable ? DailyBest::Of(static_cast<int>(day)) : 0;
+    const unsigned year = day / 10000, month = day / 100 % 100, date = day % 100;
+    char text[96];
+    if (best > 0)
+        std::snprintf(text, sizeof text, "Daily run of %04u-%02u-%02u: best %d", year, month, date, best);
+    else
+        std::snprintf(text, sizeof text, "Daily run of %04u-%02u-%02u: no run yet", year, month, date);
+    DailyText->SetText(text);
 }
 
 void GameControl::Quit() {
@@ -289,10 +424,15 @@ void GameControl::Quit() {
     Application::Quit();
 }
 
-void GameControl::Pause() { SetIsPaused(!Rules.IsPaused()); }
+void GameControl::Pause() {
+    // Only a run pauses: after a death the world has stopped already, and a pause there would
+    // hold back the game-over screen with no run left to resume.
+    if (!Rules.IsPaused() && !Rules.InGame()) return;
+    RequestPause(!Rules.IsPaused());
+}
 
 void GameControl::OpenHelpScreen() {
-    if (!Rules.IsPaused()) SetIsPaused(true);
+    if (Rules.InGame()) RequestPause(true);
     Dialogs->Push(HelpScreen);
 }
 

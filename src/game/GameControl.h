@@ -11,12 +11,15 @@
 // Scene references are set by the scene and never checked: a missing one is a scene fault.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/RunEnd.h"
+#include "game/RunTape.h"
+#include "persistence/SavedScore.h"
 #include "presentation/RandomAudioSourceSet.h"
 #include "rules/RunDef.h"
 #include "rules/RunRules.h"
@@ -72,6 +75,7 @@ class GameControl : public ZEngine::Component, public RunView {
     ZEngine::Label* LevelText = nullptr;
     ZEngine::Label* HighScoreText = nullptr;  // its object also carries a Blinking
     ZEngine::Label* ShareText = nullptr;      // kept for the scene; nothing reads it
+    ZEngine::Label* DailyText = nullptr;      // the start screen's line on the daily run
     Blinking* InTacoTimeText = nullptr;
     Blinking* NewHighScoreText = nullptr;
     Blinking* NewLevelText = nullptr;
@@ -108,12 +112,14 @@ class GameControl : public ZEngine::Component, public RunView {
 
     // --- Properties ---
     bool InGame() const override { return Rules.InGame(); }
-    // true: plays the background music. false: stops it, ends Taco Time, puts every scrolling
-    // object at rest and starts the game-over wait. An unchanged value does nothing.
+    // true: plays the background music. false: stops it, ends Taco Time (which then starts no
+    // music), puts every scrolling object at rest and starts the game-over wait. An unchanged
+    // value does nothing.
     void SetInGame(bool value);
     bool InTacoTime() const { return Rules.InTacoTime(); }
     // Enters or leaves Taco Time (pools, walls, music, blinking, character). Unchanged: nothing,
-    // so a second taco does not restart the timer.
+    // so a second taco does not restart the timer. Leaving stops the Taco Time text's blinking,
+    // and goes back to the background music only while the run goes on.
     void SetInTacoTime(bool value);
     bool IsPaused() const override { return Rules.IsPaused(); }
     // true: time scale 0, audio paused, play button shown; false: the reverse. Unchanged: nothing.
@@ -138,6 +144,15 @@ class GameControl : public ZEngine::Component, public RunView {
 
     // A press that began in this frame outside every on-screen control.
     static bool IsClicking();
+    // Replaying: whether the tape taps the run in this frame (asked once a frame, while it updates).
+    bool TapedJumpNow();
+    // A live jump reached the run: told to the session's tape; false while a replay plays, whose
+    // taps come from its tape alone.
+    bool LiveJumpReachesRun();
+    // A replay's command, carried out as the player's was (Begin as the start screen's Play).
+    void ApplyTapedCommand(RunTape::Command command);
+    // A wall was cleared (jumped or blown up); counted for the run's end.
+    void CountWallCleared() { ++WallsCleared_; }
     // "I just got a score of N in Zandoro!" with this run's score.
     std::string SocialText() const;
     // SocialText followed by " Download it at DownloadLink!".
@@ -166,13 +181,21 @@ class GameControl : public ZEngine::Component, public RunView {
     // RunEnded.
     void CharacterDied();
     // Clears the dialog stack and reloads the scene; the new controller begins a run at once.
+    // Ignored while a replay plays.
     void Restart();
+    // As Restart, into today's daily run: the day's seed, so the same walls and items for
+    // everyone who plays it that day. Ignored while a replay plays.
+    void BeginDailyRun();
+    // The day of this run when it is a daily run (YYYYMMDD), else 0.
+    unsigned DailyRunDay() const;
     // Ends the run and quits the application; does nothing while the editor flag is set (tests
     // set it; the game itself has no editor).
     void Quit();
-    // Toggles IsPaused (the pause and play buttons).
+    // Toggles IsPaused (the pause and play buttons). Outside a run (on a screen, or in the 4 s
+    // after a death) it only ever unpauses, so the game-over screen always comes.
     void Pause();
-    // Pauses (if not paused yet) and shows the help screen; closing it does not unpause.
+    // Pauses a run in progress (if not paused yet) and shows the help screen; closing it does
+    // not unpause. After a death it shows the help without pausing.
     void OpenHelpScreen();
     // Listener volume 0; shows the unmute button.
     void Mute();
@@ -184,19 +207,46 @@ class GameControl : public ZEngine::Component, public RunView {
     void OnFrame() override;
     void OnPhysicsStep() override;
     void OnApplicationPause(bool paused) override;
+    // Leaving during a run or in the 4 s after a death enters the run into the table as a
+    // finished run would be, and stores a table whose last save did not go through.
+    void OnApplicationLeave() override;
 
   private:
     // Colours and fills the high-score label.
     void SetHighScore();
+    // "Daily run of DAY: best SCORE" on the start screen.
+    void ShowDailyBest();
     // Bonus taco and warning marker for each wall spawned outside Taco Time.
     void OnWallSpawn(SpawnEventArgs& args);
+    // Holds the screen on exactly while a run is played (in a run and not paused).
+    void KeepScreenOnWhilePlaying();
+    // A short vibration, unless the game is muted.
+    void Buzz(int milliseconds);
+    RunTape* Tape() const;
+    // The table's best score, or 0 in a session that keeps no table.
+    int TopScore() const;
+    // A replay ignores the live player: pause requests, Play and taps come from the tape.
+    bool LiveInputIgnored() const;
+    // SetIsPaused for the live player and the tape: tells the recording tape of a change.
+    void RequestPause(bool value);
     ZEngine::Routine WaitForDeath();
     ZEngine::Routine WaitForRestart();
     ZEngine::Routine PlayMusic();
+    // Offers this scene's run to the table and saves. A run entered before (on leaving a page that
+    // then came back) replaces its old row, so one run never holds two rows.
+    void EnterRun();
 
     RunRules Rules{Def};
     float GroundWidth_ = 0.0f;                        // published by the ground tiles
     std::vector<ScrollingObject*> ScrollingObjects_;  // never shrinks
     float WallSpawnTimeLow = 0.0f;  // the wall pool's bounds, held while Taco Time overrides them
     float WallSpawnTimeHigh = 0.0f;
+    int WallsCleared_ = 0;
+    double RunStartedAt_ = 0.0;  // game time of BeginGame
+    double DiedAt_ = 0.0;        // game time of the death
+    bool ApplyingTape_ = false;  // a replayed command is being carried out
+    bool SceneBeginning_ = false;  // the run begins by itself on the first frame (not a command)
+    bool RunBegun = false;                 // BeginGame ran in this scene
+    bool RunOver = false;                  // the game-over wait entered the run: nothing is left to enter
+    std::optional<SavedScore> EnteredRow;  // the row this run put in the table, if any
 };

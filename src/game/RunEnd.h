@@ -6,4 +6,6 @@ struct RunEnd {
     int Score = 0;
     int Level = 0;
     bool ScoreAdded = false;  // the run entered the top-ten table
+    int Walls = 0;            // walls cleared: jumped or blown up
+    double Seconds = 0.0;     // game time from the start of the run to the death
 };

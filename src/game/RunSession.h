@@ -3,8 +3,19 @@
 // engine in a test) starts a new session.
 #pragma once
 
+class RunTape;
+
 struct RunSession {
     // Set when a run begins; never cleared. A controller that finds it set on its first frame
     // begins a run at once instead of showing the start screen.
     bool GameStarted = false;
+    // Where each run's inputs are recorded, or where a replay takes them from; none: neither.
+    RunTape* Tape = nullptr;
+    // False for a replay played to check it: its run reads and enters no score table.
+    bool KeepsTable = true;
+    // The next scene's run is the daily run of this UTC day (YYYYMMDD); 0: an ordinary run.
+    // The tape seeds it and clears it.
+    unsigned NextDay = 0;
+    // The day of this scene's run when it is a daily run (set by the tape); 0 otherwise.
+    unsigned Day = 0;
 };

@@ -3,7 +3,8 @@
 // screens) and lives on a scene object of its own scene, so it goes with the scene: a reload
 // or a new engine starts with an empty stack.
 // As long as screens are shown and hidden only through here, the top screen is active and every
-// other screen on the stack is inactive.
+// other screen on the stack is inactive. The screen that comes on top (pushed, or uncovered by a
+// pop) is announced to a screen reader by its canvas's spoken name.
 #pragma once
 
 #include <cstddef>

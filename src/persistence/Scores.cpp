@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iterator>
+#include <optional>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedFiles.h"
 #include "orvane/FileLock.h"
 #include "orvane/Utility.h"
 
@@ -19,6 +22,8 @@ struct Table {
     std::vector<SavedScore> base;  // the rows as last loaded or saved: what the file held then
     std::string baseFile;          // the file they were loaded from or saved to
     bool loaded = false;
+    bool unsaved = false;          // the last save did not reach the file: the next one retries
+    std::string refusedLock;       // a lock file found to be no lock file: its folder is locked instead
 };
 
 // The one table; its address never changes, so references from Instance() stay valid across Load.
@@ -87,16 +92,54 @@ void Scores::Load() {
     table.base = table.scores.TopScores;
     table.baseFile = file;
     table.loaded = true;
+    table.unsaved = false;
+    // A tab that comes back into sight merges what other tabs stored meanwhile.
+    if (!file.empty()) SharedFiles::Watch(file, [] { Save(); });
+    table.refusedLock.clear();
 }
 
-void Scores::Save() {
-    Table& table = TheTable();
+namespace {
+
+// The lock every game sharing the folder takes before it merges; when something else stands in
+// the lock file's place, the folder itself, with one warning.
+std::optional<Orvane::FileLock> TakeLock(Table& table, const std::string& file, std::chrono::milliseconds wait) {
+    using Orvane::FileLock;
+    const std::string lockFile = file + ".lock";
+    if (table.refusedLock != lockFile) {
+        try {
+            return std::optional<FileLock>(std::in_place, lockFile, wait);
+        } catch (const FileLock::Refused& refused) {
+            Log::Warning(std::string(refused.what()) + "; it is left alone and saves lock the data folder instead");
+            table.refusedLock = lockFile;
+        }
+    }
+    return std::optional<FileLock>(std::in_place, std::filesystem::path(file).parent_path().string(), wait,
+                                   FileLock::Target::Folder);
+}
+
+}  // namespace
+
+void Scores::Save(std::chrono::milliseconds lockWait) {
     Instance();
+    TheTable().unsaved = true;
+    std::string file;
+    try {
+        file = FileName();
+    } catch (const std::exception& error) {
+        Log::Warning(std::string("the score table could not be saved: ") + error.what());
+        return;
+    }
+    // In a browser the merge waits for the turn of this tab; on the desktop it runs at once.
+    SharedFiles::Run(file, [lockWait] { SaveNow(lockWait); });
+}
+
+void Scores::SaveNow(std::chrono::milliseconds lockWait) {
+    Table& table = TheTable();
     try {
         const std::string file = FileName();
         // Other games may share the directory: under the lock, what they stored since this game
         // last looked is merged in, so the last writer does not undo the others.
-        const Orvane::FileLock lock(file + ".lock");
+        const std::optional<Orvane::FileLock> lock = TakeLock(table, file, lockWait);
         // Nothing is known of a file in another directory than the one loaded from (tests move it).
         const std::vector<SavedScore> base = file == table.baseFile ? table.base : std::vector<SavedScore>{};
         // A file gone or unreadable counts as this game last knew it: the table in memory is kept.
@@ -113,10 +156,20 @@ void Scores::Save() {
         table.scores = std::move(merged);
         table.base = table.scores.TopScores;
         table.baseFile = file;
+        table.unsaved = false;
+    } catch (const Orvane::FileLock::Busy& busy) {
+        Log::Warning(std::string("the score table is kept for the next save: ") + busy.what());
     } catch (const std::exception& error) {
         Log::Warning(std::string("the score table could not be saved: ") + error.what());
     }
 }
+
+void Scores::SaveBeforeExit() {
+    Instance();
+    if (TheTable().unsaved) Save(Orvane::FileLock::DefaultWait);
+}
+
+bool Scores::Unsaved() { return TheTable().unsaved; }
 
 bool Scores::Add(int level, int score) {
     if (score == 0) return false;
@@ -146,6 +199,14 @@ bool Scores::Add(int level, int score) {
     if (!found) place = low;
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(place), row);
     if (rows.size() > TopScoreCount) rows.resize(TopScoreCount);
+    return true;
+}
+
+bool Scores::Remove(const SavedScore& row) {
+    std::vector<SavedScore>& rows = Instance().TopScores;
+    const auto found = std::find(rows.begin(), rows.end(), row);
+    if (found == rows.end()) return false;
+    rows.erase(found);
     return true;
 }
 

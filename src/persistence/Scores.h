@@ -9,6 +9,7 @@
 // table (Scores.dat.lock), what the others stored meanwhile.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -38,14 +39,23 @@ public:
     // Under the lock, reads Scores.dat again, applies this game's changes since it last loaded or
     // saved (rows added, rows dropped) to what is stored, keeps the best ten and replaces the file
     // whole; the table then holds the merged rows. A missing or unreadable stored table counts as
-    // the one last seen. Errors (the lock not free within two seconds among them) are logged and ignored,
-    // and leave the table in memory as it was.
-    static void Save();
+    // the one last seen. The lock is tried once unless lockWait says otherwise, so a save never
+    // holds up a frame. Errors (a lock another game holds among them) are logged, and leave the
+    // table in memory as it was and unsaved: the next save, or SaveBeforeExit, stores its rows.
+    // A lock file that is no lock file is left alone with one warning; the folder is locked instead.
+    static void Save(std::chrono::milliseconds lockWait = std::chrono::milliseconds{0});
+    // When the last save did not go through: saves again, waiting up to two seconds for the lock.
+    static void SaveBeforeExit();
+    // The last save did not reach the file.
+    static bool Unsaved();
     // Offers a run to the table: false, and no change, for a score of 0 or one that does not
     // beat the tenth row of a full table (a tie stays out, whatever its level); otherwise inserts
     // the row in ranking order, next to any equal row, keeps the best ten and returns true.
     // Does not save.
     static bool Add(int level, int score);
+    // Takes one row equal to row out of the table; false, and no change, when there is none.
+    // Does not save.
+    static bool Remove(const SavedScore& row);
     // Empties the table in memory; does not save.
     static void Clear();
     // The best score, or 0 for an empty table; a constant-time look at the first row.
@@ -58,6 +68,9 @@ public:
     static std::string FormatTable(const Scores& table);
 
 private:
+    // The read-merge-write of Save, when this game's turn has come.
+    static void SaveNow(std::chrono::milliseconds lockWait);
+
     static constexpr const char* ScoresFileName = "Scores.dat";
     static constexpr std::size_t TopScoreCount = 10;
 };

@@ -11,6 +11,7 @@ void Blinking::OnCreate() {
 
 void Blinking::Blink(float totalTime) {
     MaxBlinks = static_cast<int>(totalTime / BlinkTime);
+    Blinking_ = true;
     Repeat("BlinkUpdate", BlinkTime, BlinkTime, [this] { BlinkUpdate(); });
 }
 
@@ -19,9 +20,19 @@ void Blinking::BlinkUpdate() {
     const int n = TotalBlinks;
     TotalBlinks = n + 1;
     if (n != MaxBlinks) return;
+    Settle();
+}
+
+void Blinking::StopBlinking() {
+    if (!Blinking_) return;
+    Settle();
+}
+
+void Blinking::Settle() {
     CancelRepeat("BlinkUpdate");
     Object().SetActive(IsActiveWhenNotBlinking);
     TotalBlinks = 0;
+    Blinking_ = false;
 }
 
 void Blinking::AutoBlinkUpdate() { Toggle(); }

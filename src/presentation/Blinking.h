@@ -19,6 +19,9 @@ class Blinking : public ZEngine::Component {
     void Blink(float totalTime);
     // Blink(5 s).
     void Blink() { Blink(DefaultBlinkDuration); }
+    // Ends a counted blink now, settled as IsActiveWhenNotBlinking says; with none running,
+    // nothing changes. An AutoBlink goes on.
+    void StopBlinking();
 
     void OnCreate() override;
 
@@ -28,7 +31,10 @@ class Blinking : public ZEngine::Component {
     void BlinkUpdate();
     void AutoBlinkUpdate();
     void Toggle();
+    // Ends the counted blink: timers cancelled, final state, count back to 0.
+    void Settle();
 
     int MaxBlinks = 0;    // toggles of the current counted blink
     int TotalBlinks = 0;  // toggles done so far in it
+    bool Blinking_ = false;  // a counted blink is running
 };

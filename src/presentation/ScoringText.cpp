@@ -27,10 +27,15 @@ void ScoringText::OnFrame() {
 }
 
 void ScoringText::Show() {
-    StartPosition = Object().Position();
-    FinalPosition = StartPosition + FloatPath;
+    StartPosition = KeptInArea(Object().Position());
+    FinalPosition = KeptInArea(StartPosition + FloatPath);
+    Object().SetPosition(StartPosition);
     SetIsShowing(true);
     StartRoutine(ShowText());
+}
+
+Vec2 ScoringText::KeptInArea(Vec2 p) const {
+    return {std::clamp(p.x, AreaMin.x, AreaMax.x), std::clamp(p.y, AreaMin.y, AreaMax.y)};
 }
 
 void ScoringText::SetIsShowing(bool showing) {

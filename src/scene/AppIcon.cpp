@@ -21,11 +21,11 @@ void CutToTile(SpriteImage& picture, float scale) {
     SpriteImage tile(picture.Width(), picture.Height());
     tile.SetDrawScale(scale);
     tile.FillRoundedRect(0, 0, AppIcon::LayoutSize, AppIcon::LayoutSize, Corner, Color::White());
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            Color c = picture.GetPixel(x, y);
-            c.a = std::min(c.a, tile.GetPixel(x, y).a);
-            picture.SetPixel(x, y, c);
+    for (int y = 0; y < picture.TexelHeight(); ++y)
+        for (int x = 0; x < picture.TexelWidth(); ++x) {
+            Color c = picture.GetTexel(x, y);
+            c.a = std::min(c.a, tile.GetTexel(x, y).a);
+            picture.SetTexel(x, y, c);
         }
 }
 
@@ -64,6 +64,13 @@ void DrawTacoScene(SpriteImage& icon) {
 
 SpriteImage AppIcon::Picture(int size) {
     size = std::max(1, size);
+    // The size is the desktop's pixels: the icon is drawn one texel a pixel, whatever detail the
+    // scene draws its art at.
+    struct OneTexelAPixel {
+        float detail = SpriteImage::DrawingDetail();
+        OneTexelAPixel() { SpriteImage::SetDrawingDetail(1.0f); }
+        ~OneTexelAPixel() { SpriteImage::SetDrawingDetail(detail); }
+    } oneTexelAPixel;
     const float scale = static_cast<float>(size) / LayoutSize;
     SpriteImage icon(size, size);
     icon.SetDrawScale(scale);

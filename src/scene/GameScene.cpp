@@ -1,5 +1,7 @@
 #include "scene/GameScene.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -8,12 +10,15 @@
 #include "engine/physics/PolygonCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
 #include "game/RunSession.h"
+#include "game/RunTape.h"
 #include "orvane/Dialogs.h"
 #include "presentation/FixedAspectRatio.h"
 #include "scene/CharacterAnimation.h"
@@ -21,6 +26,7 @@
 #include "scene/ItemTemplates.h"
 #include "scene/GamepadControls.h"
 #include "scene/KeyboardControls.h"
+#include "scene/PointerHiding.h"
 #include "scene/ParallaxLayer.h"
 #include "scene/RunDisplayLayout.h"
 #include "scene/SceneArt.h"
@@ -107,8 +113,8 @@ Character& BuildCharacter(Scene& scene, GameControl& control) {
     auto& body = o.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
     body.SetFixedRotation(true);
     auto& run = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterSize));
-    auto& jump = o.AddComponent<PolygonCollider>(PolygonCollider::Box({0.7f, 1.0f}), Vec2{0.0f, 0.1f});
-    auto& die = o.AddComponent<PolygonCollider>(PolygonCollider::Box({1.2f, 0.6f}), Vec2{0.0f, -0.3f});
+    auto& jump = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterJumpSize), Vec2{0.0f, CharacterJumpOffsetY});
+    auto& die = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterDieSize), Vec2{0.0f, -0.3f});
     jump.SetEnabled(false);
     die.SetEnabled(false);
     body.SetMass(CharacterMass);
@@ -222,7 +228,20 @@ void BuildScoreCanvas(Scene& scene, GameControl& c) {
 }
 }  // namespace
 
+// The art is drawn once, at the first scene: at the resolution this screen shows the 16:9
+// picture, so that it is not stretched soft on a high-density screen.
+void ChooseArtDetail() {
+    static bool chosen = false;
+    if (chosen) return;
+    chosen = true;
+    const float width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
+    const float pictureHeight = std::min(height, width * 9.0f / 16.0f);
+    SpriteImage::SetDrawingDetail(pictureHeight / (2.0f * CameraHalfHeight * SceneArt::PixelsPerUnit));
+}
+
 void Build(Scene& scene, RunSession& session) {
+    ChooseArtDetail();
+    if (session.Tape) session.Tape->SceneStarted(session);
     BuildCamera(scene);
     scene.CreateObject("EventSystem").AddComponent<EventSystem>();
     // The controller comes first: everything that scrolls or spawns registers with it.
@@ -232,6 +251,7 @@ void Build(Scene& scene, RunSession& session) {
     control.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
     controlObject.AddComponent<KeyboardControls>().Control = &control;
     controlObject.AddComponent<GamepadControls>().Control = &control;
+    controlObject.AddComponent<PointerHiding>().Control = &control;
     BuildBackdrop(scene, control);
     BuildGround(scene, control);
     control.Character = &BuildCharacter(scene, control);
@@ -243,8 +263,11 @@ void Build(Scene& scene, RunSession& session) {
     ScreenLayout::Build(scene, control);
 }
 
-Scene::Builder Builder() {
+Scene::Builder Builder(RunTape* tape, bool keepsTable, unsigned firstDay) {
     auto session = std::make_shared<RunSession>();
+    session->Tape = tape;
+    session->KeepsTable = keepsTable;
+    session->NextDay = firstDay;
     return [session](Scene& scene) { Build(scene, *session); };
 }
 }  // namespace GameScene

@@ -10,14 +10,17 @@
 
 #include "engine/core/Scene.h"
 
+class RunTape;
 struct RunSession;
 
 namespace GameScene {
 // Fills an empty scene; its controller keeps what outlives the scene in session.
 void Build(ZEngine::Scene& scene, RunSession& session);
 // The scene builder of build index 0: it owns a new session, which every scene it builds (the
-// first and each reload) shares.
-ZEngine::Scene::Builder Builder();
+// first and each reload) shares. Its runs go on tape when one is given (it must outlive the
+// builder); keepsTable false leaves the score table alone (a replay being checked); firstDay
+// makes the first run the daily run of that day (YYYYMMDD).
+ZEngine::Scene::Builder Builder(RunTape* tape = nullptr, bool keepsTable = true, unsigned firstDay = 0);
 // One of the two ground tiles: it moves with the world, so its drawn motion shows how evenly
 // the world is drawn moving.
 inline constexpr const char* GroundTilePath = "Ground0";

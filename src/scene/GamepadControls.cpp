@@ -24,12 +24,6 @@ constexpr std::pair<PadButton, Direction> DpadDirections[] = {
     {PadButton::DpadRight, Direction::Right},
 };
 
-// The focused button when it is on this screen, else nullptr.
-Button* FocusOn(const EventSystem& events, const SceneObject& screen) {
-    Button* focused = events.FocusedButton();
-    return focused && FocusNavigation::IsUnder(*focused, screen) ? focused : nullptr;
-}
-
 }  // namespace
 
 void GamepadControls::OnFrame() {
@@ -45,7 +39,7 @@ void GamepadControls::OnFrame() {
 }
 
 void GamepadControls::OnScreen(GameControl& control, SceneObject& screen, EventSystem& events) {
-    Button* focused = FocusOn(events, screen);
+    Button* focused = ScreenCommands::FocusOn(events, screen);
     // A new screen under a pad: its first button takes the focus at once.
     if (!focused && GamepadSource::Count() > 0) {
         focused = FocusNavigation::First(FocusNavigation::Candidates(screen));

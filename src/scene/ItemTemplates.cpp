@@ -35,6 +35,7 @@ Scene::Template Target(std::shared_ptr<const Sprite> sprite, int points, bool ta
         auto& target = o.AddComponent<::Target>();
         target.Points = points;
         target.Run = &run;
+        target.ThrowInY = ItemThrowInY;  // under the run's labels and buttons, never across them
     };
 }
 
@@ -68,7 +69,11 @@ Scene::Template ScoreText(RunView& run) {
         auto& label = o.AddComponent<Label>("", 34, Color{1.0f, 0.95f, 0.3f, 1});
         label.SetBold(true);
         label.SetRaycastTarget(false);
-        o.AddComponent<ScoringText>().Run = &run;
+        auto& text = o.AddComponent<ScoringText>();
+        text.Run = &run;
+        // Inside the view, and under the run's labels: never over "Score:", never cut off.
+        text.AreaMin = {-ViewHalfWidth + PopUpHalfSize.x, -CameraHalfHeight + PopUpHalfSize.y};
+        text.AreaMax = {ViewHalfWidth - PopUpHalfSize.x, HudBandBottom - PopUpHalfSize.y};
     };
 }
 }  // namespace ItemTemplates

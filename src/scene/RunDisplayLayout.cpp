@@ -9,6 +9,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/GameControl.h"
 #include "presentation/Blinking.h"
+#include "scene/PausedOverlay.h"
 #include "scene/SceneArt.h"
 #include "scene/ScreenWidgets.h"
 
@@ -54,12 +55,28 @@ Button& IconButton(Scene& scene, SceneObject& parent, const char* name, int slot
     auto& o = scene.CreateObject(name, &parent);
     // As tall as the screens' buttons, so that a thumb hits them on a phone.
     constexpr float Size = ScreenWidgets::MinButtonHeight;
-    auto& rect = o.AddComponent<UiRect>(Vec2{-16.0f - (Size + 16.0f) * static_cast<float>(slot), -14}, Vec2{Size, Size});
+    constexpr float Gap = ScreenWidgets::ButtonGap + 4.0f;
+    auto& rect = o.AddComponent<UiRect>(Vec2{-16.0f - (Size + Gap) * static_cast<float>(slot), -14}, Vec2{Size, Size});
     rect.SetAnchor({1.0f, 1.0f});
     rect.SetPivot({1.0f, 1.0f});
     auto& button = o.AddComponent<Button>(ButtonColour);
     button.SetSprite(std::move(icon));
     return button;
+}
+void PausedPanel(Scene& scene, SceneObject& display, GameControl& control) {
+    auto& o = scene.CreateObject("PausedOverlay", &display);
+    o.AddComponent<UiRect>().Stretch();
+    auto& panel = o.AddComponent<Button>(Color{0.0f, 0.0f, 0.0f, 0.5f});
+    auto& title = scene.CreateObject("Title", &o);
+    title.AddComponent<UiRect>(Vec2{0, 40}, Vec2{900, 110});
+    title.AddComponent<Label>("Paused", 88, Color{1.0f, 0.85f, 0.3f, 1}).SetBold(true);
+    auto& hint = scene.CreateObject("Hint", &o);
+    hint.AddComponent<UiRect>(Vec2{0, -60}, Vec2{1000, 60});
+    hint.AddComponent<Label>("Tap, or press Return or P, to go on", 40, Shadowed);
+    o.SetActive(false);
+    auto& overlay = control.Object().AddComponent<PausedOverlay>();
+    overlay.Control = &control;
+    overlay.Overlay = &panel;
 }
 }  // namespace
 
@@ -67,10 +84,13 @@ void Build(Scene& scene, GameControl& control) {
     auto& display = scene.CreateObject("RunDisplay");
     display.AddComponent<Canvas>().SetSortOrder(10);
     control.RunDisplay = &display;
+    // First, so that the run's labels and buttons are drawn over it and keep their presses.
+    PausedPanel(scene, display, control);
 
-    control.ScoreText = &TopText(scene, display, "ScoreText", 24, 320);
-    control.LevelText = &TopText(scene, display, "LevelText", 344, 260);
-    control.HighScoreText = &TopText(scene, display, "HighScoreText", 604, 360);
+    // Left of the icon buttons, which start 400 units from the right edge.
+    control.ScoreText = &TopText(scene, display, "ScoreText", 20, 270);
+    control.LevelText = &TopText(scene, display, "LevelText", 290, 230);
+    control.HighScoreText = &TopText(scene, display, "HighScoreText", 520, 360);
     auto& highScoreBlink = control.HighScoreText->Object().AddComponent<Blinking>();
     highScoreBlink.BlinkTime = 0.25f;
     highScoreBlink.IsActiveWhenNotBlinking = true;

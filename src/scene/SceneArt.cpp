@@ -7,6 +7,8 @@
 #include <numbers>
 #include <utility>
 
+#include "scene/SceneTuning.h"
+
 using namespace ZEngine;
 
 namespace SceneArt {
@@ -120,9 +122,19 @@ void DrawRunner(SpriteImage& im, const Pose& pose) {
     im.FillRect(cx - 9, 13 + dy, 18, 3, HatBand);
 }
 
+// The pivot of a picture shown while jumping: the picture sits JumpFeetLift higher on the
+// character's position, its feet where the jumping shape's bottom is.
+Vec2 JumpingPivot(const SpriteImage& im) {
+    return {0.5f, 0.5f - SceneTuning::JumpFeetLift * PixelsPerUnit / static_cast<float>(im.Height())};
+}
+
 SpritePtr Runner(const Pose& pose) {
     SpriteImage im(64, 84);
     DrawRunner(im, pose);
+    if (pose.tucked) {
+        const Vec2 pivot = JumpingPivot(im);
+        return Make(std::move(im), pivot);
+    }
     return Make(std::move(im));
 }
 
@@ -130,19 +142,20 @@ SpritePtr Runner(const Pose& pose) {
 // the centre of a new image of the given size; bilinear, so edges stay smooth.
 SpriteImage Rotated(const SpriteImage& source, float angle, int width, int height) {
     SpriteImage out(width, height);
+    // Worked in texels: both images are made at the same detail.
     const float c = std::cos(angle), s = std::sin(angle);
-    const float scx = static_cast<float>(source.Width()) * 0.5f,
-                scy = static_cast<float>(source.Height()) * 0.5f;
-    const float ocx = static_cast<float>(width) * 0.5f, ocy = static_cast<float>(height) * 0.5f;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    const float scx = static_cast<float>(source.TexelWidth()) * 0.5f,
+                scy = static_cast<float>(source.TexelHeight()) * 0.5f;
+    const float ocx = static_cast<float>(out.TexelWidth()) * 0.5f, ocy = static_cast<float>(out.TexelHeight()) * 0.5f;
+    for (int y = 0; y < out.TexelHeight(); ++y)
+        for (int x = 0; x < out.TexelWidth(); ++x) {
             const float dx = static_cast<float>(x) + 0.5f - ocx, dy = static_cast<float>(y) + 0.5f - ocy;
             const float sx = c * dx - s * dy + scx - 0.5f, sy = s * dx + c * dy + scy - 0.5f;
             const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
             const float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
             float r = 0, g = 0, b = 0, a = 0;
             const auto add = [&](int px, int py, float w) {
-                const Color p = source.GetPixel(px, py);
+                const Color p = source.GetTexel(px, py);
                 r += p.r * p.a * w;
                 g += p.g * p.a * w;
                 b += p.b * p.a * w;
@@ -152,7 +165,7 @@ SpriteImage Rotated(const SpriteImage& source, float angle, int width, int heigh
             add(x0 + 1, y0, fx * (1 - fy));
             add(x0, y0 + 1, (1 - fx) * fy);
             add(x0 + 1, y0 + 1, fx * fy);
-            if (a > 0.0f) out.SetPixel(x, y, {r / a, g / a, b / a, a});
+            if (a > 0.0f) out.SetTexel(x, y, {r / a, g / a, b / a, a});
         }
     return out;
 }
@@ -186,7 +199,8 @@ SpritePtr Fireball(float phase) {
     pose.happy = true;
     DrawRunner(im, pose);
     im.FillCircle(32, 44, 26, Rgb(255, 210, 90, 50 + static_cast<int>(20.0f * std::sin(phase))));
-    return Make(std::move(im));
+    const Vec2 pivot = JumpingPivot(im);
+    return Make(std::move(im), pivot);
 }
 
 SpritePtr Flames(float phase) {
@@ -912,10 +926,10 @@ SpritePtr Icon(const std::function<void(SpriteImage&)>& draw) {
     SpriteImage glyph(48, 48);
     draw(glyph);
     SpriteImage shadow(48, 48);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 48; ++x) {
-            Color c = glyph.GetPixel(x, y);
-            shadow.SetPixel(x, y, {0.0f, 0.0f, 0.0f, c.a * 0.45f});
+    for (int y = 0; y < glyph.TexelHeight(); ++y)
+        for (int x = 0; x < glyph.TexelWidth(); ++x) {
+            Color c = glyph.GetTexel(x, y);
+            shadow.SetTexel(x, y, {0.0f, 0.0f, 0.0f, c.a * 0.45f});
         }
     SpriteImage im(48, 48);
     im.FillCircle(24, 24, 23.5f, Rgb(20, 24, 40, 110));

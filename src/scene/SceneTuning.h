@@ -24,6 +24,15 @@ constexpr float CharacterStartY = GroundLine + CharacterSize.y * 0.5f + 0.08f;
 // (3.7 units above the ground) takes three taps at a steady beat, four at a thumb's quickest,
 // and the lowest (0.7) one. A tap later than 0.37 s after the last falls in the drop and is lost.
 constexpr float CharacterMass = 1.1f;
+// The jumping shape: smaller, and its bottom higher than the runner's feet (legs tucked).
+constexpr ZEngine::Vec2 CharacterJumpSize{0.7f, 1.0f};
+constexpr float CharacterJumpOffsetY = 0.1f;
+// The shape of the body lying dead: as wide as its picture (hat to boots), so that the wall that
+// killed it is put back clear of all of it.
+constexpr ZEngine::Vec2 CharacterDieSize{1.8f, 0.6f};
+// How much higher the jumping shape's bottom is than the running one's. The jumping pictures are
+// drawn that much higher, so that their feet touch down where the shape does.
+constexpr float JumpFeetLift = CharacterJumpOffsetY - CharacterJumpSize.y * 0.5f + CharacterSize.y * 0.5f;
 
 // Ground tiles: 20 units wide, two side by side; the static "Platform" carries the collider.
 constexpr float GroundTileWidth = 20.0f;
@@ -49,6 +58,15 @@ constexpr ZEngine::Vec2 WallTrailingTriggerSize{0.3f, 8.0f};
 constexpr float ItemMass = 1.0f;
 constexpr float ItemAngularDrag = 3.0f;
 constexpr float ItemSize = 0.7f;
+// The band along the top of the view that the run's labels and buttons take (14 + 96 of the 720
+// reference units): nothing that flies is drawn in it.
+constexpr float HudBandHeight = 110.0f / 720.0f * 2.0f * CameraHalfHeight;
+constexpr float HudBandBottom = CameraHalfHeight - HudBandHeight;
+// Items come in under that band, whole.
+constexpr float ItemThrowInY = HudBandBottom - ItemSize;
+// Half the size of a score pop-up's text ("1000"), in world units: its centre keeps this far
+// inside the view and under the band.
+constexpr ZEngine::Vec2 PopUpHalfSize{0.8f, 0.35f};
 
 // Pools park their objects far to the right, above the view, apart from one another.
 constexpr float ParkingY = 30.0f;

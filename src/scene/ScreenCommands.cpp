@@ -1,10 +1,13 @@
 #include "scene/ScreenCommands.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/Character.h"
 #include "game/GameControl.h"
 #include "orvane/Dialogs.h"
 #include "screens/Twitter.h"
@@ -14,9 +17,8 @@ using namespace ZEngine;
 namespace ScreenCommands {
 
 void Jump(const GameControl& control) {
-    if (!control.IsUpdating() || control.Dialogs->Top()) return;
-    const Vec2 sky{static_cast<float>(Screen::Width()) * 0.3f, static_cast<float>(Screen::Height()) * 0.5f};
-    Input::InjectTap(sky);
+    if (control.Dialogs->Top()) return;
+    control.Character->Jump();
 }
 
 bool CloseTopScreen(GameControl& control) {
@@ -38,10 +40,43 @@ void Escape(GameControl& control) {
         return;
     }
     if (top == control.StartScreen || top == control.RestartScreen) {
-        Application::Quit();
+        if (Application::CanQuit()) Application::Quit();
         return;
     }
     CloseTopScreen(control);
+}
+
+Button* FocusOn(const EventSystem& events, const SceneObject& screen) {
+    Button* focused = events.FocusedButton();
+    return focused && FocusNavigation::IsUnder(*focused, screen) ? focused : nullptr;
+}
+
+void MoveFocus(SceneObject& screen, EventSystem& events, FocusNavigation::Direction direction) {
+    const std::vector<Button*> buttons = FocusNavigation::Candidates(screen);
+    // Nothing focused yet: the move starts from the main button, where a press would land.
+    Button* from = FocusOn(events, screen);
+    if (!from) from = FocusNavigation::First(buttons);
+    if (!from) return;
+    Button* next = FocusNavigation::Next(buttons, from, direction);
+    events.SetButtonFocus(next ? next : from);
+}
+
+void FocusNextInReadingOrder(SceneObject& screen, EventSystem& events) {
+    const std::vector<Button*> buttons = FocusNavigation::Candidates(screen);
+    if (buttons.empty()) return;
+    const Button* focused = FocusOn(events, screen);
+    if (!focused) {
+        events.SetButtonFocus(FocusNavigation::First(buttons));
+        return;
+    }
+    const auto at = std::find(buttons.begin(), buttons.end(), focused);
+    const auto next = at == buttons.end() || at + 1 == buttons.end() ? buttons.begin() : at + 1;
+    events.SetButtonFocus(*next);
+}
+
+void PressFocusOrMain(SceneObject& screen, EventSystem& events) {
+    if (!FocusOn(events, screen)) events.SetButtonFocus(FocusNavigation::First(FocusNavigation::Candidates(screen)));
+    events.PressFocusedButton();
 }
 
 }  // namespace ScreenCommands

@@ -12,9 +12,11 @@ using namespace ZEngine;
 
 namespace ScreenWidgets {
 
-SceneObject& MakeScreen(Scene& scene, const char* name, Vec2 panelSize) {
+SceneObject& MakeScreen(Scene& scene, const char* name, Vec2 panelSize, const char* spokenName) {
     auto& screen = scene.CreateObject(name);
-    screen.AddComponent<Canvas>().SetSortOrder(20);
+    auto& canvas = screen.AddComponent<Canvas>();
+    canvas.SetSortOrder(20);
+    canvas.SetSpokenName(spokenName);
     auto& backdrop = scene.CreateObject("Backdrop", &screen);
     backdrop.AddComponent<UiRect>().Stretch();
     backdrop.AddComponent<UiImage>().SetColor({0, 0, 0, 0.45f});

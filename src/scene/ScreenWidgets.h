@@ -22,14 +22,18 @@ constexpr ZEngine::Color SecondaryButtonColour{0.25f, 0.45f, 0.75f, 1.0f};
 constexpr ZEngine::Color FacebookColour{0.23f, 0.35f, 0.6f, 1.0f};
 constexpr ZEngine::Color TwitterColour{0.11f, 0.55f, 0.85f, 1.0f};
 
-// A hidden screen canvas named `name` with a backdrop over the whole screen and a centred panel.
-ZEngine::SceneObject& MakeScreen(ZEngine::Scene& scene, const char* name, ZEngine::Vec2 panelSize);
+// A hidden screen canvas named `name` with a backdrop over the whole screen and a centred panel;
+// a screen reader hears spokenName when it opens.
+ZEngine::SceneObject& MakeScreen(ZEngine::Scene& scene, const char* name, ZEngine::Vec2 panelSize,
+                                 const char* spokenName);
 ZEngine::Label& Title(ZEngine::Scene& scene, ZEngine::SceneObject& screen, std::string_view text, float y);
 ZEngine::Label& Text(ZEngine::Scene& scene, ZEngine::SceneObject& screen, const char* name,
                      std::string_view text, ZEngine::Vec2 position, ZEngine::Vec2 size, int fontSize);
-// A button with a caption. Buttons are at least MinButtonHeight high: 48 CSS pixels on a phone
-// held sideways, whose 360 to 390 pixels of height hold the 720 reference units.
-constexpr float MinButtonHeight = 96.0f;
+// A button with a caption. Buttons are at least MinButtonHeight high and ButtonGap apart: 48 and
+// 8 CSS pixels on a phone held sideways in a browser tab, whose bars leave 310 pixels of height
+// for the 720 reference units.
+constexpr float MinButtonHeight = 112.0f;
+constexpr float ButtonGap = 20.0f;
 ZEngine::Button& CaptionButton(ZEngine::Scene& scene, ZEngine::SceneObject& parent, const char* name,
                                std::string_view caption, ZEngine::Vec2 position,
                                ZEngine::Vec2 size = {280, MinButtonHeight}, ZEngine::Color colour = ButtonColour);

@@ -72,15 +72,7 @@ std::string About::ShortDate(const std::tm& date, const std::locale& locale) {
     return out.str();
 }
 
-std::string About::ShortDate(const std::tm& date) {
-    std::locale locale = std::locale::classic();
-    try {
-        locale = std::locale("");
-    } catch (const std::runtime_error&) {
-        // LANG or LC_* names a locale this system lacks: the classic format still reads well.
-    }
-    return ShortDate(date, locale);
-}
+std::string About::ShortDate(const std::tm& date) { return Application::ShortDate(date); }
 
 std::tm About::ParseDate(std::string_view iso, const std::tm& fallback) {
     int year = 0, month = 0, day = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/social/FB.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
 #include "game/RunEnd.h"
@@ -38,7 +39,14 @@ void Restart::Create() { Text->SetText(BuildText(Control->Score(), Control->Leve
 
 void Restart::OnRunEnded(const RunEnd& end) {
     Text->SetText(BuildText(end.Score, end.Level, end.ScoreAdded));
+    // The table is drawn; a screen reader hears the run's result.
+    if (auto* canvas = Object().GetComponent<Canvas>())
+        canvas->SetSpokenName("Game over. Your score: " + std::to_string(end.Score) + ", level " +
+                              std::to_string(end.Level) + ".");
     Control->Dialogs->Push(&Object());
+    // The run is over and this panel shows its score: the run's labels and buttons would only
+    // show through its edges.
+    Control->RunDisplay->SetActive(false);
 }
 
 void Restart::OnCreate() {

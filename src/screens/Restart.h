@@ -40,6 +40,6 @@ class Restart : public ZEngine::Component {
     void OnCreate() override;
 
   private:
-    // Fills the text and opens this screen on the scene's stack.
+    // Fills the text, opens this screen on the scene's stack and hides the run's display.
     void OnRunEnded(const RunEnd& end);
 };

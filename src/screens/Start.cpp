@@ -10,6 +10,8 @@ void Start::OnPlayClicked() {
     Control->BeginGame();
 }
 
+void Start::OnDailyClicked() { Control->BeginDailyRun(); }
+
 void Start::OnHelpClicked() { Control->Dialogs->Push(Control->HelpScreen); }
 
 void Start::OnAboutClicked() { Control->Dialogs->Push(Control->AboutScreen); }

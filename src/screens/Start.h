@@ -1,5 +1,5 @@
-// Start: the start screen's handlers. Play closes the screen and begins the run; help and
-// about open their screens over it.
+// Start: the start screen's handlers. Play closes the screen and begins the run, the daily run
+// begins the day's run; help and about open their screens over it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,6 +12,8 @@ class Start : public ZEngine::Component {
 
     // Pops the start screen and begins the run.
     void OnPlayClicked();
+    // Begins today's daily run (the scene starts over with the day's seed).
+    void OnDailyClicked();
     // Opens the help screen over the start screen.
     void OnHelpClicked();
     // Opens the about screen over the start screen.

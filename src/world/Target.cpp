@@ -8,7 +8,7 @@
 using namespace ZEngine;
 
 namespace {
-constexpr Vec2 ThrowInPoint{10.0f, 5.0f};  // upper right, just outside the view
+constexpr float ThrowInX = 10.0f;  // just outside the view on the right
 constexpr float FallOutY = -6.0f;          // at or below this an item has fallen out
 constexpr float FlightGravityScale = 0.5f;
 }  // namespace
@@ -35,7 +35,7 @@ void Target::Initialize() {
     SpawnObject::Initialize();
     Body->WakeUp();
     Body->SetGravityScale(FlightGravityScale);
-    Object().SetPosition(ThrowInPoint);
+    Object().SetPosition({ThrowInX, ThrowInY});
     // A whole-number push of 400 to 800 to the left (both ends possible) and a spin of 100 to
     // 199, each over one step, on top of whatever motion the body still has.
     const int push = Random::Range(400, 801);

@@ -16,6 +16,7 @@ class Target : public SpawnObject {
   public:
     int Points = 0;          // score value; set by the template
     RunView* Run = nullptr;  // set by the template; gives the left edge of the play area
+    float ThrowInY = 5.0f;   // height at which it comes in; the scene keeps it under the run's labels
 
     // Runs the base creation step, then takes the own body.
     void OnCreate() override;
@@ -26,7 +27,7 @@ class Target : public SpawnObject {
 
     // Base Destroy (if in play), then PutToRest in every case.
     void Destroy() override;
-    // Base Initialize, then wake with gravity 0.5, move to (10, 5) and add a push of 400..800 to
+    // Base Initialize, then wake with gravity 0.5, move to (10, ThrowInY) and add a push of 400..800 to
     // the left and a spin of 100..199 over one step, on top of any motion the body still has.
     void Initialize() override;
     // Stops all motion, clears gravity and rotation, and puts the body to sleep.

@@ -109,3 +109,16 @@ TEST(RunRecorder, ARunStillGoingIsNotFinished) {
     ASSERT_TRUE(run.c->InGame());
     EXPECT_TRUE(run.recorder.Finished().empty());
 }
+
+TEST(RunRecorder, CountsThePointsOfTheStepOfTheDeath) {
+    RecordedRun run;
+    run.c->SetScore(1250);
+    run.Frame(nullptr);
+    // In one step: points caught, then the wall that ends the run.
+    run.c->SetScore(1450);
+    run.c->Character->OnSolidContact(*run.WallAt(0.0f).Object().GetComponent<PolygonCollider>());
+    ASSERT_FALSE(run.c->InGame());
+    run.Frame(nullptr);
+    ASSERT_EQ(run.recorder.Finished().size(), 1u);
+    EXPECT_EQ(run.recorder.Finished().back().score, 1450);
+}

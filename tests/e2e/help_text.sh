@@ -5,7 +5,7 @@ set -euo pipefail
 zandoro=$1
 out=$("$zandoro" --help)
 for word in --headless --script --autoplay --seed --seconds --width --height --frame-rate --fullscreen \
-            --data-dir --print-scores --demo --version --help space escape f11 Gamepad Start Back d-pad \
+            --data-dir --print-scores --demo --daily --replay --record --uneven-frames --version --help space escape f11 Gamepad Start Back d-pad \
             Settings.xml Scores.dat .config/zandoro .local/share/zandoro 'zandoro(6)'; do
   grep -qF -- "$word" <<<"$out" || { echo "--help does not mention $word"; exit 1; }
 done

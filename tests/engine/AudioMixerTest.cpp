@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -149,6 +155,53 @@ TEST(AudioInit, MissingDeviceFallsBackToSilence) {
     EXPECT_STREQ(Audio::Backend().Name(), "null");
     EXPECT_EQ(warnings.size(), 1u);
     Audio::Shutdown();
+}
+
+// The device's own output, written by SDL's disk driver: eight full-volume one-shots and a
+// looping voice at once sum far past full scale, and not one sample reaches it.
+TEST(AudioDevice, LoudSoundsAtOnceNeverReachFullScale) {
+    const auto file = std::filesystem::temp_directory_path() / ("zandoro-disk-audio-" + std::to_string(::getpid()));
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> restore = saved ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    std::optional<MixerAudioBackend> backend;
+    try {
+        backend.emplace();
+    } catch (const std::runtime_error& e) {
+        if (restore) setenv("SDL_AUDIODRIVER", restore->c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+        GTEST_SKIP() << "no disk audio driver: " << e.what();
+    }
+    Tone loud;
+    loud.volume = 1.0f;
+    loud.duration = 0.3f;
+    loud.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
+    std::vector<std::shared_ptr<const AudioClip>> clips{Synth::MakeTone(loud)};  // alive while they play
+    const auto voice = backend->CreateVoice();
+    backend->Play(voice, clips.front(), true);
+    for (int i = 0; i < MixerAudioBackend::MaxOneShotChannels; ++i) {
+        loud.frequency = 300.0f + 70.0f * static_cast<float>(i);
+        clips.push_back(Synth::MakeTone(loud));
+        backend->PlayOneShot(clips.back(), 1.0f);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    backend.reset();
+    if (restore) setenv("SDL_AUDIODRIVER", restore->c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> samples;
+    for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
+    std::filesystem::remove(file);
+    ASSERT_GT(samples.size(), 4096u) << "the driver wrote the mix";
+    float peak = 0.0f;
+    int fullScale = 0;
+    for (float v : samples) {
+        peak = std::max(peak, std::fabs(v));
+        if (std::fabs(v) >= 32767.0f / 32768.0f) ++fullScale;  // full scale in 16 bits
+    }
+    EXPECT_EQ(fullScale, 0);
+    EXPECT_GT(peak, 0.5f) << "loud, not silent";
 }
 
 }  // namespace

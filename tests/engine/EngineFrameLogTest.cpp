@@ -137,7 +137,9 @@ TEST(EngineFrameLog, EachLineAlsoSaysHowFarTheChosenObjectWasDrawnMoving) {
     EXPECT_EQ(lines[0].pixels, 0.0) << "nothing drawn before to compare with";
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const double expected = Speed * 54.0 * std::min(lines[i].ms, 100.0) / 1000.0;
-        EXPECT_NEAR(lines[i].pixels, expected, 0.02 + expected * 0.01) << "line " << i;
+        // A frame lasts whole ticks, the rest carried to the next: it may be up to a tick off.
+        const double tick = Speed * 54.0 * Engine::FrameTick;
+        EXPECT_NEAR(lines[i].pixels, expected, 0.02 + expected * 0.01 + tick) << "line " << i;
         EXPECT_GT(lines[i].pixels, 0.0) << "line " << i;
     }
     std::filesystem::remove(path);

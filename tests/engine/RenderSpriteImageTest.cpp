@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/render/Sprite.h"
@@ -79,7 +81,6 @@ TEST(RenderSpriteImage, SpriteSizeAndIds) {
 // A drawing scale draws the same shapes anew at that many pixels per unit: every shape, once
 // (a rounded rectangle or a circle handing on to another shape must not scale twice).
 TEST(RenderSpriteImage, DrawScaleDrawsEachShapeAtThatSize) {
-    const Color red{1, 0, 0, 1};
     const Vec2 triangle[] = {{2, 2}, {9, 3}, {4, 9}};
     const auto draw = [&](SpriteImage& im, float k) {
         im.FillRect(1 * k, 1 * k, 3 * k, 2 * k, red);
@@ -100,5 +101,115 @@ TEST(RenderSpriteImage, DrawScaleDrawsEachShapeAtThatSize) {
         draw(scaled, 1.0f);
         draw(laidOut, k);
         EXPECT_EQ(scaled.Pixels(), laidOut.Pixels()) << "scale " << k;
+    }
+}
+
+namespace {
+// Images made inside its life are drawn at `detail`; the detail in force before comes back after.
+struct DetailScope {
+    explicit DetailScope(float detail) : before(SpriteImage::DrawingDetail()) { SpriteImage::SetDrawingDetail(detail); }
+    ~DetailScope() { SpriteImage::SetDrawingDetail(before); }
+    float before;
+};
+}  // namespace
+
+// Art drawn at a detail above 1 has that many texels per design pixel: the same shapes in the
+// same places, finer, and the same size in the world.
+TEST(RenderSpriteImage, ADetailedImageHasMoreTexelsForTheSameShapes) {
+    SpriteImage plain(20, 10);
+    plain.FillRect(2, 2, 4, 3, red);
+    const DetailScope detail(2.0f);
+    SpriteImage fine(20, 10);
+    fine.FillRect(2, 2, 4, 3, red);
+    EXPECT_EQ(fine.Width(), 20);
+    EXPECT_EQ(fine.TexelWidth(), 40);
+    EXPECT_EQ(fine.TexelHeight(), 20);
+    EXPECT_EQ(fine.GetTexel(4, 4), red);   // the rectangle's first texel
+    EXPECT_EQ(fine.GetTexel(11, 9), red);  // its last
+    EXPECT_EQ(fine.GetTexel(12, 9).a, 0.0f);
+    EXPECT_EQ(fine.GetTexel(3, 4).a, 0.0f);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(fine.GetPixel(x, y), plain.GetPixel(x, y)) << x << "," << y;
+
+    // A circle's edge is anti-aliased over one texel, half a design pixel.
+    SpriteImage disc(20, 20);
+    disc.FillCircle(10, 10, 5, red);
+    int partly = 0;
+    for (int x = 20; x < 40; ++x) {
+        const float a = disc.GetTexel(x, 20).a;
+        if (a > 0.0f && a < 1.0f) ++partly;
+    }
+    EXPECT_EQ(partly, 1);
+
+    EXPECT_EQ(Sprite(SpriteImage(64, 32), 64.0f).WorldSize(), (Vec2{1.0f, 0.5f}));
+}
+
+TEST(RenderSpriteImage, SetPixelFillsItsTexelsAndBlitResamplesAcrossDetails) {
+    const SpriteImage plain = [] {
+        SpriteImage image(4, 4);
+        image.SetPixel(1, 1, red);
+        return image;
+    }();
+    const DetailScope detail(1.5f);
+    SpriteImage fine(4, 4);
+    fine.SetPixel(1, 1, red);
+    EXPECT_EQ(fine.TexelWidth(), 6);
+    // Design pixel 1 spans texels 1.5 to 3: texels 1 and 2.
+    EXPECT_EQ(fine.GetTexel(1, 1), red);
+    EXPECT_EQ(fine.GetTexel(2, 2), red);
+    EXPECT_EQ(fine.GetTexel(3, 3).a, 0.0f);
+    EXPECT_EQ(fine.GetTexel(0, 0).a, 0.0f);
+
+    SpriteImage onto(4, 4);
+    onto.Blit(plain, 0, 0);  // made at detail 1: resampled to 1.5
+    EXPECT_EQ(onto.GetPixel(1, 1), red);
+    EXPECT_EQ(onto.GetPixel(0, 0).a, 0.0f);
+    EXPECT_EQ(onto.GetPixel(2, 2).a, 0.0f);
+}
+
+TEST(RenderSpriteImage, TheDrawingDetailStaysBetweenOneAndFour) {
+    const DetailScope detail(1.0f);
+    for (const float asked : {0.25f, -3.0f, 0.0f}) {
+        SpriteImage::SetDrawingDetail(asked);
+        EXPECT_EQ(SpriteImage::DrawingDetail(), 1.0f) << asked;
+    }
+    SpriteImage::SetDrawingDetail(9.0f);
+    EXPECT_EQ(SpriteImage::DrawingDetail(), 4.0f);
+    SpriteImage::SetDrawingDetail(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(SpriteImage::DrawingDetail(), 1.0f);
+}
+
+// The art fills one-pixel columns side by side: at a fractional detail they must still meet
+// without a half-covered texel between them, which would show the sky through as stripes.
+TEST(RenderSpriteImage, ColumnsSideBySideLeaveNoSeamAtAFractionalDetail) {
+    const DetailScope detail(1.625f);
+    SpriteImage image(40, 4);
+    for (int x = 0; x < 40; ++x) image.FillRect(static_cast<float>(x), 0, 1, 4, red);
+    for (int x = 0; x < image.TexelWidth(); ++x) ASSERT_EQ(image.GetTexel(x, 2), red) << "texel " << x;
+}
+
+// The drawing scale and the stored detail multiply: shapes laid out at half size and drawn at
+// scale 2 land on the same texels as the full-size shapes, at a detail above 1 too.
+TEST(RenderSpriteImage, DrawScaleAndDetailTogether) {
+    for (const float detail : {1.5f, 2.0f}) {
+        const DetailScope scope(detail);
+        SpriteImage scaled(20, 20), laidOut(20, 20);
+        scaled.SetDrawScale(2.0f);
+        scaled.FillRect(1, 1, 3, 2, red);
+        scaled.FillRoundedRect(1, 5, 4, 4, 1.5f, red);
+        scaled.FillCircle(7, 7, 2, red);
+        scaled.DrawLine({6, 9}, {9, 9.5f}, 0.8f, red);
+        scaled.FillGradient(9, 0, 1, 10, red, Color::Clear());
+        const Vec2 half[] = {{2, 2}, {9, 3}, {4, 9}};
+        scaled.FillPolygon(half, Color{0, 0, 1, 0.5f});
+        laidOut.FillRect(2, 2, 6, 4, red);
+        laidOut.FillRoundedRect(2, 10, 8, 8, 3.0f, red);
+        laidOut.FillCircle(14, 14, 4, red);
+        laidOut.DrawLine({12, 18}, {18, 19}, 1.6f, red);
+        laidOut.FillGradient(18, 0, 2, 20, red, Color::Clear());
+        const Vec2 full[] = {{4, 4}, {18, 6}, {8, 18}};
+        laidOut.FillPolygon(full, Color{0, 0, 1, 0.5f});
+        EXPECT_EQ(scaled.TexelWidth(), static_cast<int>(std::lround(20 * detail)));
+        EXPECT_EQ(scaled.Pixels(), laidOut.Pixels()) << "detail " << detail;
     }
 }

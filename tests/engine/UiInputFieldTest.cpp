@@ -79,3 +79,46 @@ TEST_F(UiInputField, HiddenOrDisabledFieldsLoseTheFocusAndCannotBeTyped) {
     field->Object().SetActive(false);
     EXPECT_THROW(ui.events->Type(*field, "x"), std::runtime_error);
 }
+
+// Typing and backspace go in where the caret was placed (a phone's text box puts it where the
+// player tapped); setting the text puts it back after the last character.
+TEST_F(UiInputField, TypingAndBackspaceWorkAtThePlacedCaret) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::size_t caret;
+        const char* typed;  // nullptr: one backspace instead
+        const char* expected;
+        std::size_t caretAfter;
+    };
+    const Case cases[] = {
+        {"typed in the middle", "12345", 2, "9", "129345", 3},
+        {"typed at the start", "abc", 0, "xy", "xyabc", 2},
+        {"typed at the end", "abc", 3, "d", "abcd", 4},
+        {"placed past the end: after the last character", "abc", 99, "d", "abcd", 4},
+        {"between multi-byte characters", "héllo", 2, "é", "hééllo", 3},
+        {"backspace in the middle", "héllo", 2, nullptr, "hllo", 1},
+        {"backspace at the start changes nothing", "abc", 0, nullptr, "abc", 0},
+    };
+    field->Focus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->SetText(c.text);
+        field->SetCaret(c.caret);
+        if (c.typed != nullptr) Type(c.typed); else Press(Key::Backspace);
+        EXPECT_EQ(field->Text(), c.expected);
+        EXPECT_EQ(field->Caret(), c.caretAfter);
+    }
+    field->SetText("1234");
+    EXPECT_EQ(field->Caret(), 4u);
+}
+
+TEST_F(UiInputField, ALimitedFieldTypesAtTheCaretOnlyWhatFits) {
+    field->SetCharacterLimit(5);
+    field->Focus();
+    field->SetText("abcd");
+    field->SetCaret(1);
+    Type("xyz");
+    EXPECT_EQ(field->Text(), "axbcd");
+    EXPECT_EQ(field->Caret(), 2u);
+}

@@ -8,9 +8,11 @@
 
 #include "UiTestScene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 
@@ -39,6 +41,33 @@ Rgb ShotPixel(Renderer& renderer, int x, int y, int* width = nullptr, int* heigh
     Rgb out{p[0], p[1], p[2]};
     SDL_FreeSurface(rgba);
     return out;
+}
+
+// One row of the frame, counted from the top.
+std::vector<Rgb> ShotRow(Renderer& renderer, int y) {
+    std::vector<Rgb> row;
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("zandoro-ui-row-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    renderer.Screenshot(path);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::filesystem::remove(path);
+    if (!loaded) return row;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    for (int x = 0; x < rgba->w; ++x) {
+        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        row.push_back({p[0], p[1], p[2]});
+    }
+    SDL_FreeSurface(rgba);
+    return row;
+}
+
+// The first column dark in `dark` and light in `light`; -1 if none.
+int FirstDarkOnlyIn(const std::vector<Rgb>& dark, const std::vector<Rgb>& light) {
+    for (std::size_t x = 0; x < dark.size() && x < light.size(); ++x)
+        if (dark[x].r < 90 && light[x].r > 200) return static_cast<int>(x);
+    return -1;
 }
 
 class UiRender : public ::testing::Test {
@@ -70,6 +99,28 @@ TEST_F(UiRender, CanvasFitsTheCameraViewportAndClicksFollowIt) {
     EXPECT_EQ(clicks, 1);
     ui.Tap({512 + 90, 384});  // just outside the scaled button
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiRender, TheCaretIsDrawnWhereTypingGoesIn) {
+    auto& field = ui.Add<InputField>("Field", {640, 360}, {600, 60});
+    field.SetText("1111111111");
+    field.Focus();
+    ui.Frame();
+    ASSERT_TRUE(field.IsFocused());
+    // The field's centre row: 96 pixels of bar below, then 360 reference units at 0.8.
+    const int row = 768 - (96 + 288);
+    field.SetCaret(3);
+    renderer->Render(ui.scene);
+    const std::vector<Rgb> placed = ShotRow(*renderer, row);
+    field.SetCaret(10);
+    renderer->Render(ui.scene);
+    const std::vector<Rgb> atEnd = ShotRow(*renderer, row);
+    const int placedX = FirstDarkOnlyIn(placed, atEnd);
+    const int endX = FirstDarkOnlyIn(atEnd, placed);
+    ASSERT_GE(placedX, 0);
+    ASSERT_GE(endX, 0);
+    // Seven of the ten characters lie between the two carets (28 points at 0.8: 22 pixels).
+    EXPECT_NEAR(endX - placedX, Fonts::MeasureWidth("1111111", 22, false), 2);
 }
 
 TEST_F(UiRender, ControlGroupOpacityFadesWhatIsDrawn) {

@@ -122,3 +122,17 @@ TEST_F(BlinkingTest, TimeScaleZeroFreezesTheBlink) {
     Run(5.0);
     EXPECT_EQ(changes.size(), 10u);
 }
+
+TEST_F(BlinkingTest, ACountedBlinkAfterASettledOneSettlesToo) {
+    // A count left over from the first blink would never meet the second one's: it would blink
+    // for ever (the new-level text, from the second level up on).
+    Make(false, /*activeAfter=*/false);
+    for (int round = 0; round < 3; ++round) {
+        blinking->Blink(1.0f);
+        Run(2.0);
+        EXPECT_FALSE(label->ActiveSelf()) << round;
+        const std::size_t settled = changes.size();
+        Run(2.0);
+        EXPECT_EQ(changes.size(), settled) << "round " << round << " settled for good";
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "WorldTestSupport.h"
@@ -84,6 +85,13 @@ struct CharacterTest : ::testing::Test {
     std::string LastScoreLabel() { return LastScoreText().Object().GetComponent<Label>()->Text(); }
 };
 
+// The wall's solid part, the one a contact kills on.
+PolygonCollider& SolidOf(Wall& wall) {
+    for (const auto& component : wall.Object().Components())
+        if (auto* p = dynamic_cast<PolygonCollider*>(component.get()); p && !p->IsTrigger()) return *p;
+    throw std::logic_error("a wall without a solid part");
+}
+
 }  // namespace
 
 TEST_F(CharacterTest, ATapOnTheGroundJumpsWithTheJumpShapeAndLandsOnTheRunShape) {
@@ -130,19 +138,29 @@ TEST_F(CharacterTest, ATapWhileFallingDoesNothing) {
     EXPECT_TRUE(Land());
 }
 
-TEST_F(CharacterTest, RepeatedTapsClimbNoHigherThanTheCeiling) {
-    float highest = At().y;
-    bool reached = false;
-    for (int frame = 0; frame < 60 * 8 && !(reached && !c->IsJumping()); ++frame) {
-        if (frame % 10 == 0 && (!c->IsJumping() || Vy() > 0.0f)) GameTestScene::Tap();
-        s.Frame();
-        highest = std::max(highest, At().y);
-        reached = reached || At().y >= RunDef{}.MaxYPosition;
+TEST_F(CharacterTest, TapsAtAnyRateClimbNoHigherThanTheCeiling) {
+    // Frames are 60 a second and physics steps 50: a tap every frame reaches every step.
+    const struct {
+        const char* name;
+        int framesBetweenTaps;
+    } cases[] = {{"every frame", 1}, {"every other frame", 2}, {"six a second", 10}};
+    for (const auto& c_ : cases) {
+        SCOPED_TRACE(c_.name);
+        ASSERT_TRUE(Land());
+        float highest = At().y;
+        bool reached = false;
+        for (int frame = 0; frame < 60 * 6; ++frame) {
+            if (frame % c_.framesBetweenTaps == 0) GameTestScene::Tap();
+            s.Frame();
+            highest = std::max(highest, At().y);
+            reached = reached || At().y >= RunDef{}.MaxYPosition;
+        }
+        EXPECT_TRUE(reached);
+        EXPECT_LT(highest, RunDef{}.MaxYPosition + 2.0f * JumpSpeed * Time::FixedStep)
+            << "the velocity is cleared once the ceiling is reached";
+        EXPECT_TRUE(control->InGame()) << "the ceiling is no death";
+        EXPECT_TRUE(Land(6.0)) << "gravity brings it back down once the taps stop";
     }
-    EXPECT_TRUE(reached);
-    EXPECT_LT(highest, RunDef{}.MaxYPosition + 2.0f * JumpSpeed * Time::FixedStep)
-        << "the velocity is cleared once the ceiling is reached";
-    EXPECT_FALSE(c->IsJumping()) << "gravity brought it back down";
 }
 
 TEST_F(CharacterTest, AZeroVerticalSpeedInTheAirIsNoLanding) {
@@ -184,6 +202,14 @@ TEST_F(CharacterTest, AWallKillsOutsideTacoTimeAndLosesItsSolidShape) {
             EXPECT_TRUE(p->Enabled());
         }
     EXPECT_EQ(control->Score(), 0);
+}
+
+TEST_F(CharacterTest, TheDeadCharacterLiesClearOfTheWallThatKilledIt) {
+    Wall& wall = dynamic_cast<Wall&>(s.Pool("Walls").OnSpawn());
+    wall.Object().SetPosition({At().x + 2.0f, -1.0f});
+    ASSERT_TRUE(s.RunUntil([&] { return c->IsDead(); }, 1.0));
+    s.RunFor(2.0);  // down on the ground
+    EXPECT_LE(c->ColliderDie->Bounds().max.x, SolidOf(wall).Bounds().min.x + 1e-4f);
 }
 
 TEST_F(CharacterTest, InTacoTimeAWallIsHarmlessAndBlownUp) {
@@ -367,6 +393,45 @@ TEST_F(CharacterTest, NoJumpSoundOverTheStartOrTacoTimeSound) {
     ASSERT_TRUE(control->TacoTimeSounds.Source->IsPlaying());
     TapAndStep();
     EXPECT_FALSE(jump.IsPlaying()) << "the Taco Time sound is still playing";
+}
+
+TEST_F(CharacterTest, AFireballMeetingAWallsSolidPartScoresItWithAPopUpAndBlowsItUp) {
+    // Taco Time begun inside a wall's front trigger: only the solid part is met.
+    Wall& wall = Place<Wall>("Walls", {At().x + 6.0f, -2.2f});
+    control->SetInTacoTime(true);
+    c->OnSolidContact(SolidOf(wall));
+    EXPECT_FALSE(c->IsDead());
+    EXPECT_TRUE(wall.Scored);
+    EXPECT_EQ(control->Score(), 700);
+    EXPECT_EQ(LastScoreLabel(), "700");
+    EXPECT_TRUE(LastScoreText().Object().IsActive()) << "its pop-up shows";
+    EXPECT_TRUE(wall.IsDestroyed()) << "blown up";
+}
+
+TEST_F(CharacterTest, EachStateChangeClearsThePendingTriggerOfTheStateItLeaves) {
+    // An animation that has not taken a trigger yet must not take it after the state it
+    // belonged to is gone: the jump's trigger does not outlive the landing, and so on.
+    ClearTriggers(*anim);
+    TapAndStep();
+    ASSERT_EQ(SetTriggers(*anim), "Jump");
+    ASSERT_TRUE(Land());
+    EXPECT_EQ(SetTriggers(*anim), "Run");
+    control->SetInTacoTime(true);
+    EXPECT_EQ(SetTriggers(*anim), "RunHappy");
+    TapAndStep();
+    EXPECT_EQ(SetTriggers(*anim), "JumpHappy");
+    control->SetInTacoTime(false);
+    EXPECT_EQ(SetTriggers(*anim), "Jump");
+}
+
+TEST_F(CharacterTest, TheJumpSoundStopsAtTheDeath) {
+    ASSERT_TRUE(s.RunUntil([&] { return !control->StartSounds.Source->IsPlaying(); }));
+    TapAndStep();
+    ASSERT_TRUE(control->JumpSounds.Source->IsPlaying());
+    Wall& wall = Place<Wall>("Walls", {At().x + 6.0f, -2.0f});
+    c->OnSolidContact(SolidOf(wall));
+    ASSERT_TRUE(c->IsDead());
+    EXPECT_FALSE(control->JumpSounds.Source->IsPlaying());
 }
 
 TEST(CharacterOutOfRunTest, ContactsBeforeTheRunAndAfterDeathAreIgnored) {

@@ -13,6 +13,7 @@
 #include "RealGameScene.h"
 #include "app/AutoplayBot.h"
 #include "scene/ParallaxLayer.h"
+#include "game/Character.h"
 #include "scene/SceneTuning.h"
 
 using namespace ZEngine;
@@ -222,6 +223,41 @@ TEST(DrawnMotion, ATapShowsTheCharacterRisingWithinTwoFrames) {
         }
         EXPECT_LE(framesAfter, 2) << "phase " << phase;
         EXPECT_GE(framesAfter, 1) << "phase " << phase << ": nothing rises before physics has stepped";
+    }
+}
+
+// A landing from a jump and from the ceiling, at 60 and 144 Hz: the drawn feet never go into
+// the ground, and once landed the runner stands at once where it stood before.
+TEST(DrawnMotion, ALandingNeverSinksTheCharacterIntoTheGround) {
+    for (float rate : {60.0f, 144.0f}) {
+        for (int taps : {1, 6}) {
+            RealGameScene scene(DataDir(), Drawing(rate));
+            EmptyWorld();
+            StartRun(scene);
+            scene.Frames(60);
+            Character& character = *Control().Character;
+            const SpriteRenderer& picture = *character.Object().GetComponent<SpriteRenderer>();
+            // Where the picture's feet are drawn: the bottom of the sprite shown.
+            auto feet = [&] {
+                const Sprite& sprite = *picture.GetSprite();
+                return character.Object().DrawnPosition().y - sprite.Pivot().y * sprite.WorldSize().y;
+            };
+            const float ground = feet();  // standing, settled
+            const float standing = character.Object().Position().y;
+            float deepestDrawn = 0.0f, deepest = 0.0f;
+            for (int i = 0; i < taps; ++i) {
+                gametest::GameTestScene::Tap();
+                scene.Frames(static_cast<int>(rate * 0.15f));
+            }
+            for (int frame = 0; frame < static_cast<int>(rate * 3.0f); ++frame) {
+                scene.Frames(1);
+                deepestDrawn = std::max(deepestDrawn, ground - feet());
+                if (!character.IsJumping()) deepest = std::max(deepest, standing - character.Object().Position().y);
+            }
+            ASSERT_FALSE(character.IsJumping()) << "landed";
+            EXPECT_LT(deepestDrawn * PixelsPerUnit, 1.0f) << rate << " Hz, " << taps << " taps";
+            EXPECT_LT(deepest * PixelsPerUnit, 1.0f) << rate << " Hz, " << taps << " taps";
+        }
     }
 }
 

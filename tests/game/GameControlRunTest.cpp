@@ -85,18 +85,12 @@ TEST(GameControlDeath, InTheAirTheDustWaitsForTheGround) {
     EXPECT_TRUE(c.Confusion->ActiveSelf());
 }
 
-TEST(GameControlDeath, GameOverFourSecondsOfGameTimeAfterDeathAlsoWithPauses) {
+TEST(GameControlDeath, GameOverFourSecondsOfGameTimeAfterDeath) {
     GameTestScene game(Quiet());
     game.StartRun();
     GameControl& c = game.Control();
     c.CharacterDied();
-    game.RunFor(0.5);
-    c.Pause();
-    game.RunFor(10.0);
-    EXPECT_FALSE(c.RestartScreen->ActiveSelf()) << "paused: the wait stands still";
-    EXPECT_FALSE(c.Confusion->ActiveSelf()) << "so do the death effects";
-    c.Pause();
-    game.RunFor(0.6);
+    game.RunFor(1.1);
     EXPECT_TRUE(c.Confusion->ActiveSelf());
     game.RunFor(2.8);
     EXPECT_FALSE(c.RestartScreen->ActiveSelf());
@@ -106,6 +100,31 @@ TEST(GameControlDeath, GameOverFourSecondsOfGameTimeAfterDeathAlsoWithPauses) {
     EXPECT_FALSE(c.ScoreAdded) << "a score of 0 stays out of the table";
     EXPECT_EQ(game.Get<Label>("RestartScreen/Text").Text(),
               "Your score (level): <color=red>0 (1)</color>\n\nHigh Scores:\n\n");
+}
+
+TEST(GameControlDeath, NoPauseAfterTheDeathHoldsBackTheGameOverScreen) {
+    const struct {
+        const char* name;
+        void (*pause)(GameControl&);
+    } cases[] = {
+        {"pause button", [](GameControl& c) { c.Pause(); }},
+        {"help screen", [](GameControl& c) { c.OpenHelpScreen(); }},
+        {"system pause", [](GameControl&) { Application::NotifyPause(true); }},
+    };
+    for (const auto& pausing : cases) {
+        SCOPED_TRACE(pausing.name);
+        GameTestScene game(Quiet());
+        game.StartRun();
+        GameControl& c = game.Control();
+        c.CharacterDied();
+        game.RunFor(0.5);
+        pausing.pause(c);
+        EXPECT_FALSE(c.IsPaused()) << "no run is left to pause";
+        game.RunFor(3.6);
+        EXPECT_TRUE(c.RestartScreen->ActiveSelf()) << "4 s after the death, as without the pause";
+        EXPECT_EQ(game.Dialogs().Top(), c.RestartScreen);
+        Application::NotifyPause(false);
+    }
 }
 
 TEST(GameControlDeath, FinishedRunEntersTheTableAndIsSaved) {

@@ -210,3 +210,44 @@ TEST(WallSpawn, TacoChanceOverTheDrawsOneToNinetyNine) {
         EXPECT_LE(tacos, k.high) << "chance " << k.chance;
     }
 }
+
+TEST(TacoTime, ItsTextBlinksForTheWholeOfTacoTime) {
+    GameTestScene game(TacoTuning([](GameControl& c) { c.Def.NoWalls = true; }));
+    game.StartRun();
+    GameControl& c = game.Control();
+    c.SetInTacoTime(true);
+    game.RunFor(c.Def.TacoTimeLimit - 3.0f);
+    SceneObject& text = c.InTacoTimeText->Object();
+    bool shown = false, hidden = false;
+    for (int frame = 0; frame < 120; ++frame) {  // the last two seconds but one
+        game.Frame();
+        (text.ActiveSelf() ? shown : hidden) = true;
+    }
+    EXPECT_TRUE(shown && hidden) << "still blinking near the end";
+    game.RunFor(3.0);
+    EXPECT_FALSE(c.InTacoTime());
+    EXPECT_FALSE(text.ActiveSelf()) << "settled once Taco Time is over";
+}
+
+TEST(TacoTime, ADeathInTacoTimeEndsItAndEndsInSilence) {
+    // With the jingle still playing at the death, and with it over: neither the run's music nor
+    // the Taco Time music may start again, and the Taco Time text stops.
+    for (float jingle : {0.2f, 3.0f}) {
+        Tuning t = TacoTuning([](GameControl& c) { c.Def.NoWalls = true; });
+        t.tacoTimeSoundSeconds = jingle;
+        GameTestScene game(t);
+        game.StartRun();
+        GameControl& c = game.Control();
+        c.SetInTacoTime(true);
+        game.RunFor(1.0);
+        c.CharacterDied();
+        EXPECT_FALSE(c.InTacoTime()) << jingle;
+        EXPECT_FALSE(c.Character->InTacoTime()) << jingle;
+        for (int frame = 0; frame < 5 * 60; ++frame) {  // through the game-over wait
+            game.Frame();
+            ASSERT_FALSE(c.BackgroundMusic->IsPlaying()) << jingle << " s jingle, frame " << frame;
+            ASSERT_FALSE(c.MexicanHatDance->IsPlaying()) << jingle << " s jingle, frame " << frame;
+            ASSERT_FALSE(c.InTacoTimeText->Object().ActiveSelf()) << jingle << " s jingle, frame " << frame;
+        }
+    }
+}

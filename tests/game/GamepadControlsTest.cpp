@@ -1,9 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RealGameScene.h"
 #include "engine/input/GamepadSource.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
@@ -86,7 +89,11 @@ TEST_F(GamepadScene, AOnTheStartScreenPlaysThenJumpsAndStartPausesAndResumes) {
 
 TEST_F(GamepadScene, TheDpadWalksTheButtonsAndBOrBackClosesTheTopScreen) {
     Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/DailyButton")) << "straight below Play";
+    Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_EQ(Focused(), ButtonAt("StartScreen/HelpButton"));
+    Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/DailyButton"));
     Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_EQ(Focused(), ButtonAt("StartScreen/AboutButton"));
     Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // nothing further right: the focus stays
@@ -99,6 +106,7 @@ TEST_F(GamepadScene, TheDpadWalksTheButtonsAndBOrBackClosesTheTopScreen) {
     EXPECT_FALSE(Shown("AboutScreen"));
 
     Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     Press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(Shown("HelpScreen"));
     Press(SDL_CONTROLLER_BUTTON_BACK);
@@ -139,4 +147,58 @@ TEST_F(GamepadScene, APadPulledOutMidRunLetsGoAndAnotherIsPickedUp) {
     EXPECT_EQ(GamepadSource::Count(), 1);
     Press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(scene.Control().IsPaused());
+}
+
+TEST_F(GamepadScene, AJumpsInTheSameFrameAsATap) {
+    scene.Control().Walls->SpawnTimeFactor = 0.0f;  // nothing to die on between the jumps
+    Press(SDL_CONTROLLER_BUTTON_A);                  // Play
+    ASSERT_TRUE(scene.Control().InGame());
+    scene.Frames(30);
+    auto framesToJump = [&](const std::function<void()>& press) {
+        press();
+        for (int frames = 1; frames <= 30; ++frames) {
+            scene.Frames(1);
+            if (scene.Control().Character->IsJumping()) return frames;
+        }
+        return -1;
+    };
+    const int byTap = framesToJump([] { Input::InjectTap({Screen::Width() * 0.3f, Screen::Height() * 0.5f}); });
+    ASSERT_GT(byTap, 0);
+    scene.RunFor(2.0);
+    ASSERT_FALSE(scene.Control().Character->IsJumping());
+    const int byPad = framesToJump([&] { pad->Set(SDL_CONTROLLER_BUTTON_A, true); });
+    pad->Set(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(byPad, byTap);
+}
+
+TEST_F(GamepadScene, OnePadLettingGoOrPulledOutLeavesTheOtherPadsButtonHeld) {
+    Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(scene.Control().InGame());
+    VirtualPad second;
+    ASSERT_TRUE(second.Ready()) << SDL_GetError();
+    scene.Frames(2);
+    ASSERT_EQ(GamepadSource::Count(), 2);
+    const struct {
+        const char* name;
+        void (*leave)(VirtualPad&);
+    } cases[] = {
+        {"lets go", [](VirtualPad& p) { p.Set(SDL_CONTROLLER_BUTTON_A, false); }},
+        {"is pulled out", [](VirtualPad& p) { p.Unplug(); }},
+    };
+    for (const auto& other : cases) {
+        SCOPED_TRACE(other.name);
+        if (!pad->Ready()) pad->Plug();
+        scene.Frames(2);
+        second.Set(SDL_CONTROLLER_BUTTON_A, true);
+        pad->Set(SDL_CONTROLLER_BUTTON_A, true);
+        scene.Frames(1);
+        ASSERT_TRUE(Input::GetPadButton(PadButton::A));
+        other.leave(*pad);
+        scene.Frames(1);
+        EXPECT_TRUE(Input::GetPadButton(PadButton::A)) << "the second pad still holds it";
+        EXPECT_FALSE(Input::GetPadButtonUp(PadButton::A));
+        second.Set(SDL_CONTROLLER_BUTTON_A, false);
+        scene.Frames(1);
+        EXPECT_FALSE(Input::GetPadButton(PadButton::A)) << "let go by the last pad that held it";
+    }
 }

@@ -71,3 +71,28 @@ TEST(FileLock, RefusesALinkOrADeviceInItsPlace) {
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
 }
+
+// A holder removes only its own lock file: not a file put in its place meanwhile, and never the
+// folder it locked instead. A wait of 0 tries once and reports the holder.
+TEST(FileLock, ReleaseRemovesOnlyItsOwnLockFileAndAZeroWaitTriesOnce) {
+    TemporaryDirectory dir;
+    const std::string path = dir.File("Scores.dat.lock");
+    {
+        const FileLock held(path);
+        EXPECT_THROW(FileLock(path, 0ms), FileLock::Busy);
+        const std::string newcomer = dir.File("newcomer");
+        std::ofstream(newcomer) << "keep";
+        std::filesystem::rename(newcomer, path);
+    }
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+
+    const std::string folder = dir.File("data");
+    std::filesystem::create_directory(folder);
+    {
+        const FileLock held(folder, 0ms, FileLock::Target::Folder);
+        EXPECT_THROW(FileLock(folder, 0ms, FileLock::Target::Folder), FileLock::Busy);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_NO_THROW(FileLock(folder, 0ms, FileLock::Target::Folder));
+}

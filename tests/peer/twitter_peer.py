@@ -145,7 +145,7 @@ class Handler(BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         return self.rfile.read(length) if length > 0 else b""
 
-    def answer(self, status, body=b"", content_type="application/json; charset=utf-8", reason=None):
+    def answer(self, status, body=b"", content_type="application/json; charset=utf-8", reason=None, location=None):
         if isinstance(body, (dict, list)):
             body = json.dumps(body).encode()
         elif isinstance(body, str):
@@ -155,6 +155,8 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Connection", "close")
+        if location:
+            self.send_header("Location", location)
         self.allow_origin()
         self.end_headers()
         self.wfile.write(body)
@@ -243,7 +245,8 @@ class Handler(BaseHTTPRequestHandler):
         if fault and fault["mode"] == "status":
             body = bytes.fromhex(fault["body_hex"]) if "body_hex" in fault else fault.get("body", "")
             return self.answer(int(fault.get("status", 500)), body,
-                               fault.get("content_type", "application/json; charset=utf-8"), fault.get("reason"))
+                               fault.get("content_type", "application/json; charset=utf-8"), fault.get("reason"),
+                               fault.get("location"))
         if fault and fault["mode"] == "duplicate":
             return self.answer(403, DUPLICATE)
         if fault and fault["mode"] == "empty":

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -10,6 +11,8 @@
 #include <random>
 
 #include "engine/app/Settings.h"
+#include "engine/core/Log.h"
+#include "orvane/FileLock.h"
 #include "orvane/Gzip.h"
 #include "orvane/Utility.h"
 #include "persistence/Scores.h"
@@ -317,6 +320,7 @@ TEST_F(ScoresTest, GamesSavingAtTheSameTimeLoseNoRun) {
                 Scores::Add(g + 1, 1000 * (g + 1) + r);
                 Scores::Save();
             }
+            Scores::SaveBeforeExit();  // as the game does: a save that found the lock taken is kept for now
             ::_exit(0);
         }
         children.push_back(pid);
@@ -337,6 +341,69 @@ TEST_F(ScoresTest, GamesSavingAtTheSameTimeLoseNoRun) {
     for (int g = games; g >= 1; --g)
         for (int r = runsEach - 1; r >= 0; --r) expected.push_back({g, 1000 * g + r});
     EXPECT_EQ(Table(), expected);
+}
+
+TEST_F(ScoresTest, ASaveThatFindsTheLockTakenKeepsItsRowForTheNextSave) {
+    Scores::Add(2, 300);
+    Scores::Save();
+    {
+        const Orvane::FileLock other(File() + ".lock");  // a game stopped while saving
+        Scores::Add(3, 700);
+        Scores::Save();
+        EXPECT_TRUE(Scores::Unsaved());
+        EXPECT_EQ(Table(), (Rows{{3, 700}, {2, 300}})) << "the row stays in the table";
+    }
+    Scores::Load();
+    EXPECT_EQ(Table(), (Rows{{2, 300}})) << "nothing was written under another holder's lock";
+    Scores::Add(3, 700);
+    Scores::Save();
+    Scores::Add(1, 50);
+    {
+        const Orvane::FileLock other(File() + ".lock");
+        Scores::Save();
+    }
+    ASSERT_TRUE(Scores::Unsaved());
+    Scores::SaveBeforeExit();
+    EXPECT_FALSE(Scores::Unsaved());
+    Scores::Load();
+    EXPECT_EQ(Table(), (Rows{{3, 700}, {2, 300}, {1, 50}})) << "the retries stored every row";
+}
+
+TEST_F(ScoresTest, AnOddLockFileIsLeftAloneWithOneWarningAndSavesGoOn) {
+    const std::string victim = (dir / "victim").string();
+    PutFile(victim, "keep");
+    const struct {
+        const char* name;
+        void (*plant)(const std::string& lock, const std::string& victim);
+    } cases[] = {
+        {"FIFO", [](const std::string& lock, const std::string&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& lock, const std::string&) { std::filesystem::create_directory(lock); }},
+        {"link", [](const std::string& lock, const std::string& to) { std::filesystem::create_symlink(to, lock); }},
+    };
+    for (const auto& odd : cases) {
+        SCOPED_TRACE(odd.name);
+        std::filesystem::remove(File());
+        Scores::Load();
+        const std::string lock = File() + ".lock";
+        std::filesystem::remove_all(lock);
+        odd.plant(lock, victim);
+        std::vector<std::string> warnings;
+        Log::SetSink([&](Log::Level level, std::string_view line) {
+            if (level == Log::Level::Warning) warnings.emplace_back(line);
+        });
+        for (int run = 1; run <= 3; ++run) {
+            Scores::Add(run, 100 * run);
+            Scores::Save();
+        }
+        Log::SetSink({});
+        EXPECT_FALSE(Scores::Unsaved());
+        Scores::Load();
+        EXPECT_EQ(Table(), (Rows{{3, 300}, {2, 200}, {1, 100}}));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("Scores.dat.lock"), std::string::npos) << warnings[0];
+        EXPECT_EQ(FileText(victim), "keep");
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock))) << "left in place";
+    }
 }
 
 TEST(ScoresFormat, PrintsRankScoreAndLevel) {

@@ -139,6 +139,25 @@ TEST(DialogStackOnTheScreens, TwitterOverTheGameOverScreenAndBackThenRestartClea
     EXPECT_TRUE(game.Control().InGame());
 }
 
+TEST(DialogStackOnTheScreens, AScreenReaderHearsEachScreenThatComesOnTopAndTheScoreAtGameOver) {
+    TempDir dir;
+    ScreenTestScene game(dir.Path());
+    game.Frame();
+    EXPECT_EQ(Application::LastAnnouncement(), "Zandoro. Play, Help or About.");
+    game.Click("StartScreen/HelpButton");
+    EXPECT_EQ(Application::LastAnnouncement(), "Help");
+    game.Click("HelpScreen/DoneButton");
+    EXPECT_EQ(Application::LastAnnouncement(), "Zandoro. Play, Help or About.") << "uncovered by a pop";
+    game.Click("StartScreen/PlayButton");
+    game.Control().SetScore(1234);
+    game.EndRun();
+    EXPECT_EQ(Application::LastAnnouncement(), "Game over. Your score: 1234, level 1.");
+    game.Click("RestartScreen/TwitterButton");
+    EXPECT_EQ(Application::LastAnnouncement(), "Share on Twitter");
+    game.Click("TwitterScreen/CancelButton");
+    EXPECT_EQ(Application::LastAnnouncement(), "Game over. Your score: 1234, level 1.");
+}
+
 TEST(AboutScreen, FillsInTheVersionAndTheBuildDateInTheLocalesShortFormat) {
     TempDir dir;
     ScreenTestScene game(dir.Path());

@@ -220,12 +220,14 @@ TEST_F(TwitterDialogTest, ASuccessfulPostTurnsTheMessageGreenAndTheCaptionToDone
     EXPECT_EQ(v.caption, "Cancel");
     EXPECT_EQ(SendText().Text(), text);
 
-    // Return in the text field sends as well; the same text again is a duplicate.
+    // Return in the text field sends as well; the same text again is a duplicate. It is the
+    // field's return only: it presses none of the dialog's buttons.
     game->Events().SetFocus(&SendText());
     Input::InjectKey(Key::Return);
     game->Frame();
     WaitForAnswers();
     EXPECT_EQ(Message(), API::DuplicateTweet);
+    EXPECT_TRUE(game->Shown("TwitterScreen"));
 }
 
 TEST_F(TwitterDialogTest, ADuplicateOrAnEmptyTextKeepsTheAccessRecordAnyOtherFailureForgetsIt) {

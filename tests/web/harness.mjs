@@ -2,7 +2,7 @@
 // DevTools protocol, the native build for comparison, and image comparison with ImageMagick.
 import puppeteer from "puppeteer-core";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -36,13 +36,31 @@ export async function startBrowser({ extraArgs = [] } = {}) {
                                            defaultViewport: { width: 1280, height: 720 } });
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
-    browser, base,
+    browser, base, server,
     async close() {
       await browser.close();
       server.close();
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// Bytes a server has put on the wire (bodies and headers) since this call, over every connection.
+export function wireBytes(server) {
+  const sockets = new Set();
+  server.on("connection", (socket) => sockets.add(socket));
+  return () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+}
+
+// The bytes a client that takes brotli downloads for the page's files (each file's .br copy
+// where the build wrote one).
+export function compressedPageBytes(dir = pageDir) {
+  let total = 0;
+  for (const name of readdirSync(dir)) {
+    if (name.endsWith(".br") || name.endsWith(".gz") || !statSync(join(dir, name)).isFile()) continue;
+    total += statSync(join(dir, existsSync(join(dir, name + ".br")) ? name + ".br" : name)).size;
+  }
+  return total;
 }
 
 // The page's address for a run: args (the command line), script text, environment settings.
@@ -56,8 +74,13 @@ export function pageUrl(base, { args = [], script, env = {} } = {}) {
 }
 
 // Opens the page and records what it says: console errors and uncaught exceptions.
+// options.files ({path: Buffer}) are written into the page's file system before the program starts.
 export async function openPage(session, options = {}) {
   const page = await drivenPage(session.browser);
+  if (options.files) {
+    const files = Object.fromEntries(Object.entries(options.files).map(([path, bytes]) => [path, bytes.toString("base64")]));
+    await page.evaluateOnNewDocument((f) => { window.zandoroFiles = f; }, files);
+  }
   const problems = [];
   page.on("console", (m) => { if (m.type() === "error") problems.push(`console: ${m.text()}`); });
   page.on("pageerror", (e) => problems.push(`exception: ${e.message}`));

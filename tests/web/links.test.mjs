@@ -1,7 +1,7 @@
 // The about screen's links open in a new tab; the game's own page stays where it is.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { openPage, startBrowser, touchTap, waitForFirstFrame, waitForOutput } from "./harness.mjs";
+import { openPage, pageUrl, startBrowser, touchTap, waitForFirstFrame, waitForOutput } from "./harness.mjs";
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -27,4 +27,20 @@ test("a link on the about screen opens in a new tab", async () => {
   const newPage = await tab.page();
   if (newPage) await newPage.close();
   await page.close();
+});
+
+test("the about screen's date follows the browser's language", async () => {
+  const script = "wait 0.2\nclick StartScreen/AboutButton\nwait 0.1\nprint AboutScreen/Text\n";
+  for (const [language, date] of [["de-DE", "31.03.17"], ["en-US", "3/31/17"], ["en-GB", "31/03/2017"]]) {
+    const page = await session.browser.newPage();
+    await page.evaluateOnNewDocument((lang) => {
+      window.zandoroDriven = true;
+      Object.defineProperty(Navigator.prototype, "languages", { get: () => [lang] });
+      Object.defineProperty(Navigator.prototype, "language", { get: () => lang });
+    }, language);
+    await page.goto(pageUrl(session.base, { args: ["--headless"], script }));
+    const text = await waitForOutput(page, "AboutScreen/Text ");
+    assert.match(text, new RegExp(`built ${date.replace(/\./g, "\\.")}\\\\n`), `${language}: ${text}`);
+    await page.close();
+  }
 });

@@ -17,6 +17,18 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 
 export const landscape = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 export const portrait = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
+// The two phones, held sideways and upright; sideways in a browser tab, whose status bar and
+// address bar (80 CSS px) leave the page less height.
+const phone = (width, height, deviceScaleFactor, isLandscape) =>
+  ({ width, height, deviceScaleFactor, isMobile: true, hasTouch: true, isLandscape });
+export const phones = {
+  "412x915 sideways": phone(915, 412, 2.625, true),
+  "390x844 sideways": phone(844, 390, 3, true),
+  "412x915 sideways in a tab": phone(915, 332, 2.625, true),
+  "390x844 sideways in a tab": phone(844, 310, 3, true),
+  "412x915 upright": phone(412, 915, 2.625, false),
+  "390x844 upright": phone(390, 844, 3, false),
+};
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A copy of the built page, so that a test may change a file (settings.js) and stamp it anew.
@@ -59,7 +71,8 @@ export async function site(dir) {
 
 // Chromium that reaches nothing but loopback: any other host name fails to resolve, so a page
 // opened on Twitter's address goes nowhere. The test peer's certificate is its own.
-export async function phoneBrowser() {
+// blockPopups: the browser's pop-up blocker stays on (the driver turns it off by default).
+export async function phoneBrowser({ blockPopups = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "zandoro-phone-profile-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
@@ -67,7 +80,8 @@ export async function phoneBrowser() {
                 `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args, defaultViewport: null,
-                                           ignoreHTTPSErrors: true });
+                                           acceptInsecureCerts: true,
+                                           ignoreDefaultArgs: blockPopups ? ["--disable-popup-blocking"] : [] });
   return {
     browser,
     async close() {
@@ -125,23 +139,81 @@ export async function tap(page, x, y) {
   await cdp.detach();
 }
 
+// The mean colour [r, g, b] (0 to 255) of a region of the page (CSS pixels), from a screenshot.
+export async function meanColour(page, { x, y, width, height }) {
+  return page.evaluate(async (shot, box) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + shot;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const scale = image.width / window.innerWidth;
+    const data = context.getImageData(Math.round(box.x * scale), Math.round(box.y * scale),
+                                      Math.max(1, Math.round(box.width * scale)), Math.max(1, Math.round(box.height * scale))).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < data.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += data[i + c];
+    return sum.map((v) => v / (data.length / 4));
+  }, await page.screenshot({ encoding: "base64" }), { x, y, width, height });
+}
+
+// Hides the page as switching to another app does; this headless browser may keep a tab in the
+// back visible, and is then told as the browser would tell it.
+export async function hide(page, browser) {
+  const other = await drivenPage(browser);
+  await other.bringToFront();
+  if (await page.evaluate(() => document.visibilityState) !== "hidden") {
+    await page.evaluate(() => {
+      Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+  }
+  return async function show() {
+    await page.bringToFront();
+    await page.evaluate(() => {
+      if (Object.getOwnPropertyDescriptor(document, "visibilityState")) {
+        delete document.visibilityState;
+        delete document.hidden;
+        document.dispatchEvent(new Event("visibilitychange"));
+      }
+    });
+    await other.close();
+  };
+}
+
 export async function tapButton(page, path) {
   const b = await button(page, path);
   await tap(page, b.x + b.width / 2, b.y + b.height / 2);
 }
 
-// The next page the browser opens (a new tab), with its address.
+// Waits until a tab's page shows url (a tab opened blank is sent to its address later).
+export async function reaches(tab, url, timeout = 30000) {
+  for (const start = Date.now(); tab.url() !== url; await sleep(50))
+    if (Date.now() - start > timeout) throw new Error(`the tab stayed at ${tab.url()}, not ${url}`);
+}
+
+// The next page the browser opens (a new tab), with its address. Only a page counts: the
+// service worker's target comes and goes too (it is started again for the page's next fetch
+// after it stopped idle).
 export function nextTab(browser, timeout = 30000) {
   return new Promise((done, fail) => {
-    const timer = setTimeout(() => fail(new Error("no new tab opened")), timeout);
-    browser.once("targetcreated", (target) => { clearTimeout(timer); done(target); });
+    const created = (target) => {
+      if (target.type() !== "page") return;
+      clearTimeout(timer);
+      browser.off("targetcreated", created);
+      done(target);
+    };
+    const timer = setTimeout(() => { browser.off("targetcreated", created); fail(new Error("no new tab opened")); }, timeout);
+    browser.on("targetcreated", created);
   });
 }
 
 // The Twitter test peer as a relay for web pages: it answers with cross-origin headers.
-export async function relayPeer() {
+// extraArgs: more of the peer's options, e.g. a fault set at start.
+export async function relayPeer(extraArgs = []) {
   const dir = mkdtempSync(join(tmpdir(), "zandoro-peer-"));
-  const child = spawn("python3", [join(root, "tests/peer/twitter_peer.py"), "--dir", dir],
+  const child = spawn("python3", [join(root, "tests/peer/twitter_peer.py"), "--dir", dir, ...extraArgs],
                       { stdio: ["ignore", "pipe", "inherit"] });
   const port = await new Promise((done, fail) => {
     let text = "";

@@ -5,12 +5,16 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { drivenPage } from "./driven.mjs";
 import { createHash } from "node:crypto";
-import { readFileSync, rmSync } from "node:fs";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import {
-  button, firstFrame, landscape, output, pageCopy, phoneBrowser, phonePage, portrait, scriptUrl, site, sleep, tap,
-  tapButton,
+  button, firstFrame, hide, landscape, meanColour, output, pageCopy, phoneBrowser, phonePage, phones, scriptUrl,
+  site, sleep, tap, tapButton,
 } from "./phone.mjs";
+import { scratchDir } from "./harness.mjs";
+
+// The screenshots of the phone layouts, to look at (ZANDORO_PHONE_SHOTS keeps them).
+const shots = process.env.ZANDORO_PHONE_SHOTS || scratchDir();
 
 let chromium;
 before(async () => { chromium = await phoneBrowser(); });
@@ -26,88 +30,181 @@ async function withSite(fn, options) {
   }
 }
 
-// The share of black pixels in a column or row band of the page (CSS pixels), from a screenshot.
-async function blackShare(page, { x, y, width, height }) {
-  return page.evaluate(async (shot, box) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + shot;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const scale = image.width / window.innerWidth;
-    const data = context.getImageData(Math.round(box.x * scale), Math.round(box.y * scale),
-                                      Math.round(box.width * scale), Math.round(box.height * scale)).data;
-    let black = 0;
-    for (let i = 0; i < data.length; i += 4) if (data[i] < 8 && data[i + 1] < 8 && data[i + 2] < 8) black++;
-    return black / (data.length / 4);
-  }, await page.screenshot({ encoding: "base64" }), { x, y, width, height });
-}
-
-test("on a phone the canvas has the device's pixels, the picture is letterboxed to 16:9, and every button is 48 CSS px high held sideways", async () => {
-  await withSite(async (s) => {
-    const script = `wait 1
+// Every screen a player meets, by its marker line: start, help, about, the run, game over (the
+// run ends by itself: nobody jumps) and the Twitter dialog.
+const tour = `wait 1
 print StartScreen
-wait 3
+wait 2
 click StartScreen/HelpButton
 wait 0.5
 print HelpScreen
-wait 3
+wait 2
 click HelpScreen/AboutButton
 wait 0.5
 print AboutScreen
-wait 3
+wait 2
 click AboutScreen/OKButton
 wait 0.5
 click HelpScreen/DoneButton
 wait 0.5
 click StartScreen/PlayButton
+autoplay on
 wait 0.5
 print RunDisplay
-wait 3
+wait-active RestartScreen 120
+wait 0.5
+print RestartScreen
+wait 2
+click RestartScreen/TwitterButton
+wait 0.5
+print TwitterScreen
+wait 60
 `;
-    const { page, problems } = await phonePage(chromium.browser, scriptUrl(s.base, script), landscape);
-    await firstFrame(page);
-    const seen = new Map();
-    for (const marker of ["StartScreen", "HelpScreen", "AboutScreen", "RunDisplay"]) {
-      await output(page, `${marker} active=1`).catch(async (error) => {
-        throw new Error(`${error.message}: ${JSON.stringify(await page.evaluate(() => window.zandoro.errors))}`);
-      });
-      for (const b of await page.evaluate(() => window.zandoro.buttons())) seen.set(b.path, b);
-    }
-    for (const path of ["StartScreen/PlayButton", "StartScreen/HelpButton", "HelpScreen/DoneButton",
-                        "AboutScreen/OKButton", "RunDisplay/PauseButton", "RunDisplay/MuteButton", "RunDisplay/HelpButton"])
-      assert.ok(seen.has(path), `${path} was shown`);
-    for (const b of seen.values()) assert.ok(b.height >= 48, `${b.path} is ${b.height} CSS px high`);
 
-    const fit = await page.evaluate(() => {
-      const r = Module.canvas.getBoundingClientRect();
-      return { canvas: [Module.canvas.width, Module.canvas.height], rect: [r.left, r.top, r.width, r.height],
-               scroll: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
-               hint: getComputedStyle(document.getElementById("turn-hint")).display };
+function apart(a, b) {
+  const dx = Math.max(a.x - (b.x + b.width), b.x - (a.x + a.width));
+  const dy = Math.max(a.y - (b.y + b.height), b.y - (a.y + a.height));
+  return Math.max(dx, dy);
+}
+
+for (const name of ["412x915 sideways in a tab", "390x844 sideways in a tab"]) {
+  test(`${name}: every button of every screen is 48 CSS px high and 8 apart; Play again is clear of the share buttons`, async () => {
+    await withSite(async (s) => {
+      const viewport = phones[name];
+      const { page, problems } = await phonePage(chromium.browser, scriptUrl(s.base, tour), viewport);
+      await firstFrame(page);
+      const screens = {};
+      for (const marker of ["StartScreen", "HelpScreen", "AboutScreen", "RunDisplay", "RestartScreen", "TwitterScreen"]) {
+        await output(page, `${marker} active=1`, 120000);
+        screens[marker] = await page.evaluate(() => window.zandoro.buttons());
+      }
+      for (const [screen, buttons] of Object.entries(screens)) {
+        assert.ok(buttons.length > 0, `${screen} shows buttons`);
+        for (const b of buttons) assert.ok(b.height >= 48, `${screen}: ${b.path} is ${b.height.toFixed(1)} CSS px high`);
+        for (let i = 0; i < buttons.length; i++)
+          for (let j = i + 1; j < buttons.length; j++) {
+            const gap = apart(buttons[i], buttons[j]);
+            assert.ok(gap >= 8, `${screen}: ${buttons[i].path} and ${buttons[j].path} are ${gap.toFixed(1)} CSS px apart`);
+          }
+      }
+      const over = Object.fromEntries(screens.RestartScreen.map((b) => [b.path.split("/")[1], b]));
+      for (const share of ["FacebookButton", "TwitterButton"])
+        assert.ok(apart(over.RestartButton, over[share]) > 20, `${share} is more than 20 px from Play again`);
+      assert.deepEqual(problems, []);
+      await page.close();
     });
-    assert.deepEqual(fit.canvas, [844 * 3, 390 * 3], "drawn at the device's pixels");
-    assert.deepEqual(fit.rect, [0, 0, 844, 390], "the canvas fills the screen");
-    assert.deepEqual(fit.scroll, [844, 390], "nothing to scroll");
-    assert.equal(fit.hint, "none", "no hint to turn a phone held sideways");
-    // 16:9 in 844 x 390 is 693 wide: black bars of 75 px left and right, the picture between.
-    assert.ok(await blackShare(page, { x: 0, y: 0, width: 70, height: 390 }) > 0.99, "left bar");
-    assert.ok(await blackShare(page, { x: 774, y: 0, width: 70, height: 390 }) > 0.99, "right bar");
-    assert.ok(await blackShare(page, { x: 80, y: 0, width: 684, height: 390 }) < 0.05, "the picture");
+  });
+}
 
-    // Turned upright: the picture keeps its shape, 390 x 219 between bars above and below, and a hint.
-    await page.setViewport(portrait);
-    await page.waitForFunction(() => Module.canvas.width === 390 * 3 && Module.canvas.height === 844 * 3);
-    await sleep(300);
-    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn-hint")).display), "block");
-    assert.ok(await blackShare(page, { x: 0, y: 0, width: 390, height: 300 }) > 0.99, "top bar");
-    assert.ok(await blackShare(page, { x: 0, y: 320, width: 390, height: 200 }) < 0.05, "the picture");
-    assert.ok(await blackShare(page, { x: 0, y: 540, width: 390, height: 200 }) > 0.95, "bottom bar (the hint's text aside)");
-    // Still playable upright: the pause button answers a tap.
-    await tapButton(page, "RunDisplay/PauseButton");
-    await button(page, "RunDisplay/PlayButton");
-    assert.deepEqual(problems, []);
-    await page.close();
+test("held sideways the canvas is the largest 16:9 box at the device's pixels, beside it the scene's backdrop", async () => {
+  await withSite(async (s) => {
+    for (const name of ["412x915 sideways", "390x844 sideways", "390x844 sideways in a tab"]) {
+      const viewport = phones[name];
+      const { page, problems } = await phonePage(chromium.browser, s.base, viewport);
+      await firstFrame(page);
+      await sleep(500);
+      const fit = await page.evaluate(() => {
+        const r = Module.canvas.getBoundingClientRect();
+        return { canvas: [Module.canvas.width, Module.canvas.height], rect: [r.left, r.top, r.width, r.height],
+                 scroll: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
+                 turn: getComputedStyle(document.getElementById("turn-screen")).display };
+      });
+      const { width: w, height: h, deviceScaleFactor: ratio } = viewport;
+      const pictureWidth = Math.min(w, (h * 16) / 9);
+      assert.ok(Math.abs(fit.rect[2] - pictureWidth) < 1 && Math.abs(fit.rect[3] - pictureWidth * 9 / 16) < 1,
+                `${name}: a 16:9 canvas as wide as fits: ${fit.rect}`);
+      assert.ok(Math.abs(fit.rect[0] - (w - pictureWidth) / 2) < 1, `${name}: centred: ${fit.rect}`);
+      assert.ok(Math.abs(fit.canvas[0] - fit.rect[2] * ratio) <= 1 && Math.abs(fit.canvas[1] - fit.rect[3] * ratio) <= 1,
+                `${name}: the device's pixels: ${fit.canvas}`);
+      assert.deepEqual(fit.scroll, [w, h], `${name}: nothing to scroll`);
+      // The art is drawn at the resolution the picture shows it: 720 design pixels of height
+      // over the canvas's device pixels.
+      if (name === "412x915 sideways" || name === "390x844 sideways") {
+        const detail = await page.evaluate(() => window.zandoro.artDetail());
+        assert.ok(Math.abs(detail - fit.canvas[1] / 720) < 0.01, `${name}: art drawn at ${detail} texels a design pixel`);
+      }
+      assert.equal(fit.turn, "none", `${name}: nothing asks to turn a phone held sideways`);
+      // Left of the picture: sky above, then the ground below, as the picture has them.
+      const bar = Math.floor(fit.rect[0]) - 4;
+      const sky = await meanColour(page, { x: 0, y: 2, width: bar, height: h * 0.3 });
+      const ground = await meanColour(page, { x: 0, y: h * 0.8, width: bar, height: h * 0.18 });
+      assert.ok(sky[2] > 150 && sky[2] > sky[0] + 60, `${name}: sky beside the picture: ${sky}`);
+      assert.ok(ground[0] > 120 && ground[0] > ground[2] + 50, `${name}: ground beside the picture: ${ground}`);
+      assert.deepEqual(problems, []);
+      await page.close();
+    }
+  });
+});
+
+test("nothing of the game lies under a notch or a home bar: the canvas and the turn screen's text keep to the safe area", async () => {
+  await withSite(async (s) => {
+    const cases = [
+      { name: "390x844 sideways", insets: { left: 47, right: 0, top: 0, bottom: 21 } },
+      { name: "390x844 upright", insets: { left: 0, right: 0, top: 47, bottom: 34 } },
+    ];
+    for (const { name, insets } of cases) {
+      const viewport = phones[name];
+      const { page, problems } = await phonePage(chromium.browser, "about:blank", viewport);
+      const cdp = await page.target().createCDPSession();
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+      await page.goto(s.base);
+      await firstFrame(page);
+      await sleep(500);
+      const safe = { left: insets.left, top: insets.top, right: viewport.width - insets.right, bottom: viewport.height - insets.bottom };
+      const boxes = await page.evaluate(() => {
+        const rect = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+        const turn = document.getElementById("turn-screen");
+        return { canvas: rect(Module.canvas), turnShown: getComputedStyle(turn).display !== "none",
+                 text: [...turn.querySelectorAll("h1, p")].map(rect) };
+      });
+      const inside = (r) => r.left >= safe.left - 0.5 && r.top >= safe.top - 0.5 && r.right <= safe.right + 0.5 && r.bottom <= safe.bottom + 0.5;
+      if (boxes.turnShown) {
+        for (const r of boxes.text) assert.ok(inside(r), `${name}: the turn screen's text ${JSON.stringify(r)} inside ${JSON.stringify(safe)}`);
+      } else {
+        assert.ok(inside(boxes.canvas), `${name}: the canvas ${JSON.stringify(boxes.canvas)} inside ${JSON.stringify(safe)}`);
+        // Still the largest 16:9 box there.
+        const width = Math.min(safe.right - safe.left, (safe.bottom - safe.top) * 16 / 9);
+        assert.ok(Math.abs(boxes.canvas.right - boxes.canvas.left - width) < 1, `${name}: ${JSON.stringify(boxes.canvas)}`);
+      }
+      await cdp.detach();
+      assert.deepEqual(problems, []);
+      await page.close();
+    }
+  });
+});
+
+test("upright a phone shows only a legible screen that asks to turn it; taps on it reach no button", async () => {
+  await withSite(async (s) => {
+    for (const name of ["412x915 upright", "390x844 upright"]) {
+      const script = "wait 1\nprint StartScreen\nwait 4\nprint StartScreen\n";
+      const { page, problems } = await phonePage(chromium.browser, scriptUrl(s.base, script), phones[name]);
+      await firstFrame(page);
+      await output(page, "StartScreen active=1");
+      const turn = await page.evaluate(() => {
+        const screen = document.getElementById("turn-screen");
+        const r = screen.getBoundingClientRect();
+        const sizes = [...screen.querySelectorAll("h1, p")].map((e) => parseFloat(getComputedStyle(e).fontSize));
+        return { display: getComputedStyle(screen).display, rect: [r.left, r.top, r.width, r.height],
+                 sizes, text: screen.innerText, covers: document.elementFromPoint(innerWidth / 2, innerHeight / 2) === screen ||
+                   screen.contains(document.elementFromPoint(innerWidth / 2, innerHeight / 2)) };
+      });
+      assert.equal(turn.display, "flex", name);
+      assert.deepEqual(turn.rect, [0, 0, phones[name].width, phones[name].height], `${name}: over the whole screen`);
+      assert.ok(turn.covers, `${name}: nothing of the game takes a tap`);
+      assert.match(turn.text, /Turn your phone/);
+      assert.ok(Math.min(...turn.sizes) >= 18, `${name}: legible text: ${turn.sizes}`);
+      // A tap where the Play button lies under it starts nothing.
+      const play = await button(page, "StartScreen/PlayButton");
+      await tap(page, play.x + play.width / 2, play.y + play.height / 2);
+      const after = await page.waitForFunction(() => window.zandoro.output.filter((l) => l.startsWith("StartScreen")).length === 2,
+                                               { timeout: 15000, polling: 100 });
+      assert.ok(after);
+      const lines = await page.evaluate(() => window.zandoro.output.filter((l) => l.startsWith("StartScreen")));
+      assert.ok(lines.every((l) => l.startsWith("StartScreen active=1")), `the start screen stays: ${lines}`);
+      await page.screenshot({ path: join(shots, `${name.replace(/ /g, "-")}.png`) });
+      assert.deepEqual(problems, []);
+      await page.close();
+    }
   });
 });
 
@@ -180,7 +277,7 @@ test("a finger's touch shows in the next drawn frame: the button under it is pre
   });
 });
 
-test("the manifest parses, names the icons at their sizes, and the icons are those sizes", async () => {
+test("the manifest parses with an id, its icons (one maskable) and screenshots at their sizes", async () => {
   await withSite(async (s) => {
     const { page, problems } = await phonePage(chromium.browser, s.base, landscape);
     await firstFrame(page);
@@ -194,10 +291,38 @@ test("the manifest parses, names the icons at their sizes, and the icons are tho
     assert.equal(manifest.orientation, "landscape");
     assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
     assert.ok(manifest.name && manifest.short_name && manifest.start_url);
-    const declared = manifest.icons.map((icon) => icon.sizes).sort();
-    assert.deepEqual(declared, ["192x192", "512x512"]);
+    assert.equal(new URL(manifest.id, url).href, s.base, "the id names the page");
+    const declared = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort();
+    assert.deepEqual(declared, ["192x192 any", "512x512 any", "512x512 maskable"]);
     const icons = [...manifest.icons.map((icon) => ({ src: icon.src, size: Number(icon.sizes.split("x")[0]) })),
                    { src: await page.evaluate(() => document.querySelector("link[rel=apple-touch-icon]").getAttribute("href")), size: 180 }];
+    // A maskable icon is cut to a circle (or any shape) inside its tile: the tile is art to the
+    // edges, and the picture (its ground line and the runner) sits inside the safe circle.
+    const maskable = manifest.icons.find((icon) => icon.purpose === "maskable");
+    const corners = await page.evaluate(async (src) => {
+      const image = new Image();
+      image.src = src;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const n = image.naturalWidth - 1;
+      return [[0, 0], [n, 0], [0, n], [n, n]].map(([x, y]) => context.getImageData(x, y, 1, 1).data[3]);
+    }, maskable.src);
+    assert.deepEqual(corners, [255, 255, 255, 255], "the maskable tile is opaque to its corners");
+    for (const shot of manifest.screenshots) {
+      const [w, h] = shot.sizes.split("x").map(Number);
+      const size = await page.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        return [image.naturalWidth, image.naturalHeight];
+      }, shot.src);
+      assert.deepEqual(size, [w, h], shot.src);
+      assert.equal(shot.form_factor, "wide");
+      assert.ok(shot.label, `${shot.src} has a label`);
+    }
+    assert.ok(manifest.screenshots.length >= 1);
     for (const icon of icons) {
       const measured = await page.evaluate(async (src) => {
         const image = new Image();
@@ -319,19 +444,62 @@ test("a new build is fetched when the page goes out of sight and replaces the ol
   });
 });
 
-test("a build with a file missing leaves no cache: the install fails whole and the page plays from the network", async () => {
+test("an installed game tells of a new build when it is ready, and the next start takes it though an old window is still open", async () => {
   await withSite(async (s) => {
-    rmSync(join(s.dir, "icon-512.png"));
-    const script = "wait 0.5\nclick StartScreen/PlayButton\nwait 1\nprint RunDisplay\n";
-    const { page } = await phonePage(chromium.browser, scriptUrl(s.base, script), landscape);
-    await firstFrame(page);
-    assert.match(await output(page, "RunDisplay"), /^RunDisplay active=1/);
-    await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()) === undefined ||
-                                            (await navigator.serviceWorker.getRegistration()).active === null,
-                               { timeout: 30000, polling: 200 });
-    await sleep(1000);
-    assert.deepEqual(await page.evaluate(() => caches.keys()), []);
-    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
-    await page.close();
+    const marker = () => window.zandoroSettings.build;
+    const first = await phonePage(chromium.browser, s.base, landscape);
+    await firstFrame(first.page);
+    await offlineCopy(first.page);
+    const notice = () => {
+      const n = document.getElementById("update-notice");
+      return n.hidden ? null : { text: n.innerText, height: n.querySelector("button").getBoundingClientRect().height };
+    };
+    assert.equal(await first.page.evaluate(notice), null, "no notice without a new build");
+    s.serve(pageCopy({ settings: { build: "new" } }));
+    const show = await hide(first.page, chromium.browser);
+    await first.page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null,
+                                     { timeout: 30000, polling: 200 });
+    await show();
+    const told = await first.page.waitForFunction(notice, { timeout: 10000, polling: 100 }).then((h) => h.jsonValue());
+    assert.match(told.text, /new version is ready/);
+    assert.ok(told.height >= 48, `its button is ${told.height} px high`);
+
+    // The old window stays open (as an installed app's often does); a new start takes the new build.
+    const second = await phonePage(chromium.browser, s.base, landscape);
+    await second.page.waitForFunction(() => window.zandoroSettings && window.zandoroSettings.build === "new" &&
+                                            window.zandoro && window.zandoro.firstFrameMs > 0, { timeout: 30000, polling: 200 });
+    assert.equal(await second.page.evaluate(marker), "new");
+    assert.equal(await first.page.evaluate(marker), undefined, "the old window keeps its own build");
+    const names = await second.page.evaluate(() => caches.keys());
+    assert.equal(names.length, 1, "the old build's cache is gone");
+    assert.deepEqual([...first.problems, ...second.problems], []);
+    await second.page.close();
+    await first.page.close();
+    rmSync(s.dir, { recursive: true, force: true });
   });
 });
+
+// A file missing, or one that is not the build's (changed after the build was stamped: the
+// server answers with it, but a cache of it would mix two builds).
+const brokenBuilds = [
+  { name: "a file missing", spoil: (dir) => rmSync(join(dir, "icon-512.png")) },
+  { name: "a file changed after stamping", spoil: (dir) => writeFileSync(join(dir, "settings.js"), "window.zandoroSettings = {};\n") },
+];
+for (const broken of brokenBuilds) {
+  test(`a build with ${broken.name} leaves no cache: the install fails whole and the page plays from the network`, async () => {
+    await withSite(async (s) => {
+      broken.spoil(s.dir);
+      const script = "wait 0.5\nclick StartScreen/PlayButton\nwait 1\nprint RunDisplay\n";
+      const { page } = await phonePage(chromium.browser, scriptUrl(s.base, script), landscape);
+      await firstFrame(page);
+      assert.match(await output(page, "RunDisplay"), /^RunDisplay active=1/);
+      await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()) === undefined ||
+                                              (await navigator.serviceWorker.getRegistration()).active === null,
+                                 { timeout: 30000, polling: 200 });
+      await sleep(1000);
+      assert.deepEqual(await page.evaluate(() => caches.keys()), []);
+      assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
+      await page.close();
+    });
+  });
+}

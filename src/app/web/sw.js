@@ -2,16 +2,38 @@
 // hash and filled whole before it is used (a file that fails to load fails the install), so a
 // page never mixes files of two builds. A new build waits until no page of the old one is open,
 // then takes over on the next visit and deletes the old build's cache.
-// The line below is written by scripts/stamp-web-page.mjs: the build's hash and its files.
-const BUILD = { hash: "unstamped", files: [] };
+// The line below is written by scripts/stamp-web-page.mjs: the build's hash, its files and their SHA-256.
+const BUILD = { hash: "unstamped", files: [], sha256: [] };
 const CACHE = "zandoro-" + BUILD.hash;
+
+const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, "0")).join("");
+
+// One of the build's files, checked against the hash it was stamped with. The page has just
+// downloaded it: asking the server whether it changed (an ETag's 304) takes it from the HTTP
+// cache instead of downloading it again. A copy that is not the build's (a host that caches
+// past a deployment) is fetched once more past the HTTP cache.
+async function buildFile(file, sha256) {
+  for (const mode of ["no-cache", "reload"]) {
+    const response = await fetch(new Request(file, { cache: mode }));
+    if (!response.ok) throw new Error(`${file}: ${response.status}`);
+    if (hex(await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer())) === sha256) return response;
+  }
+  throw new Error(`${file} is not this build's`);
+}
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE)
-    // Past the HTTP cache: the files must be those the hash was made of.
-    .then((cache) => cache.addAll(BUILD.files.map((file) => new Request(file, { cache: "reload" }))))
+    .then((cache) => Promise.all(BUILD.files.map((file, i) => buildFile(file, BUILD.sha256[i])))
+      // Into the cache only once every file is in hand: the cache holds one whole build.
+      .then((responses) => Promise.all(responses.map((response, i) => cache.put(BUILD.files[i], response)))))
     // Nothing half-filled stays behind; the next visit tries again.
     .catch((error) => caches.delete(CACHE).then(() => { throw error; })));
+});
+
+// A page starting while another window of the old build is still open asks the new build to
+// take over at once (an installed game's windows are seldom all closed).
+self.addEventListener("message", (event) => {
+  if (event.data === "take-over") self.skipWaiting();
 });
 
 self.addEventListener("activate", (event) => {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
+#include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -44,6 +46,24 @@ std::vector<std::string> SplitCommand(const std::string& command) {
 }
 #endif
 }  // namespace
+
+std::string Application::ShortDate(const std::tm& date) {
+#ifdef __EMSCRIPTEN__
+    // The page's C library knows no locales: the browser formats it in the player's language.
+    return WebPage::ShortDate(date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
+#else
+    std::locale locale = std::locale::classic();
+    try {
+        locale = std::locale("");
+    } catch (const std::runtime_error&) {
+        // LANG or LC_* names a locale this system lacks: the classic format still reads well.
+    }
+    std::ostringstream out;
+    out.imbue(locale);
+    out << std::put_time(&date, "%x");
+    return out.str();
+#endif
+}
 
 bool Application::OpenURL(const std::string& address) {
     if (!IsWebAddress(address)) {
@@ -90,6 +110,25 @@ void Application::KeepScreenOn([[maybe_unused]] bool on) {
 #endif
 }
 
+void Application::Announce(const std::string& text) {
+    lastAnnouncement_ = text;
+#ifdef __EMSCRIPTEN__
+    WebPage::Announce(text);
+#endif
+}
+
+void Application::Vibrate([[maybe_unused]] int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    WebPage::Vibrate(milliseconds);
+#endif
+}
+
+void Application::OfferInstallation() {
+#ifdef __EMSCRIPTEN__
+    WebPage::OfferInstallation();
+#endif
+}
+
 void Application::ReapBrowsers() {
     // Only our own browser processes: other children belong to whoever started them.
     std::erase_if(BrowserProcesses(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
@@ -128,6 +167,10 @@ std::string Application::ConfigPath() { return MadeDirectory(ConfigDirectoryPath
 
 void Application::NotifyPause(bool paused) {
     if (Scene* scene = Scene::Current()) scene->BroadcastApplicationPause(paused);
+}
+
+void Application::NotifyLeave() {
+    if (Scene* scene = Scene::Current()) scene->BroadcastApplicationLeave();
 }
 
 }  // namespace ZEngine

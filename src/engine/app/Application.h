@@ -6,6 +6,7 @@
 // on standard output and start the browser only when ZANDORO_BROWSER is set.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace ZEngine {
@@ -16,6 +17,15 @@ public:
     static void Quit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
     static void ClearQuit() { quitRequested_ = false; }
+    // Whether the program may end itself: not in a browser, where a page cannot close its tab
+    // and a stopped loop would leave a live-looking picture that no longer answers.
+    static constexpr bool CanQuit() {
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
+        return true;
+#endif
+    }
 
     // False in the product; tests may set it.
     static bool IsEditor() { return editor_; }
@@ -38,19 +48,40 @@ public:
     // The same directory without creating anything.
     static std::string ConfigDirectoryPath();
 
+    // The date in the short form of the player's language: the system's locale on the desktop
+    // (the classic form when it names a locale the system lacks), the browser's language in a page.
+    static std::string ShortDate(const std::tm& date);
+
     // The system paused (true) or resumed (false) the application: every component hears of it.
     static void NotifyPause(bool paused);
+    // The program is ending, or the page is hidden or being unloaded: every component hears of it.
+    static void NotifyLeave();
 
     // Keeps the screen from dimming (true) while the player plays, or lets it dim again. A
     // desktop's screen saver is already kept off by SDL while the window is open; a browser is
     // asked for a screen wake lock where it has one.
     static void KeepScreenOn(bool on);
 
+    // Tells a screen reader what the player cannot see: the screen that opened, the score at the
+    // end of a run. The page speaks it through its live region; the desktop has no reader to tell.
+    static void Announce(const std::string& text);
+    // The last text announced; empty before the first.
+    static const std::string& LastAnnouncement() { return lastAnnouncement_; }
+    // A short buzz of the device, where it has a vibration motor the platform lets us use (a
+    // phone's browser); elsewhere nothing. The caller decides whether the player wants it.
+    static void Vibrate(int milliseconds);
+
+    // Now is a fitting moment to offer installing the game (a run has just ended, nothing is
+    // being played): a browser page shows its install offer once, where the browser has one;
+    // elsewhere nothing.
+    static void OfferInstallation();
+
 private:
     static void ReapBrowsers();
     static inline bool quitRequested_ = false;
     static inline bool editor_ = false;
     static inline bool headless_ = false;
+    static inline std::string lastAnnouncement_;
 };
 
 }  // namespace ZEngine

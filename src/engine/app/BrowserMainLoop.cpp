@@ -97,3 +97,8 @@ int MainLoop::Run(const Frame& frame, const Finished& finished) {
 }
 
 }  // namespace ZEngine
+
+// The page's entry: the player is leaving (the page is hidden or unloaded) while the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE void zandoro_leave() {
+    if (!ZEngine::State().ended) ZEngine::Application::NotifyLeave();
+}

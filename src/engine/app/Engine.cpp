@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #ifdef __EMSCRIPTEN__
@@ -44,7 +46,7 @@ void RequireDisplay() {
 }
 }  // namespace
 
-Engine::Engine(const EngineOptions& options) : options_(options) {
+Engine::Engine(const EngineOptions& options) : options_(options), unevenFrames_(options.unevenSeed) {
     if (!std::isfinite(options.frameRate) || !(options.frameRate > 0.0f))
         throw std::invalid_argument("the frame rate must be a finite number above 0, got " +
                                     std::to_string(options.frameRate));
@@ -61,6 +63,7 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
     Time::Reset();
     AudioListener::SetVolume(1.0f);
     AudioListener::SetPause(false);
+    Screen::SetPointerHiddenInFullscreen(false);
     if (options.headless) {
         // No display and no sound device: the off-screen picture and the null audio backend.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -102,12 +105,24 @@ Engine::~Engine() {
 
 void Engine::Start(std::vector<Scene::Builder> builders) {
     scene_->SetBuilders(std::move(builders));
+    // Every scene starts with an empty world and no part of a physics step carried over, the
+    // first as a reloaded one: a recorded run then plays the same in a fresh engine.
+    scene_->SetBeforeBuild([] {
+        PhysicsWorld::Instance().Reset();
+        Time::ResetStepClock();
+    });
     scene_->Load(0);
 }
 
 void Engine::Frame() {
     if (options_.headless) {
-        Frame(FrameLength());
+        if (!options_.unevenFrames) {
+            Frame(FrameLength());
+            return;
+        }
+        const double share = 0.6 + 0.8 * static_cast<double>(unevenFrames_()) / static_cast<double>(std::mt19937::max());
+        const double ticks = std::max(1.0, std::floor(share * FrameLength() / FrameTick));
+        Frame(static_cast<float>(ticks * FrameTick));
         return;
     }
     // A window no one can see is not drawn, and the loop sleeps until something happens (the
@@ -123,8 +138,13 @@ void Engine::Frame() {
     const float measured = static_cast<float>(static_cast<double>(now - lastCounter_) /
                                               static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
+    unspentSeconds_ += static_cast<double>(measured);
+    double seconds = std::floor(unspentSeconds_ / FrameTick) * FrameTick;
+    if (seconds > LongestFrame) seconds = std::floor(LongestFrame / FrameTick) * FrameTick;
+    // A stall is dropped, not caught up on later.
+    unspentSeconds_ = std::min(unspentSeconds_ - seconds, FrameTick);
     drawThisFrame_ = visible;
-    Frame(measured > LongestFrame ? LongestFrame : measured);
+    Frame(static_cast<float>(seconds));
     drawThisFrame_ = true;
     if (frameLog_)
         std::fprintf(frameLog_.get(), "%.3f\t%.2f\n", static_cast<double>(measured) * 1000.0, LoggedMotion());
@@ -148,23 +168,38 @@ double Engine::LoggedMotion() {
 }
 
 void Engine::Frame(float seconds) {
+    Time::SetStage(Time::Stage::Start);
     if (beforeFrame_) beforeFrame_();
     PumpEvents();
     const int steps = Time::BeginFrame(seconds);
     Scene& scene = *scene_;
+    Time::SetStage(Time::Stage::Ui);
+    if (stageHook_) stageHook_(Time::Stage::Ui);
     scene.RunFirstFrames();
     EventSystem::ProcessCurrent();
 #ifdef __EMSCRIPTEN__
     PageTextInput::Update();
 #endif
+    Time::SetStage(Time::Stage::Physics);
     StepPhysics(steps);
+    Time::SetStage(Time::Stage::Hooks);
     scene.RunFrameHooks();
+    renderer_->ShowPointer(!(Screen::PointerHiddenInFullscreen() && renderer_->IsFullscreen()));
+    Time::SetStage(Time::Stage::Late);
+    if (stageHook_) stageHook_(Time::Stage::Late);
     scene.RunRoutinesAndTimers(Time::DeltaTime());
     HttpClient::Instance().Poll();
     if (options_.render && drawThisFrame_) Draw();
     Audio::Update(Time::UnscaledDeltaTime());
     // The objects are new: the log's last record of its object is gone with them.
     if (scene.ApplyPendingLoad()) loggedBody_ = nullptr;
+}
+
+void Engine::Idle() {
+    Time::SetStage(Time::Stage::Start);
+    PumpEvents();
+    if (options_.render) Draw();
+    Time::SetStage(Time::Stage::Late);
 }
 
 void Engine::Draw() {

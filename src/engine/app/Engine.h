@@ -16,13 +16,16 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Vec2.h"
+#include "engine/time/Time.h"
 
 namespace ZEngine {
 
@@ -42,6 +45,10 @@ struct EngineOptions {
     // Refreshes per second of the simulated display of a headless engine; must be finite and
     // above 0 (the constructor throws std::invalid_argument otherwise).
     float frameRate = 60.0f;
+    // Headless: frames of uneven length, 0.6 to 1.4 of a refresh in whole ticks, as a window's
+    // are, drawn from their own generator seeded with unevenSeed (so a run still repeats).
+    bool unevenFrames = false;
+    std::uint32_t unevenSeed = 0;
     // Draw bodies between physics steps; off draws them at their last physics pose (for comparing).
     bool interpolate = true;
     // Path of the object whose drawn motion the frame log records (empty: none).
@@ -53,6 +60,7 @@ public:
     static constexpr float HeadlessFrame = 1.0f / 60.0f;
     static constexpr float LongestFrame = 0.1f;  // a stalled window frame counts as this long
     static constexpr int HiddenWait = 100;       // ms a frame waits for an event while the window is hidden
+    static constexpr double FrameTick = 1.0 / 4096.0;  // window frames last whole ticks
 
     // Starts SDL, the picture and audio, with the clock at 0, the listener at full volume and
     // unpaused, and no quit asked for; throws std::runtime_error when they cannot start.
@@ -70,15 +78,23 @@ public:
     // Runs one frame of `seconds` (real seconds, before the time scale).
     void Frame(float seconds);
     // Runs one frame of the right length: FrameLength() headless, the time since the last frame
-    // in a window (at most LongestFrame). A minimised or hidden window is not drawn, and its frame
-    // first waits up to HiddenWait for an event, so that it costs next to no CPU.
+    // in a window (at most LongestFrame), in whole ticks of 1/4096 s with the rest carried to
+    // the next frame, so that a replay stores a window's uneven frames in a byte or two. A
+    // minimised or hidden window is not drawn, and its frame first waits up to HiddenWait for an
+    // event, so that it costs next to no CPU.
     void Frame();
     // Seconds of one headless frame: one refresh of the simulated display.
     float FrameLength() const { return 1.0f / options_.frameRate; }
+    // Window and system events and a drawing of the scene as it stands: no time passes, nothing
+    // moves (a paused replay viewer keeps the window alive with it).
+    void Idle();
     // Headless: runs frames until `seconds` of unscaled time have passed.
     void RunFor(double seconds);
     // Called at the start of every frame, before input (the script driver and the bot use it).
     void SetBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+    // Called as the frame enters its Ui and Late stages (Time::Stage): a replay applies the
+    // commands that came in there.
+    void SetStageHook(std::function<void(Time::Stage)> hook) { stageHook_ = std::move(hook); }
     // Saves the last rendered frame as PNG; throws std::runtime_error on failure.
     void Screenshot(const std::string& path);
     void ToggleFullscreen();
@@ -95,6 +111,9 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Renderer> renderer_;
     std::function<void()> beforeFrame_;
+    std::function<void(Time::Stage)> stageHook_;
+    double unspentSeconds_ = 0.0;  // measured window time not yet given to a frame
+    std::mt19937 unevenFrames_;    // the lengths of uneven headless frames
     unsigned long long lastCounter_ = 0;  // SDL performance counter at the last window frame
     struct CloseFile {
         void operator()(std::FILE* f) const { std::fclose(f); }

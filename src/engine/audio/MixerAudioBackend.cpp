@@ -20,15 +20,32 @@ MixerAudioBackend::MixerAudioBackend() {
             throw std::runtime_error(std::string("SDL audio: ") + SDL_GetError());
         ownsSubsystem_ = true;
     }
-    if (Mix_OpenAudio(Frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Mixed in float, which has room above full scale, so that the limiter sees the true sum of
+    // the channels and not one already cut off at full scale.
+    if (Mix_OpenAudio(Frequency, AUDIO_F32SYS, 2, 1024) != 0) {
         const std::string reason = Mix_GetError();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error("SDL_mixer: " + reason);
     }
     Mix_QuerySpec(&deviceFrequency_, &deviceFormat_, &deviceChannels_);
+    if (deviceFormat_ != AUDIO_F32SYS) {
+        Log::Warning("audio: the mixer is not in float; the mix goes unlimited");
+        return;
+    }
+    headroom_ = Headroom;
+    limiter_ = std::make_unique<Limiter>(deviceFrequency_, deviceChannels_, 1.0f / Headroom);
+    Mix_SetPostMix(&MixerAudioBackend::LimitMix, limiter_.get());
+}
+
+void MixerAudioBackend::LimitMix(void* limiter, Uint8* stream, int bytes) {
+    // On the mixer's thread; the limiter is touched nowhere else.
+    auto& stage = *static_cast<Limiter*>(limiter);
+    const int frames = bytes / static_cast<int>(sizeof(float)) / stage.Channels();
+    stage.Process(reinterpret_cast<float*>(stream), frames);
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [key, converted] : chunks_) Mix_FreeChunk(converted.chunk);
     chunks_.clear();
@@ -80,6 +97,10 @@ Mix_Chunk* MixerAudioBackend::Convert(const AudioClip& clip) const {
     cvt.buf = static_cast<Uint8*>(SDL_malloc(bytes * static_cast<std::size_t>(cvt.len_mult)));
     if (!cvt.buf) throw std::bad_alloc();
     std::memcpy(cvt.buf, clip.Samples().data(), bytes);
+    if (headroom_ != 1.0f) {
+        auto* samples = reinterpret_cast<float*>(cvt.buf);
+        for (std::size_t i = 0; i < clip.Samples().size(); ++i) samples[i] *= headroom_;
+    }
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         SDL_free(cvt.buf);
         throw std::runtime_error(std::string("SDL audio conversion: ") + SDL_GetError());

@@ -1,7 +1,9 @@
 // MixerAudioBackend: plays voices on SDL_mixer channels, one channel per source and a few
 // shared channels for one-shots. Clips are converted from float PCM to the device's format the
 // first time they play and kept until the clip is gone or the backend closes; the device is
-// opened at 44100 Hz. Volumes are applied per channel (source × listener).
+// opened at 44100 Hz, stereo, float. Volumes are applied per channel (source × listener). The
+// mixer itself cuts its sum off at full scale, so clips are converted Headroom times as loud, and
+// the finished mix gets that back in a Limiter, which keeps every sample under full scale.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/Limiter.h"
 
 struct Mix_Chunk;
 
@@ -18,6 +21,9 @@ class MixerAudioBackend : public AudioBackend {
   public:
     static constexpr int Frequency = 44100;
     static constexpr int MaxOneShotChannels = 8;
+    // Clips are mixed this much quieter: four sounds at full scale may meet before the mixer's
+    // own sum is cut off. The limiter gives the level back.
+    static constexpr float Headroom = 0.25f;
 
     // Opens the audio device; throws std::runtime_error with SDL's reason when it cannot.
     MixerAudioBackend();
@@ -54,6 +60,8 @@ class MixerAudioBackend : public AudioBackend {
         Mix_Chunk* chunk;
     };
 
+    // SDL_mixer's post-mix hook: limits the finished stereo float mix in place.
+    static void LimitMix(void* limiter, unsigned char* stream, int bytes);
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     Mix_Chunk* Convert(const AudioClip& clip) const;
     void DropExpiredChunks();
@@ -70,6 +78,8 @@ class MixerAudioBackend : public AudioBackend {
     unsigned short deviceFormat_ = 0;
     int deviceChannels_ = 0;
     bool ownsSubsystem_ = false;
+    std::unique_ptr<Limiter> limiter_;  // the post-mix stage; its address is the hook's
+    float headroom_ = 1.0f;             // Headroom, once the limiter is in place
 };
 
 }  // namespace ZEngine

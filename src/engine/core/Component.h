@@ -9,6 +9,9 @@
 //   OnSolidContact / OnTriggerContact  when a contact of its object's colliders begins; called
 //                   after the world step, so handlers may change bodies and colliders
 //   OnApplicationPause  when the system pauses (true) or resumes (false) the application
+//   OnApplicationLeave  when the player leaves: the program is about to end (quit, window closed,
+//                   signal), or the page is hidden or unloaded (it may come back); the last
+//                   chance to keep what the player earned
 //   OnTransformSet  when code sets its object's position or rotation (bodies follow)
 // A component also owns routines (ended with it) and repeating timers (which keep running
 // while its object is hidden, but stand still at time scale 0).
@@ -43,6 +46,7 @@ public:
     virtual void OnSolidContact(PolygonCollider& /*other*/) {}
     virtual void OnTriggerContact(PolygonCollider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationLeave() {}
     virtual void OnTransformSet() {}
 
     SceneObject& Object() const { return *object_; }

@@ -28,6 +28,7 @@ void Scene::Load(int index) {
     if (index < 0 || index >= static_cast<int>(builders_.size()))
         throw std::out_of_range("no scene with build index " + std::to_string(index));
     Clear();
+    if (beforeBuild_) beforeBuild_();
     buildIndex_ = index;
     BeginBuild();
     builders_[static_cast<std::size_t>(index)](*this);
@@ -164,6 +165,13 @@ void Scene::BroadcastApplicationPause(bool paused) {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         const auto& components = objects_[i]->Components();
         for (std::size_t j = 0; j < components.size(); ++j) components[j]->OnApplicationPause(paused);
+    }
+}
+
+void Scene::BroadcastApplicationLeave() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        const auto& components = objects_[i]->Components();
+        for (std::size_t j = 0; j < components.size(); ++j) components[j]->OnApplicationLeave();
     }
 }
 

@@ -31,6 +31,9 @@ public:
 
     // Registers the builders by build index (scene 0 is the first).
     void SetBuilders(std::vector<Builder> builders) { builders_ = std::move(builders); }
+    // Runs on every load, once the old objects are gone and before the builder (the engine
+    // starts physics afresh there, so a reloaded scene plays as a first one does).
+    void SetBeforeBuild(std::function<void()> hook) { beforeBuild_ = std::move(hook); }
     // Builds scene `index` into an empty scene now (the engine's first load).
     void Load(int index);
     // Asks for scene `index` to be rebuilt at the end of this frame.
@@ -60,6 +63,7 @@ public:
     void RunFrameHooks();
     void RunRoutinesAndTimers(double dt);
     void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationLeave();
     // A component was added or got its first routine or timer: the hook lists are remade
     // before the next game loop step.
     void NoteComponentsChanged() { listsStale_ = true; }
@@ -78,6 +82,7 @@ private:
 
     static inline Scene* current_ = nullptr;
     std::vector<Builder> builders_;
+    std::function<void()> beforeBuild_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> awaitingCreate_;  // built, OnCreate not yet run
     int buildDepth_ = 0;

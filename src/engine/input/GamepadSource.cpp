@@ -28,6 +28,9 @@ bool PadButtonFor(Uint8 sdlButton, PadButton& button) {
     }
 }
 
+unsigned Bit(PadButton button) { return 1u << static_cast<unsigned>(button); }
+static_assert(static_cast<unsigned>(PadButton::Count) <= 32, "one bit a button");
+
 }  // namespace
 
 bool GamepadSource::Start() {
@@ -62,7 +65,7 @@ bool GamepadSource::Handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP: {
             PadButton button;
             if (PadButtonFor(event.cbutton.button, button))
-                Input::ApplyPadButton(button, event.type == SDL_CONTROLLERBUTTONDOWN);
+                Apply(event.cbutton.which, button, event.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         }
         default:
@@ -79,7 +82,7 @@ void GamepadSource::Open(int deviceIndex) {
         Log::Warning(std::string("cannot open a gamepad: ") + SDL_GetError());
         return;
     }
-    pads_.push_back({SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)), controller});
+    pads_.push_back({SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)), controller, 0});
     Log::Info(std::string("gamepad connected: ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed"));
 }
 
@@ -87,10 +90,31 @@ void GamepadSource::Close(int instance) {
     const auto pad = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; });
     if (pad == pads_.end()) return;
     SDL_GameControllerClose(pad->controller);
+    const unsigned held = pad->held;
     pads_.erase(pad);
-    // Whatever the pad held is let go now, not when it is plugged in again.
-    Input::ReleasePadButtons();
+    // Whatever the pad held is let go now, not when it is plugged in again; another pad's stays.
+    for (std::size_t b = 0; b < static_cast<std::size_t>(PadButton::Count); ++b) {
+        const auto button = static_cast<PadButton>(b);
+        if ((held & Bit(button)) && !HeldByAnother(instance, button)) Input::ApplyPadButton(button, false);
+    }
     Log::Info("gamepad disconnected");
+}
+
+void GamepadSource::Apply(int instance, PadButton button, bool down) {
+    const auto pad = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; });
+    if (pad == pads_.end()) return;  // a pad not opened (yet, or any more)
+    if (down) {
+        pad->held |= Bit(button);
+        Input::ApplyPadButton(button, true);
+        return;
+    }
+    pad->held &= ~Bit(button);
+    if (!HeldByAnother(instance, button)) Input::ApplyPadButton(button, false);
+}
+
+bool GamepadSource::HeldByAnother(int instance, PadButton button) {
+    return std::any_of(pads_.begin(), pads_.end(),
+                       [&](const Pad& p) { return p.instance != instance && (p.held & Bit(button)); });
 }
 
 }  // namespace ZEngine

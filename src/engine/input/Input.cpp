@@ -233,7 +233,7 @@ bool Input::KeyFromName(std::string_view name, Key& key) {
     static constexpr std::pair<std::string_view, Key> names[] = {
         {"space", Key::Space}, {"up", Key::Up},         {"down", Key::Down},          {"left", Key::Left},
         {"right", Key::Right}, {"return", Key::Return}, {"escape", Key::Escape},      {"p", Key::P},
-        {"m", Key::M},         {"f11", Key::F11},       {"backspace", Key::Backspace}};
+        {"m", Key::M},         {"f11", Key::F11},       {"backspace", Key::Backspace}, {"tab", Key::Tab}};
     for (const auto& [n, k] : names)
         if (n == name) {
             key = k;

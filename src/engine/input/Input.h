@@ -19,7 +19,7 @@
 
 namespace ZEngine {
 
-enum class Key { Space, Up, Down, Left, Right, Return, Escape, P, M, F11, Backspace, Count };
+enum class Key { Space, Up, Down, Left, Right, Return, Escape, P, M, F11, Backspace, Tab, Count };
 
 // Gamepad buttons by position, whatever is printed on them: A is the lower face button, B the
 // right one.

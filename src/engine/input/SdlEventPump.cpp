@@ -47,6 +47,9 @@ bool KeyFor(SDL_Keycode code, Key& key) {
         case SDLK_BACKSPACE:
             key = Key::Backspace;
             return true;
+        case SDLK_TAB:
+            key = Key::Tab;
+            return true;
         default:
             return false;
     }

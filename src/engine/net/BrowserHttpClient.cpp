@@ -36,6 +36,12 @@ EM_JS(int, zandoro_fetch_start, (const char* url, const char* headerLines, const
     fetch(UTF8ToString(url), { method: "POST", headers: headers, body: payload, redirect: "manual",
                                signal: entry.controller.signal, credentials: "omit" })
         .then(async (response) => {
+            // A redirect is never followed, and the browser hides its status: it is named here.
+            if (response.type === "opaqueredirect") {
+                entry.error = "HTTP redirect (not followed)";
+                finish();
+                return;
+            }
             entry.status = response.status;
             entry.reason = response.statusText;
             const bytes = new Uint8Array(await response.arrayBuffer());
@@ -139,7 +145,8 @@ void HttpClient::Finish(HttpTransfer& transfer) {
     transfer.response = TakeString(body, sizes[0]);
     transfer.reason = TakeString(reason, sizes[1]);
     transfer.error = TakeString(error, sizes[2]);
-    if (transfer.error.empty() && transfer.status >= 400) {
+    // Only a 2xx answer is a success, as on the desktop.
+    if (transfer.error.empty() && (transfer.status < 200 || transfer.status > 299)) {
         transfer.error = "HTTP " + std::to_string(transfer.status);
         if (!transfer.reason.empty()) transfer.error += " " + transfer.reason;
     }

@@ -97,6 +97,9 @@ class RigidBody : public Component {
     // Tells the object how far from its simulated pose it is drawn, `fraction` of a step
     // (0 to 1) after the last step; with interpolate off, not at all.
     void UpdateDrawnPose(float fraction, bool interpolate);
+    // The body's last move by code replaces where it was: until the next step it is drawn where
+    // it is now only, with no trace at its old place (a move that corrects, not one that jumps on).
+    void ForgetDrawnPath() { shownSinceStep_ = true; }
     // Everything code has moved the body by since it was made: the rest of the way it was drawn
     // moving is physics' motion.
     Vec2 PlacedBy() const { return placedBy_; }

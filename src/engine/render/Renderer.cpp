@@ -132,9 +132,9 @@ SDL_Texture* Renderer::TextureFor(const Sprite& sprite) {
     if (it != textures_.end()) return it->second.texture;
     const SpriteImage& image = sprite.Image();
     SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.Width(), image.Height());
+                                             image.TexelWidth(), image.TexelHeight());
     if (texture) {
-        SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.Width() * 4);
+        SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.TexelWidth() * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }

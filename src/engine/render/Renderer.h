@@ -77,6 +77,8 @@ class Renderer {
     // Fullscreen on the desktop's resolution and back; off-screen backends ignore it.
     virtual void SetFullscreen(bool fullscreen) { (void)fullscreen; }
     virtual bool IsFullscreen() const { return false; }
+    // Shows or hides the mouse pointer over the picture; off-screen backends have none.
+    virtual void ShowPointer(bool shown) { (void)shown; }
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
     // The window's place and size out of fullscreen; empty for off-screen backends.
     virtual std::optional<WindowPlacement> Placement() const { return std::nullopt; }

@@ -48,7 +48,13 @@ class Screen {
         height_ = height < 1 ? 1 : height;
     }
 
+    // The game asks for the mouse pointer to be hidden while the picture fills the screen (a
+    // run in progress); in a window, or while false, the pointer shows. Applied once per frame.
+    static void SetPointerHiddenInFullscreen(bool hidden) { pointerHiddenInFullscreen_ = hidden; }
+    static bool PointerHiddenInFullscreen() { return pointerHiddenInFullscreen_; }
+
   private:
+    static inline bool pointerHiddenInFullscreen_ = false;
     static inline int width_ = DefaultWidth;
     static inline int height_ = DefaultHeight;
 };

@@ -13,7 +13,9 @@ namespace {
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+// Rounds half up, as lround does for these non-negative values (start-up draws the art through
+// here millions of times: lround's library call was a tenth of it).
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
 float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
@@ -36,38 +38,73 @@ Pixels PixelBox(float x, float y, float w, float h, int width, int height) {
 
 std::atomic<std::uint64_t> nextSpriteId{1};
 
+// A design-pixel edge in texels. Whole design pixels land on whole texels, so that shapes drawn
+// side by side (the art fills columns one pixel wide) meet without a half-covered texel between
+// them; fractional edges keep their anti-aliasing.
+float EdgeTexel(float design, float detail) {
+    const float texel = design * detail;
+    return design == std::floor(design) ? std::round(texel) : texel;
+}
+
 }  // namespace
 
 SpriteImage::SpriteImage(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+      detail_(drawingDetail_),
+      texelWidth_(std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * detail_)))),
+      texelHeight_(std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * detail_)))),
+      pixels_(static_cast<std::size_t>(texelWidth_) * static_cast<std::size_t>(texelHeight_) * 4, 0) {}
 
-Color SpriteImage::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+void SpriteImage::SetDrawingDetail(float detail) {
+    drawingDetail_ = std::isfinite(detail) ? std::clamp(detail, 1.0f, 4.0f) : 1.0f;
+}
+
+Color SpriteImage::GetTexel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= texelWidth_ || y >= texelHeight_) return Color::Clear();
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * texelWidth_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void SpriteImage::SetPixel(int x, int y, Color color) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+void SpriteImage::SetTexel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= texelWidth_ || y >= texelHeight_) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * texelWidth_ + x) * 4];
     p[0] = ToByte(color.r);
     p[1] = ToByte(color.g);
     p[2] = ToByte(color.b);
     p[3] = ToByte(color.a);
 }
 
+Color SpriteImage::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    return GetTexel(static_cast<int>(std::floor(static_cast<float>(x) * detail_)),
+                    static_cast<int>(std::floor(static_cast<float>(y) * detail_)));
+}
+
+void SpriteImage::SetPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const auto edge = [this](int v) { return static_cast<int>(std::floor(static_cast<float>(v) * detail_)); };
+    for (int ty = edge(y); ty < std::max(edge(y) + 1, edge(y + 1)); ++ty)
+        for (int tx = edge(x); tx < std::max(edge(x) + 1, edge(x + 1)); ++tx) SetTexel(tx, ty, color);
+}
+
 void SpriteImage::Clear(Color color) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) SetPixel(x, y, color);
+    for (int y = 0; y < texelHeight_; ++y)
+        for (int x = 0; x < texelWidth_; ++x) SetTexel(x, y, color);
 }
 
 void SpriteImage::Blend(int x, int y, Color c, float coverage) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= texelWidth_ || y >= texelHeight_) return;
     const float sa = Clamp01(c.a * coverage);
     if (sa <= 0.0f) return;
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * texelWidth_ + x) * 4];
+    if (sa >= 1.0f) {  // opaque: what was there does not show
+        p[0] = ToByte(c.r);
+        p[1] = ToByte(c.g);
+        p[2] = ToByte(c.b);
+        p[3] = 255;
+        return;
+    }
     const float da = p[3] / 255.0f;
     const float oa = sa + da * (1.0f - sa);
     auto mix = [&](float s, std::uint8_t d) { return (s * sa + (d / 255.0f) * da * (1.0f - sa)) / oa; };
@@ -80,7 +117,13 @@ void SpriteImage::Blend(int x, int y, Color c, float coverage) {
 void SpriteImage::FillRect(float x, float y, float w, float h, Color color) {
     x *= scale_, y *= scale_, w *= scale_, h *= scale_;
     if (w <= 0.0f || h <= 0.0f) return;
-    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
+    const float left = EdgeTexel(x, detail_), top = EdgeTexel(y, detail_);
+    FillRectTexels(left, top, EdgeTexel(x + w, detail_) - left, EdgeTexel(y + h, detail_) - top, color);
+}
+
+void SpriteImage::FillRectTexels(float x, float y, float w, float h, Color color) {
+    if (w <= 0.0f || h <= 0.0f) return;
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, texelWidth_, texelHeight_);
     for (int py = y0; py < y1; ++py) {
         const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
         for (int px = x0; px < x1; ++px) {
@@ -94,8 +137,14 @@ void SpriteImage::FillRoundedRect(float x, float y, float w, float h, float radi
     if (w <= 0.0f || h <= 0.0f) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     if (radius <= 0.0f) return FillRect(x, y, w, h, color);
-    x *= scale_, y *= scale_, w *= scale_, h *= scale_, radius *= scale_;
-    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
+    // The drawing scale takes the art's units to design pixels, the detail those to texels.
+    const float toTexels = scale_ * detail_;
+    x *= toTexels;
+    y *= toTexels;
+    w *= toTexels;
+    h *= toTexels;
+    radius *= toTexels;
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, texelWidth_, texelHeight_);
     for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
             const float cx = px + 0.5f, cy = py + 0.5f;
@@ -114,11 +163,15 @@ void SpriteImage::FillCircle(float cx, float cy, float radius, Color color) {
 }
 
 void SpriteImage::FillEllipse(float x, float y, float w, float h, Color color) {
-    x *= scale_, y *= scale_, w *= scale_, h *= scale_;
+    const float toTexels = scale_ * detail_;
+    FillEllipseTexels(x * toTexels, y * toTexels, w * toTexels, h * toTexels, color);
+}
+
+void SpriteImage::FillEllipseTexels(float x, float y, float w, float h, Color color) {
     if (w <= 0.0f || h <= 0.0f) return;
     const float rx = w * 0.5f, ry = h * 0.5f, cx = x + rx, cy = y + ry;
     const float scale = std::min(rx, ry);
-    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, texelWidth_, texelHeight_);
     for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
             const float nx = (px + 0.5f - cx) / rx, ny = (py + 0.5f - cy) / ry;
@@ -130,10 +183,8 @@ void SpriteImage::FillEllipse(float x, float y, float w, float h, Color color) {
 
 void SpriteImage::FillPolygon(std::span<const Vec2> given, Color color) {
     if (given.size() < 3) return;
-    std::vector<Vec2> scaled;
-    if (scale_ != 1.0f)
-        for (const Vec2& p : given) scaled.push_back({p.x * scale_, p.y * scale_});
-    const std::span<const Vec2> points = scaled.empty() ? given : std::span<const Vec2>(scaled);
+    std::vector<Vec2> points(given.begin(), given.end());
+    for (Vec2& p : points) p = p * (scale_ * detail_);
     float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
     for (const Vec2& p : points) {
         minX = std::min(minX, p.x);
@@ -143,8 +194,8 @@ void SpriteImage::FillPolygon(std::span<const Vec2> given, Color color) {
     }
     const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
     const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int x1 = std::min(width_, static_cast<int>(std::ceil(maxX)));
-    const int y1 = std::min(height_, static_cast<int>(std::ceil(maxY)));
+    const int x1 = std::min(texelWidth_, static_cast<int>(std::ceil(maxX)));
+    const int y1 = std::min(texelHeight_, static_cast<int>(std::ceil(maxY)));
     // Coverage by 4x4 samples a pixel, even-odd: a sample is inside when an odd number of edge
     // crossings of its row lie to its right. A row's crossings do not depend on x, so they are
     // found once per row of samples and passed left to right (the scene's art is drawn at
@@ -182,11 +233,13 @@ void SpriteImage::FillPolygon(std::span<const Vec2> given, Color color) {
 void SpriteImage::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
     from = {from.x * scale_, from.y * scale_}, to = {to.x * scale_, to.y * scale_}, thickness *= scale_;
     if (thickness <= 0.0f) return;
-    const float half = thickness * 0.5f;
+    from = from * detail_;
+    to = to * detail_;
+    const float half = thickness * detail_ * 0.5f;
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min(from.x, to.x) - half - 1)));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min(from.y, to.y) - half - 1)));
-    const int x1 = std::min(width_, static_cast<int>(std::ceil(std::max(from.x, to.x) + half + 1)));
-    const int y1 = std::min(height_, static_cast<int>(std::ceil(std::max(from.y, to.y) + half + 1)));
+    const int x1 = std::min(texelWidth_, static_cast<int>(std::ceil(std::max(from.x, to.x) + half + 1)));
+    const int y1 = std::min(texelHeight_, static_cast<int>(std::ceil(std::max(from.y, to.y) + half + 1)));
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
             const float d = DistanceToSegment({px + 0.5f, py + 0.5f}, from, to) - half;
@@ -197,7 +250,12 @@ void SpriteImage::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
 void SpriteImage::FillGradient(float x, float y, float w, float h, Color from, Color to, bool vertical) {
     x *= scale_, y *= scale_, w *= scale_, h *= scale_;
     if (w <= 0.0f || h <= 0.0f) return;
-    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, width_, height_);
+    const float left = EdgeTexel(x, detail_), top = EdgeTexel(y, detail_);
+    w = EdgeTexel(x + w, detail_) - left;
+    h = EdgeTexel(y + h, detail_) - top;
+    x = left;
+    y = top;
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, texelWidth_, texelHeight_);
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
             const float t = vertical ? Clamp01((py + 0.5f - y) / h) : Clamp01((px + 0.5f - x) / w);
@@ -210,8 +268,23 @@ void SpriteImage::FillGradient(float x, float y, float w, float h, Color from, C
 }
 
 void SpriteImage::Blit(const SpriteImage& source, int x, int y) {
-    for (int sy = 0; sy < source.height_; ++sy)
-        for (int sx = 0; sx < source.width_; ++sx) Blend(x + sx, y + sy, source.GetPixel(sx, sy), 1.0f);
+    const int ox = static_cast<int>(std::lround(static_cast<float>(x) * detail_));
+    const int oy = static_cast<int>(std::lround(static_cast<float>(y) * detail_));
+    if (source.detail_ == detail_) {
+        for (int sy = 0; sy < source.texelHeight_; ++sy)
+            for (int sx = 0; sx < source.texelWidth_; ++sx) Blend(ox + sx, oy + sy, source.GetTexel(sx, sy), 1.0f);
+        return;
+    }
+    // Nearest texel of the source for each texel it covers here.
+    const float ratio = source.detail_ / detail_;
+    const int w = static_cast<int>(std::lround(static_cast<float>(source.width_) * detail_));
+    const int h = static_cast<int>(std::lround(static_cast<float>(source.height_) * detail_));
+    for (int ty = 0; ty < h; ++ty)
+        for (int tx = 0; tx < w; ++tx)
+            Blend(ox + tx, oy + ty,
+                  source.GetTexel(static_cast<int>((static_cast<float>(tx) + 0.5f) * ratio),
+                                  static_cast<int>((static_cast<float>(ty) + 0.5f) * ratio)),
+                  1.0f);
 }
 
 Sprite::Sprite(SpriteImage image, float pixelsPerUnit, Vec2 pivot)

@@ -20,20 +20,35 @@ namespace ZEngine {
 // to the image; coordinates are in pixels and may be fractional. A drawing scale other than 1
 // multiplies every shape's coordinates and sizes, so that art laid out for one size is drawn
 // anew, sharp, at another; Blit, SetPixel and GetPixel stay in pixels.
+// The art is drawn in pixels of its own design size, but stored at the drawing detail in force
+// when the image is made: at detail 2 each pixel is 2 x 2 texels, so a screen that shows the art
+// larger gets it drawn at its own resolution rather than stretched. Width() and Height() are the
+// design size; the texels are what a renderer uploads.
 class SpriteImage {
   public:
-    // A fully transparent image; sizes below 1 count as 1.
+    // A fully transparent image of this design size, at the current drawing detail; sizes
+    // below 1 count as 1.
     SpriteImage(int width, int height);
+
+    // Texels per design pixel for images made from now on (clamped to 1..4; 1 at start).
+    static void SetDrawingDetail(float detail);
+    static float DrawingDetail() { return drawingDetail_; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Pixels in rows from the top, 4 bytes each: R, G, B, A (straight alpha).
+    float Detail() const { return detail_; }
+    int TexelWidth() const { return texelWidth_; }
+    int TexelHeight() const { return texelHeight_; }
+    // Texels in rows from the top, 4 bytes each: R, G, B, A (straight alpha).
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
 
-    // The pixel at (x, y); transparent black outside the image.
+    // The pixel at (x, y) (its first texel); transparent black outside the image.
     Color GetPixel(int x, int y) const;
-    // Replaces the pixel at (x, y) (no blending); ignored outside the image.
+    // Replaces the pixel at (x, y), all its texels (no blending); ignored outside the image.
     void SetPixel(int x, int y, Color color);
+    // The same for one texel, for work done at the stored resolution.
+    Color GetTexel(int x, int y) const;
+    void SetTexel(int x, int y, Color color);
     // Replaces every pixel.
     void Clear(Color color = Color::Clear());
     // Pixels per unit of the shapes drawn from now on (1: pixels); must be above 0.
@@ -56,14 +71,22 @@ class SpriteImage {
     // Fills the rectangle with a gradient from `from` to `to`, top to bottom (vertical) or left
     // to right.
     void FillGradient(float x, float y, float w, float h, Color from, Color to, bool vertical = true);
-    // Draws another image with its top-left corner at (x, y), blended over.
+    // Draws another image with its top-left corner at (x, y), blended over (resampled to this
+    // image's detail if the two differ).
     void Blit(const SpriteImage& source, int x, int y);
 
   private:
+    // Texel coordinates, below: blends onto one texel; fills given in texels.
     void Blend(int x, int y, Color color, float coverage);
+    void FillRectTexels(float x, float y, float w, float h, Color color);
+    void FillEllipseTexels(float x, float y, float w, float h, Color color);
 
+    static inline float drawingDetail_ = 1.0f;
     int width_;
     int height_;
+    float detail_;
+    int texelWidth_;
+    int texelHeight_;
     std::vector<std::uint8_t> pixels_;
     float scale_ = 1.0f;  // the drawing scale
 };
@@ -86,7 +109,8 @@ class Sprite {
     const SpriteImage& Image() const { return image_; }
     float PixelsPerUnit() const { return pixelsPerUnit_; }
     Vec2 Pivot() const { return pivot_; }
-    // Width and height in world units at scale 1.
+    // Width and height in world units at scale 1 (from the design size: the detail it is
+    // stored at changes only its sharpness).
     Vec2 WorldSize() const;
     // Identifies the sprite for the renderer's texture cache (unique for the program's life).
     std::uint64_t Id() const { return id_; }

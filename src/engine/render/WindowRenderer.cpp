@@ -203,6 +203,12 @@ bool WindowRenderer::IsVisible() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
+void WindowRenderer::ShowPointer(bool shown) {
+    if (shown == pointerShown_) return;
+    pointerShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void WindowRenderer::SetFullscreen(bool fullscreen) {
     if (fullscreen == fullscreen_) return;
     if (fullscreen) windowed_ = PixelPlacement();

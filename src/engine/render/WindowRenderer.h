@@ -25,6 +25,7 @@ class WindowRenderer : public Renderer {
     bool IsWindowed() const override { return true; }
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return fullscreen_; }
+    void ShowPointer(bool shown) override;
     std::optional<WindowPlacement> Placement() const override;
     SDL_Window* Window() const { return window_; }
     bool KeepsFrame() const override { return frame_ != nullptr; }
@@ -55,6 +56,7 @@ class WindowRenderer : public Renderer {
     SDL_Texture* frame_ = nullptr;  // the frame being drawn, window-sized
     bool fullscreen_;
     double scale_;              // pixels per desktop unit
+    bool pointerShown_ = true;
     WindowPlacement windowed_;  // the placement before going fullscreen, in pixels
 };
 

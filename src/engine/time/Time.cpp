@@ -28,6 +28,7 @@ void Time::Reset() {
     gameTime_ = unscaledTime_ = stepAccumulator_ = 0.0;
     frameCount_ = 0;
     inPhysicsStep_ = false;
+    stage_ = Stage::Late;
 }
 
 float Time::StepFraction() {

@@ -10,6 +10,20 @@ public:
     static constexpr float FixedStep = 0.02f;  // seconds of game time per physics step
     static constexpr int MaxStepsPerFrame = 8;  // a long frame catches up at most this far
 
+    // The parts of a frame, in their order (Engine). A command that reaches the run is replayed
+    // in the same part of the same frame, so a replay knows where each came in.
+    enum class Stage : unsigned char {
+        Start,    // before the frame's clock: the frame hook, window and system events
+        Ui,       // after the clock: first-frame steps, UI events
+        Physics,  // the physics steps
+        Hooks,    // every OnFrame
+        Late,     // routines, timers, HTTP, drawing, audio, a scene reload; also between frames
+    };
+    static Stage CurrentStage() { return stage_; }
+    static void SetStage(Stage stage) { stage_ = stage; }
+    // A new scene starts its physics clock afresh: no part of a step is carried over.
+    static void ResetStepClock() { stepAccumulator_ = 0.0; }
+
     // Scaled seconds of this frame (the fixed step inside a physics step).
     static float DeltaTime() { return inPhysicsStep_ ? FixedStep : deltaTime_; }
     static float UnscaledDeltaTime() { return unscaledDeltaTime_; }
@@ -40,6 +54,7 @@ private:
     static inline double stepAccumulator_ = 0.0;  // scaled time not yet simulated by physics
     static inline long long frameCount_ = 0;
     static inline bool inPhysicsStep_ = false;
+    static inline Stage stage_ = Stage::Late;
 };
 
 }  // namespace ZEngine

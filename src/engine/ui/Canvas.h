@@ -9,6 +9,8 @@
 // canvas's scale): a layer of texts over the scene, such as score pop-ups.
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,6 +40,10 @@ class Canvas : public Component, public Overlay {
     // World space: elements sit at their objects' world positions (see above).
     void SetWorldSpace(bool worldSpace) { worldSpace_ = worldSpace; }
     bool WorldSpace() const { return worldSpace_; }
+
+    // What a screen reader says when this screen opens ("Help"); empty: it says nothing.
+    void SetSpokenName(std::string name) { spokenName_ = std::move(name); }
+    const std::string& SpokenName() const { return spokenName_; }
 
     // Where an element of this canvas is on the screen, in pixels (lower-left origin).
     ScreenRect ElementRect(const UiElement& element) const;
@@ -74,6 +80,7 @@ class Canvas : public Component, public Overlay {
     int sortOrder_ = 0;
     Camera* camera_ = nullptr;
     bool worldSpace_ = false;
+    std::string spokenName_;
     static inline std::vector<Canvas*> all_;
 };
 

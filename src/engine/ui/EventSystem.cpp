@@ -106,6 +106,7 @@ void EventSystem::PointerDown(Vec2 at, int) {
     ReleasePressed();
     UiElement* hit = nullptr;
     Canvas* canvas = CanvasAt(at, &hit);
+    if (hit) pressTaken_ = true;
     // The field under the press takes the focus; a press anywhere else clears it.
     InputField* field = nullptr;
     for (SceneObject* o = hit ? &hit->Object() : nullptr; o && !field; o = o->Parent())
@@ -142,6 +143,7 @@ void EventSystem::PointerUp(Vec2 at, int fingerId) {
 void EventSystem::Process() {
     if (focused_ && (!focused_->IsShown() || !focused_->IsInteractable())) SetFocus(nullptr);
     if (pressedButton_ && !pressedButton_->IsShown()) ReleasePressed();
+    pressTaken_ = false;
     for (const PointerEdge& edge : Input::PointerEdges()) {
         if (edge.down)
             PointerDown(edge.position, edge.fingerId);

@@ -40,6 +40,9 @@ class EventSystem : public Component {
     bool IsPointerOverUI() const;
     // The same for the touch of this finger; false when that finger is not down.
     bool IsPointerOverUI(int fingerId) const;
+    // Whether a press of this frame landed on an element (a button, a screen): such a press is
+    // the UI's, even when its click hid the element before the game reads the frame's input.
+    bool PressTakenThisFrame() const { return pressTaken_; }
     // The topmost element at a screen point, or nullptr.
     UiElement* RaycastAt(Vec2 screen) const;
 
@@ -81,6 +84,7 @@ class EventSystem : public Component {
     Canvas* pressedCanvas_ = nullptr;
     InputField* focused_ = nullptr;
     Button* focusedButton_ = nullptr;
+    bool pressTaken_ = false;       // a press of this frame hit an element
     static inline std::vector<EventSystem*> all_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/Painter.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -57,6 +58,27 @@ void InputField::SetText(std::string_view text) {
     const std::size_t room =
         characterLimit_ > 0 ? static_cast<std::size_t>(characterLimit_) : static_cast<std::size_t>(-1);
     text_ = Filter(text, room);
+    caret_ = CountCharacters(text_);
+}
+
+void InputField::SetCaret(std::size_t characters) { caret_ = std::min(characters, CountCharacters(text_)); }
+
+std::size_t InputField::CaretOffset() const {
+    std::size_t offset = 0;
+    for (std::size_t seen = 0; offset < text_.size() && seen < caret_; ++seen)
+        offset += std::min(SequenceLength(static_cast<unsigned char>(text_[offset])), text_.size() - offset);
+    return offset;
+}
+
+float InputField::CaretPixels(int pixelSize) {
+    Measured& m = caretMeasured_;
+    if (m.caret == caret_ && m.pixelSize == pixelSize && m.text == text_) return m.pixels;
+    m.text = text_;
+    m.caret = caret_;
+    m.pixelSize = pixelSize;
+    m.pixels = static_cast<float>(Fonts::MeasureWidth(std::string_view(text_).substr(0, CaretOffset()),
+                                                            pixelSize, false));
+    return m.pixels;
 }
 
 void InputField::SetContentType(ContentType type) {
@@ -81,16 +103,19 @@ void InputField::SetFocused(bool focused) {
 bool InputField::Type(std::string_view utf8) {
     const std::string accepted = Filter(utf8, Room());
     if (accepted.empty()) return false;
-    text_ += accepted;
+    text_.insert(CaretOffset(), accepted);
+    caret_ += CountCharacters(accepted);
     focusedAt_ = Time::UnscaledTime();  // the caret stays lit while typing
     return true;
 }
 
 bool InputField::Backspace() {
-    if (text_.empty()) return false;
-    std::size_t cut = text_.size() - 1;
+    const std::size_t end = CaretOffset();
+    if (end == 0) return false;
+    std::size_t cut = end - 1;
     while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xc0) == 0x80) --cut;
-    text_.erase(cut);
+    text_.erase(cut, end - cut);
+    --caret_;
     focusedAt_ = Time::UnscaledTime();
     return true;
 }
@@ -111,12 +136,12 @@ void InputField::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
     const bool placeholder = text_.empty();
     shown_.Set(placeholder ? std::string_view(placeholder_) : std::string_view(text_), pixelSize, false);
-    const float pad = std::round(8.0f * scale);
+    const float pad = std::round(TextPadding * scale);
     const float inner = rect.width - 2 * pad;
-    // Keep the end of a long text (where the caret is) in view.
+    // Keep the caret of a long text in view.
     const float caretWidth = std::max(1.0f, std::round(2.0f * scale));
-    const float shift =
-        placeholder ? 0.0f : std::max(0.0f, static_cast<float>(shown_.Width()) + caretWidth - inner);
+    const float caretX = placeholder ? 0.0f : CaretPixels(pixelSize);
+    const float shift = std::max(0.0f, caretX + caretWidth - inner);
     const float top = std::round(rect.y + (rect.height + static_cast<float>(shown_.Height())) * 0.5f);
     Color tc = textColor_;
     if (placeholder) tc.a *= 0.5f;
@@ -124,7 +149,7 @@ void InputField::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
     painter.PushClip({rect.x + pad, rect.y, std::max(0.0f, inner), rect.height});
     painter.DrawText(shown_, {rect.x + pad - shift, top}, tc);
     if (focused_ && std::fmod(Time::UnscaledTime() - focusedAt_, 1.0) < 0.5) {
-        const float x = rect.x + pad + (placeholder ? 0.0f : static_cast<float>(shown_.Width()) - shift);
+        const float x = rect.x + pad + caretX - shift;
         const float h = static_cast<float>(shown_.Height());
         Color caret = textColor_;
         caret.a *= opacity;

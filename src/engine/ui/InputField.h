@@ -2,7 +2,9 @@
 // receives the text typed, backspace and return from the event system. The content type
 // filters what may be typed or set (digits only for numbers and PINs), the character limit caps
 // the length in characters (0: no limit). Return calls the submit handlers with the text. While
-// focused a caret blinks at the end of the text; an empty field shows its placeholder.
+// focused a caret blinks where typing goes in: after the last character, unless it was placed
+// (a phone's text box, where a tap puts it between characters). An empty field shows its
+// placeholder.
 #pragma once
 
 #include <functional>
@@ -22,7 +24,8 @@ class InputField : public UiElement {
 
     InputField() = default;
 
-    // Replaces the text, keeping only what the content type allows, up to the limit.
+    // Replaces the text, keeping only what the content type allows, up to the limit; the caret
+    // goes after the last character.
     void SetText(std::string_view text);
     const std::string& Text() const { return text_; }
     void SetPlaceholder(std::string_view placeholder) { placeholder_.assign(placeholder); }
@@ -36,6 +39,9 @@ class InputField : public UiElement {
     bool Interactable() const { return interactable_; }
     bool IsInteractable() const { return interactable_ && GroupsInteractable(); }
     void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
+    int FontSize() const { return fontSize_; }
+    // Space between the field's edge and its text, in reference units.
+    static constexpr float TextPadding = 8.0f;
     void SetTextColor(Color color) { textColor_ = color; }
     void SetBackgroundColor(Color color) { background_ = color; }
 
@@ -47,9 +53,14 @@ class InputField : public UiElement {
 
     // Engine internals (the event system).
     void SetFocused(bool focused);
-    // Appends typed UTF-8 text, filtered; returns whether the text changed.
+    // Puts the caret after that many characters (past the end: after the last one).
+    void SetCaret(std::size_t characters);
+    // Characters before the caret.
+    std::size_t Caret() const { return caret_; }
+    // Inserts typed UTF-8 text, filtered, at the caret, which moves past it; returns whether
+    // the text changed.
     bool Type(std::string_view utf8);
-    // Removes the last character; returns whether the text changed.
+    // Removes the character before the caret; returns whether the text changed (not at the start).
     bool Backspace();
     void Submit();
 
@@ -58,8 +69,19 @@ class InputField : public UiElement {
   private:
     std::string Filter(std::string_view utf8, std::size_t roomInCharacters) const;
     std::size_t Room() const;
+    // Byte offset in text_ of the caret.
+    std::size_t CaretOffset() const;
+    // Pixels from the text's start to the caret, measured again only when text, caret or size change.
+    float CaretPixels(int pixelSize);
 
     std::string text_;
+    std::size_t caret_ = 0;  // characters before the caret; never more than the text has
+    struct Measured {
+        std::string text;
+        std::size_t caret = 0;
+        int pixelSize = 0;
+        float pixels = 0.0f;
+    } caretMeasured_;  // the last CaretPixels answer
     std::string placeholder_;
     ContentType contentType_ = ContentType::Standard;
     int characterLimit_ = 0;

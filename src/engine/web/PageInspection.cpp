@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 
 namespace ZEngine {
@@ -28,6 +29,10 @@ std::string PageInspection::ShownButtons() {
     }
     return buttons.dump();
 }
+
+float PageInspection::ArtDetail() { return SpriteImage::DrawingDetail(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE float zandoro_art_detail() { return PageInspection::ArtDetail(); }
 
 // The page's entry: Module._zandoro_shown_buttons() gives the text's address, valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zandoro_shown_buttons() {

@@ -2,10 +2,12 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 
@@ -15,8 +17,11 @@ namespace {
 
 // The page's side is Module.textInput (src/app/web/phone.js); rectangles are canvas pixels from
 // the top-left.
-EM_JS(void, zandoro_text_show, (float x, float y, float w, float h, int digits, int limit, const char* text), {
-    if (Module.textInput) Module.textInput.show(x, y, w, h, digits !== 0, limit, UTF8ToString(text));
+// fontPx and padPx: the field's text size and padding in canvas pixels, so that the box lays its
+// text out as the field draws it and a tap puts the caret at the same character.
+EM_JS(void, zandoro_text_show, (float x, float y, float w, float h, float fontPx, float padPx, int digits, int limit,
+                                const char* text), {
+    if (Module.textInput) Module.textInput.show(x, y, w, h, fontPx, padPx, digits !== 0, limit, UTF8ToString(text));
 });
 EM_JS(void, zandoro_text_hide, (), { if (Module.textInput) Module.textInput.hide(); });
 EM_JS(int, zandoro_text_changed, (), { return Module.textInput && Module.textInput.changed ? 1 : 0; });
@@ -29,6 +34,8 @@ EM_JS(char*, zandoro_text_take, (), {
     return out;
 });
 EM_JS(void, zandoro_text_set, (const char* text), { Module.textInput.set(UTF8ToString(text)); });
+// Where the box's caret is, in characters (not the box's UTF-16 units); -1 when unknown.
+EM_JS(int, zandoro_text_caret, (), { return Module.textInput ? Module.textInput.caret() : -1; });
 EM_JS(int, zandoro_text_submitted, (), { return Module.textInput && Module.textInput.takeSubmit() ? 1 : 0; });
 
 struct Placed {
@@ -50,8 +57,10 @@ bool SameRect(const ScreenRect& a, const ScreenRect& b) {
 void PageTextInput::Show(const InputField& field) {
     const ScreenRect rect = field.ScreenRectangle();
     const float top = static_cast<float>(Screen::Height()) - (rect.y + rect.height);
-    zandoro_text_show(rect.x, top, rect.width, rect.height,
-                      field.GetContentType() == InputField::ContentType::Digits ? 1 : 0, field.CharacterLimit(),
+    const Canvas* canvas = field.GetCanvas();
+    const float scale = canvas != nullptr ? canvas->Scale() : 1.0f;
+    zandoro_text_show(rect.x, top, rect.width, rect.height, std::round(static_cast<float>(field.FontSize()) * scale),
+                      std::round(InputField::TextPadding * scale), field.GetContentType() == InputField::ContentType::Digits ? 1 : 0, field.CharacterLimit(),
                       field.Text().c_str());
     Last().rect = rect;
     Last().text = field.Text();
@@ -84,6 +93,8 @@ void PageTextInput::Update() {
         zandoro_text_set(field->Text().c_str());
         Last().text = field->Text();
     }
+    // A tap in the box puts typing there: the field's caret follows.
+    if (const int caret = zandoro_text_caret(); caret >= 0) field->SetCaret(static_cast<std::size_t>(caret));
     if (zandoro_text_submitted()) field->Submit();
 }
 

@@ -2,28 +2,85 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
+#include "engine/core/Scene.h"
+
 namespace ZEngine {
 
 namespace {
-// noopener: the opened page gets no handle back to the game's page.
+// Browsers open a tab only within a few seconds of a gesture of the player's: an answer that
+// comes later finds the tab refused, and the page then offers a link whose tap opens it. The
+// opened tab loses its handle back to the game's page (opener) at once; no "noopener" feature,
+// or the browser would not say whether it opened the tab.
 EM_JS(int, zandoro_open_tab, (const char* address), {
-    // With noopener the browser answers null even when it opened the tab: only an exception
-    // says it refused.
-    try {
-        window.open(UTF8ToString(address), "_blank", "noopener");
+    const url = UTF8ToString(address);
+    let tab = null;
+    try { tab = window.open(url, "_blank"); } catch (e) {}
+    if (tab) {
+        tab.opener = null;
         return 1;
-    } catch (e) {
-        return 0;
     }
+    if (Module.zandoroOfferLink) Module.zandoroOfferLink(url);
+    return 0;
+});
+
+// The short date of the player's language, as the system's locale gives it on the desktop.
+EM_JS(char*, zandoro_short_date, (int year, int month, int day), {
+    let text = "";
+    try {
+        text = new Date(year, month - 1, day).toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
+                                                                 { dateStyle: "short" });
+    } catch (e) {
+        text = new Date(year, month - 1, day).toLocaleDateString();
+    }
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
 });
 
 EM_JS(void, zandoro_keep_screen_on, (int on), {
     if (Module.keepScreenOn) Module.keepScreenOn(on !== 0);
 });
+
+// A new line each time, so that the same words twice (two runs with one score) are read twice.
+EM_JS(void, zandoro_announce, (const char* text), {
+    const region = document.getElementById("announce");
+    if (!region) return;
+    const line = document.createElement("p");
+    line.textContent = UTF8ToString(text);
+    region.replaceChildren(line);
+});
+
+EM_JS(void, zandoro_vibrate, (int milliseconds), {
+    if (typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
+});
+
+EM_JS(void, zandoro_offer_installation, (), {
+    if (Module.offerInstallation) Module.offerInstallation();
+});
 }  // namespace
 
 bool WebPage::OpenInNewTab(const std::string& address) { return zandoro_open_tab(address.c_str()) != 0; }
 
+std::string WebPage::ShortDate(int year, int month, int day) {
+    char* text = zandoro_short_date(year, month, day);
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
+
 void WebPage::KeepScreenOn(bool on) { zandoro_keep_screen_on(on ? 1 : 0); }
+
+void WebPage::Announce(const std::string& text) { zandoro_announce(text.c_str()); }
+
+void WebPage::Vibrate(int milliseconds) { zandoro_vibrate(milliseconds); }
+
+void WebPage::OfferInstallation() { zandoro_offer_installation(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zandoro_page_pause() {
+    if (Scene* scene = Scene::Current()) scene->BroadcastApplicationPause(true);
+}
 
 }  // namespace ZEngine

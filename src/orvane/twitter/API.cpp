@@ -271,15 +271,16 @@ std::string API::Signing::FirstCapture(const std::string& body, const std::strin
 }
 
 std::string API::Signing::WithoutSecrets(const std::string& body) {
-    static const std::string key = "oauth_token_secret=";
-    std::string out;
-    std::size_t from = 0;
-    for (auto at = body.find(key); at != std::string::npos; at = body.find(key, from)) {
-        out.append(body, from, at + key.size() - from);
-        const auto end = body.find('&', at + key.size());
-        from = end == std::string::npos ? body.size() : end;
+    // A token is as good as its secret to whoever reads the log: both go.
+    std::string out = body;
+    for (const std::string_view key : {std::string_view("oauth_token="), std::string_view("oauth_token_secret=")}) {
+        for (auto at = out.find(key); at != std::string::npos; at = out.find(key, at + key.size())) {
+            const std::size_t value = at + key.size();
+            const std::size_t end = std::min(out.find('&', value), out.size());
+            out.erase(value, end - value);
+        }
     }
-    return out.append(body, from, std::string::npos);
+    return out;
 }
 
 std::string API::Signing::FailureMessage(const HttpRequest& request) {

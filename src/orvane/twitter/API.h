@@ -136,7 +136,7 @@ ZEngine::HttpRequest WWWAccessToken(const std::string& consumerKey, const std::s
 // The value of the first "name=" in body that has one (as the pattern name=([^&]+) would
 // capture it), taken as it stands; empty when there is none.
 std::string FirstCapture(const std::string& body, const std::string& name);
-// body with the value of every oauth_token_secret parameter left out, for the log.
+// body with the value of every oauth_token and oauth_token_secret parameter left out, for the log.
 std::string WithoutSecrets(const std::string& body);
 // The message of a failure: Twitter's first error entry, else the client's error text, else
 // NoAnswer for an empty body, else UnreadableAnswer.

@@ -276,13 +276,16 @@ TEST(OAuthAnswers, ValuesAreTheFirstCaptureOfNameEqualsNonAmpersands) {
     EXPECT_EQ(ApiTestAccess::FirstCapture("oauth_token=ab%2Dcd&x=1", "oauth_token"), "ab%2Dcd");
 }
 
-TEST(OAuthSigning, LoggedBodiesLeaveOutTokenSecrets) {
-    EXPECT_EQ(ApiTestAccess::WithoutSecrets("oauth_token=t&oauth_token_secret=s3cr3t&user_id=1"),
-              "oauth_token=t&oauth_token_secret=&user_id=1");
-    EXPECT_EQ(ApiTestAccess::WithoutSecrets("x=1&oauth_token_secret=abc"), "x=1&oauth_token_secret=");
-    EXPECT_EQ(ApiTestAccess::WithoutSecrets("oauth_token_secret=a&oauth_token_secret=b&c"),
-              "oauth_token_secret=&oauth_token_secret=&c");
-    EXPECT_EQ(ApiTestAccess::WithoutSecrets("no secrets here"), "no secrets here");
+TEST(OAuthSigning, LoggedBodiesLeaveOutTokensAndTheirSecrets) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"oauth_token=t0k&oauth_token_secret=s3cr3t&user_id=1", "oauth_token=&oauth_token_secret=&user_id=1"},
+        {"x=1&oauth_token_secret=abc", "x=1&oauth_token_secret="},
+        {"oauth_token_secret=a&oauth_token_secret=b&c", "oauth_token_secret=&oauth_token_secret=&c"},
+        {"user_id=1&oauth_token=last", "user_id=1&oauth_token="},
+        {"oauth_token=&oauth_token=x", "oauth_token=&oauth_token="},
+        {"no secrets here", "no secrets here"},
+    };
+    for (const auto& [body, logged] : cases) EXPECT_EQ(ApiTestAccess::WithoutSecrets(body), logged) << body;
 }
 
 TEST(OAuthSigning, TweetLengthCountsUtf16CodeUnits) {

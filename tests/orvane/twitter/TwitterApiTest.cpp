@@ -210,15 +210,18 @@ TEST_F(TwitterApiTest, AnAccessAnswerWithoutScreenNameIsAFailure) {
     peer.Fault({{"endpoint", "access_token"},
                 {"mode", "status"},
                 {"status", 200},
-                {"body", "oauth_token=t&oauth_token_secret=hidden-secret&user_id=7"}});
+                {"body", "oauth_token=hidden-token&oauth_token_secret=hidden-secret&user_id=7"}});
     const auto access = AccessToken();
     EXPECT_FALSE(access.success);
     EXPECT_FALSE(access.response);
     EXPECT_EQ(access.error, std::string(API::UnreadableAnswer));
-    // The logged answer leaves the token secret out.
+    // The logged answer leaves the token and its secret out.
     EXPECT_TRUE(
-        Logged("^GetAccessToken - failed\\. response : oauth_token=t&oauth_token_secret=&user_id=7$"));
-    for (const auto& line : logLines) EXPECT_EQ(line.find("hidden-secret"), std::string::npos);
+        Logged("^GetAccessToken - failed\\. response : oauth_token=&oauth_token_secret=&user_id=7$"));
+    for (const auto& line : logLines) {
+        EXPECT_EQ(line.find("hidden-secret"), std::string::npos);
+        EXPECT_EQ(line.find("hidden-token"), std::string::npos);
+    }
 }
 
 TEST_F(TwitterApiTest, AWrongPinIsReportedWithTheClientsErrorText) {

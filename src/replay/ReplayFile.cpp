@@ -1,0 +1,330 @@
+#include "replay/ReplayFile.h"
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr std::uint8_t Magic[4] = {'Z', 'R', 'P', 'L'};
+constexpr std::size_t FixedHeader = 4 + 2 + 2 + 4 + 4;  // magic, version, header length, size, CRC
+constexpr std::size_t CrcEnd = 16;                      // the CRC covers the bytes from here on
+constexpr std::uint32_t TickDivisor = 4096;
+constexpr int StageCount = 5;
+constexpr int InputKindCount = 4;
+constexpr int MarkKindCount = 2;
+
+using Error = ReplayFile::Error;
+
+// The bits of a number as another type of its size (the browser's library has no std::bit_cast).
+template <class To, class From>
+To Bits(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
+// A frame takes a tap and a few commands at most.
+std::uint64_t MaxInputsFor(std::uint32_t frames) { return 8ull * frames; }
+
+// --- Writing ---
+
+class Out {
+public:
+    void U8(std::uint8_t v) { bytes.push_back(v); }
+    void U16(std::uint16_t v) { Le(v, 2); }
+    void U32(std::uint32_t v) { Le(v, 4); }
+    void U64(std::uint64_t v) { Le(v, 8); }
+    void Varint(std::uint64_t v) {
+        while (v >= 0x80) {
+            bytes.push_back(static_cast<std::uint8_t>(v | 0x80));
+            v >>= 7;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(v));
+    }
+    void PutAt(std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+    std::vector<std::uint8_t> bytes;
+
+private:
+    void Le(std::uint64_t v, int count) {
+        for (int i = 0; i < count; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+};
+
+// k when seconds is exactly k ticks (window frames are), else none.
+bool WholeTicks(float seconds, std::uint64_t& k) {
+    const double ticks = static_cast<double>(seconds) * TickDivisor;
+    if (ticks != std::floor(ticks)) return false;
+    k = static_cast<std::uint64_t>(ticks);
+    return static_cast<float>(static_cast<double>(k) / TickDivisor) == seconds;
+}
+
+void WriteFrame(Out& out, float seconds) {
+    std::uint64_t k = 0;
+    if (WholeTicks(seconds, k)) {
+        out.Varint(2 * k);
+        return;
+    }
+    out.Varint(1);
+    out.U32(Bits<std::uint32_t>(seconds));
+}
+
+std::vector<std::uint8_t> Body(const Replay& r) {
+    Out out;
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < r.Frames.size(); ++runs) {
+        std::size_t j = i;
+        while (j < r.Frames.size() && Bits<std::uint32_t>(r.Frames[j]) == Bits<std::uint32_t>(r.Frames[i])) ++j;
+        i = j;
+    }
+    out.Varint(runs);
+    for (std::size_t i = 0; i < r.Frames.size();) {
+        std::size_t j = i;
+        while (j < r.Frames.size() && Bits<std::uint32_t>(r.Frames[j]) == Bits<std::uint32_t>(r.Frames[i])) ++j;
+        out.Varint(j - i);
+        WriteFrame(out, r.Frames[i]);
+        i = j;
+    }
+    out.Varint(r.Inputs.size());
+    std::uint32_t last = 0;
+    for (const Replay::Input& in : r.Inputs) {
+        out.Varint(in.Frame - last);
+        last = in.Frame;
+        out.U8(static_cast<std::uint8_t>(static_cast<unsigned>(in.Kind) | (static_cast<unsigned>(in.Stage) << 4)));
+    }
+    out.Varint(r.Marks.size());
+    last = 0;
+    for (const Replay::Mark& mark : r.Marks) {
+        out.Varint(mark.Frame - last);
+        last = mark.Frame;
+        out.U8(static_cast<std::uint8_t>(mark.Kind));
+        out.Varint(static_cast<std::uint32_t>(mark.Value));
+    }
+    return std::move(out.bytes);
+}
+
+// --- Reading ---
+
+class In {
+public:
+    In(std::span<const std::uint8_t> bytes, const char* part) : bytes_(bytes), part_(part) {}
+    std::uint8_t U8() { return Take(1)[0]; }
+    std::uint16_t U16() { return static_cast<std::uint16_t>(Le(2)); }
+    std::uint32_t U32() { return static_cast<std::uint32_t>(Le(4)); }
+    std::uint64_t U64() { return Le(8); }
+    std::uint64_t Varint() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const std::uint8_t b = U8();
+            v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        throw Error(std::string("a number in the ") + part_ + " runs on past 64 bits");
+    }
+    std::span<const std::uint8_t> Take(std::size_t count) {
+        if (count > bytes_.size() - at_) throw Error(std::string("the ") + part_ + " ends early");
+        const auto part = bytes_.subspan(at_, count);
+        at_ += count;
+        return part;
+    }
+    bool AtEnd() const { return at_ == bytes_.size(); }
+
+private:
+    std::uint64_t Le(int count) {
+        const auto b = Take(static_cast<std::size_t>(count));
+        std::uint64_t v = 0;
+        for (int i = 0; i < count; ++i) v |= static_cast<std::uint64_t>(b[static_cast<std::size_t>(i)]) << (8 * i);
+        return v;
+    }
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+    const char* part_;
+};
+
+bool GoodFrame(float seconds) { return std::isfinite(seconds) && seconds >= 0.0f && seconds <= ReplayFile::LongestFrame; }
+
+std::uint32_t FrameAfter(std::uint32_t last, std::uint64_t delta, std::uint32_t frames, const char* what) {
+    const std::uint64_t frame = static_cast<std::uint64_t>(last) + delta;
+    if (frame >= frames) throw Error(std::string("an ") + what + " comes after the last frame");
+    return static_cast<std::uint32_t>(frame);
+}
+
+void ReadBody(In& in, Replay& r, std::uint32_t frames) {
+    const std::uint64_t runs = in.Varint();
+    if (runs > frames) throw Error("more runs of frame lengths than frames");
+    r.Frames.reserve(frames);
+    for (std::uint64_t i = 0; i < runs; ++i) {
+        const std::uint64_t count = in.Varint();
+        if (count == 0 || count > frames - r.Frames.size()) throw Error("the frame lengths do not add up to the frame count");
+        const std::uint64_t code = in.Varint();
+        float seconds = 0.0f;
+        if (code == 1) seconds = Bits<float>(in.U32());
+        else if (code % 2 == 0 && code / 2 <= TickDivisor) seconds = static_cast<float>(static_cast<double>(code / 2) / TickDivisor);
+        else throw Error("a frame length is not a length");
+        if (!GoodFrame(seconds)) throw Error("a frame length is not from 0 to 0.1 s");
+        r.Frames.insert(r.Frames.end(), count, seconds);
+    }
+    if (r.Frames.size() != frames) throw Error("the frame lengths do not add up to the frame count");
+    const std::uint64_t inputs = in.Varint();
+    if (inputs > MaxInputsFor(frames)) throw Error("more inputs than frames can hold");
+    std::uint32_t last = 0;
+    for (std::uint64_t i = 0; i < inputs; ++i) {
+        Replay::Input input;
+        input.Frame = last = FrameAfter(last, in.Varint(), frames, "input");
+        const std::uint8_t code = in.U8();
+        if ((code & 0x0f) >= InputKindCount || (code >> 4) >= StageCount) throw Error("an input of an unknown kind");
+        input.Kind = static_cast<Replay::InputKind>(code & 0x0f);
+        input.Stage = static_cast<ZEngine::Time::Stage>(code >> 4);
+        r.Inputs.push_back(input);
+    }
+    const std::uint64_t marks = in.Varint();
+    if (marks > MaxInputsFor(frames)) throw Error("more marks than frames can hold");
+    last = 0;
+    for (std::uint64_t i = 0; i < marks; ++i) {
+        Replay::Mark mark;
+        mark.Frame = last = FrameAfter(last, in.Varint(), frames, "mark");
+        const std::uint8_t kind = in.U8();
+        if (kind >= MarkKindCount) throw Error("a mark of an unknown kind");
+        mark.Kind = static_cast<Replay::MarkKind>(kind);
+        const std::uint64_t value = in.Varint();
+        if (value > 0x7fffffffu) throw Error("a mark's value is out of range");
+        mark.Value = static_cast<std::int32_t>(value);
+        r.Marks.push_back(mark);
+    }
+    if (!in.AtEnd()) throw Error("the body has bytes after its last list");
+}
+
+}  // namespace
+
+void ReplayFile::Check(const Replay& r) {
+    if (r.Frames.size() > MaxFrames) throw Error("a replay holds at most " + std::to_string(MaxFrames) + " frames");
+    if (r.Player.size() > MaxPlayerName) throw Error("a player's name takes at most 32 bytes");
+    for (float seconds : r.Frames)
+        if (!GoodFrame(seconds)) throw Error("a frame length is not from 0 to 0.1 s");
+    const auto frames = static_cast<std::uint32_t>(r.Frames.size());
+    std::uint32_t last = 0;
+    for (const Replay::Input& in : r.Inputs) {
+        if (in.Frame < last || in.Frame >= frames) throw Error("inputs out of order or after the last frame");
+        last = in.Frame;
+    }
+    last = 0;
+    for (const Replay::Mark& mark : r.Marks) {
+        if (mark.Frame < last || mark.Frame >= frames || mark.Value < 0)
+            throw Error("marks out of order or after the last frame");
+        last = mark.Frame;
+    }
+    if (r.Inputs.size() > MaxInputsFor(frames) || r.Marks.size() > MaxInputsFor(frames))
+        throw Error("more inputs or marks than frames can hold");
+}
+
+std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
+    Check(r);
+    const std::vector<std::uint8_t> body = Body(r);
+    uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw Error("the replay could not be compressed");
+    packed.resize(packedSize);
+
+    Out out;
+    for (std::uint8_t b : Magic) out.U8(b);
+    out.U16(FormatVersion);
+    out.U16(0);  // header length, filled in below
+    out.U32(0);  // file length
+    out.U32(0);  // CRC
+    out.U64(r.RulesVersion);
+    out.U32(r.Seed);
+    out.U32(r.Day);
+    out.U8(r.BeginsAtOnce ? 1 : 0);
+    out.U8(static_cast<std::uint8_t>(r.Player.size()));
+    for (char c : r.Player) out.U8(static_cast<std::uint8_t>(c));
+    out.U32(static_cast<std::uint32_t>(r.Frames.size()));
+    out.U32(static_cast<std::uint32_t>(r.Outcome.Score));
+    out.U32(static_cast<std::uint32_t>(r.Outcome.Level));
+    out.U32(static_cast<std::uint32_t>(r.Outcome.Walls));
+    out.U64(Bits<std::uint64_t>(r.Outcome.Seconds));
+    out.U32(static_cast<std::uint32_t>(body.size()));
+    const std::size_t headerLength = out.bytes.size();
+    out.bytes.insert(out.bytes.end(), packed.begin(), packed.end());
+    out.bytes[6] = static_cast<std::uint8_t>(headerLength);
+    out.bytes[7] = static_cast<std::uint8_t>(headerLength >> 8);
+    out.PutAt(8, static_cast<std::uint32_t>(out.bytes.size()));
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), out.bytes.data() + CrcEnd, static_cast<uInt>(out.bytes.size() - CrcEnd));
+    out.PutAt(12, static_cast<std::uint32_t>(crc));
+    return std::move(out.bytes);
+}
+
+namespace {
+
+struct Header {
+    Replay replay;  // everything but the body's lists
+    std::uint32_t frames = 0;
+    std::uint32_t bodyLength = 0;
+    std::span<const std::uint8_t> packed;
+};
+
+Header ReadHeader(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < FixedHeader || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0)
+        throw Error("not a replay file");
+    In fixed(bytes.subspan(4, FixedHeader - 4), "header");
+    const std::uint16_t version = fixed.U16();
+    if (version > ReplayFile::FormatVersion)
+        throw Error("a replay of format " + std::to_string(version) + ", newer than this build reads (" +
+                    std::to_string(ReplayFile::FormatVersion) + ")");
+    if (version == 0) throw Error("a replay of unknown format 0");
+    const std::uint16_t headerLength = fixed.U16();
+    const std::uint32_t stated = fixed.U32();
+    const std::uint32_t crc = fixed.U32();
+    if (stated > ReplayFile::MaxFileBytes) throw Error("the replay states a size over 16 MB");
+    if (bytes.size() < stated) throw Error("the replay is truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(stated) + " bytes");
+    if (bytes.size() > stated) throw Error("the replay has bytes after its stated size");
+    if (headerLength < FixedHeader || headerLength > stated) throw Error("the replay's header length is wrong");
+    const uLong actual = crc32(crc32(0L, Z_NULL, 0), bytes.data() + CrcEnd, static_cast<uInt>(stated - CrcEnd));
+    if (actual != crc) throw Error("the replay is damaged: its checksum does not match");
+
+    Header h;
+    In in(bytes.subspan(FixedHeader, headerLength - FixedHeader), "header");
+    Replay& r = h.replay;
+    r.RulesVersion = in.U64();
+    r.Seed = in.U32();
+    r.Day = in.U32();
+    const std::uint8_t flags = in.U8();
+    if (flags > 1) throw Error("the replay has unknown flags");
+    r.BeginsAtOnce = flags & 1;
+    const std::uint8_t nameLength = in.U8();
+    if (nameLength > ReplayFile::MaxPlayerName) throw Error("the replay's player name is too long");
+    const auto name = in.Take(nameLength);
+    r.Player.assign(name.begin(), name.end());
+    h.frames = in.U32();
+    if (h.frames > ReplayFile::MaxFrames)
+        throw Error("the replay states " + std::to_string(h.frames) + " frames, more than the " + std::to_string(ReplayFile::MaxFrames) + " a replay may hold");
+    r.Outcome.Score = static_cast<std::int32_t>(in.U32());
+    r.Outcome.Level = static_cast<std::int32_t>(in.U32());
+    r.Outcome.Walls = static_cast<std::int32_t>(in.U32());
+    r.Outcome.Seconds = Bits<double>(in.U64());
+    h.bodyLength = in.U32();
+    if (h.bodyLength > ReplayFile::MaxBodyBytes) throw Error("the replay's body states a size over 32 MB");
+    if (!in.AtEnd()) throw Error("the replay's header length is wrong");
+    h.packed = bytes.subspan(headerLength);
+    return h;
+}
+
+}  // namespace
+
+std::uint32_t ReplayFile::StatedFrames(std::span<const std::uint8_t> bytes) { return ReadHeader(bytes).frames; }
+
+Replay ReplayFile::Read(std::span<const std::uint8_t> bytes) {
+    Header h = ReadHeader(bytes);
+    std::vector<std::uint8_t> body(h.bodyLength);
+    uLongf length = h.bodyLength;
+    const int status = uncompress(body.data(), &length, h.packed.data(), static_cast<uLong>(h.packed.size()));
+    if (status != Z_OK || length != h.bodyLength) throw Error("the replay's body is damaged");
+    In in(body, "body");
+    ReadBody(in, h.replay, h.frames);
+    return std::move(h.replay);
+}

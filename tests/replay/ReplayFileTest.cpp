@@ -1,0 +1,197 @@
+// The replay file: what is written reads back whole, a long run stays small, and bytes that are
+// not a good replay are refused with a message and never read past, whatever is wrong with them.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "replay/ReplayFile.h"
+
+using Stage = ZEngine::Time::Stage;
+
+namespace {
+
+// A window's run: uneven frames of whole ticks, a headless stretch, taps and commands in
+// every stage, score marks and the death.
+Replay SampleRun(std::size_t frames, std::uint32_t seed = 7) {
+    Replay r;
+    r.RulesVersion = 0x0123456789abcdefull;
+    r.Seed = seed;
+    r.Day = 20261225;
+    r.Player = "bot:casual";
+    r.Outcome = {.Score = 12300, .Level = 4, .Walls = 31, .Seconds = 97.25};
+    std::mt19937 jitter(seed);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const int ticks = 68 + static_cast<int>(jitter() % 5) - 2;  // about 60 Hz, +-0.5 ms
+        r.Frames.push_back(i < frames / 2 ? static_cast<float>(ticks / 4096.0) : 1.0f / 60.0f);
+    }
+    const auto last = static_cast<std::uint32_t>(frames - 1);
+    r.Inputs = {{0, Replay::InputKind::Begin, Stage::Ui},
+                {5, Replay::InputKind::Tap, Stage::Hooks},
+                {5, Replay::InputKind::Pause, Stage::Late},
+                {9, Replay::InputKind::Resume, Stage::Start}};
+    for (std::uint32_t f = 40; f < last; f += 37) r.Inputs.push_back({f, Replay::InputKind::Tap, Stage::Hooks});
+    for (std::uint32_t f = 50; f < last; f += 200) r.Marks.push_back({f, Replay::MarkKind::Score, static_cast<std::int32_t>(f * 10)});
+    r.Marks.push_back({last, Replay::MarkKind::Died, 0});
+    return r;
+}
+
+std::span<const std::uint8_t> Span(const std::vector<std::uint8_t>& bytes) { return {bytes.data(), bytes.size()}; }
+
+// Sets the stated size and the checksum to fit the bytes, so the checks behind them are reached.
+void Reseal(std::vector<std::uint8_t>& bytes) {
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i) bytes[8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+    const auto crc = static_cast<std::uint32_t>(crc32(0, bytes.data() + 16, static_cast<uInt>(bytes.size() - 16)));
+    for (int i = 0; i < 4; ++i) bytes[12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
+std::size_t HeaderLength(const std::vector<std::uint8_t>& bytes) { return bytes[6] | (bytes[7] << 8); }
+
+// The file rebuilt around a body of one's own, compressed and sealed.
+std::vector<std::uint8_t> WithBody(std::vector<std::uint8_t> bytes, const std::vector<std::uint8_t>& body) {
+    const std::size_t header = HeaderLength(bytes);
+    bytes.resize(header);
+    const auto length = static_cast<std::uint32_t>(body.size());
+    for (int i = 0; i < 4; ++i) bytes[header - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+    uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    compress(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()));
+    bytes.insert(bytes.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedSize));
+    Reseal(bytes);
+    return bytes;
+}
+
+std::vector<std::uint8_t> BodyOf(const std::vector<std::uint8_t>& bytes) {
+    const std::size_t header = HeaderLength(bytes);
+    const std::uint32_t length = bytes[header - 4] | (bytes[header - 3] << 8) | (bytes[header - 2] << 16) | (bytes[header - 1] << 24);
+    std::vector<std::uint8_t> body(length);
+    uLongf size = length;
+    uncompress(body.data(), &size, bytes.data() + header, static_cast<uLong>(bytes.size() - header));
+    return body;
+}
+
+std::string RefusalOf(std::span<const std::uint8_t> bytes) {
+    try {
+        ReplayFile::Read(bytes);
+    } catch (const ReplayFile::Error& e) {
+        return e.what();
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(ReplayFile, ReadsBackWhatItWrote) {
+    const Replay run = SampleRun(3000);
+    const std::vector<std::uint8_t> bytes = ReplayFile::Write(run);
+    EXPECT_EQ(ReplayFile::Read(Span(bytes)), run);
+    EXPECT_EQ(ReplayFile::StatedFrames(Span(bytes)), 3000u);
+
+    // Frame lengths that are no whole number of ticks keep their exact bits.
+    Replay odd = SampleRun(10);
+    odd.Frames = {1.0f / 24.0f, 1.0f / 240.0f, 0.0f, 0.1f, std::nextafter(1.0f / 60.0f, 1.0f)};
+    odd.Inputs.resize(1);
+    odd.Marks = {{4, Replay::MarkKind::Died, 0}};
+    EXPECT_EQ(ReplayFile::Read(Span(ReplayFile::Write(odd))), odd);
+}
+
+TEST(ReplayFile, FiveMinutesOfAnUnevenWindowTakeUnderSixteenKilobytes) {
+    Replay run = SampleRun(2);
+    run.Frames.clear();
+    std::mt19937 jitter(3);
+    for (int i = 0; i < 5 * 60 * 60; ++i) run.Frames.push_back(static_cast<float>((68 + static_cast<int>(jitter() % 9) - 4) / 4096.0));
+    const auto frames = static_cast<std::uint32_t>(run.Frames.size());
+    run.Inputs.clear();
+    for (std::uint32_t f = 0; f < frames; f += 23) run.Inputs.push_back({f, Replay::InputKind::Tap, Stage::Hooks});
+    run.Marks = {{frames - 1, Replay::MarkKind::Died, 0}};
+    EXPECT_LE(ReplayFile::Write(run).size(), 16u * 1024u);
+}
+
+TEST(ReplayFile, RefusesWhatItCannotWriteBack) {
+    struct Case {
+        const char* name;
+        void (*spoil)(Replay&);
+    };
+    const Case cases[] = {
+        {"a negative frame", [](Replay& r) { r.Frames[3] = -0.01f; }},
+        {"a frame over 0.1 s", [](Replay& r) { r.Frames[3] = 0.2f; }},
+        {"a frame of NaN", [](Replay& r) { r.Frames[3] = std::nanf(""); }},
+        {"an input after the last frame", [](Replay& r) { r.Inputs.push_back({100000, Replay::InputKind::Tap, Stage::Hooks}); }},
+        {"inputs out of order", [](Replay& r) { std::swap(r.Inputs[1], r.Inputs[4]); }},
+        {"a long player name", [](Replay& r) { r.Player.assign(40, 'x'); }},
+    };
+    for (const Case& c : cases) {
+        Replay r = SampleRun(400);
+        c.spoil(r);
+        EXPECT_THROW(ReplayFile::Write(r), ReplayFile::Error) << c.name;
+    }
+}
+
+TEST(ReplayFile, RefusesDamagedForeignNewerAndOverlongFilesWithAMessage) {
+    const std::vector<std::uint8_t> good = ReplayFile::Write(SampleRun(400));
+    struct Case {
+        const char* name;
+        void (*spoil)(std::vector<std::uint8_t>&);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", [](std::vector<std::uint8_t>& b) { b.clear(); }, "not a replay"},
+        {"foreign", [](std::vector<std::uint8_t>& b) { b[0] = 'P'; }, "not a replay"},
+        {"newer", [](std::vector<std::uint8_t>& b) { b[4] = 2; }, "newer than this build"},
+        {"truncated", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 1); }, "truncated"},
+        {"grown", [](std::vector<std::uint8_t>& b) { b.push_back(0); }, "after its stated size"},
+        {"a flipped bit", [](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 4; }, "checksum"},
+        {"a thousand million frames",
+         [](std::vector<std::uint8_t>& b) {
+             // The frame count sits after the fixed header, seed, day, flags and the player's name.
+             const std::size_t at = 16 + 8 + 4 + 4 + 1 + 1 + b[16 + 8 + 4 + 4 + 1];
+             const std::uint32_t claim = 1'000'000'000;
+             for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claim >> (8 * i));
+             Reseal(b);
+         },
+         "more than the"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = good;
+        c.spoil(bytes);
+        EXPECT_NE(RefusalOf(Span(bytes)).find(c.says), std::string::npos) << c.name << ": " << RefusalOf(Span(bytes));
+    }
+}
+
+TEST(ReplayFile, EveryCutAndEverySealedMutationIsRefusedOrReadNeverReadPast) {
+    const std::vector<std::uint8_t> good = ReplayFile::Write(SampleRun(400));
+    // Each cut is handed over in a buffer of exactly its length, so a read past it is caught
+    // by the sanitizers.
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_FALSE(RefusalOf(Span(cut)).empty()) << n << " bytes";
+    }
+    // Mutations behind a good checksum, in the header and in the body, reach the deeper checks.
+    std::mt19937 random(11);
+    const std::vector<std::uint8_t> body = BodyOf(good);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes;
+        if (round % 2 == 0) {
+            bytes = good;
+            const std::size_t at = 16 + random() % (HeaderLength(good) - 16);
+            bytes[at] = static_cast<std::uint8_t>(random());
+            Reseal(bytes);
+        } else {
+            std::vector<std::uint8_t> b = body;
+            for (int k = 0; k < 1 + round % 4; ++k) b[random() % b.size()] = static_cast<std::uint8_t>(random());
+            if (round % 7 == 1) b.resize(random() % b.size());
+            bytes = WithBody(good, b);
+        }
+        try {
+            const Replay r = ReplayFile::Read(Span(bytes));
+            // What reads must hold together: it writes again.
+            EXPECT_NO_THROW(ReplayFile::Write(r)) << "round " << round;
+        } catch (const ReplayFile::Error& e) {
+            EXPECT_GT(std::string(e.what()).size(), 8u);
+        }
+    }
+}
