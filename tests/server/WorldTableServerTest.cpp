@@ -1,0 +1,231 @@
+// The world-table server over loopback, with runs the program's own bot played: a verified run
+// is stored and ranked, a second post of its id stores nothing, and every abuse is refused
+// with a reason (a changed score, a forged signature, another device's name, a bad name, a
+// body over the cap, a flood). The server runs in this process on 127.0.0.1, on a free port.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "../game/RealGameScene.h"
+#include "app/GameRunner.h"
+#include "engine/app/Settings.h"
+#include "replay/ReplayFile.h"
+#include "server/Base64.h"
+#include "server/DeviceSignature.h"
+#include "server/SqliteRunStore.h"
+#include "server/WorldTableServer.h"
+
+using namespace ZEngine;
+using nlohmann::json;
+
+namespace {
+
+// A device's Ed25519 key pair, as the game makes it once.
+class DeviceKey {
+public:
+    DeviceKey() : key_(nullptr, EVP_PKEY_free) {
+        EVP_PKEY* made = nullptr;
+        EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+        EVP_PKEY_keygen_init(context);
+        EVP_PKEY_keygen(context, &made);
+        EVP_PKEY_CTX_free(context);
+        key_.reset(made);
+    }
+    std::string Public() const {
+        std::vector<std::uint8_t> raw(32);
+        std::size_t n = raw.size();
+        EVP_PKEY_get_raw_public_key(key_.get(), raw.data(), &n);
+        return Base64::Encode(raw);
+    }
+    std::string Sign(const std::vector<std::uint8_t>& message) const {
+        std::vector<std::uint8_t> signature(64);
+        std::size_t n = signature.size();
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key_.get());
+        EVP_DigestSign(context, signature.data(), &n, message.data(), message.size());
+        EVP_MD_CTX_free(context);
+        return Base64::Encode(signature);
+    }
+
+private:
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
+};
+
+// The last finished run of `zandoro --headless --autoplay novice --seed SEED --frame-rate 240`.
+std::vector<std::uint8_t> PlayedRun(std::uint64_t seed) {
+    const std::string dataDir = gametest::ProcessDataDir("zandoro-server-test-");
+    gametest::UseEmptyDataDirectory(dataDir);
+    CommandLineOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.autoplayModel = "novice";
+    options.seed = seed;
+    options.seconds = 60.0;
+    options.frameRate = 240.0;
+    options.dataDir = dataDir;
+    Settings::SetDataDirectoryOverride(dataDir);
+    GameRunner runner(options, {});
+    EXPECT_EQ(runner.Run(), 0);
+    EXPECT_TRUE(runner.Tape().Last().has_value()) << "seed " << seed << ": no run finished";
+    return ReplayFile::Write(runner.Tape().Last().value_or(Replay{}));
+}
+
+const std::vector<std::uint8_t>& Sample(int which) {
+    static const std::vector<std::uint8_t> runs[] = {PlayedRun(3), PlayedRun(7)};
+    return runs[which];
+}
+
+json Submission(const DeviceKey& device, const std::string& id, const std::string& name,
+                const std::vector<std::uint8_t>& replay) {
+    return {{"id", id},
+            {"name", name},
+            {"replay", Base64::Encode(replay)},
+            {"key", device.Public()},
+            {"signature", device.Sign(DeviceSignature::Message(id, name, replay))}};
+}
+
+class WorldTableServerTest : public ::testing::Test {
+protected:
+    void Start(WorldTableServer::Options options = {}) {
+        options.origins = {"https://play.example"};
+        static int count = 0;
+        const std::string file = gametest::ProcessDataDir("zandoro-server-db-") + "/table" + std::to_string(++count) + ".sqlite";
+        std::filesystem::remove(file);
+        store_ = std::make_unique<SqliteRunStore>(file);
+        server_ = std::make_unique<WorldTableServer>(*store_, options);
+        port_ = server_->Bind("127.0.0.1", 0);
+        thread_ = std::thread([this] { server_->Serve(); });
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+        client_->set_read_timeout(60, 0);
+    }
+    void TearDown() override {
+        if (server_) server_->Stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    httplib::Result Post(const json& body) { return client_->Post("/api/runs", body.dump(), "application/json"); }
+    json Get(const std::string& path, int expected = 200) {
+        const auto r = client_->Get(path.c_str());
+        EXPECT_TRUE(r) << path;
+        if (!r) return {};
+        EXPECT_EQ(r->status, expected) << path << ": " << r->body;
+        return json::parse(r->body);
+    }
+    static std::string Error(const httplib::Result& r) { return r ? json::parse(r->body).value("error", "") : "no answer"; }
+
+    std::unique_ptr<SqliteRunStore> store_;
+    std::unique_ptr<WorldTableServer> server_;
+    std::thread thread_;
+    std::unique_ptr<httplib::Client> client_;
+    int port_ = 0;
+};
+
+}  // namespace
+
+TEST_F(WorldTableServerTest, AVerifiedRunIsStoredOnceAndRanked) {
+    Start();
+    const DeviceKey device;
+    const Replay played = ReplayFile::Read(Sample(0));
+    ASSERT_GT(played.Outcome.Score, 0);
+
+    const auto first = Post(Submission(device, "run-0001", "Zoe", Sample(0)));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 201) << first->body;
+    EXPECT_EQ(json::parse(first->body)["rank"], 1);
+    const auto again = Post(Submission(device, "run-0001", "Zoe", Sample(0)));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200) << again->body;
+    EXPECT_EQ(json::parse(again->body)["status"], "already stored");
+
+    const json top = Get("/api/top?board=all&limit=5");
+    ASSERT_EQ(top["rows"].size(), 1u) << "the second post stored nothing";
+    EXPECT_EQ(top["rows"][0]["name"], "Zoe");
+    EXPECT_EQ(top["rows"][0]["score"], played.Outcome.Score);
+    EXPECT_EQ(store_->Top(0, 5).at(0).Score, played.Outcome.Score);
+    const json rank = Get("/api/rank?name=zoe&around=3");
+    EXPECT_EQ(rank["row"]["rank"], 1);
+    EXPECT_EQ(rank["row"]["name"], "Zoe");
+    Get("/api/rank?name=Nobody", 404);
+    Get("/api/top?board=2026-12-25", 400);
+    Get("/api/top?limit=1000", 400);
+    EXPECT_EQ(Get("/api/top?board=20261225")["rows"].size(), 0u);
+}
+
+TEST_F(WorldTableServerTest, AbuseIsRefusedWithAReasonAndStoresNothing) {
+    Start();
+    const DeviceKey device, other;
+    ASSERT_EQ(Post(Submission(device, "taken-0001", "Bill", Sample(0)))->status, 201);
+
+    Replay raised = ReplayFile::Read(Sample(1));
+    raised.Outcome.Score += 1000;
+    json forged = Submission(device, "forged-001", "Bill", Sample(1));
+    forged["signature"] = other.Sign(DeviceSignature::Message("forged-001", "Bill", Sample(1)));
+    json bigBody = Submission(device, "big-000001", "Bill", Sample(1));
+    bigBody["padding"] = std::string(2u << 20, 'x');
+
+    struct Case {
+        const char* name;
+        json body;
+        int status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a raised score", Submission(device, "raised-001", "Bill", ReplayFile::Write(raised)), 422,
+         "does not reproduce"},
+        {"another device's look-alike name", Submission(other, "other-0001", "BI1L", Sample(1)), 409, "taken"},
+        {"a signature by another key", forged, 403, "signature"},
+        {"a bad name", Submission(device, "badname-01", "Bill\xE2\x80\xAE", Sample(1)), 422, "non-ASCII"},
+        {"bytes that are no replay", Submission(device, "noreplay-1", "Bill", {1, 2, 3, 4}), 422, "not a replay"},
+        {"a bad id", Submission(device, "a b", "Bill", Sample(1)), 400, "id"},
+        {"a missing field", json{{"id", "missing-01"}}, 400, "missing"},
+        {"a body over the cap", bigBody, 413, ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = Post(c.body);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->status, c.status) << c.name << ": " << r->body;
+        if (*c.reason) {
+            EXPECT_NE(Error(r).find(c.reason), std::string::npos) << c.name << ": " << r->body;
+        }
+    }
+    const auto notJson = client_->Post("/api/runs", "{not json", "application/json");
+    EXPECT_EQ(notJson->status, 400);
+    EXPECT_EQ(store_->Top(0, 10).size(), 1u);
+}
+
+TEST_F(WorldTableServerTest, AFloodFromOneDeviceIsHeldBack) {
+    WorldTableServer::Options options;
+    options.perDevice = {.perMinute = 1.0, .burst = 2.0};
+    Start(options);
+    const DeviceKey device;
+    // Bytes that are no replay still spend the device's allowance: the gate stands before the replay.
+    int refused = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto r = Post(Submission(device, "flood-000" + std::to_string(i), "Flo", {9, 9, 9}));
+        ASSERT_TRUE(r);
+        if (r->status == 429) {
+            ++refused;
+            EXPECT_FALSE(r->get_header_value("Retry-After").empty());
+        }
+    }
+    EXPECT_EQ(refused, 2);
+    const DeviceKey fresh;
+    EXPECT_EQ(Post(Submission(fresh, "flood-0100", "Flo", {9, 9, 9}))->status, 422) << "another device is not held back";
+}
+
+TEST_F(WorldTableServerTest, CorsAnswersOnlyTheConfiguredOrigin) {
+    Start();
+    const auto allowed = client_->Get("/api/health", {{"Origin", "https://play.example"}});
+    ASSERT_TRUE(allowed);
+    EXPECT_EQ(allowed->get_header_value("Access-Control-Allow-Origin"), "https://play.example");
+    const auto foreign = client_->Get("/api/health", {{"Origin", "https://evil.example"}});
+    ASSERT_TRUE(foreign);
+    EXPECT_FALSE(foreign->has_header("Access-Control-Allow-Origin"));
+    const auto preflight = client_->Options("/api/runs", {{"Origin", "https://play.example"}});
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Methods"), "GET, POST, OPTIONS");
+}
