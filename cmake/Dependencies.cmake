@@ -19,6 +19,7 @@ find_package(Threads REQUIRED)
 # The world-table server's HTTP and its embedded store.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(SQLite3 REQUIRED)
+find_package(PostgreSQL REQUIRED)
 if(ZANDORO_TESTS)
   find_package(GTest REQUIRED)
 endif()

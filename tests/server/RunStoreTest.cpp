@@ -1,6 +1,7 @@
 // The store behind the world table, on every store the server can use: runs are kept once,
 // a name stays with the device that took it, boards rank each name's best run (ties: the
-// earlier first), and the schema survives a reopen with its data.
+// earlier first), and the schema survives a reopen with its data. PostgreSQL is a real server
+// the test starts itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "TestPostgres.h"
 #include "server/PlayerName.h"
 #include "server/RunStoreFactory.h"
 #include "server/SqliteRunStore.h"
@@ -52,6 +54,7 @@ class RunStoreTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
         address_ = GetParam().freshAddress();
+        if (address_.empty()) GTEST_FAIL() << GetParam().name << " is not running: " << TestPostgres::Instance().Error();
         store_ = OpenRunStore(address_);
     }
     void Reopen() {
@@ -134,7 +137,9 @@ TEST_P(RunStoreTest, AReopenedStoreKeepsItsRunsAndItsSchema) {
     EXPECT_EQ(store_->Add(ARun("k1", "Ann", 400, 1)), RunStore::Outcome::AlreadyStored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, RunStoreTest, ::testing::Values(StoreKind{"sqlite", FreshSqliteFile}),
+INSTANTIATE_TEST_SUITE_P(Stores, RunStoreTest, 
+                         ::testing::Values(StoreKind{"sqlite", FreshSqliteFile},
+                                           StoreKind{"postgresql", [] { return TestPostgres::Instance().NewDatabase(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteRunStore, RefusesADatabaseANewerServerMigratedAndAPlaceItCannotOpen) {
