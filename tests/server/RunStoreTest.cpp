@@ -25,6 +25,8 @@ struct StoreKind {
     std::function<std::string()> freshAddress;
 };
 
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
+
 std::string FreshSqliteFile() {
     static int count = 0;
     const fs::path dir = fs::temp_directory_path() / ("zandoro-store-" + std::to_string(::getpid()));
