@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <pthread.h>
 #include <thread>
@@ -41,6 +43,10 @@ int main(int argc, char** argv) {
     app.add_option("--max-body", options.maxBodyBytes, "the largest request body in bytes")->capture_default_str();
     app.add_option("--verify-seconds", options.verify.wallSeconds, "time box for replaying one run")->capture_default_str();
     app.add_option("--threads", options.threads, "request threads")->capture_default_str()->check(CLI::Range(1, 256));
+    std::string secretFile;
+    app.add_option("--ticket-secret-file", secretFile,
+                   "a file of at least 16 bytes that seals run tickets (servers sharing it accept one another's)")
+        ->check(CLI::ExistingFile);
     app.add_flag_function("--version", [](std::int64_t) {
         std::puts("zandoro-server 1.0.0");
         std::exit(0);
@@ -60,6 +66,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     try {
+        if (!secretFile.empty()) {
+            std::ifstream in(secretFile, std::ios::binary);
+            options.ticketSecret.assign(std::istreambuf_iterator<char>(in), {});
+            if (options.ticketSecret.size() > 4096) options.ticketSecret.resize(4096);
+        }
         const std::unique_ptr<RunStore> store = OpenRunStore(db);
         WorldTableServer server(*store, options);
         const int port = server.Bind(address->host, address->port);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <numeric>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -19,6 +20,11 @@ namespace {
 
 constexpr int MaxTopRows = 100;
 constexpr int MaxAroundRows = 25;
+// A run may end this long after its ticket's time plus its own length and still count as
+// played on time (starting, the last frames, sending).
+constexpr double ClockedSlackSeconds = 60.0;
+constexpr double ClockedStretch = 1.25;
+constexpr double EarlySlackSeconds = 2.0;  // clocks and rounding
 
 void Answer(httplib::Response& response, int status, const json& body) {
     response.status = status;
@@ -96,7 +102,9 @@ WorldTableServer::WorldTableServer(RunStore& store, Options options)
       options_(std::move(options)),
       addresses_(options_.perAddress),
       devices_(options_.perDevice),
+      tickets_(options_.perAddress),
       verifier_(options_.verify),
+      ticket_(options_.ticketSecret),
       http_(std::make_unique<httplib::Server>()) {
     http_->set_payload_max_length(options_.maxBodyBytes);
     http_->set_read_timeout(10, 0);
@@ -131,6 +139,7 @@ void WorldTableServer::Routes() {
         Fail(r, 500, why);
     });
     http_->Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& r) { r.status = 204; });
+    http_->Post("/api/tickets", [this](const httplib::Request& q, httplib::Response& r) { Ticket(q, r); });
     http_->Post("/api/runs", [this](const httplib::Request& q, httplib::Response& r) { Submit(q, r); });
     http_->Get("/api/top", [this](const httplib::Request& q, httplib::Response& r) { Top(q, r); });
     http_->Get("/api/rank", [this](const httplib::Request& q, httplib::Response& r) { Rank(q, r); });
@@ -181,7 +190,7 @@ void WorldTableServer::Submit(const httplib::Request& request, httplib::Response
     }
     run.NameKey = PlayerName::Key(run.Name);
     const auto ranked = [&](const char* status, int code) {
-        json answer = {{"status", status}, {"id", run.SubmissionId}};
+        json answer = {{"status", status}, {"id", run.SubmissionId}, {"clocked", run.Clocked}};
         if (const auto row = store_.RowOf(0, run.NameKey)) answer["rank"] = row->Rank;
         Answer(response, code, answer);
     };
@@ -192,6 +201,12 @@ void WorldTableServer::Submit(const httplib::Request& request, httplib::Response
     const RunVerifier::Verdict verdict = verifier_.Verify(*replay);
     if (!verdict.reproduced) return Fail(response, 422, verdict.reason);
     const Replay& played = *verdict.replay;
+    if (const auto ticket = body.find("ticket"); ticket != body.end()) {
+        if (!ticket->is_string()) return Fail(response, 400, "the ticket is a string");
+        const double gameSeconds = std::accumulate(played.Frames.begin(), played.Frames.end(), 0.0);
+        if (const std::string why = TicketRefusal(ticket->get<std::string>(), gameSeconds, run.Clocked); !why.empty())
+            return Fail(response, 422, why);
+    }
     run.Score = played.Outcome.Score;
     run.Level = played.Outcome.Level;
     run.Walls = played.Outcome.Walls;
@@ -206,6 +221,26 @@ void WorldTableServer::Submit(const httplib::Request& request, httplib::Response
     case RunStore::Outcome::NameTaken:
         return Fail(response, 409, "the name \"" + run.Name + "\" is taken by another device");
     }
+}
+
+void WorldTableServer::Ticket(const httplib::Request& request, httplib::Response& response) {
+    const auto now = FloodGate::Clock::now();
+    if (!tickets_.Admit(request.remote_addr, now)) {
+        response.set_header("Retry-After", std::to_string(static_cast<int>(tickets_.WaitSeconds(request.remote_addr, now)) + 1));
+        return Fail(response, 429, "too many tickets from this address; try again later");
+    }
+    Answer(response, 201, {{"ticket", ticket_.Issue(NowMs())}});
+}
+
+std::string WorldTableServer::TicketRefusal(const std::string& ticket, double gameSeconds, bool& clocked) const {
+    const auto issued = ticket_.IssuedMs(ticket, NowMs());
+    if (!issued) return "the ticket was not issued by this server";
+    const double elapsed = static_cast<double>(NowMs() - *issued) / 1000.0;
+    if (gameSeconds > elapsed + EarlySlackSeconds)
+        return "the run lasted " + std::to_string(static_cast<long>(gameSeconds)) + " s but its ticket is " +
+               std::to_string(static_cast<long>(elapsed)) + " s old";
+    clocked = elapsed <= gameSeconds * ClockedStretch + ClockedSlackSeconds;
+    return {};
 }
 
 void WorldTableServer::Top(const httplib::Request& request, httplib::Response& response) {

@@ -1,5 +1,6 @@
 // WorldTableServer: the world table over HTTP with JSON bodies (cpp-httplib).
-//   POST /api/runs               {"id","name","replay","key","signature"}: store a verified run
+//   POST /api/tickets            a run ticket, taken when a run starts
+//   POST /api/runs               {"id","name","replay","key","signature"[,"ticket"]}: store a verified run
 //   GET  /api/top?board=&limit=  the best rows of all time (board "all") or of a day (YYYYMMDD)
 //   GET  /api/rank?name=&board=&around=  a name's row and the rows around it
 //   GET  /api/health             the rules version and schema version
@@ -16,6 +17,7 @@
 
 #include "server/FloodGate.h"
 #include "server/RunStore.h"
+#include "server/RunTicket.h"
 #include "server/RunVerifier.h"
 
 namespace httplib {
@@ -33,6 +35,7 @@ public:
         RunVerifier::Limits verify;
         std::vector<std::string> origins;  // CORS: the page's origins ("https://example.org")
         int threads = 8;
+        std::vector<std::uint8_t> ticketSecret;  // empty: a random one, so tickets last until a restart
     };
 
     WorldTableServer(RunStore& store, Options options);
@@ -47,6 +50,10 @@ public:
 private:
     void Routes();
     void Submit(const httplib::Request& request, httplib::Response& response);
+    void Ticket(const httplib::Request& request, httplib::Response& response);
+    // Why a run of gameSeconds does not fit its ticket (empty when it fits); clocked is set
+    // when the run took about as long as it lasted.
+    std::string TicketRefusal(const std::string& ticket, double gameSeconds, bool& clocked) const;
     void Top(const httplib::Request& request, httplib::Response& response);
     void Rank(const httplib::Request& request, httplib::Response& response);
     void Health(const httplib::Request& request, httplib::Response& response);
@@ -56,6 +63,8 @@ private:
     Options options_;
     FloodGate addresses_;
     FloodGate devices_;
+    FloodGate tickets_;  // per address
     RunVerifier verifier_;
+    RunTicket ticket_;
     std::unique_ptr<httplib::Server> http_;
 };

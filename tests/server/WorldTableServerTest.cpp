@@ -1,11 +1,12 @@
 // The world-table server over loopback, with runs the program's own bot played: a verified run
 // is stored and ranked, a second post of its id stores nothing, and every abuse is refused
 // with a reason (a changed score, a forged signature, another device's name, a bad name, a
-// body over the cap, a flood). The server runs in this process on 127.0.0.1, on a free port.
+// body over the cap, a flood, a run longer than the time since its ticket). The server runs in this process on 127.0.0.1, on a free port.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "replay/ReplayFile.h"
 #include "server/Base64.h"
 #include "server/DeviceSignature.h"
+#include "server/RunTicket.h"
 #include "server/SqliteRunStore.h"
 #include "server/WorldTableServer.h"
 
@@ -214,6 +216,40 @@ TEST_F(WorldTableServerTest, AFloodFromOneDeviceIsHeldBack) {
     EXPECT_EQ(refused, 2);
     const DeviceKey fresh;
     EXPECT_EQ(Post(Submission(fresh, "flood-0100", "Flo", {9, 9, 9}))->status, 422) << "another device is not held back";
+}
+
+TEST_F(WorldTableServerTest, ARunIsWeighedAgainstItsTicket) {
+    WorldTableServer::Options options;
+    options.ticketSecret.assign(32, 5);
+    Start(options);
+    const RunTicket sameSecret(options.ticketSecret);
+    const DeviceKey device;
+    const Replay played = ReplayFile::Read(Sample(0));
+    double lasted = 0.0;
+    for (const float frame : played.Frames) lasted += frame;
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto withTicket = [&](const std::string& id, const std::string& ticket) {
+        json body = Submission(device, id, "Tess", Sample(0));
+        body["ticket"] = ticket;
+        return Post(body);
+    };
+
+    const auto fresh = client_->Post("/api/tickets", "", "application/json");
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(fresh->status, 201);
+    const auto tooSoon = withTicket("ticket-001", json::parse(fresh->body)["ticket"]);
+    EXPECT_EQ(tooSoon->status, 422) << "a run longer than the time since its ticket";
+    EXPECT_NE(Error(tooSoon).find("ticket is 0 s old"), std::string::npos) << tooSoon->body;
+    EXPECT_EQ(withTicket("ticket-002", RunTicket(std::vector<std::uint8_t>(32, 6)).Issue(now - 600'000))->status, 422)
+        << "a ticket of another server";
+
+    const auto onTime = withTicket("ticket-003", sameSecret.Issue(now - static_cast<std::int64_t>(lasted * 1000) - 5'000));
+    ASSERT_EQ(onTime->status, 201) << onTime->body;
+    EXPECT_EQ(json::parse(onTime->body)["clocked"], true);
+    const auto late = withTicket("ticket-004", sameSecret.Issue(now - 3'600'000));
+    ASSERT_EQ(late->status, 201) << late->body;
+    EXPECT_EQ(json::parse(late->body)["clocked"], false) << "an hour for a short run: not played on time";
 }
 
 TEST_F(WorldTableServerTest, CorsAnswersOnlyTheConfiguredOrigin) {

@@ -16,7 +16,7 @@ grep -qx 'DynamicUser=yes' "$unit"
 grep -qx 'StateDirectory=zandoro-server' "$unit"
 page=$(MANWIDTH=200 man -l "$work/usr/share/man/man8/zandoro-server.8.gz" 2>/dev/null)
 grep -q '^ZANDORO-SERVER(8)' <<<"$page"
-for word in --listen --db --origin --max-body --verify-seconds --threads /api/runs /api/top /api/rank /api/health; do
+for word in --listen --db --origin --max-body --verify-seconds --threads --ticket-secret-file /api/tickets /api/runs /api/top /api/rank /api/health; do
   grep -q -- "$word" <<<"$page" || { echo "the man page does not mention $word"; exit 1; }
 done
 # The game's own install leaves the server out.
