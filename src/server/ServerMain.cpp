@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
     app.add_option("--max-body", options.maxBodyBytes, "the largest request body in bytes")->capture_default_str();
     app.add_option("--verify-seconds", options.verify.wallSeconds, "time box for replaying one run")->capture_default_str();
     app.add_option("--threads", options.threads, "request threads")->capture_default_str()->check(CLI::Range(1, 256));
+    app.add_option("--address-burst", options.perAddress.burst, "submissions one address may send at once")->capture_default_str();
+    app.add_option("--address-per-minute", options.perAddress.perMinute, "and then a minute")->capture_default_str();
+    app.add_option("--device-burst", options.perDevice.burst, "submissions one device key may send at once")->capture_default_str();
+    app.add_option("--device-per-minute", options.perDevice.perMinute, "and then a minute")->capture_default_str();
     std::string secretFile;
     app.add_option("--ticket-secret-file", secretFile,
                    "a file of at least 16 bytes that seals run tickets (servers sharing it accept one another's)")

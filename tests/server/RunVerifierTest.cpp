@@ -3,38 +3,11 @@
 // time box. A fair run passes.
 #include <gtest/gtest.h>
 
-#include "../game/RealGameScene.h"
-#include "app/GameRunner.h"
-#include "engine/app/Settings.h"
-#include "replay/ReplayFile.h"
+#include "ServerTestRuns.h"
 #include "server/RunVerifier.h"
 
-using namespace ZEngine;
-
-namespace {
-
-// The last finished run of `zandoro --headless --autoplay novice --seed 3 --frame-rate 240`.
-Replay PlayedRun() {
-    const std::string dataDir = gametest::ProcessDataDir("zandoro-verifier-test-");
-    gametest::UseEmptyDataDirectory(dataDir);
-    CommandLineOptions options;
-    options.headless = true;
-    options.autoplay = true;
-    options.autoplayModel = "novice";
-    options.seed = 3;
-    options.seconds = 60.0;
-    options.frameRate = 240.0;
-    options.dataDir = dataDir;
-    Settings::SetDataDirectoryOverride(dataDir);
-    GameRunner runner(options, {});
-    EXPECT_EQ(runner.Run(), 0);
-    return runner.Tape().Last().value_or(Replay{});
-}
-
-}  // namespace
-
 TEST(RunVerifier, RefusesWhatNoFairRunLooksLikeAndPassesAFairOne) {
-    const Replay fair = PlayedRun();
+    const Replay fair = servertest::PlayedRun(3);
     ASSERT_FALSE(fair.Frames.empty());
     Replay stretched = fair;
     for (float& frame : stretched.Frames) frame = 1.0f / 1000.0f;

@@ -4,90 +4,29 @@
 // body over the cap, a flood, a run longer than the time since its ticket). The server runs in this process on 127.0.0.1, on a free port.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/evp.h>
 
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "../game/RealGameScene.h"
-#include "app/GameRunner.h"
-#include "engine/app/Settings.h"
-#include "replay/ReplayFile.h"
-#include "server/Base64.h"
-#include "server/DeviceSignature.h"
+#include "ServerTestRuns.h"
 #include "server/RunTicket.h"
 #include "server/SqliteRunStore.h"
 #include "server/WorldTableServer.h"
 
 using namespace ZEngine;
 using nlohmann::json;
+using servertest::DeviceKey;
+using servertest::Submission;
 
 namespace {
 
-// A device's Ed25519 key pair, as the game makes it once.
-class DeviceKey {
-public:
-    DeviceKey() : key_(nullptr, EVP_PKEY_free) {
-        EVP_PKEY* made = nullptr;
-        EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(context);
-        EVP_PKEY_keygen(context, &made);
-        EVP_PKEY_CTX_free(context);
-        key_.reset(made);
-    }
-    std::string Public() const {
-        std::vector<std::uint8_t> raw(32);
-        std::size_t n = raw.size();
-        EVP_PKEY_get_raw_public_key(key_.get(), raw.data(), &n);
-        return Base64::Encode(raw);
-    }
-    std::string Sign(const std::vector<std::uint8_t>& message) const {
-        std::vector<std::uint8_t> signature(64);
-        std::size_t n = signature.size();
-        EVP_MD_CTX* context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key_.get());
-        EVP_DigestSign(context, signature.data(), &n, message.data(), message.size());
-        EVP_MD_CTX_free(context);
-        return Base64::Encode(signature);
-    }
-
-private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
-};
-
-// The last finished run of `zandoro --headless --autoplay novice --seed SEED --frame-rate 240`.
-std::vector<std::uint8_t> PlayedRun(std::uint64_t seed) {
-    const std::string dataDir = gametest::ProcessDataDir("zandoro-server-test-");
-    gametest::UseEmptyDataDirectory(dataDir);
-    CommandLineOptions options;
-    options.headless = true;
-    options.autoplay = true;
-    options.autoplayModel = "novice";
-    options.seed = seed;
-    options.seconds = 60.0;
-    options.frameRate = 240.0;
-    options.dataDir = dataDir;
-    Settings::SetDataDirectoryOverride(dataDir);
-    GameRunner runner(options, {});
-    EXPECT_EQ(runner.Run(), 0);
-    EXPECT_TRUE(runner.Tape().Last().has_value()) << "seed " << seed << ": no run finished";
-    return ReplayFile::Write(runner.Tape().Last().value_or(Replay{}));
-}
+std::vector<std::uint8_t> PlayedRun(std::uint64_t seed) { return ReplayFile::Write(servertest::PlayedRun(seed)); }
 
 const std::vector<std::uint8_t>& Sample(int which) {
     static const std::vector<std::uint8_t> runs[] = {PlayedRun(3), PlayedRun(7)};
     return runs[which];
-}
-
-json Submission(const DeviceKey& device, const std::string& id, const std::string& name,
-                const std::vector<std::uint8_t>& replay) {
-    return {{"id", id},
-            {"name", name},
-            {"replay", Base64::Encode(replay)},
-            {"key", device.Public()},
-            {"signature", device.Sign(DeviceSignature::Message(id, name, replay))}};
 }
 
 class WorldTableServerTest : public ::testing::Test {
