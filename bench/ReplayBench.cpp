@@ -1,7 +1,7 @@
 // Replays: how big they are, how fast a server checks them, and what recording costs a frame.
 //
-//   BM_ReplaySize    runs played by a player model headless (the program's own runner), even
-//                    60 Hz frames and uneven 60 and 144 Hz ones as a window has them: the file's
+//   BM_ReplaySize    runs played by the expert model headless (the program's own runner), even
+//                    60 Hz frames and uneven 60 and 144 Hz ones (0.6 to 1.4 of a refresh): the file's
 //                    bytes per minute of play (bytes_per_min) and in all (bytes).
 //   BM_ReplayCheck   the same replays checked as --replay checks them: game seconds replayed
 //                    per wall-clock second (speed_x) and the wall time a 60 s run takes (ms_per_60s).
@@ -41,8 +41,8 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The last finished run of `zandoro --headless --autoplay expert --seed 4 --frame-rate HZ [--uneven-frames]`.
-Recorded Record(double rate, bool uneven) {
+// The last finished run of `zandoro --headless --autoplay expert --seed N --frame-rate HZ [--uneven-frames]`.
+Recorded Record(std::uint64_t seed, double rate, bool uneven) {
     const auto dir = std::filesystem::temp_directory_path() / ("zandoro-replay-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -51,7 +51,7 @@ Recorded Record(double rate, bool uneven) {
     options.headless = true;
     options.autoplay = true;
     options.autoplayModel = "expert";
-    options.seed = 4;
+    options.seed = seed;
     options.seconds = 400.0;
     options.frameRate = rate;
     options.unevenFrames = uneven;
@@ -70,7 +70,8 @@ Recorded Record(double rate, bool uneven) {
 }
 
 const Recorded& Sample(int which) {
-    static const Recorded samples[] = {Record(60.0, false), Record(60.0, true), Record(144.0, true)};
+    // Expert runs of five to six minutes (seeds chosen so that the run ends within 400 s).
+    static const Recorded samples[] = {Record(4, 60.0, false), Record(1, 60.0, true), Record(9, 144.0, true)};
     return samples[which];
 }
 

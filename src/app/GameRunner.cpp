@@ -103,6 +103,11 @@ void GameRunner::BeforeFrame() {
     if (autoplay_ || bot_.RunsStarted() > 0) recorder_.Observe(engine_->GetScene(), Time::GameTime());
 }
 
+void GameRunner::SetAutoplay(bool on) {
+    autoplay_ = on;
+    if (botName_.empty()) botName_ = "bot";  // the plain bot, unless the command line named a model
+}
+
 void GameRunner::SetAutoplayModel(const std::string& model) {
     autoplay_ = true;
     const auto found = PlayerModel::Find(model);

@@ -42,7 +42,7 @@ public:
     std::string Click(const std::string& path) override;
     std::string Type(const std::string& path, const std::string& text) override;
     std::string Key(const std::string& name) override;
-    void SetAutoplay(bool on) override { autoplay_ = on; }
+    void SetAutoplay(bool on) override;
     void SetAutoplayModel(const std::string& model) override;
     std::string Describe(const std::string& path, std::string& error) const override;
     std::string Screenshot(const std::string& file) override;

@@ -40,18 +40,18 @@ void StartScreen(Scene& scene, GameControl& control) {
          {0, 90}, {700, 110}, 30);
     auto& start = screen.AddComponent<::Start>();
     start.Control = &control;
-    CaptionButton(scene, screen, "PlayButton", "Play", {-170, -30}, {280, 96}).OnClick([&start] {
+    CaptionButton(scene, screen, "PlayButton", "Play", {0, -30}, {320, 96}).OnClick([&start] {
         start.OnPlayClicked();
     });
-    // The daily run sits beside Play: the day's seed, the same walls for everyone that day.
-    CaptionButton(scene, screen, "DailyButton", "Daily run", {170, -30}, {280, 96}).OnClick([&start] {
+    CaptionButton(scene, screen, "HelpButton", "Help", {-250, -170}, {220, 96}, SecondaryButtonColour)
+        .OnClick([&start] { start.OnHelpClicked(); });
+    // The daily run is one of the first choices: the day's seed, the same walls for everyone.
+    CaptionButton(scene, screen, "DailyButton", "Daily run", {0, -170}, {250, 96}).OnClick([&start] {
         start.OnDailyClicked();
     });
-    control.DailyText = &Text(scene, screen, "DailyText", "", {0, -240}, {700, 50}, 26);
-    CaptionButton(scene, screen, "HelpButton", "Help", {-170, -170}, {280, 96}, SecondaryButtonColour)
-        .OnClick([&start] { start.OnHelpClicked(); });
-    CaptionButton(scene, screen, "AboutButton", "About", {170, -170}, {280, 96}, SecondaryButtonColour)
+    CaptionButton(scene, screen, "AboutButton", "About", {250, -170}, {220, 96}, SecondaryButtonColour)
         .OnClick([&start] { start.OnAboutClicked(); });
+    control.DailyText = &Text(scene, screen, "DailyText", "", {0, -240}, {700, 50}, 26);
     control.StartScreen = &screen;
 }
 

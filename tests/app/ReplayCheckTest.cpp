@@ -4,6 +4,7 @@
 // comes out differently and says where; one of other rules is refused unplayed.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "../game/RealGameScene.h"
@@ -73,6 +74,38 @@ TEST(ReplayCheck, RunsReproduceTheirResultsAtEveryRateAndForEveryPlayer) {
     }
     EXPECT_TRUE(sawFirst) << "a first run, begun with Play on the start screen";
     EXPECT_TRUE(sawRestart) << "a restarted run";
+}
+
+TEST(ReplayCheck, PausesFromKeysButtonsAndTheHelpScreenReplayWhereTheyCameIn) {
+    const std::string dataDir = gametest::ProcessDataDir("zandoro-replay-pauses-");
+    gametest::UseEmptyDataDirectory(dataDir);
+    Settings::SetDataDirectoryOverride(dataDir);
+    const std::string script = dataDir + "/pauses.txt";
+    // Keys act in the frame's OnFrame part, clicks before it: both must replay where they came.
+    std::ofstream(script) << "wait 0.5\nclick StartScreen/PlayButton\nautoplay on\nwait 4.3\nkey p\nwait 1.1\nkey p\nwait 3.7\n"
+                             "click RunDisplay/PauseButton\nwait 0.9\nclick RunDisplay/PlayButton\nwait 2.2\n"
+                             "click RunDisplay/HelpButton\nwait 0.5\nclick HelpScreen/DoneButton\nkey p\nwait 1.5\n"
+                             "autoplay off\nwait-active RestartScreen 60\n";
+    CommandLineOptions options;
+    options.headless = true;
+    options.seed = 31;
+    options.script = script;
+    options.dataDir = dataDir;
+    options.unevenFrames = true;
+    Replay replay;
+    {
+        GameRunner runner(options, {});
+        ASSERT_EQ(runner.Run(), 0);
+        ASSERT_TRUE(runner.Tape().Last().has_value());
+        replay = *runner.Tape().Last();
+    }
+    std::size_t pauses = 0;
+    for (const Replay::Input& in : replay.Inputs) pauses += in.Kind == Replay::InputKind::Pause;
+    EXPECT_EQ(pauses, 3u) << "p, the pause button, the help screen";
+    EXPECT_EQ(replay.Player, "bot");
+    const ReplayCheck check = Checked(replay);
+    EXPECT_EQ(check.verdict, ReplayCheck::Verdict::Reproduced) << check.message;
+    EXPECT_EQ(check.result, replay.Outcome);
 }
 
 TEST(ReplayCheck, ATamperedReplayComesOutDifferentlyAndSaysWhere) {

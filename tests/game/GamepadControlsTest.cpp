@@ -86,7 +86,11 @@ TEST_F(GamepadScene, AOnTheStartScreenPlaysThenJumpsAndStartPausesAndResumes) {
 
 TEST_F(GamepadScene, TheDpadWalksTheButtonsAndBOrBackClosesTheTopScreen) {
     Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/DailyButton")) << "straight below Play";
+    Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_EQ(Focused(), ButtonAt("StartScreen/HelpButton"));
+    Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(Focused(), ButtonAt("StartScreen/DailyButton"));
     Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_EQ(Focused(), ButtonAt("StartScreen/AboutButton"));
     Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // nothing further right: the focus stays
@@ -99,6 +103,7 @@ TEST_F(GamepadScene, TheDpadWalksTheButtonsAndBOrBackClosesTheTopScreen) {
     EXPECT_FALSE(Shown("AboutScreen"));
 
     Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     Press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(Shown("HelpScreen"));
     Press(SDL_CONTROLLER_BUTTON_BACK);

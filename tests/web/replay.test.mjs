@@ -1,5 +1,5 @@
-// Replays across builds: a run recorded in the page reproduces its result natively, and a run
-// recorded natively reproduces it in the page, over varied seeds, display rates from 24 to
+// Replays across builds: a run recorded in the page reproduces its result natively (and its
+// replay is kept beside the table in IndexedDB), and a run recorded natively reproduces it in the page, over varied seeds, display rates from 24 to
 // 240 Hz, uneven frames as a window has them, and the player models.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -51,12 +51,21 @@ test("runs recorded natively reproduce their results in the page", async () => {
 
 test("runs recorded in the page reproduce their results natively", async () => {
   for (const play of plays.filter((_, i) => i % 2 === 1)) {
-    const { page, problems } = await openPage(session, { args: recordArgs(play, "/run.zrp") });
+    // A browser of its own for each run: its table and replays start empty, and one tab's
+    // IndexedDB writes never meet the next tab's start.
+    const own = await startBrowser();
+    const { page, problems } = await openPage(own, { args: recordArgs(play, "/run.zrp") });
     const result = await waitForEnd(page);
     assert.equal(result.ended.status, 0, `page run of ${play}: ${result.errors.join("\n")}`);
     const file = join(scratchDir(), "page-run.zrp");
     writeFileSync(file, await readPageFile(page, "/run.zrp"));
+    // The runs that entered the table keep their replays beside it, in the IndexedDB folder.
+    const kept = await page.evaluate(() => FS.readdir("/zandoro/Replays").filter((name) => name.endsWith(".zrp")));
+    assert.ok(kept.length > 0, `${play}: no replay kept beside the table`);
+    // Closed while IndexedDB is still being written, the browser may go down with the tab.
+    await page.waitForFunction(() => window.zandoro.synced >= window.zandoro.saves, { timeout: 20000 });
     await page.close();
+    await own.close();
     assert.deepEqual(problems, []);
     const native = runNative(["--headless", "--replay", file]);
     assert.equal(native.status, 0, `native check of the page's ${play}: ${native.stdout}${native.stderr}`);
