@@ -72,3 +72,23 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
+
+# The world-table server: its own component, left out of the game's install and package.
+#   cmake --install BUILD --component server
+if(TARGET zandoro-server)
+  add_custom_command(OUTPUT ${desktop_dir}/zandoro-server.8.gz
+    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/data/zandoro-server.8 > ${desktop_dir}/zandoro-server.8.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/zandoro-server.8 VERBATIM)
+  add_custom_target(zandoro_server_files ALL DEPENDS ${desktop_dir}/zandoro-server.8.gz)
+  install(TARGETS zandoro-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server EXCLUDE_FROM_ALL)
+  install(FILES ${desktop_dir}/zandoro-server.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT server EXCLUDE_FROM_ALL)
+  # The unit names the program where it is installed: the prefix is known only at install time.
+  install(CODE "
+    file(READ \"${PROJECT_SOURCE_DIR}/data/zandoro-server.service.in\" unit)
+    string(REPLACE \"@CMAKE_INSTALL_FULL_BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" unit \"\${unit}\")
+    set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\")
+    message(STATUS \"Installing: \${dir}/zandoro-server.service\")
+    file(MAKE_DIRECTORY \"\${dir}\")
+    file(WRITE \"\${dir}/zandoro-server.service\" \"\${unit}\")
+  " COMPONENT server EXCLUDE_FROM_ALL)
+endif()

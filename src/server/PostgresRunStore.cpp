@@ -1,0 +1,292 @@
+#include "server/PostgresRunStore.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "server/StoreError.h"
+
+namespace {
+
+// Each migration brings the schema from the version before it; never edit one that has shipped.
+const char* const Migrations[] = {
+    // 1: runs, who owns each name, and each name's best run per board.
+    "CREATE TABLE runs (submission_id TEXT PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL,"
+    " device_key TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL, walls INTEGER NOT NULL,"
+    " seconds DOUBLE PRECISION NOT NULL, day INTEGER NOT NULL, rules_version BIGINT NOT NULL,"
+    " received_ms BIGINT NOT NULL, clocked BOOLEAN NOT NULL, replay BYTEA NOT NULL);"
+    "CREATE TABLE names (name_key TEXT PRIMARY KEY, device_key TEXT NOT NULL);"
+    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER NOT NULL,"
+    " level INTEGER NOT NULL, seconds DOUBLE PRECISION NOT NULL, received_ms BIGINT NOT NULL,"
+    " submission_id TEXT NOT NULL, PRIMARY KEY (board, name_key));"
+    "CREATE INDEX best_rank ON best (board, score DESC, received_ms, submission_id COLLATE \"C\");",
+};
+
+constexpr long long MigrationLock = 0x7a616e646f726f;  // "zandoro": one server migrates at a time
+
+constexpr const char* RowColumns = "name, score, level, seconds, received_ms, submission_id";
+// Rows ahead of ($2 score, $3 received, $4 id) on board $1, and behind it; ids compare bytewise.
+#define ZANDORO_AHEAD                                                                                          \
+    "board = $1 AND (score > $2 OR (score = $2 AND (received_ms < $3 OR (received_ms = $3 AND submission_id " \
+    "COLLATE \"C\" < $4))))"
+#define ZANDORO_BEHIND                                                                                         \
+    "board = $1 AND (score < $2 OR (score = $2 AND (received_ms > $3 OR (received_ms = $3 AND submission_id " \
+    "COLLATE \"C\" > $4))))"
+
+struct Prepared {
+    const char* name;
+    std::string sql;
+};
+
+const std::vector<Prepared>& Statements() {
+    static const std::vector<Prepared> all = {
+        {"has", "SELECT 1 FROM runs WHERE submission_id = $1"},
+        {"owner", "SELECT device_key FROM names WHERE name_key = $1"},
+        {"claim", "INSERT INTO names (name_key, device_key) VALUES ($1, $2) ON CONFLICT (name_key) DO NOTHING"},
+        {"insert_run",
+         "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls, seconds, day, rules_version,"
+         " received_ms, clocked, replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
+         " ON CONFLICT (submission_id) DO NOTHING RETURNING 1"},
+        // The earlier of two equal scores keeps its place: only a higher one replaces it.
+        {"best",
+         "INSERT INTO best (board, name_key, name, score, level, seconds, received_ms, submission_id)"
+         " VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (board, name_key) DO UPDATE SET"
+         " name = excluded.name, score = excluded.score, level = excluded.level, seconds = excluded.seconds,"
+         " received_ms = excluded.received_ms, submission_id = excluded.submission_id"
+         " WHERE excluded.score > best.score"},
+        {"top", std::string("SELECT ") + RowColumns +
+                    " FROM best WHERE board = $1 ORDER BY score DESC, received_ms, submission_id COLLATE \"C\" LIMIT $2"},
+        {"row", std::string("SELECT ") + RowColumns + " FROM best WHERE board = $1 AND name_key = $2"},
+        {"ahead", "SELECT count(*) FROM best WHERE " ZANDORO_AHEAD},
+        {"above", std::string("SELECT ") + RowColumns + " FROM best WHERE " ZANDORO_AHEAD +
+                      " ORDER BY score, received_ms DESC, submission_id COLLATE \"C\" DESC LIMIT $5"},
+        {"below", std::string("SELECT ") + RowColumns + " FROM best WHERE " ZANDORO_BEHIND +
+                      " ORDER BY score DESC, received_ms, submission_id COLLATE \"C\" LIMIT $5"},
+    };
+    return all;
+}
+
+std::string Number(std::int64_t v) { return std::to_string(v); }
+
+std::string Number(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+}  // namespace
+
+// A query's result, cleared when it goes.
+class PostgresRunStore::Result {
+public:
+    explicit Result(pg_result* result) : result_(result) {}
+    Result(Result&& other) noexcept : result_(std::exchange(other.result_, nullptr)) {}
+    ~Result() { PQclear(result_); }
+    ExecStatusType Status() const { return PQresultStatus(result_); }
+    std::string Error() const { return PQresultErrorMessage(result_); }
+    int Rows() const { return PQntuples(result_); }
+    std::string Text(int row, int column) const { return PQgetvalue(result_, row, column); }
+    std::int64_t Int(int row, int column) const { return std::strtoll(PQgetvalue(result_, row, column), nullptr, 10); }
+    double Real(int row, int column) const { return std::strtod(PQgetvalue(result_, row, column), nullptr); }
+    TableRow Row(int row, std::int64_t rank) const {
+        return {.Rank = rank,
+                .Name = Text(row, 0),
+                .Score = static_cast<std::int32_t>(Int(row, 1)),
+                .Level = static_cast<std::int32_t>(Int(row, 2)),
+                .Seconds = Real(row, 3),
+                .ReceivedMs = Int(row, 4),
+                .SubmissionId = Text(row, 5)};
+    }
+
+private:
+    pg_result* result_;
+};
+
+PostgresRunStore::PostgresRunStore(std::string address) : address_(std::move(address)) {
+    Connect();
+}
+
+PostgresRunStore::~PostgresRunStore() { PQfinish(connection_); }
+
+void PostgresRunStore::Connect() {
+    PQfinish(connection_);
+    connection_ = PQconnectdb(address_.c_str());
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        // The message names the host and the reason, never the password.
+        const std::string why = PQerrorMessage(connection_);
+        PQfinish(connection_);
+        connection_ = nullptr;
+        throw StoreError("cannot connect to PostgreSQL: " + why);
+    }
+    Execute("SET client_min_messages = warning");  // no notices on the server's output
+    Migrate();
+    Prepare();
+}
+
+void PostgresRunStore::Execute(const char* sql) {
+    Result result(PQexec(connection_, sql));
+    const ExecStatusType status = result.Status();
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw StoreError(std::string("postgresql: ") + result.Error());
+}
+
+void PostgresRunStore::Migrate() {
+    const std::string lock = "SELECT pg_advisory_lock(" + std::to_string(MigrationLock) + ")";
+    const std::string unlock = "SELECT pg_advisory_unlock(" + std::to_string(MigrationLock) + ")";
+    Execute(lock.c_str());
+    try {
+        Execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT NOT NULL)");
+        const auto stored = [&] {
+            Result max(PQexec(connection_, "SELECT coalesce(max(version), 0) FROM schema_migrations"));
+            if (max.Status() != PGRES_TUPLES_OK) throw StoreError(std::string("postgresql: ") + max.Error());
+            return static_cast<int>(max.Int(0, 0));
+        };
+        const int known = static_cast<int>(std::size(Migrations));
+        const int at = stored();
+        if (at > known)
+            throw StoreError("the database is at schema version " + std::to_string(at) + "; this server knows up to " +
+                             std::to_string(known));
+        for (int version = at + 1; version <= known; ++version) {
+            Execute("BEGIN");
+            try {
+                Execute(Migrations[version - 1]);
+                const std::string record = "INSERT INTO schema_migrations (version, applied_ms) VALUES (" +
+                                           std::to_string(version) + ", (extract(epoch FROM now()) * 1000)::bigint)";
+                Execute(record.c_str());
+                Execute("COMMIT");
+            } catch (...) {
+                PQclear(PQexec(connection_, "ROLLBACK"));
+                throw;
+            }
+        }
+        schema_ = stored();
+    } catch (...) {
+        PQclear(PQexec(connection_, unlock.c_str()));
+        throw;
+    }
+    Execute(unlock.c_str());
+}
+
+void PostgresRunStore::Prepare() {
+    for (const Prepared& statement : Statements()) {
+        Result result(PQprepare(connection_, statement.name, statement.sql.c_str(), 0, nullptr));
+        if (result.Status() != PGRES_COMMAND_OK)
+            throw StoreError(std::string("postgresql: cannot prepare ") + statement.name + ": " + result.Error());
+    }
+}
+
+PostgresRunStore::Result PostgresRunStore::Run(const char* name, const std::vector<std::string>& params,
+                                               const std::vector<bool>& binary) {
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        values.push_back(params[i].data());
+        lengths.push_back(static_cast<int>(params[i].size()));
+        formats.push_back(i < binary.size() && binary[i] ? 1 : 0);
+    }
+    Result result(PQexecPrepared(connection_, name, static_cast<int>(params.size()), values.data(), lengths.data(),
+                                 formats.data(), 0));
+    const ExecStatusType status = result.Status();
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw StoreError(std::string("postgresql: ") + name + ": " + result.Error());
+    return result;
+}
+
+void PostgresRunStore::Reconnect() {
+    if (PQstatus(connection_) != CONNECTION_OK) Connect();
+}
+
+RunStore::Outcome PostgresRunStore::Add(const StoredRun& run) {
+    std::lock_guard lock(mutex_);
+    Reconnect();
+    if (Run("has", {run.SubmissionId}).Rows() > 0) return Outcome::AlreadyStored;
+    Execute("BEGIN");
+    try {
+        Run("claim", {run.NameKey, run.DeviceKey});
+        if (Run("owner", {run.NameKey}).Text(0, 0) != run.DeviceKey) {
+            Execute("ROLLBACK");
+            return Outcome::NameTaken;
+        }
+        const std::string replay(run.Replay.begin(), run.Replay.end());
+        const Result inserted = Run("insert_run",
+                                    {run.SubmissionId, run.Name, run.NameKey, run.DeviceKey, Number(std::int64_t{run.Score}),
+                                     Number(std::int64_t{run.Level}), Number(std::int64_t{run.Walls}), Number(run.Seconds),
+                                     Number(std::int64_t{run.Day}), Number(std::bit_cast<std::int64_t>(run.RulesVersion)),
+                                     Number(run.ReceivedMs), run.Clocked ? "true" : "false", replay},
+                                    {false, false, false, false, false, false, false, false, false, false, false, false, true});
+        if (inserted.Rows() == 0) {
+            Execute("ROLLBACK");
+            return Outcome::AlreadyStored;
+        }
+        for (const std::uint32_t board : {std::uint32_t{0}, run.Day}) {
+            Run("best", {Number(std::int64_t{board}), run.NameKey, run.Name, Number(std::int64_t{run.Score}),
+                         Number(std::int64_t{run.Level}), Number(run.Seconds), Number(run.ReceivedMs), run.SubmissionId});
+            if (run.Day == 0) break;  // not a daily run: all time only
+        }
+        Execute("COMMIT");
+        return Outcome::Stored;
+    } catch (...) {
+        PQclear(PQexec(connection_, "ROLLBACK"));
+        throw;
+    }
+}
+
+std::optional<std::string> PostgresRunStore::OwnerOf(const std::string& nameKey) {
+    std::lock_guard lock(mutex_);
+    Reconnect();
+    const Result owner = Run("owner", {nameKey});
+    if (owner.Rows() == 0) return std::nullopt;
+    return owner.Text(0, 0);
+}
+
+bool PostgresRunStore::Has(const std::string& submissionId) {
+    std::lock_guard lock(mutex_);
+    Reconnect();
+    return Run("has", {submissionId}).Rows() > 0;
+}
+
+std::vector<TableRow> PostgresRunStore::Top(std::uint32_t board, int limit) {
+    std::lock_guard lock(mutex_);
+    Reconnect();
+    const Result top = Run("top", {Number(std::int64_t{board}), Number(std::int64_t{limit})});
+    std::vector<TableRow> rows;
+    for (int i = 0; i < top.Rows(); ++i) rows.push_back(top.Row(i, i + 1));
+    return rows;
+}
+
+std::optional<TableRow> PostgresRunStore::RowLocked(std::uint32_t board, const std::string& nameKey) {
+    const Result row = Run("row", {Number(std::int64_t{board}), nameKey});
+    if (row.Rows() == 0) return std::nullopt;
+    TableRow found = row.Row(0, 0);
+    const Result ahead =
+        Run("ahead", {Number(std::int64_t{board}), Number(std::int64_t{found.Score}), Number(found.ReceivedMs), found.SubmissionId});
+    found.Rank = ahead.Int(0, 0) + 1;
+    return found;
+}
+
+std::optional<TableRow> PostgresRunStore::RowOf(std::uint32_t board, const std::string& nameKey) {
+    std::lock_guard lock(mutex_);
+    Reconnect();
+    return RowLocked(board, nameKey);
+}
+
+std::vector<TableRow> PostgresRunStore::Around(std::uint32_t board, const std::string& nameKey, int each) {
+    std::lock_guard lock(mutex_);
+    Reconnect();
+    const std::optional<TableRow> own = RowLocked(board, nameKey);
+    if (!own) return {};
+    std::vector<TableRow> rows;
+    const std::vector<std::string> params = {Number(std::int64_t{board}), Number(std::int64_t{own->Score}),
+                                             Number(own->ReceivedMs), own->SubmissionId, Number(std::int64_t{each})};
+    const Result above = Run("above", params);
+    for (int i = 0; i < above.Rows(); ++i) rows.push_back(above.Row(i, own->Rank - 1 - i));
+    const Result below = Run("below", params);
+    for (int i = 0; i < below.Rows(); ++i) rows.push_back(below.Row(i, own->Rank + 1 + i));
+    rows.push_back(*own);
+    std::sort(rows.begin(), rows.end(), [](const TableRow& a, const TableRow& b) { return a.Rank < b.Rank; });
+    return rows;
+}
