@@ -142,7 +142,7 @@ TEST(ReplayFile, RefusesDamagedForeignNewerAndOverlongFilesWithAMessage) {
         {"empty", [](std::vector<std::uint8_t>& b) { b.clear(); }, "not a replay"},
         {"foreign", [](std::vector<std::uint8_t>& b) { b[0] = 'P'; }, "not a replay"},
         {"newer", [](std::vector<std::uint8_t>& b) { b[4] = 2; }, "newer than this build"},
-        {"truncated", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 1); }, "truncated"},
+        {"truncated", [](std::vector<std::uint8_t>& b) { b.pop_back(); }, "truncated"},
         {"grown", [](std::vector<std::uint8_t>& b) { b.push_back(0); }, "after its stated size"},
         {"a flipped bit", [](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 4; }, "checksum"},
         {"a thousand million frames",

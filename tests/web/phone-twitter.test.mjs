@@ -232,6 +232,10 @@ test("with pop-ups blocked, an authorisation page refused by the browser is offe
     const quick = await phonePage(blocking.browser, scriptUrl(s.base, toTwitter), landscape);
     await firstFrame(quick.page);
     await output(quick.page, "TwitterScreen active=1", 120000);
+    // A player's first tap in a tab (Play, long before) asks for full screen, which uses up that
+    // tap's right to open a tab; the script clicked Play here, so a first tap is made by hand.
+    await tap(quick.page, 5, 5);
+    await sleep(500);
     const opened = nextTab(blocking.browser);
     await tapButton(quick.page, "TwitterScreen/ChangeButton");
     await reaches(await (await opened).page(), authorisation);

@@ -48,7 +48,6 @@ wait 0.5
 click HelpScreen/DoneButton
 wait 0.5
 click StartScreen/PlayButton
-autoplay on
 wait 0.5
 print RunDisplay
 wait-active RestartScreen 120

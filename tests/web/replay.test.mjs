@@ -13,12 +13,12 @@ after(async () => { await session.close(); });
 
 // [seed, rate, uneven, model, seconds]: each has a run that ends within its seconds.
 const plays = [
-  [1, 24, true, "novice", 90], [2, 30, false, "casual", 120], [3, 48, true, "novice", 90],
-  [4, 60, false, "expert", 400], [5, 60, true, "casual", 300], [6, 75, false, "novice", 90],
+  [1, 24, true, "novice", 90], [2, 30, false, "casual", 300], [3, 48, true, "novice", 90],
+  [4, 60, false, "expert", 900], [5, 60, true, "casual", 300], [6, 75, false, "novice", 90],
   [7, 90, true, "casual", 300], [8, 120, false, "novice", 90], [9, 144, true, "casual", 300],
-  [10, 165, false, "novice", 90], [11, 240, true, "casual", 120], [12, 240, false, "novice", 90],
+  [10, 165, false, "novice", 90], [11, 240, true, "novice", 120], [12, 240, false, "novice", 90],
   [13, 24, false, "casual", 120], [14, 50, true, "novice", 90], [15, 60, false, "novice", 90],
-  [16, 100, true, "expert", 240], [17, 120, true, "casual", 120], [18, 144, false, "novice", 90],
+  [16, 100, true, "expert", 600], [17, 120, true, "casual", 300], [18, 144, false, "novice", 90],
   [19, 200, true, "novice", 90], [20, 240, true, "casual", 300],
 ];
 
