@@ -30,10 +30,12 @@
 namespace ZEngine {
 
 namespace {
+#ifndef __EMSCRIPTEN__
 bool EnvSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
+#endif
 
 // Without a desktop to show it, SDL would fall back to a window no one sees, drawn for ever. A
 // video driver named outright (a console's, or the dummy one of tests) is taken at its word.
