@@ -54,6 +54,10 @@ EM_JS(void, zandoro_announce, (const char* text), {
 });
 
 EM_JS(void, zandoro_vibrate, (int milliseconds), {
+    // Before the player's first tap the browser refuses the buzz and logs a complaint (a run the
+    // bot plays from a script has none): ask only when it can be given.
+    const activation = navigator.userActivation;
+    if (activation && !activation.hasBeenActive) return;
     if (typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
 });
 
