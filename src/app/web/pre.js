@@ -112,7 +112,9 @@
             if (!at) return;
             const bytes = fileBytes(at.key, at.value);
             if (bytes) files.push([at.key, bytes]);
-            else if (at.key !== dataDir) skipped++;  // the folder's own record is no file
+            // The folder's own record is no file, and the replays below it are kept in the store
+            // but not loaded back into the page: neither is damaged.
+            else if (at.key !== dataDir && !(typeof at.key === "string" && at.key.startsWith(dataDir + "/Replays"))) skipped++;
             at.continue();
           };
         });
