@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "server/ScoreCounts.h"
 #include "server/StoreError.h"
 
 namespace {
@@ -24,18 +25,41 @@ const char* const Migrations[] = {
     " level INTEGER NOT NULL, seconds DOUBLE PRECISION NOT NULL, received_ms BIGINT NOT NULL,"
     " submission_id TEXT NOT NULL, PRIMARY KEY (board, name_key));"
     "CREATE INDEX best_rank ON best (board, score DESC, received_ms, submission_id COLLATE \"C\");",
+    // 2: counts of best runs per score at four widths, so a rank adds counts instead of counting rows.
+    "CREATE TABLE score_counts (board INTEGER NOT NULL, level INTEGER NOT NULL, prefix BIGINT NOT NULL,"
+    " runs BIGINT NOT NULL, PRIMARY KEY (board, level, prefix));"
+    "INSERT INTO score_counts SELECT board, 0, score + 2147483648, count(*) FROM best GROUP BY board, score;"
+    "INSERT INTO score_counts SELECT board, 1, (score + 2147483648) >> 8, count(*) FROM best GROUP BY 1, 3;"
+    "INSERT INTO score_counts SELECT board, 2, (score + 2147483648) >> 16, count(*) FROM best GROUP BY 1, 3;"
+    "INSERT INTO score_counts SELECT board, 3, (score + 2147483648) >> 24, count(*) FROM best GROUP BY 1, 3;",
 };
 
 constexpr long long MigrationLock = 0x7a616e646f726f;  // "zandoro": one server migrates at a time
 
 constexpr const char* RowColumns = "name, score, level, seconds, received_ms, submission_id";
 // Rows ahead of ($2 score, $3 received, $4 id) on board $1, and behind it; ids compare bytewise.
+// The bare bound on the score lets the index start at the row's own score.
 #define ZANDORO_AHEAD                                                                                          \
-    "board = $1 AND (score > $2 OR (score = $2 AND (received_ms < $3 OR (received_ms = $3 AND submission_id " \
+    "board = $1 AND score >= $2 AND (score > $2 OR (score = $2 AND (received_ms < $3 OR (received_ms = $3 AND submission_id " \
     "COLLATE \"C\" < $4))))"
 #define ZANDORO_BEHIND                                                                                         \
-    "board = $1 AND (score < $2 OR (score = $2 AND (received_ms > $3 OR (received_ms = $3 AND submission_id " \
+    "board = $1 AND score <= $2 AND (score < $2 OR (score = $2 AND (received_ms > $3 OR (received_ms = $3 AND submission_id " \
     "COLLATE \"C\" > $4))))"
+
+// How many rows are ahead of ($3 score, $4 received, $5 id) on board $1, $2 being the score
+// ordered (ScoreCounts): the counts of every higher score, then the ties stored earlier.
+std::string AheadCount() {
+    std::string sql = "SELECT 0::bigint";
+    for (int level = 0; level < ScoreCounts::Levels; ++level) {
+        const std::string prefix = "($2::bigint >> " + std::to_string(level * ScoreCounts::LevelBits) + ")";
+        sql += " + (SELECT coalesce(sum(runs), 0) FROM score_counts WHERE board = $1 AND level = " + std::to_string(level) +
+               " AND prefix > " + prefix + " AND prefix <= (" + prefix + " | 255))";
+    }
+    return sql +
+           " + (SELECT count(*) FROM best WHERE board = $1 AND score = $3 AND received_ms < $4)"
+           " + (SELECT count(*) FROM best WHERE board = $1 AND score = $3 AND received_ms = $4"
+           " AND submission_id COLLATE \"C\" < $5)";
+}
 
 struct Prepared {
     const char* name;
@@ -46,11 +70,14 @@ const std::vector<Prepared>& Statements() {
     static const std::vector<Prepared> all = {
         {"has", "SELECT 1 FROM runs WHERE submission_id = $1"},
         {"owner", "SELECT device_key FROM names WHERE name_key = $1"},
+        // Held to the commit: one name's boards change in one transaction at a time.
+        {"owner_lock", "SELECT device_key FROM names WHERE name_key = $1 FOR UPDATE"},
         {"claim", "INSERT INTO names (name_key, device_key) VALUES ($1, $2) ON CONFLICT (name_key) DO NOTHING"},
         {"insert_run",
          "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls, seconds, day, rules_version,"
          " received_ms, clocked, replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
          " ON CONFLICT (submission_id) DO NOTHING RETURNING 1"},
+        {"best_score", "SELECT score FROM best WHERE board = $1 AND name_key = $2"},
         // The earlier of two equal scores keeps its place: only a higher one replaces it.
         {"best",
          "INSERT INTO best (board, name_key, name, score, level, seconds, received_ms, submission_id)"
@@ -58,10 +85,13 @@ const std::vector<Prepared>& Statements() {
          " name = excluded.name, score = excluded.score, level = excluded.level, seconds = excluded.seconds,"
          " received_ms = excluded.received_ms, submission_id = excluded.submission_id"
          " WHERE excluded.score > best.score"},
+        {"count",
+         "INSERT INTO score_counts (board, level, prefix, runs) VALUES ($1, $2, $3, $4)"
+         " ON CONFLICT (board, level, prefix) DO UPDATE SET runs = score_counts.runs + excluded.runs"},
         {"top", std::string("SELECT ") + RowColumns +
                     " FROM best WHERE board = $1 ORDER BY score DESC, received_ms, submission_id COLLATE \"C\" LIMIT $2"},
         {"row", std::string("SELECT ") + RowColumns + " FROM best WHERE board = $1 AND name_key = $2"},
-        {"ahead", "SELECT count(*) FROM best WHERE " ZANDORO_AHEAD},
+        {"ahead", AheadCount()},
         {"above", std::string("SELECT ") + RowColumns + " FROM best WHERE " ZANDORO_AHEAD +
                       " ORDER BY score, received_ms DESC, submission_id COLLATE \"C\" DESC LIMIT $5"},
         {"below", std::string("SELECT ") + RowColumns + " FROM best WHERE " ZANDORO_BEHIND +
@@ -207,7 +237,7 @@ RunStore::Outcome PostgresRunStore::Add(const StoredRun& run) {
     Execute("BEGIN");
     try {
         Run("claim", {run.NameKey, run.DeviceKey});
-        if (Run("owner", {run.NameKey}).Text(0, 0) != run.DeviceKey) {
+        if (Run("owner_lock", {run.NameKey}).Text(0, 0) != run.DeviceKey) {
             Execute("ROLLBACK");
             return Outcome::NameTaken;
         }
@@ -222,17 +252,32 @@ RunStore::Outcome PostgresRunStore::Add(const StoredRun& run) {
             Execute("ROLLBACK");
             return Outcome::AlreadyStored;
         }
-        for (const std::uint32_t board : {std::uint32_t{0}, run.Day}) {
-            Run("best", {Number(std::int64_t{board}), run.NameKey, run.Name, Number(std::int64_t{run.Score}),
-                         Number(std::int64_t{run.Level}), Number(run.Seconds), Number(run.ReceivedMs), run.SubmissionId});
-            if (run.Day == 0) break;  // not a daily run: all time only
-        }
+        UpdateBoards(run);
         Execute("COMMIT");
         return Outcome::Stored;
     } catch (...) {
         PQclear(PQexec(connection_, "ROLLBACK"));
         throw;
     }
+}
+
+void PostgresRunStore::UpdateBoards(const StoredRun& run) {
+    ScoreCounts counts;
+    for (const std::uint32_t board : {std::uint32_t{0}, run.Day}) {
+        const Result before = Run("best_score", {Number(std::int64_t{board}), run.NameKey});
+        const bool had = before.Rows() > 0;
+        const auto beforeScore = had ? static_cast<std::int32_t>(before.Int(0, 0)) : 0;
+        if (!had || run.Score > beforeScore) {
+            Run("best", {Number(std::int64_t{board}), run.NameKey, run.Name, Number(std::int64_t{run.Score}),
+                         Number(std::int64_t{run.Level}), Number(run.Seconds), Number(run.ReceivedMs), run.SubmissionId});
+            if (had) counts.Count(board, beforeScore, -1);
+            counts.Count(board, run.Score, 1);
+        }
+        if (run.Day == 0) break;  // not a daily run: all time only
+    }
+    for (const ScoreCounts::Change& change : counts.Changes())
+        Run("count", {Number(std::int64_t{change.board}), Number(std::int64_t{change.level}), Number(change.prefix),
+                      Number(change.runs)});
 }
 
 std::optional<std::string> PostgresRunStore::OwnerOf(const std::string& nameKey) {
@@ -263,7 +308,8 @@ std::optional<TableRow> PostgresRunStore::RowLocked(std::uint32_t board, const s
     if (row.Rows() == 0) return std::nullopt;
     TableRow found = row.Row(0, 0);
     const Result ahead =
-        Run("ahead", {Number(std::int64_t{board}), Number(std::int64_t{found.Score}), Number(found.ReceivedMs), found.SubmissionId});
+        Run("ahead", {Number(std::int64_t{board}), Number(ScoreCounts::Ordered(found.Score)), Number(std::int64_t{found.Score}),
+                      Number(found.ReceivedMs), found.SubmissionId});
     found.Rank = ahead.Int(0, 0) + 1;
     return found;
 }

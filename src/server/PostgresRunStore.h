@@ -2,7 +2,8 @@
 // servers share one database. Statements are prepared once on the connection; migrations run
 // at open under an advisory lock, so servers starting together migrate once. Adding a run is
 // one transaction whose inserts settle the races between servers: the submission id and the
-// name's owner are decided by the database's unique keys, not by a read before the write.
+// name's owner are decided by the database's unique keys, not by a read before the write, and
+// the name's row stays locked to the commit, so its best rows and their counts change in turn.
 // One connection; calls from several threads take turns. A lost connection is reopened once
 // per call.
 #pragma once
@@ -39,6 +40,8 @@ private:
     void Execute(const char* sql);
     // Runs a prepared statement; text parameters, except those marked binary.
     Result Run(const char* name, const std::vector<std::string>& params, const std::vector<bool>& binary = {});
+    // A stored run's place on its boards: each board's best row and the score counts.
+    void UpdateBoards(const StoredRun& run);
     std::optional<TableRow> RowLocked(std::uint32_t board, const std::string& nameKey);
 
     std::string address_;

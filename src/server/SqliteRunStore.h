@@ -31,6 +31,8 @@ private:
     void Migrate();
     int StoredVersion();
     void Prepare();
+    // A stored run's place on its boards: each board's best row and the score counts.
+    void UpdateBoards(const StoredRun& run);
     std::optional<TableRow> RowLocked(std::uint32_t board, const std::string& nameKey);
     static TableRow Row(const SqliteStatement& s, std::int64_t rank);
 

@@ -49,8 +49,8 @@ private:
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
 };
 
-// The last finished run of `zandoro --headless --autoplay novice --seed SEED --frame-rate 240 --seconds 60`.
-inline Replay PlayedRun(std::uint64_t seed) {
+// The last finished run of `zandoro --headless --autoplay novice --seed SEED --frame-rate RATE --seconds 60`.
+inline Replay PlayedRun(std::uint64_t seed, double frameRate = 240.0) {
     const std::string dataDir = gametest::ProcessDataDir("zandoro-server-test-");
     gametest::UseEmptyDataDirectory(dataDir);
     CommandLineOptions options;
@@ -59,7 +59,7 @@ inline Replay PlayedRun(std::uint64_t seed) {
     options.autoplayModel = "novice";
     options.seed = seed;
     options.seconds = 60.0;
-    options.frameRate = 240.0;
+    options.frameRate = frameRate;
     options.dataDir = dataDir;
     ZEngine::Settings::SetDataDirectoryOverride(dataDir);
     GameRunner runner(options, {});
