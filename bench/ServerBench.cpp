@@ -1,7 +1,7 @@
 // The world table: how many runs one core verifies and stores, how fast the tables answer with
 // a million names on them, and many clients submitting at once.
 //
-//   BM_Verify / BM_VerifyAndStore / BM_SubmitOverHttp  a run the expert bot played at 60 Hz:
+//   BM_Verify / BM_VerifyAndStore / BM_SubmitOverHttp  a 97 s run the casual bot played at 60 Hz:
 //                      checked headless (RunVerifier); checked and stored in SQLite with full
 //                      syncs; and posted to the server over loopback by one client (JSON,
 //                      base64, signature, store and rank as well), one at a time:
@@ -83,11 +83,14 @@ Replay PlayedRun(const char* model, std::uint64_t seed, double frameRate, double
 }
 
 const Replay& Played() {
-    static const Replay replay = PlayedRun("expert", 4, 60.0, 400.0);
+    // Its second run, 97 s of play (the third is still going at 195 s).
+    static const Replay replay = PlayedRun("casual", 4, 60.0, 195.0);
     return replay;
 }
 
-double GameSeconds(const Replay& replay) { return std::accumulate(replay.Frames.begin(), replay.Frames.end(), 0.0); }
+double GameSeconds(const Replay& replay) {
+    return std::accumulate(replay.Frames.begin(), replay.Frames.end(), 0.0);
+}
 
 void RunCounters(benchmark::State& state, double seconds) {
     const auto runs = static_cast<double>(state.iterations());
@@ -98,7 +101,7 @@ void RunCounters(benchmark::State& state, double seconds) {
 
 // A device's Ed25519 key pair, as the game makes it.
 class Device {
-public:
+  public:
     Device() : key_(nullptr, EVP_PKEY_free) {
         EVP_PKEY* made = nullptr;
         EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
@@ -112,7 +115,8 @@ public:
         public_ = Base64::Encode(raw);
     }
     // A submission's body as the game sends it.
-    std::string Submission(const std::string& id, const std::string& name, const std::vector<std::uint8_t>& replay) const {
+    std::string Submission(const std::string& id, const std::string& name,
+                           const std::vector<std::uint8_t>& replay) const {
         const std::vector<std::uint8_t> message = DeviceSignature::Message(id, name, replay);
         std::vector<std::uint8_t> signature(64);
         std::size_t n = signature.size();
@@ -128,14 +132,14 @@ public:
             .dump();
     }
 
-private:
+  private:
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
     std::string public_;
 };
 
 // The server on an SQLite file of its own, serving 127.0.0.1 on a free port until it goes.
 class LocalServer {
-public:
+  public:
     explicit LocalServer(const std::string& name) {
         const fs::path file = BenchDir() / (name + ".sqlite");
         fs::remove(file);
@@ -155,7 +159,7 @@ public:
     int Port() const { return port_; }
     RunStore& Store() { return *store_; }
 
-private:
+  private:
     std::unique_ptr<SqliteRunStore> store_;
     std::unique_ptr<WorldTableServer> server_;
     int port_ = 0;
@@ -168,6 +172,7 @@ void BM_Verify(benchmark::State& state) {
     bool reproduced = true;
     for (auto _ : state) reproduced = verifier.Verify(bytes).reproduced && reproduced;
     RunCounters(state, GameSeconds(Played()));
+    state.counters["replay_bytes"] = static_cast<double>(bytes.size());
     if (!reproduced) state.SkipWithError("a run did not reproduce");
 }
 
@@ -182,8 +187,13 @@ void BM_VerifyAndStore(benchmark::State& state) {
     for (auto _ : state) {
         const RunVerifier::Verdict verdict = verifier.Verify(bytes);
         reproduced = reproduced && verdict.reproduced;
-        StoredRun run{.SubmissionId = "bench-" + std::to_string(++n), .Name = "Bench", .NameKey = "bench", .DeviceKey = "k",
-                      .Score = verdict.replay->Outcome.Score, .ReceivedMs = n, .Replay = bytes};
+        StoredRun run{.SubmissionId = "bench-" + std::to_string(++n),
+                      .Name = "Bench",
+                      .NameKey = "bench",
+                      .DeviceKey = "k",
+                      .Score = verdict.replay->Outcome.Score,
+                      .ReceivedMs = n,
+                      .Replay = bytes};
         store.Add(run);
     }
     RunCounters(state, GameSeconds(Played()));
@@ -200,7 +210,11 @@ void BM_SubmitOverHttp(benchmark::State& state) {
     bool stored = true;
     for (auto _ : state) {
         const auto answer =
-            client.Post("/api/runs", device.Submission("bench-" + std::to_string(++n), "Bench", bytes), "application/json");
+            client.Post("/api/runs", device.Submission("bench-run-" + std::to_string(++n), "Bench", bytes),
+                        "application/json");
+        if (stored && !(answer && answer->status == 201))
+            std::fprintf(stderr, "not stored: %d %s\n", answer ? answer->status : -1,
+                         answer ? answer->body.c_str() : "");
         stored = stored && answer && answer->status == 201;
     }
     RunCounters(state, GameSeconds(Played()));
@@ -213,28 +227,30 @@ void Execute(int kind, const std::string& address, const std::string& sql) {
         sqlite3* db = nullptr;
         sqlite3_open(address.c_str(), &db);
         char* error = nullptr;
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) std::fprintf(stderr, "sqlite: %s\n", error);
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+            std::fprintf(stderr, "sqlite: %s\n", error);
         sqlite3_free(error);
         sqlite3_close(db);
         return;
     }
     PGconn* db = PQconnectdb(address.c_str());
     PGresult* result = PQexec(db, sql.c_str());
-    if (PQresultStatus(result) != PGRES_COMMAND_OK) std::fprintf(stderr, "postgresql: %s\n", PQresultErrorMessage(result));
+    if (PQresultStatus(result) != PGRES_COMMAND_OK)
+        std::fprintf(stderr, "postgresql: %s\n", PQresultErrorMessage(result));
     PQclear(result);
     PQfinish(db);
 }
 
 // The all-time board with Names names on spread scores, a day's with Names on few scores.
 std::string BoardRows(int kind) {
-    const char* numbers = kind == 0
-                              ? "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
-                              : "";
+    const char* numbers =
+        kind == 0 ? "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) " : "";
     const char* from = kind == 0 ? " FROM n;" : " FROM generate_series(0, 999999) AS n(i);";
     std::string sql;
     for (const auto& [board, scores] : {std::pair{"0", "199999"}, std::pair{"20261225", "1000"}})
-        sql += std::string("INSERT INTO best ") + numbers + "SELECT " + board + ", 'n' || i, 'n' || i, (i * 48271) % " +
-               scores + ", 1, 60.0, i, 'n' || i" + from;
+        sql += std::string("INSERT INTO best ") + numbers + "SELECT " + board +
+               ", 'n' || i, 'n' || i, (i * CAST(48271 AS BIGINT)) % " + scores + ", 1, 60.0, i, 'n' || i" +
+               from;
     return sql;
 }
 
@@ -262,7 +278,8 @@ RunStore* BigStore(int kind, double& upgradeSeconds) {
     if (kind == 1) Execute(kind, address, "ANALYZE");  // what autovacuum does on a live database
     const auto start = std::chrono::steady_clock::now();
     stores[kind] = OpenRunStore(address);
-    upgrades[kind] = upgradeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    upgrades[kind] = upgradeSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (kind == 1) Execute(kind, address, "ANALYZE");
     return stores[kind].get();
 }
@@ -276,7 +293,8 @@ void Timed(benchmark::State& state, Query query) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         query(*store);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
     state.counters["p50_ms"] = ms[ms.size() / 2];
@@ -327,15 +345,18 @@ void BM_Load(benchmark::State& state) {
                 client.set_read_timeout(120, 0);
                 for (int r = 0; r < LoadRunsEach; ++r) {
                     const std::string id = "load-" + std::to_string(c) + "-" + std::to_string(r);
-                    const std::string body = device.Submission(id, "Load " + std::to_string(c + 10), LoadReplay(r));
+                    const std::string body =
+                        device.Submission(id, "Load " + std::to_string(c + 10), LoadReplay(r));
                     for (int send = 0; send < (r % 4 == 0 ? 2 : 1); ++send) {
                         const auto start = std::chrono::steady_clock::now();
                         const auto answer = client.Post("/api/runs", body, "application/json");
-                        const double took =
-                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                        const double took = std::chrono::duration<double, std::milli>(
+                                                std::chrono::steady_clock::now() - start)
+                                                .count();
                         std::lock_guard lock(mutex);
                         ms.push_back(took);
-                        if (answer && (answer->status == 201 || answer->status == 200)) acknowledged.insert(id);
+                        if (answer && (answer->status == 201 || answer->status == 200))
+                            acknowledged.insert(id);
                     }
                 }
             });
@@ -345,7 +366,8 @@ void BM_Load(benchmark::State& state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* count = nullptr;
-        sqlite3_prepare_v2(db, "SELECT count(*), count(DISTINCT submission_id) FROM runs", -1, &count, nullptr);
+        sqlite3_prepare_v2(db, "SELECT count(*), count(DISTINCT submission_id) FROM runs", -1, &count,
+                           nullptr);
         sqlite3_step(count);
         stored += sqlite3_column_int64(count, 0);
         twice += sqlite3_column_int64(count, 0) - sqlite3_column_int64(count, 1);
@@ -354,7 +376,8 @@ void BM_Load(benchmark::State& state) {
         sqlite3_close(db);
     }
     std::sort(ms.begin(), ms.end());
-    state.counters["stored_per_s"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
+    state.counters["stored_per_s"] =
+        benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
     state.counters["lost"] = static_cast<double>(lost);
     state.counters["unanswered"] = static_cast<double>(unanswered);
     state.counters["twice"] = static_cast<double>(twice);
@@ -365,9 +388,9 @@ void BM_Load(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Verify)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VerifyAndStore)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SubmitOverHttp)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Verify)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyAndStore)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubmitOverHttp)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Top100)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rank)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Around)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(2000)->Unit(benchmark::kMillisecond);

@@ -21,7 +21,8 @@ const char* const Migrations[] = {
     " seconds DOUBLE PRECISION NOT NULL, day INTEGER NOT NULL, rules_version BIGINT NOT NULL,"
     " received_ms BIGINT NOT NULL, clocked BOOLEAN NOT NULL, replay BYTEA NOT NULL);"
     "CREATE TABLE names (name_key TEXT PRIMARY KEY, device_key TEXT NOT NULL);"
-    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER NOT NULL,"
+    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER "
+    "NOT NULL,"
     " level INTEGER NOT NULL, seconds DOUBLE PRECISION NOT NULL, received_ms BIGINT NOT NULL,"
     " submission_id TEXT NOT NULL, PRIMARY KEY (board, name_key));"
     "CREATE INDEX best_rank ON best (board, score DESC, received_ms, submission_id COLLATE \"C\");",
@@ -39,11 +40,13 @@ constexpr long long MigrationLock = 0x7a616e646f726f;  // "zandoro": one server 
 constexpr const char* RowColumns = "name, score, level, seconds, received_ms, submission_id";
 // Rows ahead of ($2 score, $3 received, $4 id) on board $1, and behind it; ids compare bytewise.
 // The bare bound on the score lets the index start at the row's own score.
-#define ZANDORO_AHEAD                                                                                          \
-    "board = $1 AND score >= $2 AND (score > $2 OR (score = $2 AND (received_ms < $3 OR (received_ms = $3 AND submission_id " \
+#define ZANDORO_AHEAD                                                                                       \
+    "board = $1 AND score >= $2 AND (score > $2 OR (score = $2 AND (received_ms < $3 OR (received_ms = $3 " \
+    "AND submission_id "                                                                                    \
     "COLLATE \"C\" < $4))))"
-#define ZANDORO_BEHIND                                                                                         \
-    "board = $1 AND score <= $2 AND (score < $2 OR (score = $2 AND (received_ms > $3 OR (received_ms = $3 AND submission_id " \
+#define ZANDORO_BEHIND                                                                                      \
+    "board = $1 AND score <= $2 AND (score < $2 OR (score = $2 AND (received_ms > $3 OR (received_ms = $3 " \
+    "AND submission_id "                                                                                    \
     "COLLATE \"C\" > $4))))"
 
 // How many rows are ahead of ($3 score, $4 received, $5 id) on board $1, $2 being the score
@@ -52,8 +55,8 @@ std::string AheadCount() {
     std::string sql = "SELECT 0::bigint";
     for (int level = 0; level < ScoreCounts::Levels; ++level) {
         const std::string prefix = "($2::bigint >> " + std::to_string(level * ScoreCounts::LevelBits) + ")";
-        sql += " + (SELECT coalesce(sum(runs), 0) FROM score_counts WHERE board = $1 AND level = " + std::to_string(level) +
-               " AND prefix > " + prefix + " AND prefix <= (" + prefix + " | 255))";
+        sql += " + (SELECT coalesce(sum(runs), 0) FROM score_counts WHERE board = $1 AND level = " +
+               std::to_string(level) + " AND prefix > " + prefix + " AND prefix <= (" + prefix + " | 255))";
     }
     return sql +
            " + (SELECT count(*) FROM best WHERE board = $1 AND score = $3 AND received_ms < $4)"
@@ -72,9 +75,11 @@ const std::vector<Prepared>& Statements() {
         {"owner", "SELECT device_key FROM names WHERE name_key = $1"},
         // Held to the commit: one name's boards change in one transaction at a time.
         {"owner_lock", "SELECT device_key FROM names WHERE name_key = $1 FOR UPDATE"},
-        {"claim", "INSERT INTO names (name_key, device_key) VALUES ($1, $2) ON CONFLICT (name_key) DO NOTHING"},
+        {"claim",
+         "INSERT INTO names (name_key, device_key) VALUES ($1, $2) ON CONFLICT (name_key) DO NOTHING"},
         {"insert_run",
-         "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls, seconds, day, rules_version,"
+         "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls, seconds, day, "
+         "rules_version,"
          " received_ms, clocked, replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
          " ON CONFLICT (submission_id) DO NOTHING RETURNING 1"},
         {"best_score", "SELECT score FROM best WHERE board = $1 AND name_key = $2"},
@@ -89,7 +94,8 @@ const std::vector<Prepared>& Statements() {
          "INSERT INTO score_counts (board, level, prefix, runs) VALUES ($1, $2, $3, $4)"
          " ON CONFLICT (board, level, prefix) DO UPDATE SET runs = score_counts.runs + excluded.runs"},
         {"top", std::string("SELECT ") + RowColumns +
-                    " FROM best WHERE board = $1 ORDER BY score DESC, received_ms, submission_id COLLATE \"C\" LIMIT $2"},
+                    " FROM best WHERE board = $1 ORDER BY score DESC, received_ms, submission_id COLLATE "
+                    "\"C\" LIMIT $2"},
         {"row", std::string("SELECT ") + RowColumns + " FROM best WHERE board = $1 AND name_key = $2"},
         {"ahead", AheadCount()},
         {"above", std::string("SELECT ") + RowColumns + " FROM best WHERE " ZANDORO_AHEAD +
@@ -112,7 +118,7 @@ std::string Number(double v) {
 
 // A query's result, cleared when it goes.
 class PostgresRunStore::Result {
-public:
+  public:
     explicit Result(pg_result* result) : result_(result) {}
     Result(Result&& other) noexcept : result_(std::exchange(other.result_, nullptr)) {}
     ~Result() { PQclear(result_); }
@@ -120,7 +126,9 @@ public:
     std::string Error() const { return PQresultErrorMessage(result_); }
     int Rows() const { return PQntuples(result_); }
     std::string Text(int row, int column) const { return PQgetvalue(result_, row, column); }
-    std::int64_t Int(int row, int column) const { return std::strtoll(PQgetvalue(result_, row, column), nullptr, 10); }
+    std::int64_t Int(int row, int column) const {
+        return std::strtoll(PQgetvalue(result_, row, column), nullptr, 10);
+    }
     double Real(int row, int column) const { return std::strtod(PQgetvalue(result_, row, column), nullptr); }
     TableRow Row(int row, std::int64_t rank) const {
         return {.Rank = rank,
@@ -132,13 +140,11 @@ public:
                 .SubmissionId = Text(row, 5)};
     }
 
-private:
+  private:
     pg_result* result_;
 };
 
-PostgresRunStore::PostgresRunStore(std::string address) : address_(std::move(address)) {
-    Connect();
-}
+PostgresRunStore::PostgresRunStore(std::string address) : address_(std::move(address)) { Connect(); }
 
 PostgresRunStore::~PostgresRunStore() { PQfinish(connection_); }
 
@@ -169,7 +175,9 @@ void PostgresRunStore::Migrate() {
     const std::string unlock = "SELECT pg_advisory_unlock(" + std::to_string(MigrationLock) + ")";
     Execute(lock.c_str());
     try {
-        Execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT NOT NULL)");
+        Execute(
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT "
+            "NOT NULL)");
         const auto stored = [&] {
             Result max(PQexec(connection_, "SELECT coalesce(max(version), 0) FROM schema_migrations"));
             if (max.Status() != PGRES_TUPLES_OK) throw StoreError(std::string("postgresql: ") + max.Error());
@@ -178,14 +186,15 @@ void PostgresRunStore::Migrate() {
         const int known = static_cast<int>(std::size(Migrations));
         const int at = stored();
         if (at > known)
-            throw StoreError("the database is at schema version " + std::to_string(at) + "; this server knows up to " +
-                             std::to_string(known));
+            throw StoreError("the database is at schema version " + std::to_string(at) +
+                             "; this server knows up to " + std::to_string(known));
         for (int version = at + 1; version <= known; ++version) {
             Execute("BEGIN");
             try {
                 Execute(Migrations[version - 1]);
                 const std::string record = "INSERT INTO schema_migrations (version, applied_ms) VALUES (" +
-                                           std::to_string(version) + ", (extract(epoch FROM now()) * 1000)::bigint)";
+                                           std::to_string(version) +
+                                           ", (extract(epoch FROM now()) * 1000)::bigint)";
                 Execute(record.c_str());
                 Execute("COMMIT");
             } catch (...) {
@@ -205,7 +214,8 @@ void PostgresRunStore::Prepare() {
     for (const Prepared& statement : Statements()) {
         Result result(PQprepare(connection_, statement.name, statement.sql.c_str(), 0, nullptr));
         if (result.Status() != PGRES_COMMAND_OK)
-            throw StoreError(std::string("postgresql: cannot prepare ") + statement.name + ": " + result.Error());
+            throw StoreError(std::string("postgresql: cannot prepare ") + statement.name + ": " +
+                             result.Error());
     }
 }
 
@@ -218,8 +228,8 @@ PostgresRunStore::Result PostgresRunStore::Run(const char* name, const std::vect
         lengths.push_back(static_cast<int>(params[i].size()));
         formats.push_back(i < binary.size() && binary[i] ? 1 : 0);
     }
-    Result result(PQexecPrepared(connection_, name, static_cast<int>(params.size()), values.data(), lengths.data(),
-                                 formats.data(), 0));
+    Result result(PQexecPrepared(connection_, name, static_cast<int>(params.size()), values.data(),
+                                 lengths.data(), formats.data(), 0));
     const ExecStatusType status = result.Status();
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw StoreError(std::string("postgresql: ") + name + ": " + result.Error());
@@ -242,12 +252,13 @@ RunStore::Outcome PostgresRunStore::Add(const StoredRun& run) {
             return Outcome::NameTaken;
         }
         const std::string replay(run.Replay.begin(), run.Replay.end());
-        const Result inserted = Run("insert_run",
-                                    {run.SubmissionId, run.Name, run.NameKey, run.DeviceKey, Number(std::int64_t{run.Score}),
-                                     Number(std::int64_t{run.Level}), Number(std::int64_t{run.Walls}), Number(run.Seconds),
-                                     Number(std::int64_t{run.Day}), Number(std::bit_cast<std::int64_t>(run.RulesVersion)),
-                                     Number(run.ReceivedMs), run.Clocked ? "true" : "false", replay},
-                                    {false, false, false, false, false, false, false, false, false, false, false, false, true});
+        const Result inserted =
+            Run("insert_run",
+                {run.SubmissionId, run.Name, run.NameKey, run.DeviceKey, Number(std::int64_t{run.Score}),
+                 Number(std::int64_t{run.Level}), Number(std::int64_t{run.Walls}), Number(run.Seconds),
+                 Number(std::int64_t{run.Day}), Number(std::bit_cast<std::int64_t>(run.RulesVersion)),
+                 Number(run.ReceivedMs), run.Clocked ? "true" : "false", replay},
+                {false, false, false, false, false, false, false, false, false, false, false, false, true});
         if (inserted.Rows() == 0) {
             Execute("ROLLBACK");
             return Outcome::AlreadyStored;
@@ -269,15 +280,16 @@ void PostgresRunStore::UpdateBoards(const StoredRun& run) {
         const auto beforeScore = had ? static_cast<std::int32_t>(before.Int(0, 0)) : 0;
         if (!had || run.Score > beforeScore) {
             Run("best", {Number(std::int64_t{board}), run.NameKey, run.Name, Number(std::int64_t{run.Score}),
-                         Number(std::int64_t{run.Level}), Number(run.Seconds), Number(run.ReceivedMs), run.SubmissionId});
+                         Number(std::int64_t{run.Level}), Number(run.Seconds), Number(run.ReceivedMs),
+                         run.SubmissionId});
             if (had) counts.Count(board, beforeScore, -1);
             counts.Count(board, run.Score, 1);
         }
         if (run.Day == 0) break;  // not a daily run: all time only
     }
     for (const ScoreCounts::Change& change : counts.Changes())
-        Run("count", {Number(std::int64_t{change.board}), Number(std::int64_t{change.level}), Number(change.prefix),
-                      Number(change.runs)});
+        Run("count", {Number(std::int64_t{change.board}), Number(std::int64_t{change.level}),
+                      Number(change.prefix), Number(change.runs)});
 }
 
 std::optional<std::string> PostgresRunStore::OwnerOf(const std::string& nameKey) {
@@ -308,8 +320,8 @@ std::optional<TableRow> PostgresRunStore::RowLocked(std::uint32_t board, const s
     if (row.Rows() == 0) return std::nullopt;
     TableRow found = row.Row(0, 0);
     const Result ahead =
-        Run("ahead", {Number(std::int64_t{board}), Number(ScoreCounts::Ordered(found.Score)), Number(std::int64_t{found.Score}),
-                      Number(found.ReceivedMs), found.SubmissionId});
+        Run("ahead", {Number(std::int64_t{board}), Number(ScoreCounts::Ordered(found.Score)),
+                      Number(std::int64_t{found.Score}), Number(found.ReceivedMs), found.SubmissionId});
     found.Rank = ahead.Int(0, 0) + 1;
     return found;
 }
@@ -327,7 +339,8 @@ std::vector<TableRow> PostgresRunStore::Around(std::uint32_t board, const std::s
     if (!own) return {};
     std::vector<TableRow> rows;
     const std::vector<std::string> params = {Number(std::int64_t{board}), Number(std::int64_t{own->Score}),
-                                             Number(own->ReceivedMs), own->SubmissionId, Number(std::int64_t{each})};
+                                             Number(own->ReceivedMs), own->SubmissionId,
+                                             Number(std::int64_t{each})};
     const Result above = Run("above", params);
     for (int i = 0; i < above.Rows(); ++i) rows.push_back(above.Row(i, own->Rank - 1 - i));
     const Result below = Run("below", params);

@@ -3,7 +3,6 @@
 // earlier first) exactly, also when several servers write at once, and the schema survives a
 // reopen and an upgrade with its data. PostgreSQL is a real server the test starts itself.
 #include <gtest/gtest.h>
-
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -68,11 +67,14 @@ void ExecutePostgres(const std::string& address, const std::string& sql) {
 constexpr const char* FirstSqliteSchema =
     "CREATE TABLE runs (submission_id TEXT PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL,"
     " device_key TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL, walls INTEGER NOT NULL,"
-    " seconds REAL NOT NULL, day INTEGER NOT NULL, rules_version INTEGER NOT NULL, received_ms INTEGER NOT NULL,"
+    " seconds REAL NOT NULL, day INTEGER NOT NULL, rules_version INTEGER NOT NULL, received_ms INTEGER NOT "
+    "NULL,"
     " clocked INTEGER NOT NULL, replay BLOB NOT NULL);"
     "CREATE TABLE names (name_key TEXT PRIMARY KEY, device_key TEXT NOT NULL);"
-    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER NOT NULL,"
-    " level INTEGER NOT NULL, seconds REAL NOT NULL, received_ms INTEGER NOT NULL, submission_id TEXT NOT NULL,"
+    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER "
+    "NOT NULL,"
+    " level INTEGER NOT NULL, seconds REAL NOT NULL, received_ms INTEGER NOT NULL, submission_id TEXT NOT "
+    "NULL,"
     " PRIMARY KEY (board, name_key));"
     "CREATE INDEX best_rank ON best (board, score DESC, received_ms, submission_id);"
     "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_ms INTEGER NOT NULL);";
@@ -82,14 +84,15 @@ constexpr const char* FirstPostgresSchema =
     " seconds DOUBLE PRECISION NOT NULL, day INTEGER NOT NULL, rules_version BIGINT NOT NULL,"
     " received_ms BIGINT NOT NULL, clocked BOOLEAN NOT NULL, replay BYTEA NOT NULL);"
     "CREATE TABLE names (name_key TEXT PRIMARY KEY, device_key TEXT NOT NULL);"
-    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER NOT NULL,"
+    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER "
+    "NOT NULL,"
     " level INTEGER NOT NULL, seconds DOUBLE PRECISION NOT NULL, received_ms BIGINT NOT NULL,"
     " submission_id TEXT NOT NULL, PRIMARY KEY (board, name_key));"
     "CREATE INDEX best_rank ON best (board, score DESC, received_ms, submission_id COLLATE \"C\");"
     "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT NOT NULL);";
 
-StoredRun ARun(const std::string& id, const std::string& name, int score, std::int64_t at, std::uint32_t day = 0,
-              const std::string& device = "device-a") {
+StoredRun ARun(const std::string& id, const std::string& name, int score, std::int64_t at,
+               std::uint32_t day = 0, const std::string& device = "device-a") {
     return {.SubmissionId = id,
             .Name = name,
             .NameKey = PlayerName::Key(name),
@@ -105,10 +108,11 @@ StoredRun ARun(const std::string& id, const std::string& name, int score, std::i
 }
 
 class RunStoreTest : public ::testing::TestWithParam<StoreKind> {
-protected:
+  protected:
     void SetUp() override {
         address_ = GetParam().freshAddress();
-        if (address_.empty()) GTEST_FAIL() << GetParam().name << " is not running: " << TestPostgres::Instance().Error();
+        if (address_.empty())
+            GTEST_FAIL() << GetParam().name << " is not running: " << TestPostgres::Instance().Error();
         store_ = OpenRunStore(address_);
     }
     void Reopen() {
@@ -168,7 +172,8 @@ TEST_P(RunStoreTest, ADailyRunCountsOnItsDayAndOnAllTime) {
 }
 
 TEST_P(RunStoreTest, RowsAroundANameCarryTheirRanks) {
-    for (int i = 0; i < 9; ++i) store_->Add(ARun("r" + std::to_string(i), "Player" + std::to_string(i), 1000 - i * 100, i));
+    for (int i = 0; i < 9; ++i)
+        store_->Add(ARun("r" + std::to_string(i), "Player" + std::to_string(i), 1000 - i * 100, i));
     const std::vector<TableRow> rows = store_->Around(0, PlayerName::Key("Player4"), 2);
     ASSERT_EQ(rows.size(), 5u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -203,7 +208,8 @@ std::vector<StoredRun> Ranked(const std::vector<StoredRun>& added, std::uint32_t
     std::vector<StoredRun> rows;
     for (const auto& [key, run] : best) rows.push_back(run);
     std::sort(rows.begin(), rows.end(), [](const StoredRun& a, const StoredRun& b) {
-        return std::tie(b.Score, a.ReceivedMs, a.SubmissionId) < std::tie(a.Score, b.ReceivedMs, b.SubmissionId);
+        return std::tie(b.Score, a.ReceivedMs, a.SubmissionId) <
+               std::tie(a.Score, b.ReceivedMs, b.SubmissionId);
     });
     return rows;
 }
@@ -235,7 +241,8 @@ void ExpectRanks(RunStore& store, const std::vector<StoredRun>& added, std::uint
 
 // Scores on both sides of where the counts' widths meet, many ties, and equal times.
 std::vector<StoredRun> MixedRuns(int count, std::uint32_t seed) {
-    const std::int32_t edges[] = {0, 1, 255, 256, 257, 65535, 65536, 16777215, 16777216, 2147483647, -1, -256};
+    const std::int32_t edges[] = {0,     1,        255,      256,        257, 65535,
+                                  65536, 16777215, 16777216, 2147483647, -1,  -256};
     std::mt19937 random(seed);
     std::vector<StoredRun> runs;
     for (int i = 0; i < count; ++i) {
@@ -245,7 +252,8 @@ std::vector<StoredRun> MixedRuns(int count, std::uint32_t seed) {
                                                : static_cast<std::int32_t>(random() % 300000);
         const std::string name = "Player" + std::to_string(random() % 40);
         const std::uint32_t day = random() % 3 == 0 ? 20261225 : 0;
-        runs.push_back(ARun("mixed-" + std::to_string(i), name, score, static_cast<std::int64_t>(random() % 50), day));
+        runs.push_back(
+            ARun("mixed-" + std::to_string(i), name, score, static_cast<std::int64_t>(random() % 50), day));
     }
     return runs;
 }
@@ -263,7 +271,7 @@ TEST_P(RunStoreTest, RanksStayExactAsBestRunsChange) {
 }
 
 TEST_P(RunStoreTest, ServersWritingOneDatabaseAtOnceKeepRanksExact) {
-    constexpr int Servers = 4, RunsEach = 30;
+    constexpr int Servers = 8, RunsEach = 25;
     std::vector<std::unique_ptr<RunStore>> stores;
     for (int i = 0; i < Servers; ++i) stores.push_back(OpenRunStore(address_));
     // Distinct scores, so the best of each name does not hang on which server wrote first.
@@ -272,16 +280,22 @@ TEST_P(RunStoreTest, ServersWritingOneDatabaseAtOnceKeepRanksExact) {
     for (int s = 0; s < Servers; ++s)
         for (int r = 0; r < RunsEach; ++r) {
             const int n = s * RunsEach + r;
-            runs[s].push_back(ARun("race-" + std::to_string(n), "Racer" + std::to_string(n % 6), (n * 7919) % 1000 * 10 + s,
-                                   n, n % 2 ? 20261225 : 0));
+            runs[s].push_back(ARun("race-" + std::to_string(n), "Racer" + std::to_string(n % 3),
+                                   (n * 7919) % 1000 * 10 + s, n, n % 2 ? 20261225 : 0));
             all.push_back(runs[s].back());
         }
     std::vector<std::thread> writers;
     for (int s = 0; s < Servers; ++s)
         writers.emplace_back([&, s] {
-            for (const StoredRun& run : runs[s]) EXPECT_EQ(stores[s]->Add(run), RunStore::Outcome::Stored) << run.SubmissionId;
+            for (const StoredRun& run : runs[s])
+                EXPECT_EQ(stores[s]->Add(run), RunStore::Outcome::Stored) << run.SubmissionId;
         });
     for (std::thread& writer : writers) writer.join();
+    // Names on scores all along the range show any count the race got wrong, above or below the bests.
+    for (int score = 5; score < 10000; score += 97) {
+        all.push_back(ARun("probe-" + std::to_string(score), "Probe" + std::to_string(score), score, 1000));
+        ASSERT_EQ(store_->Add(all.back()), RunStore::Outcome::Stored);
+    }
     ExpectRanks(*store_, all, 0);
     ExpectRanks(*store_, all, 20261225);
 }
@@ -294,11 +308,13 @@ TEST_P(RunStoreTest, ADatabaseOfTheFirstSchemaIsUpgradedWithItsRanks) {
     std::string sql = GetParam().firstSchema;
     sql += "INSERT INTO schema_migrations VALUES (1, 0);";
     for (const StoredRun& run : Ranked(runs, 0))
-        sql += "INSERT INTO best VALUES (0, '" + run.NameKey + "', '" + run.Name + "', " + std::to_string(run.Score) +
-               ", 1, 12.5, " + std::to_string(run.ReceivedMs) + ", '" + run.SubmissionId + "');";
+        sql += "INSERT INTO best VALUES (0, '" + run.NameKey + "', '" + run.Name + "', " +
+               std::to_string(run.Score) + ", 1, 12.5, " + std::to_string(run.ReceivedMs) + ", '" +
+               run.SubmissionId + "');";
     for (const StoredRun& run : Ranked(runs, 20261225))
-        sql += "INSERT INTO best VALUES (20261225, '" + run.NameKey + "', '" + run.Name + "', " + std::to_string(run.Score) +
-               ", 1, 12.5, " + std::to_string(run.ReceivedMs) + ", '" + run.SubmissionId + "');";
+        sql += "INSERT INTO best VALUES (20261225, '" + run.NameKey + "', '" + run.Name + "', " +
+               std::to_string(run.Score) + ", 1, 12.5, " + std::to_string(run.ReceivedMs) + ", '" +
+               run.SubmissionId + "');";
     GetParam().execute(address, sql);
 
     store_ = OpenRunStore(address);
@@ -317,18 +333,20 @@ TEST_P(RunStoreTest, ADatabaseOfTheFirstSchemaIsUpgradedWithItsRanks) {
     ExpectRanks(*store_, all, 20261225);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, RunStoreTest, 
-                         ::testing::Values(StoreKind{"sqlite", FreshSqliteFile, ExecuteSqlite, FirstSqliteSchema},
-                                           StoreKind{"postgresql", [] { return TestPostgres::Instance().NewDatabase(); },
-                                                     ExecutePostgres, FirstPostgresSchema}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, RunStoreTest,
+    ::testing::Values(StoreKind{"sqlite", FreshSqliteFile, ExecuteSqlite, FirstSqliteSchema},
+                      StoreKind{"postgresql", [] { return TestPostgres::Instance().NewDatabase(); },
+                                ExecutePostgres, FirstPostgresSchema}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteRunStore, RefusesADatabaseANewerServerMigratedAndAPlaceItCannotOpen) {
     const std::string file = FreshSqliteFile();
     { SqliteRunStore store(file); }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (99, 0)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (99, 0)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     try {
         SqliteRunStore store(file);
