@@ -12,10 +12,10 @@
 //                      100, a random name's row with its rank, and its row with two above and
 //                      below (GET /api/rank); p50 and p99 in ms. The boards are written
 //                      straight in as the first schema had them, and the upgrade to the score
-//                      counts is timed (upgrade_s).
+//                      counts is timed (upgrade_s); disk_mb is the database's size.
 //   BM_Load            32 clients posting 640 runs at once over loopback, every fourth id
 //                      twice, to the server on SQLite: runs stored per second, acknowledged but
-//                      lost, never acknowledged, and stored twice.
+//                      lost, never acknowledged, and stored twice; the file's bytes per run.
 //
 // PostgreSQL is started in a temporary folder as the tests start it (fsync off: the figures
 // are of reading, not of the disk).
@@ -254,11 +254,24 @@ std::string BoardRows(int kind) {
     return sql;
 }
 
+// How many bytes the store's data takes on disk.
+double DiskBytes(int kind, const std::string& address) {
+    if (kind == 0) return static_cast<double>(fs::file_size(address));
+    PGconn* db = PQconnectdb(address.c_str());
+    PGresult* result = PQexec(db, "SELECT pg_database_size(current_database())");
+    const double bytes =
+        PQresultStatus(result) == PGRES_TUPLES_OK ? std::atof(PQgetvalue(result, 0, 0)) : 0.0;
+    PQclear(result);
+    PQfinish(db);
+    return bytes;
+}
+
 // A store of one kind (0 SQLite, 1 PostgreSQL) holding both boards, made once.
-RunStore* BigStore(int kind, double& upgradeSeconds) {
+RunStore* BigStore(int kind, double& upgradeSeconds, double& diskBytes) {
     static std::unique_ptr<RunStore> stores[2];
-    static double upgrades[2];
+    static double upgrades[2], disk[2];
     upgradeSeconds = upgrades[kind];
+    diskBytes = disk[kind];
     if (stores[kind]) return stores[kind].get();
     std::string address;
     if (kind == 0) {
@@ -281,13 +294,14 @@ RunStore* BigStore(int kind, double& upgradeSeconds) {
     upgrades[kind] = upgradeSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (kind == 1) Execute(kind, address, "ANALYZE");
+    disk[kind] = diskBytes = DiskBytes(kind, address);
     return stores[kind].get();
 }
 
 template <typename Query>
 void Timed(benchmark::State& state, Query query) {
-    double upgrade = 0.0;
-    RunStore* store = BigStore(static_cast<int>(state.range(0)), upgrade);
+    double upgrade = 0.0, disk = 0.0;
+    RunStore* store = BigStore(static_cast<int>(state.range(0)), upgrade, disk);
     if (!store) return state.SkipWithError("no store");
     std::vector<double> ms;
     for (auto _ : state) {
@@ -300,6 +314,7 @@ void Timed(benchmark::State& state, Query query) {
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
     state.counters["upgrade_s"] = upgrade;
+    state.counters["disk_mb"] = disk / 1e6;
 }
 
 std::uint32_t Board(const benchmark::State& state) { return state.range(1) ? TiedBoard : 0; }
@@ -376,6 +391,9 @@ void BM_Load(benchmark::State& state) {
         sqlite3_close(db);
     }
     std::sort(ms.begin(), ms.end());
+    // The file once the server closed it (its log folded in): runs, names, boards and counts.
+    state.counters["bytes_per_run"] = static_cast<double>(fs::file_size(BenchDir() / "load.sqlite")) /
+                                      static_cast<double>(std::max<std::int64_t>(stored, 1));
     state.counters["stored_per_s"] =
         benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
     state.counters["lost"] = static_cast<double>(lost);
