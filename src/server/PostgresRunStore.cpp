@@ -18,17 +18,16 @@ const char* const Migrations[] = {
     // 1: runs, who owns each name, and each name's best run per board.
     "CREATE TABLE runs (submission_id TEXT PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL,"
     " device_key TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL, walls INTEGER NOT NULL,"
-    " seconds DOUBLE PRECISION NOT NULL, day INTEGER NOT NULL, rules_version BIGINT NOT NULL,"
-    " received_ms BIGINT NOT NULL, clocked BOOLEAN NOT NULL, replay BYTEA NOT NULL);"
+    " seconds DOUBLE PRECISION NOT NULL, day INTEGER NOT NULL, rules_version BIGINT NOT NULL, received_ms"
+    " BIGINT NOT NULL, clocked BOOLEAN NOT NULL, replay BYTEA NOT NULL);"
     "CREATE TABLE names (name_key TEXT PRIMARY KEY, device_key TEXT NOT NULL);"
-    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER "
-    "NOT NULL,"
-    " level INTEGER NOT NULL, seconds DOUBLE PRECISION NOT NULL, received_ms BIGINT NOT NULL,"
+    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER"
+    " NOT NULL, level INTEGER NOT NULL, seconds DOUBLE PRECISION NOT NULL, received_ms BIGINT NOT NULL,"
     " submission_id TEXT NOT NULL, PRIMARY KEY (board, name_key));"
     "CREATE INDEX best_rank ON best (board, score DESC, received_ms, submission_id COLLATE \"C\");",
     // 2: counts of best runs per score at four widths, so a rank adds counts instead of counting rows.
-    "CREATE TABLE score_counts (board INTEGER NOT NULL, level INTEGER NOT NULL, prefix BIGINT NOT NULL,"
-    " runs BIGINT NOT NULL, PRIMARY KEY (board, level, prefix));"
+    "CREATE TABLE score_counts (board INTEGER NOT NULL, level INTEGER NOT NULL, prefix BIGINT NOT NULL, runs"
+    " BIGINT NOT NULL, PRIMARY KEY (board, level, prefix));"
     "INSERT INTO score_counts SELECT board, 0, score + 2147483648, count(*) FROM best GROUP BY board, score;"
     "INSERT INTO score_counts SELECT board, 1, (score + 2147483648) >> 8, count(*) FROM best GROUP BY 1, 3;"
     "INSERT INTO score_counts SELECT board, 2, (score + 2147483648) >> 16, count(*) FROM best GROUP BY 1, 3;"
@@ -78,17 +77,17 @@ const std::vector<Prepared>& Statements() {
         {"claim",
          "INSERT INTO names (name_key, device_key) VALUES ($1, $2) ON CONFLICT (name_key) DO NOTHING"},
         {"insert_run",
-         "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls, seconds, day, "
-         "rules_version,"
-         " received_ms, clocked, replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
+         "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls, seconds, day,"
+         " rules_version, received_ms, clocked, replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11,"
+         " $12, $13)"
          " ON CONFLICT (submission_id) DO NOTHING RETURNING 1"},
         {"best_score", "SELECT score FROM best WHERE board = $1 AND name_key = $2"},
         // The earlier of two equal scores keeps its place: only a higher one replaces it.
         {"best",
-         "INSERT INTO best (board, name_key, name, score, level, seconds, received_ms, submission_id)"
-         " VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (board, name_key) DO UPDATE SET"
-         " name = excluded.name, score = excluded.score, level = excluded.level, seconds = excluded.seconds,"
-         " received_ms = excluded.received_ms, submission_id = excluded.submission_id"
+         "INSERT INTO best (board, name_key, name, score, level, seconds, received_ms, submission_id) VALUES"
+         " ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (board, name_key) DO UPDATE SET name = excluded.name,"
+         " score = excluded.score, level = excluded.level, seconds = excluded.seconds, received_ms ="
+         " excluded.received_ms, submission_id = excluded.submission_id"
          " WHERE excluded.score > best.score"},
         {"count",
          "INSERT INTO score_counts (board, level, prefix, runs) VALUES ($1, $2, $3, $4)"
@@ -176,8 +175,8 @@ void PostgresRunStore::Migrate() {
     Execute(lock.c_str());
     try {
         Execute(
-            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT "
-            "NOT NULL)");
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT"
+            " NOT NULL)");
         const auto stored = [&] {
             Result max(PQexec(connection_, "SELECT coalesce(max(version), 0) FROM schema_migrations"));
             if (max.Status() != PGRES_TUPLES_OK) throw StoreError(std::string("postgresql: ") + max.Error());

@@ -16,15 +16,12 @@ const char* const Migrations[] = {
     // 1: runs, who owns each name, and each name's best run per board.
     "CREATE TABLE runs (submission_id TEXT PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL,"
     " device_key TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL, walls INTEGER NOT NULL,"
-    " seconds REAL NOT NULL, day INTEGER NOT NULL, rules_version INTEGER NOT NULL, received_ms INTEGER NOT "
-    "NULL,"
-    " clocked INTEGER NOT NULL, replay BLOB NOT NULL);"
+    " seconds REAL NOT NULL, day INTEGER NOT NULL, rules_version INTEGER NOT NULL, received_ms INTEGER NOT"
+    " NULL, clocked INTEGER NOT NULL, replay BLOB NOT NULL);"
     "CREATE TABLE names (name_key TEXT PRIMARY KEY, device_key TEXT NOT NULL);"
-    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER "
-    "NOT NULL,"
-    " level INTEGER NOT NULL, seconds REAL NOT NULL, received_ms INTEGER NOT NULL, submission_id TEXT NOT "
-    "NULL,"
-    " PRIMARY KEY (board, name_key));"
+    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER"
+    " NOT NULL, level INTEGER NOT NULL, seconds REAL NOT NULL, received_ms INTEGER NOT NULL, submission_id"
+    " TEXT NOT NULL, PRIMARY KEY (board, name_key));"
     "CREATE INDEX best_rank ON best (board, score DESC, received_ms, submission_id);",
     // 2: counts of best runs per score at four widths, so a rank adds counts instead of counting rows.
     "CREATE TABLE score_counts (board INTEGER NOT NULL, level INTEGER NOT NULL, prefix INTEGER NOT NULL,"
@@ -47,18 +44,18 @@ std::string AheadCount() {
     }
     return sql +
            " + (SELECT count(*) FROM best WHERE board = ?1 AND score = ?3 AND received_ms < ?4)"
-           " + (SELECT count(*) FROM best WHERE board = ?1 AND score = ?3 AND received_ms = ?4 AND "
-           "submission_id < ?5)";
+           " + (SELECT count(*) FROM best WHERE board = ?1 AND score = ?3 AND received_ms = ?4"
+           " AND submission_id < ?5)";
 }
 
 // Rows ahead of (?2 score, ?3 received, ?4 id) on board ?1, and behind it. The bare bound on
 // the score lets the index start at the row's own score instead of at an end of the board.
 constexpr const char* Ahead =
-    "board = ?1 AND score >= ?2 AND (score > ?2 OR (score = ?2 AND (received_ms < ?3 OR (received_ms = ?3 "
-    "AND submission_id < ?4))))";
+    "board = ?1 AND score >= ?2 AND (score > ?2 OR (score = ?2 AND (received_ms < ?3 OR (received_ms = ?3"
+    " AND submission_id < ?4))))";
 constexpr const char* Behind =
-    "board = ?1 AND score <= ?2 AND (score < ?2 OR (score = ?2 AND (received_ms > ?3 OR (received_ms = ?3 "
-    "AND submission_id > ?4))))";
+    "board = ?1 AND score <= ?2 AND (score < ?2 OR (score = ?2 AND (received_ms > ?3 OR (received_ms = ?3"
+    " AND submission_id > ?4))))";
 
 std::string Sql(std::initializer_list<const char*> parts) {
     std::string sql;
@@ -78,23 +75,20 @@ struct SqliteRunStore::Statements {
           claim(db,
                 "INSERT INTO names (name_key, device_key) VALUES (?1, ?2) ON CONFLICT (name_key) DO NOTHING"),
           insertRun(db,
-                    "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls, "
-                    "seconds, day,"
-                    " rules_version, received_ms, clocked, replay) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
-                    "?9, ?10, ?11,"
-                    " ?12, ?13)"),
+                    "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls,"
+                    " seconds, day, rules_version, received_ms, clocked, replay) VALUES (?1, ?2, ?3, ?4,"
+                    " ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"),
           bestScore(db, "SELECT score FROM best WHERE board = ?1 AND name_key = ?2"),
           // The earlier of two equal scores keeps its place: only a higher one replaces it.
           best(db,
                "INSERT INTO best (board, name_key, name, score, level, seconds, received_ms, submission_id)"
-               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (board, name_key) DO UPDATE SET"
-               " name = excluded.name, score = excluded.score, level = excluded.level, seconds = "
-               "excluded.seconds,"
-               " received_ms = excluded.received_ms, submission_id = excluded.submission_id"
-               " WHERE excluded.score > best.score"),
+               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (board, name_key) DO UPDATE SET name ="
+               " excluded.name, score = excluded.score, level = excluded.level, seconds = excluded.seconds,"
+               " received_ms = excluded.received_ms, submission_id = excluded.submission_id WHERE"
+               " excluded.score > best.score"),
           count(db,
-                "INSERT INTO score_counts (board, level, prefix, runs) VALUES (?1, ?2, ?3, ?4)"
-                " ON CONFLICT (board, level, prefix) DO UPDATE SET runs = runs + excluded.runs"),
+                "INSERT INTO score_counts (board, level, prefix, runs) VALUES (?1, ?2, ?3, ?4) ON CONFLICT"
+                " (board, level, prefix) DO UPDATE SET runs = runs + excluded.runs"),
           top(db,
               Sql({"SELECT ", RowColumns,
                    " FROM best WHERE board = ?1 ORDER BY score DESC, received_ms, submission_id LIMIT ?2"})),
@@ -144,8 +138,8 @@ void SqliteRunStore::Execute(const char* sql) {
 
 void SqliteRunStore::Migrate() {
     Execute(
-        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms INTEGER NOT "
-        "NULL)");
+        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms INTEGER NOT"
+        " NULL)");
     const int known = static_cast<int>(std::size(Migrations));
     const int at = StoredVersion();
     if (at > known)
@@ -157,8 +151,8 @@ void SqliteRunStore::Migrate() {
             Execute(Migrations[version - 1]);
             SqliteStatement record(
                 db_,
-                "INSERT INTO schema_migrations (version, applied_ms)"
-                " VALUES (?1, CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER))");
+                "INSERT INTO schema_migrations (version, applied_ms) VALUES (?1, CAST((julianday('now') -"
+                " 2440587.5) * 86400000 AS INTEGER))");
             record.Reset().Bind(std::int64_t{version}).Run();
             Execute("COMMIT");
         } catch (...) {
