@@ -13,6 +13,8 @@
 //                      below (GET /api/rank); p50 and p99 in ms. The boards are written
 //                      straight in as the first schema had them, and the upgrade to the score
 //                      counts is timed (upgrade_s); disk_mb is the database's size.
+//   BM_StoreWrites     8 threads storing 2,000 checked runs (half of them daily) on SQLite (/0,
+//                      full syncs) and PostgreSQL (/1, fsync off): runs_per_s.
 //   BM_Load            32 clients posting 640 runs at once over loopback, every fourth id
 //                      twice, to the server on SQLite: runs stored per second, acknowledged but
 //                      lost, never acknowledged, and stored twice; the file's bytes per run.
@@ -57,6 +59,8 @@ constexpr int Names = 1'000'000;
 constexpr std::uint32_t TiedBoard = 20261225;
 constexpr int LoadClients = 32;
 constexpr int LoadRunsEach = 20;
+constexpr int WriteThreads = 8;
+constexpr int WritesEach = 250;
 
 fs::path BenchDir() {
     const fs::path dir = fs::temp_directory_path() / ("zandoro-server-bench-" + std::to_string(::getpid()));
@@ -337,6 +341,44 @@ void BM_Around(benchmark::State& state) {
     });
 }
 
+// Verified runs stored from several threads at once: on SQLite one store the threads share (as
+// one server does), on PostgreSQL a store each (as several servers do). The names repeat, so
+// some runs replace a best and some do not; each new best moves the board's shared counts.
+void BM_StoreWrites(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const std::vector<std::uint8_t> replay = ReplayFile::Write(Played());
+    std::int64_t written = 0;
+    for (auto _ : state) {
+        const std::string address =
+            kind == 0 ? (BenchDir() / "writes.sqlite").string() : TestPostgres::Instance().NewDatabase();
+        if (address.empty()) return state.SkipWithError("no PostgreSQL");
+        if (kind == 0) fs::remove(address);
+        std::vector<std::unique_ptr<RunStore>> stores;
+        for (int i = 0; i < (kind == 0 ? 1 : WriteThreads); ++i) stores.push_back(OpenRunStore(address));
+        std::vector<std::thread> writers;
+        for (int t = 0; t < WriteThreads; ++t)
+            writers.emplace_back([&, t] {
+                RunStore& store = *stores[kind == 0 ? 0 : t];
+                std::mt19937 random(static_cast<std::uint32_t>(t));
+                for (int i = 0; i < WritesEach; ++i) {
+                    const std::string name = "w" + std::to_string(t) + "n" + std::to_string(random() % 200);
+                    store.Add({.SubmissionId = "write-" + std::to_string(t) + "-" + std::to_string(i),
+                               .Name = name,
+                               .NameKey = name,
+                               .DeviceKey = "k",
+                               .Score = static_cast<std::int32_t>(random() % 60000),
+                               .Day = i % 2 ? TiedBoard : 0,
+                               .ReceivedMs = i,
+                               .Replay = replay});
+                }
+            });
+        for (std::thread& writer : writers) writer.join();
+        written += WriteThreads * WritesEach;
+    }
+    state.counters["runs_per_s"] =
+        benchmark::Counter(static_cast<double>(written), benchmark::Counter::kIsRate);
+}
+
 // Short runs, so the load is the server's and not one long check.
 const std::vector<std::uint8_t>& LoadReplay(int which) {
     static const std::vector<std::uint8_t> runs[] = {ReplayFile::Write(PlayedRun("novice", 10, 240.0, 60.0)),
@@ -412,6 +454,7 @@ BENCHMARK(BM_SubmitOverHttp)->Iterations(60)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_Top100)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rank)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Around)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreWrites)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Load)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
