@@ -42,7 +42,7 @@
 
 #include "TestPostgres.h"
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "replay/ReplayFile.h"
 #include "server/Base64.h"
 #include "server/DeviceSignature.h"
