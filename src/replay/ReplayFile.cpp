@@ -12,6 +12,8 @@ constexpr std::uint8_t Magic[4] = {'Z', 'R', 'P', 'L'};
 constexpr std::size_t FixedHeader = 4 + 2 + 2 + 4 + 4;  // magic, version, header length, size, CRC
 constexpr std::size_t CrcEnd = 16;                      // the CRC covers the bytes from here on
 constexpr std::uint32_t TickDivisor = 4096;
+// Whole ticks in the longest frame a replay may hold.
+constexpr std::uint64_t MaxTicks = static_cast<std::uint64_t>(ReplayFile::LongestFrame * TickDivisor);
 constexpr int StageCount = 5;
 constexpr int InputKindCount = 4;
 constexpr int MarkKindCount = 2;
@@ -33,7 +35,7 @@ std::uint64_t MaxInputsFor(std::uint32_t frames) { return 8ull * frames; }
 // --- Writing ---
 
 class Out {
-public:
+  public:
     void U8(std::uint8_t v) { bytes.push_back(v); }
     void U16(std::uint16_t v) { Le(v, 2); }
     void U32(std::uint32_t v) { Le(v, 4); }
@@ -46,11 +48,12 @@ public:
         bytes.push_back(static_cast<std::uint8_t>(v));
     }
     void PutAt(std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
     }
     std::vector<std::uint8_t> bytes;
 
-private:
+  private:
     void Le(std::uint64_t v, int count) {
         for (int i = 0; i < count; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
@@ -64,38 +67,71 @@ bool WholeTicks(float seconds, std::uint64_t& k) {
     return static_cast<float>(static_cast<double>(k) / TickDivisor) == seconds;
 }
 
-void WriteFrame(Out& out, float seconds) {
-    std::uint64_t k = 0;
-    if (WholeTicks(seconds, k)) {
-        out.Varint(2 * k);
-        return;
+// The frames as runs of equal lengths: each run's length and its frame's bits.
+struct FrameRun {
+    std::size_t count;
+    float seconds;
+};
+
+std::vector<FrameRun> RunsOf(const std::vector<float>& frames) {
+    std::vector<FrameRun> runs;
+    for (std::size_t i = 0; i < frames.size();) {
+        std::size_t j = i;
+        while (j < frames.size() && Bits<std::uint32_t>(frames[j]) == Bits<std::uint32_t>(frames[i])) ++j;
+        runs.push_back({j - i, frames[i]});
+        i = j;
     }
-    out.Varint(1);
-    out.U32(Bits<std::uint32_t>(seconds));
+    return runs;
+}
+
+// The whole-tick length most runs have (the display's refresh, for a window): lengths are
+// written as steps from it. 0 when no run has whole ticks.
+std::uint64_t UsualTicks(const std::vector<FrameRun>& runs) {
+    std::vector<std::uint32_t> seen(MaxTicks + 1, 0);
+    std::uint64_t usual = 0;
+    for (const FrameRun& run : runs) {
+        std::uint64_t k = 0;
+        if (!WholeTicks(run.seconds, k)) continue;
+        if (++seen[k] > seen[usual]) usual = k;
+    }
+    return usual;
+}
+
+std::uint64_t ZigZag(std::int64_t v) {
+    return v >= 0 ? 2 * static_cast<std::uint64_t>(v) : 2 * static_cast<std::uint64_t>(-v) - 1;
+}
+
+// Frame lengths, format 2: the run count, the usual length in ticks, every run's frame count,
+// then every run's length: 1 + the zigzag step from the usual length for whole ticks, or 0 and
+// the raw f32. A window's frames lie within a few ticks of its refresh, so each takes a byte
+// that zlib packs to about the spread's own bits; the counts, mostly 1, pack to next to nothing.
+void WriteFrames(Out& out, const std::vector<float>& frames) {
+    const std::vector<FrameRun> runs = RunsOf(frames);
+    const std::uint64_t usual = UsualTicks(runs);
+    out.Varint(runs.size());
+    out.Varint(usual);
+    for (const FrameRun& run : runs) out.Varint(run.count);
+    for (const FrameRun& run : runs) {
+        std::uint64_t k = 0;
+        if (WholeTicks(run.seconds, k)) {
+            out.Varint(1 + ZigZag(static_cast<std::int64_t>(k) - static_cast<std::int64_t>(usual)));
+            continue;
+        }
+        out.Varint(0);
+        out.U32(Bits<std::uint32_t>(run.seconds));
+    }
 }
 
 std::vector<std::uint8_t> Body(const Replay& r) {
     Out out;
-    std::size_t runs = 0;
-    for (std::size_t i = 0; i < r.Frames.size(); ++runs) {
-        std::size_t j = i;
-        while (j < r.Frames.size() && Bits<std::uint32_t>(r.Frames[j]) == Bits<std::uint32_t>(r.Frames[i])) ++j;
-        i = j;
-    }
-    out.Varint(runs);
-    for (std::size_t i = 0; i < r.Frames.size();) {
-        std::size_t j = i;
-        while (j < r.Frames.size() && Bits<std::uint32_t>(r.Frames[j]) == Bits<std::uint32_t>(r.Frames[i])) ++j;
-        out.Varint(j - i);
-        WriteFrame(out, r.Frames[i]);
-        i = j;
-    }
+    WriteFrames(out, r.Frames);
     out.Varint(r.Inputs.size());
     std::uint32_t last = 0;
     for (const Replay::Input& in : r.Inputs) {
         out.Varint(in.Frame - last);
         last = in.Frame;
-        out.U8(static_cast<std::uint8_t>(static_cast<unsigned>(in.Kind) | (static_cast<unsigned>(in.Stage) << 4)));
+        out.U8(static_cast<std::uint8_t>(static_cast<unsigned>(in.Kind) |
+                                         (static_cast<unsigned>(in.Stage) << 4)));
     }
     out.Varint(r.Marks.size());
     last = 0;
@@ -111,7 +147,7 @@ std::vector<std::uint8_t> Body(const Replay& r) {
 // --- Reading ---
 
 class In {
-public:
+  public:
     In(std::span<const std::uint8_t> bytes, const char* part) : bytes_(bytes), part_(part) {}
     std::uint8_t U8() { return Take(1)[0]; }
     std::uint16_t U16() { return static_cast<std::uint16_t>(Le(2)); }
@@ -133,12 +169,14 @@ public:
         return part;
     }
     bool AtEnd() const { return at_ == bytes_.size(); }
+    std::size_t Left() const { return bytes_.size() - at_; }
 
-private:
+  private:
     std::uint64_t Le(int count) {
         const auto b = Take(static_cast<std::size_t>(count));
         std::uint64_t v = 0;
-        for (int i = 0; i < count; ++i) v |= static_cast<std::uint64_t>(b[static_cast<std::size_t>(i)]) << (8 * i);
+        for (int i = 0; i < count; ++i)
+            v |= static_cast<std::uint64_t>(b[static_cast<std::size_t>(i)]) << (8 * i);
         return v;
     }
     std::span<const std::uint8_t> bytes_;
@@ -146,7 +184,9 @@ private:
     const char* part_;
 };
 
-bool GoodFrame(float seconds) { return std::isfinite(seconds) && seconds >= 0.0f && seconds <= ReplayFile::LongestFrame; }
+bool GoodFrame(float seconds) {
+    return std::isfinite(seconds) && seconds >= 0.0f && seconds <= ReplayFile::LongestFrame;
+}
 
 std::uint32_t FrameAfter(std::uint32_t last, std::uint64_t delta, std::uint32_t frames, const char* what) {
     const std::uint64_t frame = static_cast<std::uint64_t>(last) + delta;
@@ -154,21 +194,80 @@ std::uint32_t FrameAfter(std::uint32_t last, std::uint64_t delta, std::uint32_t 
     return static_cast<std::uint32_t>(frame);
 }
 
-void ReadBody(In& in, Replay& r, std::uint32_t frames) {
+float FromTicks(std::uint64_t k) { return static_cast<float>(static_cast<double>(k) / TickDivisor); }
+
+float CheckedFrame(float seconds) {
+    if (!GoodFrame(seconds)) throw Error("a frame length is not from 0 to 0.1 s");
+    return seconds;
+}
+
+std::uint64_t RunCount(In& in, std::uint32_t frames) {
     const std::uint64_t runs = in.Varint();
     if (runs > frames) throw Error("more runs of frame lengths than frames");
-    r.Frames.reserve(frames);
+    return runs;
+}
+
+// Format 1: each run's count, then 2k for k ticks or 1 and the raw f32.
+void ReadFramesV1(In& in, Replay& r, std::uint32_t frames) {
+    const std::uint64_t runs = RunCount(in, frames);
     for (std::uint64_t i = 0; i < runs; ++i) {
         const std::uint64_t count = in.Varint();
-        if (count == 0 || count > frames - r.Frames.size()) throw Error("the frame lengths do not add up to the frame count");
+        if (count == 0 || count > frames - r.Frames.size())
+            throw Error("the frame lengths do not add up to the frame count");
         const std::uint64_t code = in.Varint();
         float seconds = 0.0f;
-        if (code == 1) seconds = Bits<float>(in.U32());
-        else if (code % 2 == 0 && code / 2 <= TickDivisor) seconds = static_cast<float>(static_cast<double>(code / 2) / TickDivisor);
-        else throw Error("a frame length is not a length");
-        if (!GoodFrame(seconds)) throw Error("a frame length is not from 0 to 0.1 s");
-        r.Frames.insert(r.Frames.end(), count, seconds);
+        if (code == 1)
+            seconds = Bits<float>(in.U32());
+        else if (code % 2 == 0 && code / 2 <= TickDivisor)
+            seconds = FromTicks(code / 2);
+        else
+            throw Error("a frame length is not a length");
+        r.Frames.insert(r.Frames.end(), count, CheckedFrame(seconds));
     }
+}
+
+// Format 2 (WriteFrames): the counts are all read and checked before any length is.
+void ReadFramesV2(In& in, Replay& r, std::uint32_t frames) {
+    const std::uint64_t runs = RunCount(in, frames);
+    const std::uint64_t usual = in.Varint();
+    if (usual > MaxTicks) throw Error("the usual frame length is over 0.1 s");
+    // Each count takes a byte at least: a claim the body cannot hold is refused before room is made.
+    if (runs > in.Left()) throw Error("the body ends early");
+    std::vector<std::uint32_t> counts(runs);
+    std::uint64_t total = 0;
+    for (std::uint32_t& count : counts) {
+        const std::uint64_t c = in.Varint();
+        if (c == 0 || c > frames - total) throw Error("the frame lengths do not add up to the frame count");
+        count = static_cast<std::uint32_t>(c);
+        total += c;
+    }
+    for (std::uint32_t count : counts) {
+        const std::uint64_t code = in.Varint();
+        float seconds = 0.0f;
+        if (code == 0) {
+            seconds = Bits<float>(in.U32());
+        } else {
+            // Undo the zigzag: odd steps are below the usual length.
+            const std::uint64_t step = code - 1;
+            const std::uint64_t size = (step + 1) / 2;
+            if (size > MaxTicks) throw Error("a frame length is not from 0 to 0.1 s");
+            const std::int64_t k =
+                static_cast<std::int64_t>(usual) +
+                (step % 2 ? -static_cast<std::int64_t>(size) : static_cast<std::int64_t>(size));
+            if (k < 0 || static_cast<std::uint64_t>(k) > MaxTicks)
+                throw Error("a frame length is not from 0 to 0.1 s");
+            seconds = FromTicks(static_cast<std::uint64_t>(k));
+        }
+        r.Frames.insert(r.Frames.end(), count, CheckedFrame(seconds));
+    }
+}
+
+void ReadBody(In& in, Replay& r, std::uint32_t frames, std::uint16_t version) {
+    r.Frames.reserve(frames);
+    if (version == 1)
+        ReadFramesV1(in, r, frames);
+    else
+        ReadFramesV2(in, r, frames);
     if (r.Frames.size() != frames) throw Error("the frame lengths do not add up to the frame count");
     const std::uint64_t inputs = in.Varint();
     if (inputs > MaxInputsFor(frames)) throw Error("more inputs than frames can hold");
@@ -177,7 +276,8 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames) {
         Replay::Input input;
         input.Frame = last = FrameAfter(last, in.Varint(), frames, "input");
         const std::uint8_t code = in.U8();
-        if ((code & 0x0f) >= InputKindCount || (code >> 4) >= StageCount) throw Error("an input of an unknown kind");
+        if ((code & 0x0f) >= InputKindCount || (code >> 4) >= StageCount)
+            throw Error("an input of an unknown kind");
         input.Kind = static_cast<Replay::InputKind>(code & 0x0f);
         input.Stage = static_cast<ZEngine::Time::Stage>(code >> 4);
         r.Inputs.push_back(input);
@@ -202,7 +302,8 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames) {
 }  // namespace
 
 void ReplayFile::Check(const Replay& r) {
-    if (r.Frames.size() > MaxFrames) throw Error("a replay holds at most " + std::to_string(MaxFrames) + " frames");
+    if (r.Frames.size() > MaxFrames)
+        throw Error("a replay holds at most " + std::to_string(MaxFrames) + " frames");
     if (r.Player.size() > MaxPlayerName) throw Error("a player's name takes at most 32 bytes");
     for (float seconds : r.Frames)
         if (!GoodFrame(seconds)) throw Error("a frame length is not from 0 to 0.1 s");
@@ -227,7 +328,8 @@ std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
     const std::vector<std::uint8_t> body = Body(r);
     uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()), Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
         throw Error("the replay could not be compressed");
     packed.resize(packedSize);
 
@@ -254,7 +356,8 @@ std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
     out.bytes[6] = static_cast<std::uint8_t>(headerLength);
     out.bytes[7] = static_cast<std::uint8_t>(headerLength >> 8);
     out.PutAt(8, static_cast<std::uint32_t>(out.bytes.size()));
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), out.bytes.data() + CrcEnd, static_cast<uInt>(out.bytes.size() - CrcEnd));
+    const uLong crc =
+        crc32(crc32(0L, Z_NULL, 0), out.bytes.data() + CrcEnd, static_cast<uInt>(out.bytes.size() - CrcEnd));
     out.PutAt(12, static_cast<std::uint32_t>(crc));
     return std::move(out.bytes);
 }
@@ -263,6 +366,7 @@ namespace {
 
 struct Header {
     Replay replay;  // everything but the body's lists
+    std::uint16_t version = 0;
     std::uint32_t frames = 0;
     std::uint32_t bodyLength = 0;
     std::span<const std::uint8_t> packed;
@@ -281,13 +385,18 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
     const std::uint32_t stated = fixed.U32();
     const std::uint32_t crc = fixed.U32();
     if (stated > ReplayFile::MaxFileBytes) throw Error("the replay states a size over 16 MB");
-    if (bytes.size() < stated) throw Error("the replay is truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(stated) + " bytes");
+    if (bytes.size() < stated)
+        throw Error("the replay is truncated: " + std::to_string(bytes.size()) + " of " +
+                    std::to_string(stated) + " bytes");
     if (bytes.size() > stated) throw Error("the replay has bytes after its stated size");
-    if (headerLength < FixedHeader || headerLength > stated) throw Error("the replay's header length is wrong");
-    const uLong actual = crc32(crc32(0L, Z_NULL, 0), bytes.data() + CrcEnd, static_cast<uInt>(stated - CrcEnd));
+    if (headerLength < FixedHeader || headerLength > stated)
+        throw Error("the replay's header length is wrong");
+    const uLong actual =
+        crc32(crc32(0L, Z_NULL, 0), bytes.data() + CrcEnd, static_cast<uInt>(stated - CrcEnd));
     if (actual != crc) throw Error("the replay is damaged: its checksum does not match");
 
     Header h;
+    h.version = version;
     In in(bytes.subspan(FixedHeader, headerLength - FixedHeader), "header");
     Replay& r = h.replay;
     r.RulesVersion = in.U64();
@@ -302,7 +411,8 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
     r.Player.assign(name.begin(), name.end());
     h.frames = in.U32();
     if (h.frames > ReplayFile::MaxFrames)
-        throw Error("the replay states " + std::to_string(h.frames) + " frames, more than the " + std::to_string(ReplayFile::MaxFrames) + " a replay may hold");
+        throw Error("the replay states " + std::to_string(h.frames) + " frames, more than the " +
+                    std::to_string(ReplayFile::MaxFrames) + " a replay may hold");
     r.Outcome.Score = static_cast<std::int32_t>(in.U32());
     r.Outcome.Level = static_cast<std::int32_t>(in.U32());
     r.Outcome.Walls = static_cast<std::int32_t>(in.U32());
@@ -316,7 +426,9 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::uint32_t ReplayFile::StatedFrames(std::span<const std::uint8_t> bytes) { return ReadHeader(bytes).frames; }
+std::uint32_t ReplayFile::StatedFrames(std::span<const std::uint8_t> bytes) {
+    return ReadHeader(bytes).frames;
+}
 
 Replay ReplayFile::Read(std::span<const std::uint8_t> bytes) {
     Header h = ReadHeader(bytes);
@@ -325,6 +437,6 @@ Replay ReplayFile::Read(std::span<const std::uint8_t> bytes) {
     const int status = uncompress(body.data(), &length, h.packed.data(), static_cast<uLong>(h.packed.size()));
     if (status != Z_OK || length != h.bodyLength) throw Error("the replay's body is damaged");
     In in(body, "body");
-    ReadBody(in, h.replay, h.frames);
+    ReadBody(in, h.replay, h.frames, h.version);
     return std::move(h.replay);
 }
