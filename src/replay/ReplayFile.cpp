@@ -14,6 +14,10 @@ constexpr std::size_t CrcEnd = 16;                      // the CRC covers the by
 constexpr std::uint32_t TickDivisor = 4096;
 // Whole ticks in the longest frame a replay may hold.
 constexpr std::uint64_t MaxTicks = static_cast<std::uint64_t>(ReplayFile::LongestFrame * TickDivisor);
+// Frame codes of format 2.
+constexpr std::uint64_t RawFrame = 0;
+constexpr std::uint64_t SameFrame = 1;
+constexpr std::uint64_t FirstStep = 2;
 constexpr int StageCount = 5;
 constexpr int InputKindCount = 4;
 constexpr int MarkKindCount = 2;
@@ -67,32 +71,14 @@ bool WholeTicks(float seconds, std::uint64_t& k) {
     return static_cast<float>(static_cast<double>(k) / TickDivisor) == seconds;
 }
 
-// The frames as runs of equal lengths: each run's length and its frame's bits.
-struct FrameRun {
-    std::size_t count;
-    float seconds;
-};
-
-std::vector<FrameRun> RunsOf(const std::vector<float>& frames) {
-    std::vector<FrameRun> runs;
-    for (std::size_t i = 0; i < frames.size();) {
-        std::size_t j = i;
-        while (j < frames.size() && Bits<std::uint32_t>(frames[j]) == Bits<std::uint32_t>(frames[i])) ++j;
-        runs.push_back({j - i, frames[i]});
-        i = j;
-    }
-    return runs;
-}
-
-// The whole-tick length most runs have (the display's refresh, for a window): lengths are
-// written as steps from it. 0 when no run has whole ticks.
-std::uint64_t UsualTicks(const std::vector<FrameRun>& runs) {
+// The whole-tick length most frames have (the display's refresh, for a window): lengths are
+// written as steps from it. 0 when no frame lasts whole ticks.
+std::uint64_t UsualTicks(const std::vector<float>& frames) {
     std::vector<std::uint32_t> seen(MaxTicks + 1, 0);
     std::uint64_t usual = 0;
-    for (const FrameRun& run : runs) {
+    for (float seconds : frames) {
         std::uint64_t k = 0;
-        if (!WholeTicks(run.seconds, k)) continue;
-        if (++seen[k] > seen[usual]) usual = k;
+        if (WholeTicks(seconds, k) && ++seen[k] > seen[usual]) usual = k;
     }
     return usual;
 }
@@ -101,24 +87,25 @@ std::uint64_t ZigZag(std::int64_t v) {
     return v >= 0 ? 2 * static_cast<std::uint64_t>(v) : 2 * static_cast<std::uint64_t>(-v) - 1;
 }
 
-// Frame lengths, format 2: the run count, the usual length in ticks, every run's frame count,
-// then every run's length: 1 + the zigzag step from the usual length for whole ticks, or 0 and
-// the raw f32. A window's frames lie within a few ticks of its refresh, so each takes a byte
-// that zlib packs to about the spread's own bits; the counts, mostly 1, pack to next to nothing.
+// Frame lengths, format 2: the usual length in ticks, then a code a frame: SameFrame for the
+// length of the frame before, FirstStep + the zigzag step from the usual length for whole
+// ticks, or RawFrame and the f32. A window's frames lie within a few ticks of its refresh, so
+// each takes a byte that zlib packs to about the bits of their spread; a headless run's equal
+// frames are one byte repeated, which packs to next to nothing.
 void WriteFrames(Out& out, const std::vector<float>& frames) {
-    const std::vector<FrameRun> runs = RunsOf(frames);
-    const std::uint64_t usual = UsualTicks(runs);
-    out.Varint(runs.size());
+    const std::uint64_t usual = UsualTicks(frames);
     out.Varint(usual);
-    for (const FrameRun& run : runs) out.Varint(run.count);
-    for (const FrameRun& run : runs) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const float seconds = frames[i];
         std::uint64_t k = 0;
-        if (WholeTicks(run.seconds, k)) {
-            out.Varint(1 + ZigZag(static_cast<std::int64_t>(k) - static_cast<std::int64_t>(usual)));
-            continue;
+        if (i > 0 && Bits<std::uint32_t>(seconds) == Bits<std::uint32_t>(frames[i - 1])) {
+            out.Varint(SameFrame);
+        } else if (WholeTicks(seconds, k)) {
+            out.Varint(FirstStep + ZigZag(static_cast<std::int64_t>(k) - static_cast<std::int64_t>(usual)));
+        } else {
+            out.Varint(RawFrame);
+            out.U32(Bits<std::uint32_t>(seconds));
         }
-        out.Varint(0);
-        out.U32(Bits<std::uint32_t>(run.seconds));
     }
 }
 
@@ -133,13 +120,21 @@ std::vector<std::uint8_t> Body(const Replay& r) {
         out.U8(static_cast<std::uint8_t>(static_cast<unsigned>(in.Kind) |
                                          (static_cast<unsigned>(in.Stage) << 4)));
     }
+    // Format 2: a score mark's value as the zigzag step from the score before (the points of one
+    // item or wall, a handful of distinct steps), a death's as 0.
     out.Varint(r.Marks.size());
     last = 0;
+    std::int64_t score = 0;
     for (const Replay::Mark& mark : r.Marks) {
         out.Varint(mark.Frame - last);
         last = mark.Frame;
         out.U8(static_cast<std::uint8_t>(mark.Kind));
-        out.Varint(static_cast<std::uint32_t>(mark.Value));
+        if (mark.Kind == Replay::MarkKind::Died) {
+            out.Varint(static_cast<std::uint32_t>(mark.Value));
+            continue;
+        }
+        out.Varint(ZigZag(mark.Value - score));
+        score = mark.Value;
     }
     return std::move(out.bytes);
 }
@@ -201,15 +196,11 @@ float CheckedFrame(float seconds) {
     return seconds;
 }
 
-std::uint64_t RunCount(In& in, std::uint32_t frames) {
-    const std::uint64_t runs = in.Varint();
-    if (runs > frames) throw Error("more runs of frame lengths than frames");
-    return runs;
-}
-
 // Format 1: each run's count, then 2k for k ticks or 1 and the raw f32.
 void ReadFramesV1(In& in, Replay& r, std::uint32_t frames) {
-    const std::uint64_t runs = RunCount(in, frames);
+    const std::uint64_t runs = in.Varint();
+    if (runs > frames) throw Error("more runs of frame lengths than frames");
+    r.Frames.reserve(frames);
     for (std::uint64_t i = 0; i < runs; ++i) {
         const std::uint64_t count = in.Varint();
         if (count == 0 || count > frames - r.Frames.size())
@@ -226,44 +217,37 @@ void ReadFramesV1(In& in, Replay& r, std::uint32_t frames) {
     }
 }
 
-// Format 2 (WriteFrames): the counts are all read and checked before any length is.
+std::int64_t UnZigZag(std::uint64_t v) {
+    const auto size = static_cast<std::int64_t>(v / 2 + v % 2);
+    return v % 2 ? -size : size;
+}
+
+// Format 2 (WriteFrames).
 void ReadFramesV2(In& in, Replay& r, std::uint32_t frames) {
-    const std::uint64_t runs = RunCount(in, frames);
     const std::uint64_t usual = in.Varint();
     if (usual > MaxTicks) throw Error("the usual frame length is over 0.1 s");
-    // Each count takes a byte at least: a claim the body cannot hold is refused before room is made.
-    if (runs > in.Left()) throw Error("the body ends early");
-    std::vector<std::uint32_t> counts(runs);
-    std::uint64_t total = 0;
-    for (std::uint32_t& count : counts) {
-        const std::uint64_t c = in.Varint();
-        if (c == 0 || c > frames - total) throw Error("the frame lengths do not add up to the frame count");
-        count = static_cast<std::uint32_t>(c);
-        total += c;
-    }
-    for (std::uint32_t count : counts) {
+    // Each frame takes a byte at least: a claim the body cannot hold is refused before room is made.
+    if (frames > in.Left()) throw Error("the body ends early");
+    r.Frames.reserve(frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
         const std::uint64_t code = in.Varint();
-        float seconds = 0.0f;
-        if (code == 0) {
-            seconds = Bits<float>(in.U32());
+        if (code == RawFrame) {
+            r.Frames.push_back(CheckedFrame(Bits<float>(in.U32())));
+        } else if (code == SameFrame) {
+            if (i == 0) throw Error("the first frame's length is that of the frame before");
+            r.Frames.push_back(r.Frames.back());
         } else {
-            // Undo the zigzag: odd steps are below the usual length.
-            const std::uint64_t step = code - 1;
-            const std::uint64_t size = (step + 1) / 2;
-            if (size > MaxTicks) throw Error("a frame length is not from 0 to 0.1 s");
-            const std::int64_t k =
-                static_cast<std::int64_t>(usual) +
-                (step % 2 ? -static_cast<std::int64_t>(size) : static_cast<std::int64_t>(size));
+            const std::uint64_t step = code - FirstStep;
+            if (step > 2 * MaxTicks) throw Error("a frame length is not from 0 to 0.1 s");
+            const std::int64_t k = static_cast<std::int64_t>(usual) + UnZigZag(step);
             if (k < 0 || static_cast<std::uint64_t>(k) > MaxTicks)
                 throw Error("a frame length is not from 0 to 0.1 s");
-            seconds = FromTicks(static_cast<std::uint64_t>(k));
+            r.Frames.push_back(FromTicks(static_cast<std::uint64_t>(k)));
         }
-        r.Frames.insert(r.Frames.end(), count, CheckedFrame(seconds));
     }
 }
 
 void ReadBody(In& in, Replay& r, std::uint32_t frames, std::uint16_t version) {
-    r.Frames.reserve(frames);
     if (version == 1)
         ReadFramesV1(in, r, frames);
     else
@@ -285,15 +269,21 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames, std::uint16_t version) {
     const std::uint64_t marks = in.Varint();
     if (marks > MaxInputsFor(frames)) throw Error("more marks than frames can hold");
     last = 0;
+    std::int64_t score = 0;
     for (std::uint64_t i = 0; i < marks; ++i) {
         Replay::Mark mark;
         mark.Frame = last = FrameAfter(last, in.Varint(), frames, "mark");
         const std::uint8_t kind = in.U8();
         if (kind >= MarkKindCount) throw Error("a mark of an unknown kind");
         mark.Kind = static_cast<Replay::MarkKind>(kind);
-        const std::uint64_t value = in.Varint();
-        if (value > 0x7fffffffu) throw Error("a mark's value is out of range");
+        const std::uint64_t code = in.Varint();
+        // Format 1 holds every value whole; format 2 a score's as its step from the score before.
+        const bool stepped = version > 1 && mark.Kind == Replay::MarkKind::Score;
+        if (stepped && code > 0xffffffffu) throw Error("a mark's value is out of range");
+        const std::int64_t value = stepped ? score + UnZigZag(code) : static_cast<std::int64_t>(code);
+        if (value < 0 || value > 0x7fffffff) throw Error("a mark's value is out of range");
         mark.Value = static_cast<std::int32_t>(value);
+        if (stepped) score = value;
         r.Marks.push_back(mark);
     }
     if (!in.AtEnd()) throw Error("the body has bytes after its last list");

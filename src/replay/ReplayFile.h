@@ -4,13 +4,14 @@
 //   bit 0 begins at once), the player's name (u8 length, at most 32 bytes), the frame count
 //   (u32, the stated length), the result (score, level, walls as i32, seconds as f64), the
 //   body's length before compression (u32), and the body compressed with zlib.
-// The body is three lists of unsigned LEB128 numbers: frame lengths as runs of equal ones
-// (format 2: the run count, the usual length in ticks of 1/4096 s, each run's frame count, then
-// each run's length as 1 + the zigzag step from the usual one, or 0 and the raw f32; format 1,
-// still read: count, then 2k for k ticks, or 1 and the raw f32, run by run), inputs (count, then
-// frame after the last input and one byte: kind | stage << 4), marks (count, then frame after
-// the last mark, kind byte and value). A window's uneven frames take about the bits of their
-// spread each once compressed, a headless run's a few bytes in all.
+// The body is three lists of unsigned LEB128 numbers. Format 2: the frame lengths (the usual
+// length in ticks of 1/4096 s, then a code a frame: 1 for the length of the frame before,
+// 2 + the zigzag step from the usual length for whole ticks, or 0 and the raw f32), the inputs
+// (count, then frame after the last input and one byte: kind | stage << 4), the marks (count,
+// then frame after the last mark, kind byte, and for a score the zigzag step from the score
+// before, for a death 0). A window's uneven frames take about the bits of their spread each
+// once compressed, a headless run's a few bytes in all. Format 1, still read, held frame
+// lengths as runs (count, then 2k for k ticks, or 1 and the raw f32) and marks' values whole.
 // Reading checks everything before anything is used: a damaged, truncated, foreign or newer
 // file, or one stating more than MaxFrames frames or a body over MaxBodyBytes, is refused with
 // a clear message, before any frame is decoded.

@@ -114,6 +114,15 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
     far.Frames = {68 / 4096.0f, 68 / 4096.0f, 0.0f, 409 / 4096.0f, 68 / 4096.0f, 1 / 4096.0f};
     far.Marks = {{5, Replay::MarkKind::Died, 0}};
     EXPECT_EQ(ReplayFile::Read(Span(ReplayFile::Write(far))), far);
+
+    // Scores that fall (a new run's 0) and the largest score, between deaths.
+    Replay scores = far;
+    scores.Marks = {{1, Replay::MarkKind::Score, 2147483647},
+                    {2, Replay::MarkKind::Died, 0},
+                    {3, Replay::MarkKind::Score, 0},
+                    {3, Replay::MarkKind::Score, 150},
+                    {5, Replay::MarkKind::Score, 100}};
+    EXPECT_EQ(ReplayFile::Read(Span(ReplayFile::Write(scores))), scores);
 }
 
 TEST(ReplayFile, AFileOfTheFirstFormatStillReads) {
