@@ -1,10 +1,12 @@
 // Replays: how big they are, how fast a server checks them, and what recording costs a frame.
 //
 //   BM_ReplaySize    runs played by the expert model headless (the program's own runner), even and
-//                    uneven frames at 60 and 144 Hz (0.6 to 1.4 of a refresh): the file's
-//                    bytes per minute of play (bytes_per_min) and in all (bytes).
-//   BM_ReplayCheck   the same replays checked as --replay checks them: game seconds replayed
-//                    per wall-clock second (speed_x) and the wall time a 60 s run takes (ms_per_60s).
+//                    uneven frames at 60 and 144 Hz (0.6 to 1.4 of a refresh), and a casual run
+//                    of about a minute: the file's bytes per minute of play (bytes_per_min) and
+//                    in all (bytes).
+//   BM_ReplayCheck   the same replays' bytes checked as --replay and the server check them (read,
+//                    then played): game seconds replayed per wall-clock second (speed_x) and the
+//                    wall time a 60 s run takes (ms_per_60s).
 //   BM_ReplayCheckSetUp  the check's cost before its first frame: engine and scene built and gone.
 //   BM_RecordFrame   the tape's work in a frame (the frame's length, a tap now and then),
 //                    against the CPU time of a whole frame of the game (share_of_frame), and
@@ -100,7 +102,7 @@ double PlayedSeconds(const Replay& r) { return std::accumulate(r.Frames.begin(),
 
 void Label(benchmark::State& state, int which) {
     static const char* names[] = {"60 Hz even", "60 Hz uneven", "144 Hz even", "144 Hz uneven",
-                                  "a minute, 60 Hz uneven"};
+                                  "casual, 60 Hz uneven"};
     state.SetLabel(names[which]);
 }
 
@@ -118,11 +120,13 @@ void BM_ReplaySize(benchmark::State& state) {
 void BM_ReplayCheck(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const Replay& replay = Sample(which).replay;
+    // The file's bytes, as a server receives them: reading them is part of the check.
+    const std::vector<std::uint8_t> bytes = ReplayFile::Write(replay);
     double wall = 0.0;
     bool reproduced = true;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const ReplayCheck check = ReplayCheck::Play(replay, {});
+        const ReplayCheck check = ReplayCheck::Run({bytes.data(), bytes.size()});
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         reproduced = reproduced && check.verdict == ReplayCheck::Verdict::Reproduced;
     }
