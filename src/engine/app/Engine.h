@@ -49,8 +49,8 @@ struct EngineOptions {
     // are, drawn from their own generator seeded with unevenSeed (so a run still repeats).
     bool unevenFrames = false;
     std::uint32_t unevenSeed = 0;
-    // Read the system's events (input, quit, focus) every frame. A replay check leaves it off:
-    // its run hears only the replay, and a signal meant for the program is no event of the run.
+    // Poll the system's events (input, quit, focus) every frame. A replay check leaves it off:
+    // its run hears only the replay, and polling costs it a few per cent.
     bool readEvents = true;
     // Draw bodies between physics steps; off draws them at their last physics pose (for comparing).
     bool interpolate = true;
