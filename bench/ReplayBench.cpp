@@ -1,21 +1,25 @@
 // Replays: how big they are, how fast a server checks them, and what recording costs a frame.
 //
-//   BM_ReplaySize    runs played by the expert model headless (the program's own runner), even
-//                    60 Hz frames and uneven 60 and 144 Hz ones (0.6 to 1.4 of a refresh): the file's
-//                    bytes per minute of play (bytes_per_min) and in all (bytes).
-//   BM_ReplayCheck   the same replays checked as --replay checks them: game seconds replayed
-//                    per wall-clock second (speed_x) and the wall time a 60 s run takes (ms_per_60s).
+//   BM_ReplaySize    runs played by the expert model headless (the program's own runner), even and
+//                    uneven frames at 60 and 144 Hz (0.6 to 1.4 of a refresh), and a casual run
+//                    of about a minute: the file's bytes per minute of play (bytes_per_min) and
+//                    in all (bytes).
+//   BM_ReplayCheck   the same replays' bytes checked as --replay and the server check them (read,
+//                    then played): game seconds replayed per wall-clock second (speed_x) and the
+//                    wall time a 60 s run takes (ms_per_60s).
+//   BM_ReplayCheckSetUp  the check's cost before its first frame: engine and scene built and gone.
 //   BM_RecordFrame   the tape's work in a frame (the frame's length, a tap now and then),
 //                    against the CPU time of a whole frame of the game (share_of_frame), and
 //                    the heap allocations of 100,000 recorded frames after the take began.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "AllocationCounter.h"
 #include "app/GameRunner.h"
@@ -41,16 +45,17 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The last finished run of `zandoro --headless --autoplay expert --seed N --frame-rate HZ [--uneven-frames]`.
-Recorded Record(std::uint64_t seed, double rate, bool uneven) {
-    const auto dir = std::filesystem::temp_directory_path() / ("zandoro-replay-bench-" + std::to_string(::getpid()));
+// The last finished run of `zandoro --headless --autoplay MODEL --seed N --frame-rate HZ [--uneven-frames]`.
+Recorded Record(std::uint64_t seed, double rate, bool uneven, const char* model) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zandoro-replay-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Settings::SetDataDirectoryOverride(dir.string());
     CommandLineOptions options;
     options.headless = true;
     options.autoplay = true;
-    options.autoplayModel = "expert";
+    options.autoplayModel = model;
     options.seed = seed;
     options.seconds = 400.0;
     options.frameRate = rate;
@@ -69,16 +74,35 @@ Recorded Record(std::uint64_t seed, double rate, bool uneven) {
     return out;
 }
 
+struct Play {
+    std::uint64_t seed;
+    double rate;
+    bool uneven;
+    const char* model;
+};
+
+// Expert runs of four and a half to six minutes (seeds chosen so that the run ends within 400 s),
+// and a minute's run, as most runs a server sees, where the check's set-up counts. Each is
+// played when first asked for, so that one benchmark can be run (and profiled) alone.
+constexpr Play Plays[] = {{3, 60.0, false, "expert"},
+                          {7, 60.0, true, "expert"},
+                          {3, 144.0, false, "expert"},
+                          {3, 144.0, true, "expert"},
+                          {10, 60.0, true, "casual"}};
+constexpr int PlayCount = static_cast<int>(std::size(Plays));
+
 const Recorded& Sample(int which) {
-    // Expert runs of five to six minutes (seeds chosen so that the run ends within 400 s).
-    static const Recorded samples[] = {Record(4, 60.0, false), Record(1, 60.0, true), Record(9, 144.0, true)};
-    return samples[which];
+    static std::optional<Recorded> samples[PlayCount];
+    const Play& play = Plays[which];
+    if (!samples[which]) samples[which] = Record(play.seed, play.rate, play.uneven, play.model);
+    return *samples[which];
 }
 
 double PlayedSeconds(const Replay& r) { return std::accumulate(r.Frames.begin(), r.Frames.end(), 0.0); }
 
 void Label(benchmark::State& state, int which) {
-    static const char* names[] = {"60 Hz even", "60 Hz uneven", "144 Hz uneven"};
+    static const char* names[] = {"60 Hz even", "60 Hz uneven", "144 Hz even", "144 Hz uneven",
+                                  "casual, 60 Hz uneven"};
     state.SetLabel(names[which]);
 }
 
@@ -96,11 +120,13 @@ void BM_ReplaySize(benchmark::State& state) {
 void BM_ReplayCheck(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const Replay& replay = Sample(which).replay;
+    // The file's bytes, as a server receives them: reading them is part of the check.
+    const std::vector<std::uint8_t> bytes = ReplayFile::Write(replay);
     double wall = 0.0;
     bool reproduced = true;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const ReplayCheck check = ReplayCheck::Play(replay, {});
+        const ReplayCheck check = ReplayCheck::Run({bytes.data(), bytes.size()});
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         reproduced = reproduced && check.verdict == ReplayCheck::Verdict::Reproduced;
     }
@@ -109,6 +135,16 @@ void BM_ReplayCheck(benchmark::State& state) {
     state.counters["ms_per_60s"] = 60.0 / speed * 1000.0;
     state.counters["reproduced"] = reproduced ? 1 : 0;
     Label(state, which);
+}
+
+// What a check costs before its first frame (building the headless engine and the scene, and
+// taking them down): a replay of the minute's run cut to its first frame.
+void BM_ReplayCheckSetUp(benchmark::State& state) {
+    Replay cut = Sample(PlayCount - 1).replay;
+    cut.Frames.resize(1);
+    std::erase_if(cut.Inputs, [](const Replay::Input& in) { return in.Frame > 0; });
+    std::erase_if(cut.Marks, [](const Replay::Mark& m) { return m.Frame > 0; });
+    for (auto _ : state) benchmark::DoNotOptimize(ReplayCheck::Play(cut, {}).verdict);
 }
 
 void BM_RecordFrame(benchmark::State& state) {
@@ -140,7 +176,8 @@ void BM_RecordFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReplaySize)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplayCheck)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaySize)->DenseRange(0, PlayCount - 1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayCheck)->DenseRange(0, PlayCount - 1)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayCheckSetUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

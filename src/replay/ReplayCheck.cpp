@@ -50,8 +50,8 @@ ReplayCheck ReplayCheck::Run(std::span<const std::uint8_t> bytes, const Limits& 
 
 std::string ReplayCheck::RulesRefusal(const Replay& replay) {
     if (replay.RulesVersion == ZandoroRulesVersion) return {};
-    return "the replay was played by other rules (version " + Hex(replay.RulesVersion) + "; this build plays version " +
-           Hex(ZandoroRulesVersion) + ")";
+    return "the replay was played by other rules (version " + Hex(replay.RulesVersion) +
+           "; this build plays version " + Hex(ZandoroRulesVersion) + ")";
 }
 
 ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
@@ -63,6 +63,7 @@ ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
     EngineOptions options;
     options.headless = true;
     options.render = false;
+    options.readEvents = false;
     Engine engine(options);
     engine.Start({GameScene::Builder(&player, false)});
     GameControl* control = engine.GetScene().Find("GameControl")->GetComponent<GameControl>();
@@ -72,8 +73,10 @@ ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
     const auto frames = static_cast<std::uint32_t>(check.replay->Frames.size());
     for (std::uint32_t i = 0; i < frames && !player.RunEnded(); ++i) {
         if (i % ClockCheckFrames == 0 && i > 0 &&
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > limits.wallSeconds) {
-            check.message = "gave up after " + std::to_string(limits.wallSeconds) + " s at frame " + std::to_string(i);
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >
+                limits.wallSeconds) {
+            check.message =
+                "gave up after " + std::to_string(limits.wallSeconds) + " s at frame " + std::to_string(i);
             return check;
         }
         player.BeginFrame(i);
@@ -84,8 +87,10 @@ ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
     if (!player.RunEnded()) {
         player.BeginFrame(frames);
         check.verdict = Verdict::Differed;
-        check.message = player.Parted().empty() ? "frame " + std::to_string(frames) + ": the run had not ended after the recording's last frame"
-                                                : player.Parted();
+        check.message = player.Parted().empty()
+                            ? "frame " + std::to_string(frames) +
+                                  ": the run had not ended after the recording's last frame"
+                            : player.Parted();
         return check;
     }
     check.result = ResultOf(*player.Result());
@@ -94,7 +99,8 @@ ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
         check.message = player.Parted();
     } else if (!(check.result == replay.Outcome)) {
         check.verdict = Verdict::Differed;
-        check.message = "the run ended with " + Describe(check.result) + "; the recording has " + Describe(replay.Outcome);
+        check.message = "the run ended with " + Describe(check.result) + "; the recording has " +
+                        Describe(replay.Outcome);
     } else {
         check.verdict = Verdict::Reproduced;
     }

@@ -12,6 +12,12 @@ constexpr std::uint8_t Magic[4] = {'Z', 'R', 'P', 'L'};
 constexpr std::size_t FixedHeader = 4 + 2 + 2 + 4 + 4;  // magic, version, header length, size, CRC
 constexpr std::size_t CrcEnd = 16;                      // the CRC covers the bytes from here on
 constexpr std::uint32_t TickDivisor = 4096;
+// Whole ticks in the longest frame a replay may hold.
+constexpr std::uint64_t MaxTicks = static_cast<std::uint64_t>(ReplayFile::LongestFrame * TickDivisor);
+// Frame codes of format 2.
+constexpr std::uint64_t RawFrame = 0;
+constexpr std::uint64_t SameFrame = 1;
+constexpr std::uint64_t FirstStep = 2;
 constexpr int StageCount = 5;
 constexpr int InputKindCount = 4;
 constexpr int MarkKindCount = 2;
@@ -33,7 +39,7 @@ std::uint64_t MaxInputsFor(std::uint32_t frames) { return 8ull * frames; }
 // --- Writing ---
 
 class Out {
-public:
+  public:
     void U8(std::uint8_t v) { bytes.push_back(v); }
     void U16(std::uint16_t v) { Le(v, 2); }
     void U32(std::uint32_t v) { Le(v, 4); }
@@ -46,11 +52,12 @@ public:
         bytes.push_back(static_cast<std::uint8_t>(v));
     }
     void PutAt(std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
     }
     std::vector<std::uint8_t> bytes;
 
-private:
+  private:
     void Le(std::uint64_t v, int count) {
         for (int i = 0; i < count; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
@@ -64,46 +71,70 @@ bool WholeTicks(float seconds, std::uint64_t& k) {
     return static_cast<float>(static_cast<double>(k) / TickDivisor) == seconds;
 }
 
-void WriteFrame(Out& out, float seconds) {
-    std::uint64_t k = 0;
-    if (WholeTicks(seconds, k)) {
-        out.Varint(2 * k);
-        return;
+// The whole-tick length most frames have (the display's refresh, for a window): lengths are
+// written as steps from it. 0 when no frame lasts whole ticks.
+std::uint64_t UsualTicks(const std::vector<float>& frames) {
+    std::vector<std::uint32_t> seen(MaxTicks + 1, 0);
+    std::uint64_t usual = 0;
+    for (float seconds : frames) {
+        std::uint64_t k = 0;
+        if (WholeTicks(seconds, k) && ++seen[k] > seen[usual]) usual = k;
     }
-    out.Varint(1);
-    out.U32(Bits<std::uint32_t>(seconds));
+    return usual;
+}
+
+std::uint64_t ZigZag(std::int64_t v) {
+    return v >= 0 ? 2 * static_cast<std::uint64_t>(v) : 2 * static_cast<std::uint64_t>(-v) - 1;
+}
+
+// Frame lengths, format 2: the usual length in ticks, then a code a frame: SameFrame for the
+// length of the frame before, FirstStep + the zigzag step from the usual length for whole
+// ticks, or RawFrame and the f32. A window's frames lie within a few ticks of its refresh, so
+// each takes a byte that zlib packs to about the bits of their spread; a headless run's equal
+// frames are one byte repeated, which packs to next to nothing.
+void WriteFrames(Out& out, const std::vector<float>& frames) {
+    const std::uint64_t usual = UsualTicks(frames);
+    out.Varint(usual);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const float seconds = frames[i];
+        std::uint64_t k = 0;
+        if (i > 0 && Bits<std::uint32_t>(seconds) == Bits<std::uint32_t>(frames[i - 1])) {
+            out.Varint(SameFrame);
+        } else if (WholeTicks(seconds, k)) {
+            out.Varint(FirstStep + ZigZag(static_cast<std::int64_t>(k) - static_cast<std::int64_t>(usual)));
+        } else {
+            out.Varint(RawFrame);
+            out.U32(Bits<std::uint32_t>(seconds));
+        }
+    }
 }
 
 std::vector<std::uint8_t> Body(const Replay& r) {
     Out out;
-    std::size_t runs = 0;
-    for (std::size_t i = 0; i < r.Frames.size(); ++runs) {
-        std::size_t j = i;
-        while (j < r.Frames.size() && Bits<std::uint32_t>(r.Frames[j]) == Bits<std::uint32_t>(r.Frames[i])) ++j;
-        i = j;
-    }
-    out.Varint(runs);
-    for (std::size_t i = 0; i < r.Frames.size();) {
-        std::size_t j = i;
-        while (j < r.Frames.size() && Bits<std::uint32_t>(r.Frames[j]) == Bits<std::uint32_t>(r.Frames[i])) ++j;
-        out.Varint(j - i);
-        WriteFrame(out, r.Frames[i]);
-        i = j;
-    }
+    WriteFrames(out, r.Frames);
     out.Varint(r.Inputs.size());
     std::uint32_t last = 0;
     for (const Replay::Input& in : r.Inputs) {
         out.Varint(in.Frame - last);
         last = in.Frame;
-        out.U8(static_cast<std::uint8_t>(static_cast<unsigned>(in.Kind) | (static_cast<unsigned>(in.Stage) << 4)));
+        out.U8(static_cast<std::uint8_t>(static_cast<unsigned>(in.Kind) |
+                                         (static_cast<unsigned>(in.Stage) << 4)));
     }
+    // Format 2: a score mark's value as the zigzag step from the score before (the points of one
+    // item or wall, a handful of distinct steps), a death's as 0.
     out.Varint(r.Marks.size());
     last = 0;
+    std::int64_t score = 0;
     for (const Replay::Mark& mark : r.Marks) {
         out.Varint(mark.Frame - last);
         last = mark.Frame;
         out.U8(static_cast<std::uint8_t>(mark.Kind));
-        out.Varint(static_cast<std::uint32_t>(mark.Value));
+        if (mark.Kind == Replay::MarkKind::Died) {
+            out.Varint(static_cast<std::uint32_t>(mark.Value));
+            continue;
+        }
+        out.Varint(ZigZag(mark.Value - score));
+        score = mark.Value;
     }
     return std::move(out.bytes);
 }
@@ -111,7 +142,7 @@ std::vector<std::uint8_t> Body(const Replay& r) {
 // --- Reading ---
 
 class In {
-public:
+  public:
     In(std::span<const std::uint8_t> bytes, const char* part) : bytes_(bytes), part_(part) {}
     std::uint8_t U8() { return Take(1)[0]; }
     std::uint16_t U16() { return static_cast<std::uint16_t>(Le(2)); }
@@ -133,12 +164,14 @@ public:
         return part;
     }
     bool AtEnd() const { return at_ == bytes_.size(); }
+    std::size_t Left() const { return bytes_.size() - at_; }
 
-private:
+  private:
     std::uint64_t Le(int count) {
         const auto b = Take(static_cast<std::size_t>(count));
         std::uint64_t v = 0;
-        for (int i = 0; i < count; ++i) v |= static_cast<std::uint64_t>(b[static_cast<std::size_t>(i)]) << (8 * i);
+        for (int i = 0; i < count; ++i)
+            v |= static_cast<std::uint64_t>(b[static_cast<std::size_t>(i)]) << (8 * i);
         return v;
     }
     std::span<const std::uint8_t> bytes_;
@@ -146,7 +179,9 @@ private:
     const char* part_;
 };
 
-bool GoodFrame(float seconds) { return std::isfinite(seconds) && seconds >= 0.0f && seconds <= ReplayFile::LongestFrame; }
+bool GoodFrame(float seconds) {
+    return std::isfinite(seconds) && seconds >= 0.0f && seconds <= ReplayFile::LongestFrame;
+}
 
 std::uint32_t FrameAfter(std::uint32_t last, std::uint64_t delta, std::uint32_t frames, const char* what) {
     const std::uint64_t frame = static_cast<std::uint64_t>(last) + delta;
@@ -154,21 +189,69 @@ std::uint32_t FrameAfter(std::uint32_t last, std::uint64_t delta, std::uint32_t 
     return static_cast<std::uint32_t>(frame);
 }
 
-void ReadBody(In& in, Replay& r, std::uint32_t frames) {
+float FromTicks(std::uint64_t k) { return static_cast<float>(static_cast<double>(k) / TickDivisor); }
+
+float CheckedFrame(float seconds) {
+    if (!GoodFrame(seconds)) throw Error("a frame length is not from 0 to 0.1 s");
+    return seconds;
+}
+
+// Format 1: each run's count, then 2k for k ticks or 1 and the raw f32.
+void ReadFramesV1(In& in, Replay& r, std::uint32_t frames) {
     const std::uint64_t runs = in.Varint();
     if (runs > frames) throw Error("more runs of frame lengths than frames");
     r.Frames.reserve(frames);
     for (std::uint64_t i = 0; i < runs; ++i) {
         const std::uint64_t count = in.Varint();
-        if (count == 0 || count > frames - r.Frames.size()) throw Error("the frame lengths do not add up to the frame count");
+        if (count == 0 || count > frames - r.Frames.size())
+            throw Error("the frame lengths do not add up to the frame count");
         const std::uint64_t code = in.Varint();
         float seconds = 0.0f;
-        if (code == 1) seconds = Bits<float>(in.U32());
-        else if (code % 2 == 0 && code / 2 <= TickDivisor) seconds = static_cast<float>(static_cast<double>(code / 2) / TickDivisor);
-        else throw Error("a frame length is not a length");
-        if (!GoodFrame(seconds)) throw Error("a frame length is not from 0 to 0.1 s");
-        r.Frames.insert(r.Frames.end(), count, seconds);
+        if (code == 1)
+            seconds = Bits<float>(in.U32());
+        else if (code % 2 == 0 && code / 2 <= TickDivisor)
+            seconds = FromTicks(code / 2);
+        else
+            throw Error("a frame length is not a length");
+        r.Frames.insert(r.Frames.end(), count, CheckedFrame(seconds));
     }
+}
+
+std::int64_t UnZigZag(std::uint64_t v) {
+    const auto size = static_cast<std::int64_t>(v / 2 + v % 2);
+    return v % 2 ? -size : size;
+}
+
+// Format 2 (WriteFrames).
+void ReadFramesV2(In& in, Replay& r, std::uint32_t frames) {
+    const std::uint64_t usual = in.Varint();
+    if (usual > MaxTicks) throw Error("the usual frame length is over 0.1 s");
+    // Each frame takes a byte at least: a claim the body cannot hold is refused before room is made.
+    if (frames > in.Left()) throw Error("the body ends early");
+    r.Frames.reserve(frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const std::uint64_t code = in.Varint();
+        if (code == RawFrame) {
+            r.Frames.push_back(CheckedFrame(Bits<float>(in.U32())));
+        } else if (code == SameFrame) {
+            if (i == 0) throw Error("the first frame's length is that of the frame before");
+            r.Frames.push_back(r.Frames.back());
+        } else {
+            const std::uint64_t step = code - FirstStep;
+            if (step > 2 * MaxTicks) throw Error("a frame length is not from 0 to 0.1 s");
+            const std::int64_t k = static_cast<std::int64_t>(usual) + UnZigZag(step);
+            if (k < 0 || static_cast<std::uint64_t>(k) > MaxTicks)
+                throw Error("a frame length is not from 0 to 0.1 s");
+            r.Frames.push_back(FromTicks(static_cast<std::uint64_t>(k)));
+        }
+    }
+}
+
+void ReadBody(In& in, Replay& r, std::uint32_t frames, std::uint16_t version) {
+    if (version == 1)
+        ReadFramesV1(in, r, frames);
+    else
+        ReadFramesV2(in, r, frames);
     if (r.Frames.size() != frames) throw Error("the frame lengths do not add up to the frame count");
     const std::uint64_t inputs = in.Varint();
     if (inputs > MaxInputsFor(frames)) throw Error("more inputs than frames can hold");
@@ -177,7 +260,8 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames) {
         Replay::Input input;
         input.Frame = last = FrameAfter(last, in.Varint(), frames, "input");
         const std::uint8_t code = in.U8();
-        if ((code & 0x0f) >= InputKindCount || (code >> 4) >= StageCount) throw Error("an input of an unknown kind");
+        if ((code & 0x0f) >= InputKindCount || (code >> 4) >= StageCount)
+            throw Error("an input of an unknown kind");
         input.Kind = static_cast<Replay::InputKind>(code & 0x0f);
         input.Stage = static_cast<ZEngine::Time::Stage>(code >> 4);
         r.Inputs.push_back(input);
@@ -185,15 +269,21 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames) {
     const std::uint64_t marks = in.Varint();
     if (marks > MaxInputsFor(frames)) throw Error("more marks than frames can hold");
     last = 0;
+    std::int64_t score = 0;
     for (std::uint64_t i = 0; i < marks; ++i) {
         Replay::Mark mark;
         mark.Frame = last = FrameAfter(last, in.Varint(), frames, "mark");
         const std::uint8_t kind = in.U8();
         if (kind >= MarkKindCount) throw Error("a mark of an unknown kind");
         mark.Kind = static_cast<Replay::MarkKind>(kind);
-        const std::uint64_t value = in.Varint();
-        if (value > 0x7fffffffu) throw Error("a mark's value is out of range");
+        const std::uint64_t code = in.Varint();
+        // Format 1 holds every value whole; format 2 a score's as its step from the score before.
+        const bool stepped = version > 1 && mark.Kind == Replay::MarkKind::Score;
+        if (stepped && code > 0xffffffffu) throw Error("a mark's value is out of range");
+        const std::int64_t value = stepped ? score + UnZigZag(code) : static_cast<std::int64_t>(code);
+        if (value < 0 || value > 0x7fffffff) throw Error("a mark's value is out of range");
         mark.Value = static_cast<std::int32_t>(value);
+        if (stepped) score = value;
         r.Marks.push_back(mark);
     }
     if (!in.AtEnd()) throw Error("the body has bytes after its last list");
@@ -202,7 +292,8 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames) {
 }  // namespace
 
 void ReplayFile::Check(const Replay& r) {
-    if (r.Frames.size() > MaxFrames) throw Error("a replay holds at most " + std::to_string(MaxFrames) + " frames");
+    if (r.Frames.size() > MaxFrames)
+        throw Error("a replay holds at most " + std::to_string(MaxFrames) + " frames");
     if (r.Player.size() > MaxPlayerName) throw Error("a player's name takes at most 32 bytes");
     for (float seconds : r.Frames)
         if (!GoodFrame(seconds)) throw Error("a frame length is not from 0 to 0.1 s");
@@ -227,7 +318,8 @@ std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
     const std::vector<std::uint8_t> body = Body(r);
     uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()), Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
         throw Error("the replay could not be compressed");
     packed.resize(packedSize);
 
@@ -254,7 +346,8 @@ std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
     out.bytes[6] = static_cast<std::uint8_t>(headerLength);
     out.bytes[7] = static_cast<std::uint8_t>(headerLength >> 8);
     out.PutAt(8, static_cast<std::uint32_t>(out.bytes.size()));
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), out.bytes.data() + CrcEnd, static_cast<uInt>(out.bytes.size() - CrcEnd));
+    const uLong crc =
+        crc32(crc32(0L, Z_NULL, 0), out.bytes.data() + CrcEnd, static_cast<uInt>(out.bytes.size() - CrcEnd));
     out.PutAt(12, static_cast<std::uint32_t>(crc));
     return std::move(out.bytes);
 }
@@ -263,6 +356,7 @@ namespace {
 
 struct Header {
     Replay replay;  // everything but the body's lists
+    std::uint16_t version = 0;
     std::uint32_t frames = 0;
     std::uint32_t bodyLength = 0;
     std::span<const std::uint8_t> packed;
@@ -281,13 +375,18 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
     const std::uint32_t stated = fixed.U32();
     const std::uint32_t crc = fixed.U32();
     if (stated > ReplayFile::MaxFileBytes) throw Error("the replay states a size over 16 MB");
-    if (bytes.size() < stated) throw Error("the replay is truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(stated) + " bytes");
+    if (bytes.size() < stated)
+        throw Error("the replay is truncated: " + std::to_string(bytes.size()) + " of " +
+                    std::to_string(stated) + " bytes");
     if (bytes.size() > stated) throw Error("the replay has bytes after its stated size");
-    if (headerLength < FixedHeader || headerLength > stated) throw Error("the replay's header length is wrong");
-    const uLong actual = crc32(crc32(0L, Z_NULL, 0), bytes.data() + CrcEnd, static_cast<uInt>(stated - CrcEnd));
+    if (headerLength < FixedHeader || headerLength > stated)
+        throw Error("the replay's header length is wrong");
+    const uLong actual =
+        crc32(crc32(0L, Z_NULL, 0), bytes.data() + CrcEnd, static_cast<uInt>(stated - CrcEnd));
     if (actual != crc) throw Error("the replay is damaged: its checksum does not match");
 
     Header h;
+    h.version = version;
     In in(bytes.subspan(FixedHeader, headerLength - FixedHeader), "header");
     Replay& r = h.replay;
     r.RulesVersion = in.U64();
@@ -302,7 +401,8 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
     r.Player.assign(name.begin(), name.end());
     h.frames = in.U32();
     if (h.frames > ReplayFile::MaxFrames)
-        throw Error("the replay states " + std::to_string(h.frames) + " frames, more than the " + std::to_string(ReplayFile::MaxFrames) + " a replay may hold");
+        throw Error("the replay states " + std::to_string(h.frames) + " frames, more than the " +
+                    std::to_string(ReplayFile::MaxFrames) + " a replay may hold");
     r.Outcome.Score = static_cast<std::int32_t>(in.U32());
     r.Outcome.Level = static_cast<std::int32_t>(in.U32());
     r.Outcome.Walls = static_cast<std::int32_t>(in.U32());
@@ -316,7 +416,9 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::uint32_t ReplayFile::StatedFrames(std::span<const std::uint8_t> bytes) { return ReadHeader(bytes).frames; }
+std::uint32_t ReplayFile::StatedFrames(std::span<const std::uint8_t> bytes) {
+    return ReadHeader(bytes).frames;
+}
 
 Replay ReplayFile::Read(std::span<const std::uint8_t> bytes) {
     Header h = ReadHeader(bytes);
@@ -325,6 +427,6 @@ Replay ReplayFile::Read(std::span<const std::uint8_t> bytes) {
     const int status = uncompress(body.data(), &length, h.packed.data(), static_cast<uLong>(h.packed.size()));
     if (status != Z_OK || length != h.bodyLength) throw Error("the replay's body is damaged");
     In in(body, "body");
-    ReadBody(in, h.replay, h.frames);
+    ReadBody(in, h.replay, h.frames, h.version);
     return std::move(h.replay);
 }

@@ -4,10 +4,14 @@
 //   bit 0 begins at once), the player's name (u8 length, at most 32 bytes), the frame count
 //   (u32, the stated length), the result (score, level, walls as i32, seconds as f64), the
 //   body's length before compression (u32), and the body compressed with zlib.
-// The body is three lists of unsigned LEB128 numbers: frame lengths as runs (count, then 2k for
-// k ticks of 1/4096 s, or 1 and the raw f32), inputs (count, then frame after the last input
-// and one byte: kind | stage << 4), marks (count, then frame after the last mark, kind byte and
-// value). A window's uneven frames take a byte or two each, a headless run's a few bytes in all.
+// The body is three lists of unsigned LEB128 numbers. Format 2: the frame lengths (the usual
+// length in ticks of 1/4096 s, then a code a frame: 1 for the length of the frame before,
+// 2 + the zigzag step from the usual length for whole ticks, or 0 and the raw f32), the inputs
+// (count, then frame after the last input and one byte: kind | stage << 4), the marks (count,
+// then frame after the last mark, kind byte, and for a score the zigzag step from the score
+// before, for a death 0). A window's uneven frames take about the bits of their spread each
+// once compressed, a headless run's a few bytes in all. Format 1, still read, held frame
+// lengths as runs (count, then 2k for k ticks, or 1 and the raw f32) and marks' values whole.
 // Reading checks everything before anything is used: a damaged, truncated, foreign or newer
 // file, or one stating more than MaxFrames frames or a body over MaxBodyBytes, is refused with
 // a clear message, before any frame is decoded.
@@ -22,14 +26,15 @@
 #include "replay/Replay.h"
 
 class ReplayFile {
-public:
+  public:
     // Why bytes are not a replay this build can play; the message says what is wrong.
     class Error : public std::runtime_error {
-    public:
+      public:
         using std::runtime_error::runtime_error;
     };
 
-    static constexpr std::uint16_t FormatVersion = 1;
+    // The format written; every format from 1 up to it is read.
+    static constexpr std::uint16_t FormatVersion = 2;
     // About four and a half hours at 240 Hz: longer claims are refused unread.
     static constexpr std::uint32_t MaxFrames = 4'000'000;
     static constexpr std::size_t MaxBodyBytes = 32u << 20;
@@ -47,6 +52,6 @@ public:
     // The stated frame count of a file that passes the header checks (for a quick look).
     static std::uint32_t StatedFrames(std::span<const std::uint8_t> bytes);
 
-private:
+  private:
     static void Check(const Replay& replay);
 };

@@ -1,3 +1,5 @@
+#include <box2d/box2d.h>
+
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -227,6 +229,19 @@ TEST_F(PhysicsTest, BadMassIsRefused) {
     EXPECT_THROW(body.SetMass(-1.0f), std::invalid_argument);
     EXPECT_THROW(body.SetMass(NAN), std::invalid_argument);
     EXPECT_EQ(body.Mass(), 1.0f);
+}
+
+// A step's own clock readings are wasted on a headless check; every program takes the
+// stopped clock in place of the library's (a busy world would show some time otherwise).
+TEST_F(PhysicsTest, StepsReadNoClock) {
+    Box("Ground", {0, -1}, {200, 1}, RigidBody::BodyType::Static);
+    for (int i = 0; i < 300; ++i)
+        Box("Crate", {static_cast<float>(i % 60) * 1.5f - 45.0f, static_cast<float>(i / 60) * 1.2f}, {1, 1});
+    Steps(30);
+    const b2Profile& profile = PhysicsWorld::Instance().World().GetProfile();
+    EXPECT_EQ(profile.step, 0.0f);
+    EXPECT_EQ(profile.solve, 0.0f);
+    EXPECT_EQ(profile.broadphase, 0.0f);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <random>
 #include <string>
 
+#include "FormatOneReplay.h"
 #include "replay/ReplayFile.h"
 
 using Stage = ZEngine::Time::Stage;
@@ -33,20 +35,27 @@ Replay SampleRun(std::size_t frames, std::uint32_t seed = 7) {
                 {5, Replay::InputKind::Tap, Stage::Hooks},
                 {5, Replay::InputKind::Pause, Stage::Late},
                 {9, Replay::InputKind::Resume, Stage::Start}};
-    for (std::uint32_t f = 40; f < last; f += 37) r.Inputs.push_back({f, Replay::InputKind::Tap, Stage::Hooks});
-    for (std::uint32_t f = 50; f < last; f += 200) r.Marks.push_back({f, Replay::MarkKind::Score, static_cast<std::int32_t>(f * 10)});
+    for (std::uint32_t f = 40; f < last; f += 37)
+        r.Inputs.push_back({f, Replay::InputKind::Tap, Stage::Hooks});
+    for (std::uint32_t f = 50; f < last; f += 200)
+        r.Marks.push_back({f, Replay::MarkKind::Score, static_cast<std::int32_t>(f * 10)});
     r.Marks.push_back({last, Replay::MarkKind::Died, 0});
     return r;
 }
 
-std::span<const std::uint8_t> Span(const std::vector<std::uint8_t>& bytes) { return {bytes.data(), bytes.size()}; }
+std::span<const std::uint8_t> Span(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.data(), bytes.size()};
+}
 
 // Sets the stated size and the checksum to fit the bytes, so the checks behind them are reached.
 void Reseal(std::vector<std::uint8_t>& bytes) {
     const auto size = static_cast<std::uint32_t>(bytes.size());
-    for (int i = 0; i < 4; ++i) bytes[8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
-    const auto crc = static_cast<std::uint32_t>(crc32(0, bytes.data() + 16, static_cast<uInt>(bytes.size() - 16)));
-    for (int i = 0; i < 4; ++i) bytes[12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+    const auto crc =
+        static_cast<std::uint32_t>(crc32(0, bytes.data() + 16, static_cast<uInt>(bytes.size() - 16)));
+    for (int i = 0; i < 4; ++i)
+        bytes[12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
 }
 
 std::size_t HeaderLength(const std::vector<std::uint8_t>& bytes) { return bytes[6] | (bytes[7] << 8); }
@@ -56,7 +65,8 @@ std::vector<std::uint8_t> WithBody(std::vector<std::uint8_t> bytes, const std::v
     const std::size_t header = HeaderLength(bytes);
     bytes.resize(header);
     const auto length = static_cast<std::uint32_t>(body.size());
-    for (int i = 0; i < 4; ++i) bytes[header - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[header - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
     uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
     std::vector<std::uint8_t> packed(packedSize);
     compress(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()));
@@ -67,7 +77,8 @@ std::vector<std::uint8_t> WithBody(std::vector<std::uint8_t> bytes, const std::v
 
 std::vector<std::uint8_t> BodyOf(const std::vector<std::uint8_t>& bytes) {
     const std::size_t header = HeaderLength(bytes);
-    const std::uint32_t length = bytes[header - 4] | (bytes[header - 3] << 8) | (bytes[header - 2] << 16) | (bytes[header - 1] << 24);
+    const std::uint32_t length =
+        bytes[header - 4] | (bytes[header - 3] << 8) | (bytes[header - 2] << 16) | (bytes[header - 1] << 24);
     std::vector<std::uint8_t> body(length);
     uLongf size = length;
     uncompress(body.data(), &size, bytes.data() + header, static_cast<uLong>(bytes.size() - header));
@@ -97,18 +108,81 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
     odd.Inputs.resize(1);
     odd.Marks = {{4, Replay::MarkKind::Died, 0}};
     EXPECT_EQ(ReplayFile::Read(Span(ReplayFile::Write(odd))), odd);
+
+    // Whole ticks at both ends of the range and far from the usual length, which is 68 here.
+    Replay far = odd;
+    far.Frames = {68 / 4096.0f, 68 / 4096.0f, 0.0f, 409 / 4096.0f, 68 / 4096.0f, 1 / 4096.0f};
+    far.Marks = {{5, Replay::MarkKind::Died, 0}};
+    EXPECT_EQ(ReplayFile::Read(Span(ReplayFile::Write(far))), far);
+
+    // Scores that fall (a new run's 0) and the largest score, between deaths.
+    Replay scores = far;
+    scores.Marks = {{1, Replay::MarkKind::Score, 2147483647},
+                    {2, Replay::MarkKind::Died, 0},
+                    {3, Replay::MarkKind::Score, 0},
+                    {3, Replay::MarkKind::Score, 150},
+                    {5, Replay::MarkKind::Score, 100}};
+    EXPECT_EQ(ReplayFile::Read(Span(ReplayFile::Write(scores))), scores);
 }
 
-TEST(ReplayFile, FiveMinutesOfAnUnevenWindowTakeUnderSixteenKilobytes) {
-    Replay run = SampleRun(2);
-    run.Frames.clear();
-    std::mt19937 jitter(3);
-    for (int i = 0; i < 5 * 60 * 60; ++i) run.Frames.push_back(static_cast<float>((68 + static_cast<int>(jitter() % 9) - 4) / 4096.0));
-    const auto frames = static_cast<std::uint32_t>(run.Frames.size());
-    run.Inputs.clear();
-    for (std::uint32_t f = 0; f < frames; f += 23) run.Inputs.push_back({f, Replay::InputKind::Tap, Stage::Hooks});
-    run.Marks = {{frames - 1, Replay::MarkKind::Died, 0}};
-    EXPECT_LE(ReplayFile::Write(run).size(), 16u * 1024u);
+TEST(ReplayFile, AFileOfTheFirstFormatStillReads) {
+    const std::span<const std::uint8_t> old(FormatOneReplay);
+    ASSERT_EQ(old[4], 1) << "the fixture is of format 1";
+    const Replay run = ReplayFile::Read(old);
+    EXPECT_EQ(run.Player, "bot:novice");
+    EXPECT_EQ(run.Seed, 409906595u);  // the scene's seed, drawn from --seed 5
+    EXPECT_EQ(run.Outcome.Score, 850);
+    EXPECT_EQ(run.Outcome.Walls, 1);
+    EXPECT_NEAR(run.Outcome.Seconds, 6.767, 0.001);
+    ASSERT_EQ(run.Frames.size(), ReplayFile::StatedFrames(old));
+    // 24 Hz frames of 0.6 to 1.4 of a refresh, in whole ticks.
+    for (float f : run.Frames) {
+        EXPECT_GE(f, 0.6f / 24.0f - 1.0f / 4096.0f);
+        EXPECT_LE(f, 1.4f / 24.0f);
+        EXPECT_EQ(f * 4096.0f, std::floor(f * 4096.0f));
+    }
+    EXPECT_FALSE(run.Marks.empty());
+    // Written again it is of the current format, reads back the same and is no bigger.
+    const std::vector<std::uint8_t> again = ReplayFile::Write(run);
+    EXPECT_EQ(again[4], ReplayFile::FormatVersion);
+    EXPECT_EQ(ReplayFile::Read(Span(again)), run);
+    EXPECT_LE(again.size(), old.size());
+}
+
+TEST(ReplayFile, FiveMinutesOfUnevenFramesTakeUnderSixteenKilobytes) {
+    // Frame lengths in ticks: a 60 Hz refresh is 68.3 ticks.
+    struct Case {
+        const char* name;
+        double mean;
+        double spread;
+        bool uniform;  // else normal, spread its standard deviation
+    };
+    const Case cases[] = {
+        {"a steady 60 Hz display, +-0.5 ms", 68.0, 2.0, true},
+        {"60 Hz, each frame 0.6 to 1.4 of a refresh", 68.3, 27.3, true},
+        {"a loaded window as measured under Xvfb: 17 ms, 5.7 ms deviation", 70.0, 23.0, false},
+        {"a steady 144 Hz display, 2 % deviation", 28.4, 0.6, false},
+    };
+    for (const Case& c : cases) {
+        Replay run = SampleRun(2);
+        run.Frames.clear();
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> uniform(c.mean - c.spread, c.mean + c.spread);
+        std::normal_distribution<double> normal(c.mean, c.spread);
+        double seconds = 0.0;
+        while (seconds < 300.0) {
+            const double ticks =
+                std::clamp(std::round(c.uniform ? uniform(random) : normal(random)), 1.0, 409.0);
+            run.Frames.push_back(static_cast<float>(ticks / 4096.0));
+            seconds += ticks / 4096.0;
+        }
+        const auto frames = static_cast<std::uint32_t>(run.Frames.size());
+        run.Inputs.clear();
+        for (std::uint32_t f = 0; f < frames; f += 23)
+            run.Inputs.push_back({f, Replay::InputKind::Tap, Stage::Hooks});
+        run.Marks = {{frames - 1, Replay::MarkKind::Died, 0}};
+        EXPECT_LE(ReplayFile::Write(run).size(), 16u * 1024u) << c.name;
+    }
 }
 
 TEST(ReplayFile, RefusesWhatItCannotWriteBack) {
@@ -120,7 +194,10 @@ TEST(ReplayFile, RefusesWhatItCannotWriteBack) {
         {"a negative frame", [](Replay& r) { r.Frames[3] = -0.01f; }},
         {"a frame over 0.1 s", [](Replay& r) { r.Frames[3] = 0.2f; }},
         {"a frame of NaN", [](Replay& r) { r.Frames[3] = std::nanf(""); }},
-        {"an input after the last frame", [](Replay& r) { r.Inputs.push_back({100000, Replay::InputKind::Tap, Stage::Hooks}); }},
+        {"an input after the last frame",
+         [](Replay& r) {
+             r.Inputs.push_back({100000, Replay::InputKind::Tap, Stage::Hooks});
+         }},
         {"inputs out of order", [](Replay& r) { std::swap(r.Inputs[1], r.Inputs[4]); }},
         {"a long player name", [](Replay& r) { r.Player.assign(40, 'x'); }},
     };
@@ -141,7 +218,8 @@ TEST(ReplayFile, RefusesDamagedForeignNewerAndOverlongFilesWithAMessage) {
     const Case cases[] = {
         {"empty", [](std::vector<std::uint8_t>& b) { b.clear(); }, "not a replay"},
         {"foreign", [](std::vector<std::uint8_t>& b) { b[0] = 'P'; }, "not a replay"},
-        {"newer", [](std::vector<std::uint8_t>& b) { b[4] = 2; }, "newer than this build"},
+        {"newer", [](std::vector<std::uint8_t>& b) { b[4] = ReplayFile::FormatVersion + 1; },
+         "newer than this build"},
         {"truncated", [](std::vector<std::uint8_t>& b) { b.pop_back(); }, "truncated"},
         {"grown", [](std::vector<std::uint8_t>& b) { b.push_back(0); }, "after its stated size"},
         {"a flipped bit", [](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 4; }, "checksum"},
@@ -150,7 +228,8 @@ TEST(ReplayFile, RefusesDamagedForeignNewerAndOverlongFilesWithAMessage) {
              // The frame count sits after the fixed header, seed, day, flags and the player's name.
              const std::size_t at = 16 + 8 + 4 + 4 + 1 + 1 + b[16 + 8 + 4 + 4 + 1];
              const std::uint32_t claim = 1'000'000'000;
-             for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claim >> (8 * i));
+             for (int i = 0; i < 4; ++i)
+                 b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claim >> (8 * i));
              Reseal(b);
          },
          "more than the"},
@@ -158,40 +237,45 @@ TEST(ReplayFile, RefusesDamagedForeignNewerAndOverlongFilesWithAMessage) {
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = good;
         c.spoil(bytes);
-        EXPECT_NE(RefusalOf(Span(bytes)).find(c.says), std::string::npos) << c.name << ": " << RefusalOf(Span(bytes));
+        EXPECT_NE(RefusalOf(Span(bytes)).find(c.says), std::string::npos)
+            << c.name << ": " << RefusalOf(Span(bytes));
     }
 }
 
 TEST(ReplayFile, EveryCutAndEverySealedMutationIsRefusedOrReadNeverReadPast) {
-    const std::vector<std::uint8_t> good = ReplayFile::Write(SampleRun(400));
-    // Each cut is handed over in a buffer of exactly its length, so a read past it is caught
-    // by the sanitizers.
-    for (std::size_t n = 0; n < good.size(); ++n) {
-        const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_FALSE(RefusalOf(Span(cut)).empty()) << n << " bytes";
-    }
-    // Mutations behind a good checksum, in the header and in the body, reach the deeper checks.
-    std::mt19937 random(11);
-    const std::vector<std::uint8_t> body = BodyOf(good);
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<std::uint8_t> bytes;
-        if (round % 2 == 0) {
-            bytes = good;
-            const std::size_t at = 16 + random() % (HeaderLength(good) - 16);
-            bytes[at] = static_cast<std::uint8_t>(random());
-            Reseal(bytes);
-        } else {
-            std::vector<std::uint8_t> b = body;
-            for (int k = 0; k < 1 + round % 4; ++k) b[random() % b.size()] = static_cast<std::uint8_t>(random());
-            if (round % 7 == 1) b.resize(random() % b.size());
-            bytes = WithBody(good, b);
+    const std::vector<std::uint8_t> formatOne(std::begin(FormatOneReplay), std::end(FormatOneReplay));
+    for (const std::vector<std::uint8_t>& good : {ReplayFile::Write(SampleRun(400)), formatOne}) {
+        const int format = good[4];
+        // Each cut is handed over in a buffer of exactly its length, so a read past it is caught
+        // by the sanitizers.
+        for (std::size_t n = 0; n < good.size(); ++n) {
+            const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+            EXPECT_FALSE(RefusalOf(Span(cut)).empty()) << "format " << format << ", " << n << " bytes";
         }
-        try {
-            const Replay r = ReplayFile::Read(Span(bytes));
-            // What reads must hold together: it writes again.
-            EXPECT_NO_THROW(ReplayFile::Write(r)) << "round " << round;
-        } catch (const ReplayFile::Error& e) {
-            EXPECT_GT(std::string(e.what()).size(), 8u);
+        // Mutations behind a good checksum, in the header and in the body, reach the deeper checks.
+        std::mt19937 random(11);
+        const std::vector<std::uint8_t> body = BodyOf(good);
+        for (int round = 0; round < 3000; ++round) {
+            std::vector<std::uint8_t> bytes;
+            if (round % 2 == 0) {
+                bytes = good;
+                const std::size_t at = 16 + random() % (HeaderLength(good) - 16);
+                bytes[at] = static_cast<std::uint8_t>(random());
+                Reseal(bytes);
+            } else {
+                std::vector<std::uint8_t> b = body;
+                for (int k = 0; k < 1 + round % 4; ++k)
+                    b[random() % b.size()] = static_cast<std::uint8_t>(random());
+                if (round % 7 == 1) b.resize(random() % b.size());
+                bytes = WithBody(good, b);
+            }
+            try {
+                const Replay r = ReplayFile::Read(Span(bytes));
+                // What reads must hold together: it writes again.
+                EXPECT_NO_THROW(ReplayFile::Write(r)) << "format " << format << ", round " << round;
+            } catch (const ReplayFile::Error& e) {
+                EXPECT_GT(std::string(e.what()).size(), 8u);
+            }
         }
     }
 }

@@ -149,3 +149,13 @@ void PhysicsWorld::DispatchContacts() {
 }
 
 }  // namespace ZEngine
+
+// Box2D times the parts of every step for its profile, which nothing here reads; on Linux each
+// reading is a system clock call, about a sixth of a headless check's time. The page's Box2D
+// has no clock at all, so the desktop's is stopped the same way. These definitions take the
+// place of the library's own (the executable's symbols come first).
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif

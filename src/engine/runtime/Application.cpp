@@ -52,12 +52,16 @@ std::string Application::ShortDate(const std::tm& date) {
     // The page's C library knows no locales: the browser formats it in the player's language.
     return WebPage::ShortDate(date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
 #else
-    std::locale locale = std::locale::classic();
-    try {
-        locale = std::locale("");
-    } catch (const std::runtime_error&) {
-        // LANG or LC_* names a locale this system lacks: the classic format still reads well.
-    }
+    // The player's locale is loaded once: loading it takes longer than building the rest of the
+    // scene that asks for it, and a replay check builds a scene per run.
+    static const std::locale locale = [] {
+        try {
+            return std::locale("");
+        } catch (const std::runtime_error&) {
+            // LANG or LC_* names a locale this system lacks: the classic format still reads well.
+            return std::locale::classic();
+        }
+    }();
     std::ostringstream out;
     out.imbue(locale);
     out << std::put_time(&date, "%x");
@@ -148,7 +152,8 @@ std::string MadeDirectory(const std::string& dir, const char* what) {
         const std::string part = dir.substr(0, pos);
         const mode_t mode = pos == dir.size() ? 0700 : 0755;
         if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
-            throw std::runtime_error(std::string("cannot create the ") + what + " " + dir + ": " + std::strerror(errno));
+            throw std::runtime_error(std::string("cannot create the ") + what + " " + dir + ": " +
+                                     std::strerror(errno));
     }
     struct stat st {};
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))

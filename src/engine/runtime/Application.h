@@ -12,7 +12,7 @@
 namespace ZEngine {
 
 class Application {
-public:
+  public:
     // Asks the game loop to stop after this frame.
     static void Quit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
@@ -50,6 +50,7 @@ public:
 
     // The date in the short form of the player's language: the system's locale on the desktop
     // (the classic form when it names a locale the system lacks), the browser's language in a page.
+    // The system's locale is the one the process had when first asked.
     static std::string ShortDate(const std::tm& date);
 
     // The system paused (true) or resumed (false) the application: every component hears of it.
@@ -76,7 +77,7 @@ public:
     // elsewhere nothing.
     static void OfferInstallation();
 
-private:
+  private:
     static void ReapBrowsers();
     static inline bool quitRequested_ = false;
     static inline bool editor_ = false;

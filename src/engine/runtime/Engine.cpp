@@ -42,8 +42,9 @@ bool EnvSet(const char* name) {
 void RequireDisplay() {
 #ifndef __EMSCRIPTEN__
     if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER")) return;
-    throw std::runtime_error("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                             "--headless runs without one");
+    throw std::runtime_error(
+        "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+        "--headless runs without one");
 #endif
 }
 }  // namespace
@@ -122,7 +123,8 @@ void Engine::Frame() {
             Frame(FrameLength());
             return;
         }
-        const double share = 0.6 + 0.8 * static_cast<double>(unevenFrames_()) / static_cast<double>(std::mt19937::max());
+        const double share =
+            0.6 + 0.8 * static_cast<double>(unevenFrames_()) / static_cast<double>(std::mt19937::max());
         const double ticks = std::max(1.0, std::floor(share * FrameLength() / FrameTick));
         Frame(static_cast<float>(ticks * FrameTick));
         return;
@@ -153,7 +155,8 @@ void Engine::Frame() {
 }
 
 double Engine::LoggedMotion() {
-    const SceneObject* object = options_.frameLogMotionOf.empty() ? nullptr : scene_->Find(options_.frameLogMotionOf);
+    const SceneObject* object =
+        options_.frameLogMotionOf.empty() ? nullptr : scene_->Find(options_.frameLogMotionOf);
     const RigidBody* body = object ? object->GetComponent<RigidBody>() : nullptr;
     const Camera* camera = Camera::Main();
     if (!body || !camera) {
@@ -222,6 +225,7 @@ void Engine::StepPhysics(int steps) {
 
 void Engine::PumpEvents() {
     Input::BeginFrame();
+    if (!options_.readEvents) return;
     SdlEventPump::Pump();
     // Fullscreen is the window's business, not the game's.
     if (Input::GetKeyDown(Key::F11)) ToggleFullscreen();

@@ -15,11 +15,11 @@
 // code do not count).
 #pragma once
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
-#include <random>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,6 +49,9 @@ struct EngineOptions {
     // are, drawn from their own generator seeded with unevenSeed (so a run still repeats).
     bool unevenFrames = false;
     std::uint32_t unevenSeed = 0;
+    // Poll the system's events (input, quit, focus) every frame. A replay check leaves it off:
+    // its run hears only the replay, and polling costs it a few per cent.
+    bool readEvents = true;
     // Draw bodies between physics steps; off draws them at their last physics pose (for comparing).
     bool interpolate = true;
     // Path of the object whose drawn motion the frame log records (empty: none).
@@ -56,7 +59,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     static constexpr float HeadlessFrame = 1.0f / 60.0f;
     static constexpr float LongestFrame = 0.1f;  // a stalled window frame counts as this long
     static constexpr int HiddenWait = 100;       // ms a frame waits for an event while the window is hidden
@@ -99,7 +102,7 @@ public:
     void Screenshot(const std::string& path);
     void ToggleFullscreen();
 
-private:
+  private:
     void PumpEvents();
     void ConnectSystemEvents();
     void StepPhysics(int steps);
@@ -112,16 +115,16 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::function<void()> beforeFrame_;
     std::function<void(Time::Stage)> stageHook_;
-    double unspentSeconds_ = 0.0;  // measured window time not yet given to a frame
-    std::mt19937 unevenFrames_;    // the lengths of uneven headless frames
+    double unspentSeconds_ = 0.0;         // measured window time not yet given to a frame
+    std::mt19937 unevenFrames_;           // the lengths of uneven headless frames
     unsigned long long lastCounter_ = 0;  // SDL performance counter at the last window frame
     struct CloseFile {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, CloseFile> frameLog_;  // ZANDORO_FRAME_LOG, window engines only
-    bool drawThisFrame_ = true;  // false for a frame of a window that cannot be seen
-    const void* loggedBody_ = nullptr;  // the body whose motion was logged last, if any
-    Vec2 loggedTravel_;                 // its drawn position less code's moves, then
+    bool drawThisFrame_ = true;                       // false for a frame of a window that cannot be seen
+    const void* loggedBody_ = nullptr;                // the body whose motion was logged last, if any
+    Vec2 loggedTravel_;                               // its drawn position less code's moves, then
 };
 
 }  // namespace ZEngine
