@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/StoredFiles.h"
 #include "orvane/ObjectFileError.h"
 
 namespace Orvane {
@@ -94,6 +95,7 @@ void AtomicFileWriter::Commit() {
     if (::rename(temporary_.c_str(), path_.c_str()) != 0)
         throw ObjectFileError("cannot replace '" + path_ + "': " + Reason());
     committed_ = true;
+    ZEngine::StoredFiles::Written(path_);
     SyncDirectory(DirectoryOf(path_));
     RemoveStaleTemporaries(path_, temporary_);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoredFiles.h"
 #include "orvane/AtomicFileWriter.h"
 #include "persistence/Scores.h"
 
@@ -78,8 +79,11 @@ void ReplayShelf::Tidy(const Scores& table) {
             return fs::last_write_time(a, error) > fs::last_write_time(b, error);
         });
         for (std::size_t i = keep; i < byAge.size(); ++i) {
-            if (!fs::remove(byAge[i], error) && error)
+            if (!fs::remove(byAge[i], error) && error) {
                 ZEngine::Log::Warning("Replays: cannot remove " + byAge[i].string() + ": " + error.message());
+                continue;
+            }
+            ZEngine::StoredFiles::Removed(byAge[i].string());
         }
     }
 }
