@@ -74,11 +74,13 @@
   };
 
   // Leaving the page (hidden, reloaded, closed) enters a run under way as a finished run would be.
-  let running = false;
-  function leaving() { if (running) Module._zandoro_leave(); }
-  document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") leaving(); });
-  window.addEventListener("pagehide", leaving);
-  Module.onRuntimeInitialized = () => { running = true; };
+  // Listened to once the game runs, and so after the engine's stored files: a page going away
+  // must be known to them before the game saves the run (they store it at once then).
+  function leaving() { Module._zandoro_leave(); }
+  Module.onRuntimeInitialized = () => {
+    document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") leaving(); });
+    window.addEventListener("pagehide", leaving);
+  };
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {

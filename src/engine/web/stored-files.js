@@ -30,9 +30,9 @@ var LibraryStoredFiles = {
       StoredFiles.taken = new Set();    // files put in place from the store
       StoredFiles.shared = [];          // SharedFiles' paths, by their number
       StoredFiles.unloading = false;
-      // In the capture phase, so that this runs before the page's own pagehide (which may make
-      // the game save): a page going away has no time to wait for a lock.
-      window.addEventListener("pagehide", function () { StoredFiles.unloading = true; }, true);
+      // Before the program runs, so before the page's own pagehide that makes the game save the
+      // run under way: a page going away has no time to wait for a lock.
+      window.addEventListener("pagehide", function () { StoredFiles.unloading = true; });
       window.addEventListener("pageshow", function (event) { if (event.persisted) StoredFiles.unloading = false; });
       document.addEventListener("visibilitychange", function () {
         if (document.visibilityState === "visible" && runtimeInitialized) StoredFiles.lookAgain();
