@@ -46,7 +46,8 @@ void RemoveStaleTemporaries(const std::string& path, const std::string& ours) {
     const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0 || it->path() == fs::path(ours)) continue;
+        if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0 || it->path() == fs::path(ours))
+            continue;
         std::error_code timeError;
         const auto written = fs::last_write_time(it->path(), timeError);
         if (!timeError && written < cutoff) fs::remove(it->path(), timeError);

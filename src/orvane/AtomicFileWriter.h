@@ -16,7 +16,7 @@
 namespace Orvane {
 
 class AtomicFileWriter {
-public:
+  public:
     static constexpr unsigned PrivateMode = 0600;
 
     // Creates the temporary file beside path; throws ObjectFileError when it cannot.
@@ -36,7 +36,7 @@ public:
     // Writes contents to path in one atomic replacement.
     static void Replace(const std::string& path, const Bytes& contents, unsigned mode = PrivateMode);
 
-private:
+  private:
     void Discard() noexcept;
 
     std::string path_;

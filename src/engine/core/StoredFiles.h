@@ -13,7 +13,7 @@
 namespace ZEngine {
 
 class StoredFiles {
-public:
+  public:
     // path has new contents (created, replaced, renamed into place): in a browser they are
     // stored. A path outside the stored folder, or deeper in it than one folder, is not kept.
     static void Written(const std::string& path);
