@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/StoredFiles.h"
 #include "objectfiles/ObjectFileError.h"
 
 namespace Orvane {
@@ -45,7 +46,8 @@ void RemoveStaleTemporaries(const std::string& path, const std::string& ours) {
     const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0 || it->path() == fs::path(ours)) continue;
+        if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0 || it->path() == fs::path(ours))
+            continue;
         std::error_code timeError;
         const auto written = fs::last_write_time(it->path(), timeError);
         if (!timeError && written < cutoff) fs::remove(it->path(), timeError);
@@ -94,6 +96,7 @@ void AtomicFileWriter::Commit() {
     if (::rename(temporary_.c_str(), path_.c_str()) != 0)
         throw ObjectFileError("cannot replace '" + path_ + "': " + Reason());
     committed_ = true;
+    ZEngine::StoredFiles::Written(path_);
     SyncDirectory(DirectoryOf(path_));
     RemoveStaleTemporaries(path_, temporary_);
 }

@@ -3,7 +3,8 @@
 // way leaves the old file as it was and removes its temporary; readers never see a half file.
 // The new file (and its temporary) get the given permission bits, 0600 unless told otherwise,
 // whatever the umask: object files may hold access tokens. A successful replacement also removes
-// the temporaries of the same file that killed writers left behind more than a minute ago.
+// the temporaries of the same file that killed writers left behind more than a minute ago, and
+// tells the platform the file changed (in a browser, that stores it).
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,7 @@
 namespace Orvane {
 
 class AtomicFileWriter {
-public:
+  public:
     static constexpr unsigned PrivateMode = 0600;
 
     // Creates the temporary file beside path; throws ObjectFileError when it cannot.
@@ -35,7 +36,7 @@ public:
     // Writes contents to path in one atomic replacement.
     static void Replace(const std::string& path, const Bytes& contents, unsigned mode = PrivateMode);
 
-private:
+  private:
     void Discard() noexcept;
 
     std::string path_;

@@ -8,6 +8,7 @@
 
 #include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoredFiles.h"
 #include "objectfiles/AtomicFileWriter.h"
 #include "persistence/Scores.h"
 
@@ -43,20 +44,26 @@ std::map<Row, std::vector<fs::path>> Shelved() {
 std::string Id(const std::vector<std::uint8_t>& bytes) {
     char id[16];
     // The checksum field of the file (bytes 12 to 15).
-    const unsigned crc = bytes.size() >= 16 ? (bytes[12] | bytes[13] << 8 | bytes[14] << 16 | static_cast<unsigned>(bytes[15]) << 24) : 0;
+    const unsigned crc =
+        bytes.size() >= 16
+            ? (bytes[12] | bytes[13] << 8 | bytes[14] << 16 | static_cast<unsigned>(bytes[15]) << 24)
+            : 0;
     std::snprintf(id, sizeof id, "%08x", crc);
     return id;
 }
 
 }  // namespace
 
-std::string ReplayShelf::Folder() { return (fs::path(ZEngine::Settings::DataDirectory()) / "Replays").string(); }
+std::string ReplayShelf::Folder() {
+    return (fs::path(ZEngine::Settings::DataDirectory()) / "Replays").string();
+}
 
 void ReplayShelf::Keep(const std::vector<std::uint8_t>& bytes, int score, int level, const Scores& table) {
     try {
         fs::create_directories(Folder());
         fs::permissions(Folder(), fs::perms::owner_all, fs::perm_options::replace);
-        const std::string name = std::to_string(score) + "-" + std::to_string(level) + "-" + Id(bytes) + Extension;
+        const std::string name =
+            std::to_string(score) + "-" + std::to_string(level) + "-" + Id(bytes) + Extension;
         Orvane::AtomicFileWriter file((fs::path(Folder()) / name).string());
         file.Write(bytes.data(), bytes.size());
         file.Commit();
@@ -78,8 +85,11 @@ void ReplayShelf::Tidy(const Scores& table) {
             return fs::last_write_time(a, error) > fs::last_write_time(b, error);
         });
         for (std::size_t i = keep; i < byAge.size(); ++i) {
-            if (!fs::remove(byAge[i], error) && error)
+            if (!fs::remove(byAge[i], error) && error) {
                 ZEngine::Log::Warning("Replays: cannot remove " + byAge[i].string() + ": " + error.message());
+                continue;
+            }
+            ZEngine::StoredFiles::Removed(byAge[i].string());
         }
     }
 }

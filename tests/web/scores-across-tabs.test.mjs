@@ -126,6 +126,9 @@ test("a tab that comes back into sight shows the table the other tab stored", as
   await storedAll(second.page);
   // The game-over list of the second tab holds the first tab's run as well as its own.
   assert.match(over, new RegExp(`High Scores:.*[^0-9]${firstScore} \\(`), over);
+  // And the first tab's replay is in its folder beside its own.
+  const replays = await second.page.evaluate(() => FS.readdir("/zandoro/Replays").filter((name) => name.endsWith(".zrp")));
+  assert.deepEqual(replays.map((name) => Number(name.split("-")[0])).sort((x, y) => y - x), descending([firstScore, secondScore]));
   assert.deepEqual(await storedScores(), descending([firstScore, secondScore]));
   assert.deepEqual([...first.problems, ...second.problems], []);
   await first.page.close();

@@ -100,15 +100,20 @@ test("a table written by the desktop build loads in the page", async () => {
   assert.ok(score > 0, run.stdout);
   const bytes = spawnSync("base64", ["-w0", join(dataDir, "Scores.dat")], { encoding: "utf8" }).stdout;
 
-  // Put the desktop's file into the page's IndexedDB, then start the game on it.
+  // Put the desktop's file into the page's IndexedDB as the page stores it, then start the game on it.
   const { page } = await openPage(session, { args: ["--headless"], script: "wait 0.1\n" });
   await page.waitForFunction(() => window.zandoro.ended);
-  await page.evaluate(async (b64) => {
-    const data = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    FS.writeFile("/zandoro/Scores.dat.new", data);
-    FS.rename("/zandoro/Scores.dat.new", "/zandoro/Scores.dat");
-  }, bytes);
-  await page.waitForFunction(() => window.zandoro.synced >= window.zandoro.saves, { timeout: 10000 });
+  await page.evaluate((b64) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/zandoro", 21);
+    open.onsuccess = () => {
+      const tx = open.result.transaction(["FILE_DATA"], "readwrite");
+      const contents = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 0o100600, contents }, "/zandoro/Scores.dat");
+      tx.oncomplete = () => { open.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+    open.onerror = () => reject(open.error);
+  }), bytes);
   await page.close();
   const { page: second, problems } = await openPage(session, { script: "wait 0.3\nclick StartScreen/PlayButton\nwait 0.3\nprint RunDisplay/HighScoreText\n" });
   assert.equal(await waitForOutput(second, "RunDisplay/HighScoreText", 30000),

@@ -1,6 +1,6 @@
-// The browser's SharedFiles: the page (pre.js) takes the lock its tabs share, fetches the stored
-// copy of the file, calls back here to run the update and stores the result. Files are known to
-// the page by their number in this list, which only grows.
+// The browser's SharedFiles: the stored files' library (engine/web/stored-files.js) takes the
+// lock the tabs share, fetches the stored copy of the file, calls back here to run the update and
+// stores the result. Files are known to it by their number in this list, which only grows.
 #include "engine/core/SharedFiles.h"
 
 #include <emscripten.h>
@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+
+extern "C" {
+void zandoro_shared_update(int number, const char* path);
+void zandoro_shared_watch(int number, const char* path);
+}
 
 namespace ZEngine {
 
@@ -51,18 +56,18 @@ void RunLogged(const std::string& path, const SharedFiles::Update& update) {
 void SharedFiles::Run(const std::string& path, Update update) {
     int number = 0;
     Find(path, number).pending = std::move(update);
-    EM_ASM({ Module.zandoroShared.update($0, UTF8ToString($1)); }, number, path.c_str());
+    zandoro_shared_update(number, path.c_str());
 }
 
 void SharedFiles::Watch(const std::string& path, Update refresh) {
     int number = 0;
     Find(path, number).refresh = std::move(refresh);
-    EM_ASM({ Module.zandoroShared.watch($0, UTF8ToString($1)); }, number, path.c_str());
+    zandoro_shared_watch(number, path.c_str());
 }
 
 }  // namespace ZEngine
 
-// The page's entries: its turn has come for file `number` (the stored copy is in place), or the
+// The library's entries: its turn has come for file `number` (the stored copy is in place), or the
 // stored copy changed under this tab.
 extern "C" EMSCRIPTEN_KEEPALIVE void zandoro_shared_run(int number) {
     std::vector<ZEngine::SharedFile>& files = ZEngine::Files();
