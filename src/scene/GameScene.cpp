@@ -33,6 +33,7 @@
 #include "scene/SceneTuning.h"
 #include "scene/ScreenLayout.h"
 #include "scene/SoundBoard.h"
+#include "scene/WorldTableLayout.h"
 #include "world/Explosion.h"
 #include "world/RepeatingBackground.h"
 #include "world/ScrollingObject.h"
@@ -261,6 +262,7 @@ void Build(Scene& scene, RunSession& session) {
     SoundBoard::Build(scene, control);
     RunDisplayLayout::Build(scene, control);
     ScreenLayout::Build(scene, control);
+    WorldTableLayout::Build(scene, control);
 }
 
 Scene::Builder Builder(RunTape* tape, bool keepsTable, unsigned firstDay) {
