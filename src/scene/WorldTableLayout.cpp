@@ -46,7 +46,7 @@ void QuestionScreen(Scene& scene, GameControl& control) {
 }
 
 Label& Column(Scene& scene, SceneObject& screen, const char* name, float x) {
-    Label& label = Text(scene, screen, name, "", {x, 50}, {370, 380}, 24);
+    Label& label = Text(scene, screen, name, "", {x, 0}, {370, 340}, 24);
     label.SetAlignment(Label::HorizontalAlign::Left, Label::VerticalAlign::Top);
     label.SetRichText(false);  // names are shown as they are
     return label;
@@ -57,7 +57,7 @@ SceneObject& BoardScreen(Scene& scene, GameControl& control) {
     Title(scene, screen, "World table", 290);
     auto& board = screen.AddComponent<WorldTableBoard>();
     board.Dialogs = control.Dialogs;
-    board.StatusText = &Text(scene, screen, "StatusText", "", {0, 215}, {1120, 50}, 26);
+    board.StatusText = &Text(scene, screen, "StatusText", "", {0, 208}, {1120, 46}, 26);
     board.StatusText->SetRichText(false);
     board.AllTimeText = &Column(scene, screen, "AllTimeText", -390);
     board.TodayText = &Column(scene, screen, "TodayText", 0);
