@@ -44,7 +44,7 @@ DeviceKey DeviceKey::Make() {
     return DeviceKey(made);
 }
 
-DeviceKey DeviceKey::LoadOrMake() {
+std::optional<std::vector<std::uint8_t>> DeviceKey::StoredSeed() {
     const std::string path = FileName();
     std::optional<std::string> stored;
     try {
@@ -52,30 +52,41 @@ DeviceKey DeviceKey::LoadOrMake() {
     } catch (const RegularFile::Error& error) {
         throw std::runtime_error(std::string("the device key cannot be read: ") + error.what());
     }
-    if (stored) {
-        if (stored->size() == FileBytes && stored->compare(0, MagicBytes, Magic) == 0) {
-            const auto* raw = reinterpret_cast<const unsigned char*>(stored->data() + MagicBytes);
-            if (EVP_PKEY* key = EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, raw, PrivateKeyBytes))
-                return DeviceKey(key);
-        }
-        // Kept, not overwritten: it may still be the key a name belongs to.
-        const std::string aside = path + ".damaged";
-        if (std::rename(path.c_str(), aside.c_str()) != 0)
-            throw std::runtime_error("the device key in " + path + " is damaged and cannot be moved aside");
-        Log::Warning("the device key in " + path + " is damaged; it is kept as " + aside +
-                     " and a new key is made");
-    }
-    DeviceKey key = Make();
+    if (!stored) return std::nullopt;
+    if (stored->size() == FileBytes && stored->compare(0, MagicBytes, Magic) == 0)
+        return std::vector<std::uint8_t>(stored->begin() + MagicBytes, stored->end());
+    // Kept, not overwritten: it may still be the key a name belongs to.
+    const std::string aside = path + ".damaged";
+    if (std::rename(path.c_str(), aside.c_str()) != 0)
+        throw std::runtime_error("the device key in " + path + " is damaged and cannot be moved aside");
+    Log::Warning("the device key in " + path + " is damaged; it is kept as " + aside +
+                 " and a new key is made");
+    return std::nullopt;
+}
+
+void DeviceKey::StoreSeed(const std::vector<std::uint8_t>& seed) {
+    if (seed.size() != PrivateKeyBytes) throw std::runtime_error("a device key is 32 bytes");
     std::vector<std::uint8_t> bytes(Magic, Magic + MagicBytes);
-    bytes.resize(FileBytes);
-    std::size_t length = PrivateKeyBytes;
-    if (EVP_PKEY_get_raw_private_key(key.key_.get(), bytes.data() + MagicBytes, &length) != 1 ||
-        length != PrivateKeyBytes)
-        throw std::runtime_error("the device key could not be stored");
+    bytes.insert(bytes.end(), seed.begin(), seed.end());
     Application::PersistentDataPath();  // makes the data directory
-    Orvane::AtomicFileWriter file(path);
+    Orvane::AtomicFileWriter file(FileName());
     file.Write(bytes.data(), bytes.size());
     file.Commit();
+}
+
+DeviceKey DeviceKey::LoadOrMake() {
+    if (const auto seed = StoredSeed()) {
+        if (EVP_PKEY* key =
+                EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, seed->data(), seed->size()))
+            return DeviceKey(key);
+        throw std::runtime_error("the device key cannot be used here");
+    }
+    DeviceKey key = Make();
+    std::vector<std::uint8_t> seed(PrivateKeyBytes);
+    std::size_t length = seed.size();
+    if (EVP_PKEY_get_raw_private_key(key.key_.get(), seed.data(), &length) != 1 || length != PrivateKeyBytes)
+        throw std::runtime_error("the device key could not be stored");
+    StoreSeed(seed);
     return key;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ class DeviceKey {
     static DeviceKey LoadOrMake();
     // The file the key lives in.
     static std::string FileName();
+    // The stored key's 32-byte seed (its raw private key); empty when none is stored. A damaged
+    // file is moved aside first (logged). Throws std::runtime_error when it can be neither read
+    // nor moved aside.
+    static std::optional<std::vector<std::uint8_t>> StoredSeed();
+    // Stores seed as the device's key (atomic, 0600); throws std::runtime_error on failure.
+    static void StoreSeed(const std::vector<std::uint8_t>& seed);
 
     // The bytes a run's signature covers: a tag, then the submission id, the name and the
     // replay's bytes, each after its length as a big-endian u32, so no field spills into the next.

@@ -9,7 +9,7 @@
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
 #include "worldtable/Base64Text.h"
-#include "worldtable/RunOutbox.h"
+#include "worldtable/DeviceKey.h"
 
 using namespace ZEngine;
 using nlohmann::json;
@@ -138,6 +138,7 @@ void WorldTableClient::Update(double now) {
         if (!submit_->IsDone()) return;
         TakeSubmitAnswer(now);
     }
+    if (signing_) return PostSigned(now);
     if (now >= nextTry_) SendNext(now);
 }
 
@@ -147,30 +148,36 @@ void WorldTableClient::SendNext(double now) {
         queueRead_ = true;
     }
     while (!queue_.empty()) {
-        const std::optional<RunOutbox::Entry> entry = RunOutbox::Read(queue_.front());
+        std::optional<RunOutbox::Entry> entry = RunOutbox::Read(queue_.front());
         if (!entry) {
             queue_.erase(queue_.begin());
             continue;
         }
-        try {
-            if (!key_) key_ = DeviceKey::LoadOrMake();
-            const auto signature =
-                key_->Sign(DeviceKey::SubmissionMessage(entry->Id, entry->Name, entry->Replay));
-            const json body = {{"id", entry->Id},
-                               {"name", entry->Name},
-                               {"replay", Base64Text::Encode(entry->Replay)},
-                               {"key", Base64Text::Encode(key_->PublicKey())},
-                               {"signature", Base64Text::Encode(signature)}};
-            submit_ = HttpRequest::PostRaw(Settings::Leaderboard() + "/api/runs", body.dump(), {},
-                                           "application/json");
-            sendingId_ = entry->Id;
-        } catch (const std::exception& error) {
-            // Without a key nothing can be signed: the runs wait until one can be made.
-            Log::Warning(std::string("the world table cannot sign runs: ") + error.what());
-            Wait(now, LongestRetrySeconds);
-        }
+        signer_.Start(DeviceKey::SubmissionMessage(entry->Id, entry->Name, entry->Replay));
+        signing_ = std::move(*entry);
+        return PostSigned(now);
+    }
+}
+
+void WorldTableClient::PostSigned(double now) {
+    std::optional<RunSigner::Signed> signature = signer_.Poll();
+    if (!signature) return;
+    RunOutbox::Entry entry = std::move(*signing_);
+    signing_.reset();
+    if (!signature->Error.empty()) {
+        // Without a key nothing can be signed: the runs wait until one can be made.
+        Log::Warning("the world table cannot sign runs: " + signature->Error);
+        Wait(now, LongestRetrySeconds);
         return;
     }
+    const json body = {{"id", entry.Id},
+                       {"name", entry.Name},
+                       {"replay", Base64Text::Encode(entry.Replay)},
+                       {"key", Base64Text::Encode(signature->PublicKey)},
+                       {"signature", Base64Text::Encode(signature->Signature)}};
+    submit_ =
+        HttpRequest::PostRaw(Settings::Leaderboard() + "/api/runs", body.dump(), {}, "application/json");
+    sendingId_ = entry.Id;
 }
 
 void WorldTableClient::TakeSubmitAnswer(double now) {
@@ -204,6 +211,8 @@ void WorldTableClient::TakeSubmitAnswer(double now) {
     }
     retry_ = std::clamp(retry_ * 2.0, FirstRetrySeconds, LongestRetrySeconds);
     Wait(now, retry_);
+    Log::Warning("the world table did not take run " + sendingId_ + " (" + ReasonOf(request) + "); it waits " +
+                 std::to_string(static_cast<int>(retry_)) + " s");
     if (last && lastRun_.State != Standing::Offline) SetLastRun(Standing::Offline);
 }
 

@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "engine/net/HttpRequest.h"
-#include "worldtable/DeviceKey.h"
+#include "worldtable/RunOutbox.h"
+#include "worldtable/RunSigner.h"
 #include "worldtable/WorldTableChoice.h"
 
 class WorldTableClient {
@@ -97,6 +98,8 @@ class WorldTableClient {
     void Save();
     void Enqueue(std::vector<std::uint8_t> replay);
     void SendNext(double now);
+    // Posts the run being signed once its signature is in.
+    void PostSigned(double now);
     void TakeSubmitAnswer(double now);
     void TakeBoards();
     void SetLastRun(Standing state, int rank = 0, std::string reason = {});
@@ -104,7 +107,8 @@ class WorldTableClient {
 
     WorldTableChoice choice_;
     std::string offeredName_;
-    std::optional<DeviceKey> key_;                   // loaded at the first send
+    RunSigner signer_;
+    std::optional<RunOutbox::Entry> signing_;        // the run whose signature is under way
     std::optional<std::vector<std::uint8_t>> held_;  // a run held for the question's answer
     std::vector<std::string> queue_;                 // waiting ids, oldest first
     bool queueRead_ = false;
