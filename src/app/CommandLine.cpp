@@ -128,7 +128,7 @@ Files:
                            ($XDG_DATA_HOME/zandoro when XDG_DATA_HOME is set);
                            with the world table (ZANDORO_LEADERBOARD names its
                            server) also WorldTable.dat, DeviceKey.dat and
-                           Outbox/, the runs waiting to be sent
+                           Outbox-*.json, the runs waiting to be sent
   ~/.config/zandoro/       Settings.xml: mute, fullscreen, the window's size and
                            place ($XDG_CONFIG_HOME/zandoro); --width/--height
                            and --fullscreen win over it

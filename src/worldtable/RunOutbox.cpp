@@ -20,11 +20,10 @@ using nlohmann::json;
 
 namespace {
 
+constexpr const char* Prefix = "Outbox-";
 constexpr const char* Suffix = ".json";
 // A replay is capped at the server's 1 MiB body; base64 and the other fields stay well under this.
 constexpr std::size_t MaxEntryBytes = 2u << 20;
-
-std::string PathOf(const std::string& id) { return RunOutbox::Folder() + "/" + id + Suffix; }
 
 bool GoodId(const std::string& id) {
     return id.size() >= 8 && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
@@ -34,7 +33,9 @@ bool GoodId(const std::string& id) {
 
 }  // namespace
 
-std::string RunOutbox::Folder() { return Application::DataDirectoryPath() + "/Outbox"; }
+std::string RunOutbox::PathOf(const std::string& id) {
+    return Application::DataDirectoryPath() + "/" + Prefix + id + Suffix;
+}
 
 std::string RunOutbox::NewId() {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -55,10 +56,6 @@ void RunOutbox::Put(const Entry& entry) {
     const std::string text =
         json{{"id", entry.Id}, {"name", entry.Name}, {"replay", Base64Text::Encode(entry.Replay)}}.dump();
     Application::PersistentDataPath();
-    std::error_code error;
-    std::filesystem::create_directories(Folder(), error);
-    if (error) throw std::runtime_error("the outbox " + Folder() + " cannot be made: " + error.message());
-    std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all, error);
     Orvane::AtomicFileWriter file(PathOf(entry.Id));
     file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     file.Commit();
@@ -67,11 +64,13 @@ void RunOutbox::Put(const Entry& entry) {
 std::vector<std::string> RunOutbox::Ids() {
     std::vector<std::string> ids;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(Folder(), error), end; !error && it != end;
-         it.increment(error)) {
+    for (std::filesystem::directory_iterator it(Application::DataDirectoryPath(), error), end;
+         !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!name.ends_with(Suffix)) continue;
-        const std::string id = name.substr(0, name.size() - std::char_traits<char>::length(Suffix));
+        if (!name.starts_with(Prefix) || !name.ends_with(Suffix)) continue;
+        const std::string id = name.substr(
+            std::char_traits<char>::length(Prefix),
+            name.size() - std::char_traits<char>::length(Prefix) - std::char_traits<char>::length(Suffix));
         if (GoodId(id)) ids.push_back(id);
     }
     std::sort(ids.begin(), ids.end());

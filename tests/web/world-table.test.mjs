@@ -10,13 +10,15 @@ import { createInterface } from "node:readline";
 import { nativeBinary, openPage, scratchDir, startBrowser, waitForEnd } from "./harness.mjs";
 
 const serverBinary = process.env.ZANDORO_SERVER || join(nativeBinary, "../zandoro-server");
-let server, table, session;
+let server, table, session, fresh;
 
 before(async () => {
   assert.ok(existsSync(serverBinary), `no world-table server at ${serverBinary} (run ./test first)`);
+  // Two browsers, so that each test starts with an empty IndexedDB: never asked, nothing waiting.
   session = await startBrowser();
-  const origin = session.base.replace(/\/$/, "");
-  server = spawn(serverBinary, ["--listen", "127.0.0.1:0", "--db", join(scratchDir(), "table.sqlite"), "--origin", origin],
+  fresh = await startBrowser();
+  const origins = [session, fresh].flatMap((s) => ["--origin", s.base.replace(/\/$/, "")]);
+  server = spawn(serverBinary, ["--listen", "127.0.0.1:0", "--db", join(scratchDir(), "table.sqlite"), ...origins],
                  { stdio: ["ignore", "pipe", "inherit"] });
   const line = await new Promise((done) => createInterface({ input: server.stdout }).once("line", done));
   const listening = /listening on (127\.0\.0\.1:\d+)/.exec(line);
@@ -25,6 +27,7 @@ before(async () => {
 });
 after(async () => {
   await session.close();
+  await fresh.close();
   server.kill();
 });
 
@@ -63,4 +66,41 @@ print WorldTableScreen/AllTimeText
   assert.match(looked.output[1], /^WorldTableScreen\/AllTimeText active=1 text=All time\\n> 1\. Page Player {2}\d+ <\\n$/);
   assert.deepEqual(second.problems, []);
   await second.page.close();
+});
+
+test("a run made in the page while the world table is away waits in IndexedDB and goes on the next visit", async () => {
+  const play = `autoplay on
+wait 20
+autoplay off
+wait-active WorldTableQuestion 120
+type WorldTableQuestion/Name Away Player
+click WorldTableQuestion/JoinButton
+wait-inactive RestartScreen/WorldRankText/Busy 100000
+print RestartScreen/WorldRankText
+`;
+  // Nothing listens on port 1 of loopback.
+  const away = await openPage(fresh, { args: ["--headless", "--seed", "5"], script: play,
+                                         env: { ZANDORO_LEADERBOARD: "http://127.0.0.1:1" } });
+  const played = await waitForEnd(away.page, 120000);
+  assert.equal(played.ended.status, 0, played.errors.join("\n"));
+  assert.deepEqual(played.output, ["RestartScreen/WorldRankText active=1 text=World table: offline, will send later"]);
+  await away.page.close();
+
+  // The next visit finds the server: the waiting run goes out before anything else is played.
+  const look = `wait-active StartScreen 5
+click StartScreen/AboutButton
+click AboutScreen/WorldTableButton
+wait-inactive WorldTableScreen/Busy 100000
+print WorldTableScreen/StatusText
+`;
+  const back = await openPage(fresh, { args: ["--headless", "--seed", "6"], script: look, env: { ZANDORO_LEADERBOARD: table } });
+  const looked = await waitForEnd(back.page, 120000);
+  assert.equal(looked.ended.status, 0, looked.errors.join("\n"));
+  await back.page.close();
+  let names = [];
+  for (let i = 0; i < 100 && !names.includes("Away Player"); ++i) {
+    await new Promise((r) => setTimeout(r, 100));
+    names = (await (await fetch(`${table}/api/top?board=all&limit=10`)).json()).rows.map((row) => row.name);
+  }
+  assert.ok(names.includes("Away Player"), `the waiting run did not reach the table: ${names}; ${looked.output}; ${looked.errors}`);
 });

@@ -239,13 +239,12 @@ TEST_F(WorldTableClientTest, TheDeviceKeyIsMadeOncePrivateAndSignsAsTheServerChe
 
 TEST_F(WorldTableClientTest, ADamagedOutboxEntryIsSetAsideAndTheOthersStillGo) {
     RunOutbox::Put({"0000000000001-aaaaaaaaaaaaaaaa", "Dora", Sample(0)});
-    { std::ofstream(RunOutbox::Folder() + "/0000000000000-bbbbbbbbbbbbbbbb.json") << "{\"id\": 3"; }
+    { std::ofstream(RunOutbox::PathOf("0000000000000-bbbbbbbbbbbbbbbb")) << "{\"id\": 3"; }
     WorldTableClient client;
     client.SetOn(true);
     ASSERT_TRUE(Drive(client, [&] { return RunOutbox::Ids().empty(); }));
     EXPECT_TRUE(store_->Has("0000000000001-aaaaaaaaaaaaaaaa"));
-    EXPECT_TRUE(
-        std::filesystem::exists(RunOutbox::Folder() + "/0000000000000-bbbbbbbbbbbbbbbb.json.damaged"));
+    EXPECT_TRUE(std::filesystem::exists(RunOutbox::PathOf("0000000000000-bbbbbbbbbbbbbbbb") + ".damaged"));
 }
 
 TEST(WorldTableName, RefusesWhatTheTableWouldRefuse) {

@@ -22,7 +22,7 @@ read -r -t 30 line < "$work/ready" || fail "the server did not start: $(cat "$wo
 [[ $line =~ listening\ on\ 127\.0\.0\.1:([0-9]+) ]] || fail "the server said: $line"
 table="http://127.0.0.1:${BASH_REMATCH[1]}"
 stored() { python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT COUNT(*) FROM runs").fetchone()[0])' "$work/table.sqlite"; }
-waiting() { find "$1/Outbox" -name '*.json' 2>/dev/null | wc -l; }
+waiting() { find "$1" -maxdepth 1 -name 'Outbox-*.json' 2>/dev/null | wc -l; }
 
 # Headless frames run as fast as they can while the server answers in real time: the waits for an
 # answer allow a great deal of game time and end as soon as it is in.
