@@ -57,9 +57,8 @@ WorldTableClient& WorldTableClient::Instance() {
     return *instance;
 }
 
-WorldTableClient::WorldTableClient() : choice_(WorldTableChoice::Load()), offeredName_(MadeUpName()) {}
-
-bool WorldTableClient::Available() const { return !Settings::Leaderboard().empty(); }
+WorldTableClient::WorldTableClient()
+    : base_(Settings::Leaderboard()), choice_(WorldTableChoice::Load()), offeredName_(MadeUpName()) {}
 
 std::string WorldTableClient::NameRefusal(const std::string& name) {
     if (name.size() < 3 || name.size() > 16) return "A name has 3 to 16 letters, digits and spaces.";
@@ -175,8 +174,7 @@ void WorldTableClient::PostSigned(double now) {
                        {"replay", Base64Text::Encode(entry.Replay)},
                        {"key", Base64Text::Encode(signature->PublicKey)},
                        {"signature", Base64Text::Encode(signature->Signature)}};
-    submit_ =
-        HttpRequest::PostRaw(Settings::Leaderboard() + "/api/runs", body.dump(), {}, "application/json");
+    submit_ = HttpRequest::PostRaw(base_ + "/api/runs", body.dump(), {}, "application/json");
     sendingId_ = entry.Id;
 }
 
@@ -211,14 +209,14 @@ void WorldTableClient::TakeSubmitAnswer(double now) {
     }
     retry_ = std::clamp(retry_ * 2.0, FirstRetrySeconds, LongestRetrySeconds);
     Wait(now, retry_);
-    Log::Warning("the world table did not take run " + sendingId_ + " (" + ReasonOf(request) + "); it waits " +
-                 std::to_string(static_cast<int>(retry_)) + " s");
+    Log::Warning("the world table did not take run " + sendingId_ + " (" + ReasonOf(request) +
+                 "); it waits " + std::to_string(static_cast<int>(retry_)) + " s");
     if (last && lastRun_.State != Standing::Offline) SetLastRun(Standing::Offline);
 }
 
 void WorldTableClient::RequestBoards(unsigned day) {
     if (!On() || topAll_ || topDay_ || around_) return;
-    const std::string base = Settings::Leaderboard();
+    const std::string& base = base_;
     topAll_ = HttpRequest::Get(base + "/api/top?board=all&limit=" + std::to_string(TopRows));
     topDay_ = HttpRequest::Get(base + "/api/top?board=" + std::to_string(day) +
                                "&limit=" + std::to_string(TopRows));

@@ -56,11 +56,12 @@ class WorldTableClient {
     // single spaces between words, as the server takes them.
     static std::string NameRefusal(const std::string& name);
 
-    // Reads the stored choice; the outbox is read when sending starts.
+    // Reads the server's address (ZANDORO_LEADERBOARD) and the stored choice; the outbox is read
+    // when sending starts.
     WorldTableClient();
 
     // The game names a server.
-    bool Available() const;
+    bool Available() const { return !base_.empty(); }
     // Available, and the player turned it on.
     bool On() const { return Available() && choice_.On; }
     // Whether the question is due after a run that entered (or not) the top ten.
@@ -105,6 +106,7 @@ class WorldTableClient {
     void SetLastRun(Standing state, int rank = 0, std::string reason = {});
     void Wait(double now, double seconds) { nextTry_ = now + seconds; }
 
+    std::string base_;  // the server's base address, read once: no string is built per frame
     WorldTableChoice choice_;
     std::string offeredName_;
     RunSigner signer_;
