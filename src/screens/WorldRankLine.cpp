@@ -7,8 +7,9 @@
 using namespace ZEngine;
 
 std::string WorldRankLine::LineFor(const WorldTableClient& table) {
-    if (!table.On()) return {};
     const WorldTableClient::RunStanding& run = table.LastRun();
+    // A refusal may have turned sending off (a name another device owns): it is still told.
+    if (!table.On() && !(table.Available() && run.State == WorldTableClient::Standing::Refused)) return {};
     switch (run.State) {
         case WorldTableClient::Standing::None:
             return {};

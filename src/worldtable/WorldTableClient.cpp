@@ -201,6 +201,12 @@ void WorldTableClient::TakeSubmitAnswer(double now) {
         Log::Warning("the world table refused run " + sendingId_ + ": " + lastRefusal_);
         leave();
         if (last) SetLastRun(Standing::Refused, 0, lastRefusal_);
+        // Another device owns the name: every later run under it would be refused too. Sending
+        // stops and the next top-ten run asks again, for another name.
+        if (status == 409) {
+            choice_ = {};
+            Save();
+        }
         return;
     }
     if (status == 429) {

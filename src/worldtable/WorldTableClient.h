@@ -5,8 +5,9 @@
 // HTTP client (libcurl on the desktop, the page's fetch), polled once a frame, never blocking.
 // A run leaves the outbox only when the server stored it (or had stored it before: ids are
 // idempotent) or refused it for good (a bad name, a name of another device, a replay it does not
-// reproduce), with the reason logged and shown. A server that is away, busy or failing keeps
-// the run waiting; the client tries again later, waiting longer each time up to five minutes.
+// reproduce), with the reason logged and shown. A name another device owns turns sending off
+// and clears the answer, so the next top-ten run asks again for another name. A server that is away, busy or
+// failing keeps the run waiting; the client tries again later, waiting longer each time up to five minutes.
 // The first run that enters the top ten while the player was never asked is held until they
 // answer, so a yes sends that run too. One process-wide client serves the screens; tests make
 // their own (a new client is a restarted game: it finds the outbox on disk).

@@ -196,10 +196,12 @@ TEST_F(WorldTableClientTest, ARefusedRunLeavesTheOutboxWithItsReason) {
         std::string player;
         std::vector<std::uint8_t> replay;
         const char* reason;
+        bool asksAgain;  // the name cannot be used again: sending stops until a new name
     };
     const Case cases[] = {
-        {"a score the replay does not reproduce", "Cleo", ReplayFile::Write(raised), "does not reproduce"},
-        {"a name another device owns", "Bill", Sample(1), "taken by another device"},
+        {"a score the replay does not reproduce", "Cleo", ReplayFile::Write(raised), "does not reproduce",
+         false},
+        {"a name another device owns", "Bill", Sample(1), "taken by another device", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +213,8 @@ TEST_F(WorldTableClientTest, ARefusedRunLeavesTheOutboxWithItsReason) {
         EXPECT_NE(client.LastRun().Reason.find(c.reason), std::string::npos) << client.LastRun().Reason;
         EXPECT_EQ(client.LastRefusal(), client.LastRun().Reason);
         EXPECT_TRUE(RunOutbox::Ids().empty()) << "a refused run is tried again for ever";
+        EXPECT_EQ(client.On(), !c.asksAgain);
+        EXPECT_EQ(WorldTableClient().ShouldAsk(true), c.asksAgain) << "as a restarted game finds it";
     }
     EXPECT_EQ(store_->Top(0, 10).size(), 1u) << "only the other device's run is stored";
 }
