@@ -80,8 +80,10 @@ void Build(Scene& scene, GameControl& control) {
     CaptionButton(scene, *control.AboutScreen, "WorldTableButton", "World table", {310, -220},
                   {300, MinButtonHeight}, SecondaryButtonColour)
         .OnClick([&control, &board] { control.Dialogs->Push(&board); });
-    auto& line = Text(scene, *control.RestartScreen, "WorldRankText", "", {0, -190}, {900, 44}, 28);
+    // Between the table and the buttons: a long refusal takes two lines, the rest is cut.
+    auto& line = Text(scene, *control.RestartScreen, "WorldRankText", "", {0, -180}, {900, 56}, 24);
     line.SetRichText(false);  // a refusal's reason is shown as the server wrote it
+    line.SetMaxLines(2);
     line.SetColor(RankColour);
     auto& rank = line.Object().AddComponent<WorldRankLine>();
     rank.Text = &line;
