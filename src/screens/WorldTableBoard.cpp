@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Label.h"
-#include "orvane/Dialogs.h"
+#include "presentation/Dialogs.h"
 #include "rules/DailyRun.h"
 
 using namespace ZEngine;

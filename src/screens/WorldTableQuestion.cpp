@@ -6,7 +6,7 @@
 #include "game/GameControl.h"
 #include "game/RunEnd.h"
 #include "game/RunSession.h"
-#include "orvane/Dialogs.h"
+#include "presentation/Dialogs.h"
 #include "worldtable/WorldTableClient.h"
 
 using namespace ZEngine;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
-#include "orvane/AtomicFileWriter.h"
+#include "objectfiles/AtomicFileWriter.h"
 
 using namespace ZEngine;
 

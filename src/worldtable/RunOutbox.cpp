@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
-#include "orvane/AtomicFileWriter.h"
+#include "objectfiles/AtomicFileWriter.h"
 #include "worldtable/Base64Text.h"
 
 using namespace ZEngine;

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
-#include "orvane/Utility.h"
+#include "objectfiles/Utility.h"
 
 using namespace ZEngine;
 

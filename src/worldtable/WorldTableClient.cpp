@@ -6,7 +6,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
 #include "worldtable/Base64Text.h"
 #include "worldtable/DeviceKey.h"
