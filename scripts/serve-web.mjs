@@ -31,10 +31,13 @@ const types = {
 };
 
 // What the page needs and nothing more: its own scripts and WebAssembly, its inline style, the
-// Twitter relay over https; no frames around it, no plugins, no forms posted elsewhere.
+// Twitter relay and the world table over https (plain http only to a world table on this
+// machine's loopback, as the game itself allows); no frames around it, no plugins, no forms
+// posted elsewhere.
 export const contentSecurityPolicy = [
   "default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "style-src 'self' 'unsafe-inline'",
-  "img-src 'self' data: blob:", "connect-src 'self' https:", "worker-src 'self'", "manifest-src 'self'",
+  "img-src 'self' data: blob:", "connect-src 'self' https: http://127.0.0.1:* http://localhost:*",
+  "worker-src 'self'", "manifest-src 'self'",
   "object-src 'none'", "base-uri 'none'", "form-action 'none'", "frame-ancestors 'none'",
 ].join("; ");
 

@@ -125,11 +125,14 @@ Gamepad:
 
 Files:
   ~/.local/share/zandoro/  Scores.dat (the top-ten table) and Twitter.dat
-                           ($XDG_DATA_HOME/zandoro when XDG_DATA_HOME is set)
+                           ($XDG_DATA_HOME/zandoro when XDG_DATA_HOME is set);
+                           with the world table (ZANDORO_LEADERBOARD names its
+                           server) also WorldTable.dat, DeviceKey.dat and
+                           Outbox-*.json, the runs waiting to be sent
   ~/.config/zandoro/       Settings.xml: mute, fullscreen, the window's size and
                            place ($XDG_CONFIG_HOME/zandoro); --width/--height
                            and --fullscreen win over it
-  --data-dir DIR keeps all three files in DIR instead.
+  --data-dir DIR keeps all of these files in DIR instead.
 
 The manual page, zandoro(6), says more.
 )";

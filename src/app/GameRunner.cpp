@@ -21,6 +21,7 @@
 #include "replay/ReplayShelf.h"
 #include "rules/DailyRun.h"
 #include "gamescene/GameScene.h"
+#include "worldtable/WorldTableClient.h"
 
 using namespace ZEngine;
 
@@ -98,6 +99,7 @@ int GameRunner::Finish() {
 
 void GameRunner::BeforeFrame() {
     remembered_.Watch(*engine_);
+    WorldTableClient::Instance().Update(Time::UnscaledTime());
     if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
     if (autoplay_) {
         tape_.PlayedBy(botName_);
@@ -128,6 +130,7 @@ void GameRunner::Keep(const Replay& replay, const RunEnd& end) {
     }
     // The table has been saved: its rows decide which replays stay beside it.
     if (end.ScoreAdded) ReplayShelf::Keep(bytes, end.Score, end.Level, Scores::Instance());
+    WorldTableClient::Instance().RunFinished(bytes);
     if (!options_.record) return;
     try {
         Orvane::AtomicFileWriter file(*options_.record);

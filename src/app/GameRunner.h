@@ -50,8 +50,8 @@ public:
 
 private:
     void BeforeFrame();
-    // Keeps a finished run's replay beside the table when the run entered it, and writes it
-    // where --record asked.
+    // Keeps a finished run's replay beside the table when the run entered it, hands it to the
+    // world table, and writes it where --record asked.
     void Keep(const Replay& replay, const RunEnd& end);
     // One turn of the loop: false once the run is over.
     bool NextFrame();

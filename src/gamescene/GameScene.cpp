@@ -33,6 +33,7 @@
 #include "gamescene/SceneTuning.h"
 #include "gamescene/ScreenLayout.h"
 #include "gamescene/SoundBoard.h"
+#include "gamescene/WorldTableLayout.h"
 #include "world/Explosion.h"
 #include "world/RepeatingBackground.h"
 #include "world/ScrollingObject.h"
@@ -261,6 +262,7 @@ void Build(Scene& scene, RunSession& session) {
     SoundBoard::Build(scene, control);
     RunDisplayLayout::Build(scene, control);
     ScreenLayout::Build(scene, control);
+    WorldTableLayout::Build(scene, control);
 }
 
 Scene::Builder Builder(RunTape* tape, bool keepsTable, unsigned firstDay) {

@@ -205,11 +205,36 @@ TEST_F(HttpClientTest, AnAnswerLargerThanTheLimitFailsTheRequest) {
     EXPECT_LE(request.Text().size(), HttpClient::MaxResponseBytes);
 }
 
-TEST_F(HttpClientTest, PlainHttpIsRefused) {
-    std::string address = Echo();
-    address.replace(0, 5, "http");  // https://... -> http://...
-    auto request = HttpRequest::PostRaw(address, "x");
-    ASSERT_TRUE(FinishRequest(request));
-    EXPECT_NE(request.Error(), "");
-    EXPECT_EQ(request.StatusCode(), 0);
+TEST_F(HttpClientTest, PlainHttpIsRefusedUnsentExceptToLoopback) {
+    for (const char* address : {"http://example.org/echo", "http://127.0.0.1@example.org/", "ftp://127.0.0.1/"}) {
+        auto request = HttpRequest::PostRaw(address, "x");
+        EXPECT_TRUE(request.IsDone()) << address << " was sent";
+        EXPECT_EQ(request.Error(), "Only https addresses are requested.") << address;
+        EXPECT_EQ(request.StatusCode(), 0);
+    }
+}
+
+TEST(HttpAddress, PlainHttpOnlyToThisMachine) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://api.example.org/x", true},
+        {"http://127.0.0.1:8420/api/runs", true},
+        {"http://127.1.2.3/", true},
+        {"http://localhost:8420", true},
+        {"http://[::1]:8420/api", true},
+        {"http://example.org/", false},
+        {"http://127.0.0.1.example.org/", false},
+        {"http://127.0.0.1@example.org/", false},
+        {"http://localhost.example.org/", false},
+        {"http://[::1].example.org/", false},
+        {"http://[::2]/", false},
+        {"http://127.0.0/", false},
+        {"http://1270.0.0.1/", false},
+        {"ftp://127.0.0.1/", false},
+        {"HTTP://127.0.0.1/", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HttpRequest::AddressAllowed(c.url), c.allowed) << c.url;
 }

@@ -69,7 +69,7 @@ print TwitterScreen/ErrorText
 test("a plain http address is refused with an error on the dialog", async () => {
   const script = `${authorise}print TwitterScreen/ErrorText
 `;
-  const env = { ZANDORO_TWITTER_API: `http://127.0.0.1:${port}`, ZANDORO_TWITTER_CONSUMER_KEY: "k",
+  const env = { ZANDORO_TWITTER_API: `http://zandoro.invalid:${port}`, ZANDORO_TWITTER_CONSUMER_KEY: "k",
                 ZANDORO_TWITTER_CONSUMER_SECRET: "s" };
   const { page } = await openPage(session, { args: ["--headless", "--seed", "3"], script, env });
   const result = await waitForEnd(page, 120000);

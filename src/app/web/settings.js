@@ -11,4 +11,7 @@ window.zandoroSettings = {
   // ZANDORO_TWITTER_CONSUMER_KEY: "",
   // ZANDORO_TWITTER_CONSUMER_SECRET: "",
   // ZANDORO_DOWNLOAD_LINK: "https://zandoro.example.org/",
+  // The world table: the address of a zandoro-server that lists this page's address with
+  // --origin. Players are asked before anything is sent.
+  // ZANDORO_LEADERBOARD: "https://table.example.org",
 };

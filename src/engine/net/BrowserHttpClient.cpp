@@ -1,6 +1,7 @@
 // The browser's HttpClient: the page's fetch carries each request. Fetch runs on its own; Poll
 // only collects the answers that arrived, so completion still happens in the game loop's order.
-// Only https addresses are sent, as on the desktop; certificates are the browser's business.
+// Only https addresses are sent (plain http to loopback only), as on the desktop; certificates
+// are the browser's business.
 #include "engine/net/HttpClient.h"
 
 #include <emscripten.h>
@@ -8,15 +9,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/net/HttpRequest.h"
 #include "engine/net/HttpTransfer.h"
 
 namespace ZEngine {
 
 namespace {
 
-// Starts a POST; returns its id. Answers wait in Module.zandoroFetches until taken.
+// Starts a POST (or a GET, without the body); returns its id. Answers wait in Module.zandoroFetches until taken.
 EM_JS(int, zandoro_fetch_start, (const char* url, const char* headerLines, const char* body, int bodySize,
-                                 int maxBytes, int timeoutMs), {
+                                 int isGet, int maxBytes, int timeoutMs), {
     const fetches = Module.zandoroFetches || (Module.zandoroFetches = { next: 1, all: {} });
     const id = fetches.next++;
     const entry = { done: false, status: 0, reason: "", error: "", bytes: null, controller: new AbortController() };
@@ -30,10 +32,10 @@ EM_JS(int, zandoro_fetch_start, (const char* url, const char* headerLines, const
             try { headers.append(line.slice(0, colon), value); } catch (e) {}
         }
     }
-    const payload = HEAPU8.slice(body, body + bodySize);
+    const payload = isGet ? undefined : HEAPU8.slice(body, body + bodySize);
     const timer = setTimeout(() => entry.controller.abort(), timeoutMs);
     const finish = () => { clearTimeout(timer); entry.done = true; };
-    fetch(UTF8ToString(url), { method: "POST", headers: headers, body: payload, redirect: "manual",
+    fetch(UTF8ToString(url), { method: isGet ? "GET" : "POST", headers: headers, body: payload, redirect: "manual",
                                signal: entry.controller.signal, credentials: "omit" })
         .then(async (response) => {
             // A redirect is never followed, and the browser hides its status: it is named here.
@@ -111,13 +113,14 @@ void HttpClient::SetTimeouts(std::chrono::milliseconds connect, std::chrono::mil
 
 void HttpClient::Start(HttpTransfer& transfer) {
     // Tokens and secrets never travel in the clear.
-    if (transfer.url.rfind("https://", 0) != 0) {
+    if (!HttpRequest::AddressAllowed(transfer.url)) {
         transfer.error = "Only https addresses are requested.";
         transfer.done = true;
         return;
     }
     transfer.fetchId = zandoro_fetch_start(transfer.url.c_str(), transfer.headerLines.c_str(), transfer.body.data(),
-                                           static_cast<int>(transfer.body.size()), static_cast<int>(MaxResponseBytes),
+                                           static_cast<int>(transfer.body.size()), transfer.get ? 1 : 0,
+                                           static_cast<int>(MaxResponseBytes),
                                            static_cast<int>(totalTimeout_.count()));
     transfer.inClient = true;
     ++active_;

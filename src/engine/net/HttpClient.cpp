@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/RegularFile.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/net/HttpTransfer.h"
 
 namespace ZEngine {
@@ -107,11 +108,17 @@ void HttpClient::Start(HttpTransfer& transfer) {
     const auto set = [&](CURLoption option, auto value) {
         ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
     };
+    // Tokens and secrets never travel in the clear: plain http only to this machine itself.
+    if (!HttpRequest::AddressAllowed(transfer.url)) return fail("Only https addresses are requested.");
     set(CURLOPT_URL, transfer.url.c_str());
-    set(CURLOPT_PROTOCOLS_STR, "https");  // tokens and secrets never travel in the clear
-    set(CURLOPT_POST, 1L);
-    set(CURLOPT_POSTFIELDS, transfer.body.data());
-    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+    set(CURLOPT_PROTOCOLS_STR, transfer.url.starts_with("https://") ? "https" : "http");
+    if (transfer.get) {
+        set(CURLOPT_HTTPGET, 1L);
+    } else {
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDS, transfer.body.data());
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+    }
     set(CURLOPT_HTTPHEADER, transfer.headers);
     set(CURLOPT_WRITEFUNCTION, &WriteBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));

@@ -3,6 +3,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTransfer.h"
 
+#include <string_view>
+
 namespace ZEngine {
 
 namespace {
@@ -29,7 +31,44 @@ void AppendFormEncoded(std::string& out, const std::string& text) {
     }
 }
 
+// 127.0.0.0/8 written as four numbers.
+bool LoopbackIPv4(std::string_view host) {
+    if (!host.starts_with("127.")) return false;
+    int parts = 1, digits = 0;
+    for (const char c : host) {
+        if (c == '.') {
+            if (digits == 0) return false;
+            ++parts;
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && digits < 3) {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return parts == 4 && digits > 0;
+}
+
 }  // namespace
+
+bool HttpRequest::AddressAllowed(const std::string& url) {
+    if (url.starts_with("https://")) return true;
+    if (!url.starts_with("http://")) return false;
+    const std::string_view rest = std::string_view(url).substr(7);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    // A user part would let "127.0.0.1@elsewhere" name another host.
+    if (authority.find('@') != std::string_view::npos) return false;
+    std::string_view host = authority;
+    if (host.starts_with("[")) {
+        const auto close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        const std::string_view port = host.substr(close + 1);
+        if (!port.empty() && port.front() != ':') return false;
+        return host.substr(0, close + 1) == "[::1]";
+    }
+    host = host.substr(0, host.find(':'));
+    return host == "localhost" || LoopbackIPv4(host);
+}
 
 HttpRequest::HttpRequest() = default;
 HttpRequest::HttpRequest(std::unique_ptr<HttpTransfer> transfer) : transfer_(std::move(transfer)) {}
@@ -70,6 +109,18 @@ HttpRequest HttpRequest::Post(const std::string& url, std::string body, const He
     auto transfer = std::make_unique<HttpTransfer>();
     transfer->url = url;
     transfer->body = std::move(body);
+    return Send(std::move(transfer), headers, contentType);
+}
+
+HttpRequest HttpRequest::Get(const std::string& url, const Headers& headers) {
+    auto transfer = std::make_unique<HttpTransfer>();
+    transfer->url = url;
+    transfer->get = true;
+    return Send(std::move(transfer), headers, {});
+}
+
+HttpRequest HttpRequest::Send(std::unique_ptr<HttpTransfer> transfer, const Headers& headers,
+                              const std::string& contentType) {
     const auto addHeader = [&](const std::string& line) {
 #ifdef __EMSCRIPTEN__
         transfer->headerLines += line + '\n';
@@ -79,7 +130,7 @@ HttpRequest HttpRequest::Post(const std::string& url, std::string body, const He
     };
     // A line break inside a header would start a header of the caller's choosing.
     bool headersValid = !HasLineBreak(contentType);
-    addHeader("Content-Type: " + contentType);
+    if (!contentType.empty()) addHeader("Content-Type: " + contentType);
     addHeader("Expect:");  // no 100-continue round trip
     for (const auto& [name, value] : headers) {
         if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos)

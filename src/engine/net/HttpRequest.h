@@ -1,11 +1,12 @@
-// One HTTP POST over the engine's HttpClient: made and sent in one step, then polled once per
+// One HTTP request (a POST, or a GET) over the engine's HttpClient: made and sent in one step, then polled once per
 // frame by the game loop until IsDone(). A routine waits for it with
 //     co_await WaitUntil{[&] { return request.IsDone(); }};
 // The request is an owning handle: destroying it (or its routine) aborts a transfer that is
 // still under way, so no answer is ever delivered to an owner that is gone.
 // Error() is empty exactly when the request succeeded: a transport failure (no connection, a bad
 // certificate, a timeout, a dropped connection) or an answer with an HTTP status outside 2xx
-// (redirects are never followed) gives a non-empty text. Certificates are always verified.
+// (redirects are never followed) gives a non-empty text. Certificates are always verified; an
+// address that is not https is refused unless it is this machine's loopback (AddressAllowed).
 #pragma once
 
 #include <memory>
@@ -27,6 +28,11 @@ class HttpRequest {
     // Sends a POST with body as it stands (bytes, NULs included), declared as contentType.
     static HttpRequest PostRaw(const std::string& url, std::string body, const Headers& headers = {},
                                const std::string& contentType = "application/octet-stream");
+    // Sends a GET of url (no body; redirects are not followed, as for a POST).
+    static HttpRequest Get(const std::string& url, const Headers& headers = {});
+    // Whether url may be requested: https anywhere, plain http only to this machine's loopback
+    // (127.x.x.x, localhost, [::1]; a local server under test never leaves the machine).
+    static bool AddressAllowed(const std::string& url);
     // The form encoding of fields: name=value joined by '&', everything but A-Z a-z 0-9 - . _ ~
     // percent-encoded (a blank becomes %20).
     static std::string EncodeForm(const Fields& fields);
@@ -55,6 +61,10 @@ class HttpRequest {
   private:
     explicit HttpRequest(std::unique_ptr<HttpTransfer> transfer);
     static HttpRequest Post(const std::string& url, std::string body, const Headers& headers,
+                            const std::string& contentType);
+    // Starts a request of the transfer's method with these header lines (Content-Type first
+    // when contentType is not empty).
+    static HttpRequest Send(std::unique_ptr<HttpTransfer> transfer, const Headers& headers,
                             const std::string& contentType);
 
     std::unique_ptr<HttpTransfer> transfer_;

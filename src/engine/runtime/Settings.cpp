@@ -62,6 +62,11 @@ std::string Settings::PrivacyPage() { return EnvOr("ZANDORO_PRIVACY_PAGE", Build
 std::string Settings::SourcePage() { return EnvOr("ZANDORO_SOURCE_PAGE", BuildSettings::SourcePage); }
 std::string Settings::SupportPage() { return EnvOr("ZANDORO_SUPPORT_PAGE", BuildSettings::SupportPage); }
 bool Settings::FacebookEnabled() { return EnvOr("ZANDORO_FACEBOOK", "on") != "off"; }
+std::string Settings::Leaderboard() {
+    std::string base = EnvOr("ZANDORO_LEADERBOARD", BuildSettings::Leaderboard);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base;
+}
 std::string Settings::FacebookAppId() { return EnvOr("ZANDORO_FACEBOOK_APP_ID", BuildSettings::FacebookAppId); }
 
 }  // namespace ZEngine

@@ -10,6 +10,7 @@
 //   links            ZANDORO_DOWNLOAD_LINK, ZANDORO_HOME_PAGE, ZANDORO_PRIVACY_PAGE,
 //                    ZANDORO_SOURCE_PAGE, ZANDORO_SUPPORT_PAGE
 //   Facebook         ZANDORO_FACEBOOK=off switches Facebook sharing off
+//   world table      ZANDORO_LEADERBOARD (the server's base address; empty: no world table)
 #pragma once
 
 #include <optional>
@@ -42,6 +43,9 @@ public:
     static std::string SupportPage();
     static bool FacebookEnabled();
     static std::string FacebookAppId();
+    // The world table server's base address without a trailing slash; empty when the game has
+    // none (the default): then nothing is ever sent and no world table is offered.
+    static std::string Leaderboard();
 
 private:
     // The directory given on the command line or by ZANDORO_DATA_DIR, if any.

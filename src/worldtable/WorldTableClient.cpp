@@ -1,0 +1,254 @@
+#include "worldtable/WorldTableClient.h"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/Settings.h"
+#include "engine/core/Log.h"
+#include "worldtable/Base64Text.h"
+#include "worldtable/DeviceKey.h"
+
+using namespace ZEngine;
+using nlohmann::json;
+
+namespace {
+
+constexpr int TopRows = 10;
+constexpr int AroundRows = 3;
+
+bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// "Runner 4821": a name to offer that the server takes.
+std::string MadeUpName() {
+    unsigned char random[2] = {};
+    RAND_bytes(random, sizeof random);
+    return "Runner " + std::to_string(1000 + (random[0] << 8 | random[1]) % 9000);
+}
+
+// The server's reason in an answer body, else the transport's text.
+std::string ReasonOf(const HttpRequest& request) {
+    const json body = json::parse(request.Text(), nullptr, false);
+    if (body.is_object() && body.contains("error") && body["error"].is_string())
+        return body["error"].get<std::string>();
+    return request.Error().empty() ? "HTTP " + std::to_string(request.StatusCode()) : request.Error();
+}
+
+// An answer that will not change if the same run is sent again.
+bool RefusedForGood(long status) { return status >= 400 && status < 500 && status != 408 && status != 429; }
+
+std::vector<WorldTableClient::Row> RowsOf(const json& rows) {
+    std::vector<WorldTableClient::Row> out;
+    if (!rows.is_array()) return out;
+    for (const json& row : rows) {
+        if (!row.is_object()) continue;
+        out.push_back({row.value("rank", 0), row.value("name", std::string()), row.value("score", 0),
+                       row.value("level", 0)});
+    }
+    return out;
+}
+
+}  // namespace
+
+WorldTableClient& WorldTableClient::Instance() {
+    static WorldTableClient* instance = new WorldTableClient();  // outlives every scene
+    return *instance;
+}
+
+WorldTableClient::WorldTableClient()
+    : base_(Settings::Leaderboard()), choice_(WorldTableChoice::Load()), offeredName_(MadeUpName()) {}
+
+std::string WorldTableClient::NameRefusal(const std::string& name) {
+    if (name.size() < 3 || name.size() > 16) return "A name has 3 to 16 letters, digits and spaces.";
+    if (name.front() == ' ' || name.back() == ' ' || name.find("  ") != std::string::npos)
+        return "Spaces go only between words, one at a time.";
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return Letter(c) || c == ' '; }))
+        return "A name has only the letters A to Z, digits and spaces.";
+    return {};
+}
+
+void WorldTableClient::Save() {
+    WorldTableChoice::Save(choice_);
+    ++changes_;
+}
+
+std::string WorldTableClient::Answer(bool join, const std::string& name) {
+    const std::string chosen = name.empty() ? Name() : name;
+    if (join) {
+        if (std::string why = NameRefusal(chosen); !why.empty()) return why;
+        choice_.Name = chosen;
+    }
+    choice_.Asked = true;
+    choice_.On = join;
+    Save();
+    if (join && held_) Enqueue(std::move(*held_));
+    held_.reset();
+    return {};
+}
+
+void WorldTableClient::SetOn(bool on) {
+    if (choice_.Name.empty()) choice_.Name = offeredName_;
+    choice_.Asked = true;
+    choice_.On = on;
+    Save();
+    nextTry_ = 0.0;  // a player who turns it on wants it tried now
+}
+
+void WorldTableClient::RunFinished(std::vector<std::uint8_t> replay) {
+    if (On()) {
+        Enqueue(std::move(replay));
+    } else if (Available() && !choice_.Asked) {
+        held_ = std::move(replay);  // the question may come; a later run replaces it
+    }
+}
+
+void WorldTableClient::Enqueue(std::vector<std::uint8_t> replay) {
+    RunOutbox::Entry entry{RunOutbox::NewId(), Name(), std::move(replay)};
+    try {
+        RunOutbox::Put(entry);
+    } catch (const std::exception& error) {
+        Log::Warning(std::string("the run could not be kept for the world table: ") + error.what());
+        lastId_.clear();
+        SetLastRun(Standing::Refused, 0, "it could not be kept on this device");
+        return;
+    }
+    if (!queueRead_) {
+        queue_ = RunOutbox::Ids();
+        queueRead_ = true;
+    } else {
+        queue_.push_back(entry.Id);
+    }
+    lastId_ = entry.Id;
+    SetLastRun(Standing::Sending);
+    nextTry_ = 0.0;
+}
+
+void WorldTableClient::SetLastRun(Standing state, int rank, std::string reason) {
+    lastRun_ = {state, rank, std::move(reason)};
+    ++changes_;
+}
+
+void WorldTableClient::Update(double now) {
+    if (topAll_ || topDay_ || around_) TakeBoards();
+    if (!On()) return;  // nothing is sent while the table is off
+    if (submit_) {
+        if (!submit_->IsDone()) return;
+        TakeSubmitAnswer(now);
+    }
+    if (signing_) return PostSigned(now);
+    if (now >= nextTry_) SendNext(now);
+}
+
+void WorldTableClient::SendNext(double now) {
+    if (!queueRead_) {
+        queue_ = RunOutbox::Ids();
+        queueRead_ = true;
+    }
+    while (!queue_.empty()) {
+        std::optional<RunOutbox::Entry> entry = RunOutbox::Read(queue_.front());
+        if (!entry) {
+            queue_.erase(queue_.begin());
+            continue;
+        }
+        signer_.Start(DeviceKey::SubmissionMessage(entry->Id, entry->Name, entry->Replay));
+        signing_ = std::move(*entry);
+        return PostSigned(now);
+    }
+}
+
+void WorldTableClient::PostSigned(double now) {
+    std::optional<RunSigner::Signed> signature = signer_.Poll();
+    if (!signature) return;
+    RunOutbox::Entry entry = std::move(*signing_);
+    signing_.reset();
+    if (!signature->Error.empty()) {
+        // Without a key nothing can be signed: the runs wait until one can be made.
+        Log::Warning("the world table cannot sign runs: " + signature->Error);
+        Wait(now, LongestRetrySeconds);
+        return;
+    }
+    const json body = {{"id", entry.Id},
+                       {"name", entry.Name},
+                       {"replay", Base64Text::Encode(entry.Replay)},
+                       {"key", Base64Text::Encode(signature->PublicKey)},
+                       {"signature", Base64Text::Encode(signature->Signature)}};
+    submit_ = HttpRequest::PostRaw(base_ + "/api/runs", body.dump(), {}, "application/json");
+    sendingId_ = entry.Id;
+}
+
+void WorldTableClient::TakeSubmitAnswer(double now) {
+    const HttpRequest request = std::move(*submit_);
+    submit_.reset();
+    const long status = request.StatusCode();
+    const bool last = sendingId_ == lastId_;
+    const auto leave = [&] {
+        RunOutbox::Remove(sendingId_);
+        std::erase(queue_, sendingId_);
+        retry_ = 0.0;
+        nextTry_ = now;
+    };
+    if (status == 200 || status == 201) {
+        leave();
+        const json body = json::parse(request.Text(), nullptr, false);
+        const int rank = body.is_object() ? body.value("rank", 0) : 0;
+        if (last) SetLastRun(Standing::Ranked, rank);
+        return;
+    }
+    if (RefusedForGood(status)) {
+        lastRefusal_ = ReasonOf(request);
+        Log::Warning("the world table refused run " + sendingId_ + ": " + lastRefusal_);
+        leave();
+        if (last) SetLastRun(Standing::Refused, 0, lastRefusal_);
+        // Another device owns the name: every later run under it would be refused too. Sending
+        // stops and the next top-ten run asks again, for another name.
+        if (status == 409) {
+            choice_ = {};
+            Save();
+        }
+        return;
+    }
+    if (status == 429) {
+        Wait(now, BusyRetrySeconds);
+        return;
+    }
+    retry_ = std::clamp(retry_ * 2.0, FirstRetrySeconds, LongestRetrySeconds);
+    Wait(now, retry_);
+    Log::Warning("the world table did not take run " + sendingId_ + " (" + ReasonOf(request) +
+                 "); it waits " + std::to_string(static_cast<int>(retry_)) + " s");
+    if (last && lastRun_.State != Standing::Offline) SetLastRun(Standing::Offline);
+}
+
+void WorldTableClient::RequestBoards(unsigned day) {
+    if (!On() || topAll_ || topDay_ || around_) return;
+    const std::string& base = base_;
+    topAll_ = HttpRequest::Get(base + "/api/top?board=all&limit=" + std::to_string(TopRows));
+    topDay_ = HttpRequest::Get(base + "/api/top?board=" + std::to_string(day) +
+                               "&limit=" + std::to_string(TopRows));
+    around_ = HttpRequest::Get(base + "/api/rank?" + HttpRequest::EncodeForm({{"name", Name()}}) +
+                               "&board=all&around=" + std::to_string(AroundRows));
+    boards_.Status = Boards::State::Loading;
+    ++changes_;
+}
+
+void WorldTableClient::TakeBoards() {
+    if (!topAll_->IsDone() || !topDay_->IsDone() || !around_->IsDone()) return;
+    const auto rows = [](const HttpRequest& request, const char* field) {
+        const json body = json::parse(request.Text(), nullptr, false);
+        return body.is_object() && body.contains(field) ? RowsOf(body[field]) : std::vector<Row>{};
+    };
+    // A name without a run on the board is answered 404: no rows around it, not a failure.
+    const bool reached = topAll_->Error().empty() && topDay_->Error().empty() &&
+                         (around_->Error().empty() || around_->StatusCode() == 404);
+    boards_.Status = reached ? Boards::State::Ready : Boards::State::Offline;
+    if (reached) {
+        boards_.AllTime = rows(*topAll_, "rows");
+        boards_.Today = rows(*topDay_, "rows");
+        boards_.Around = around_->StatusCode() == 404 ? std::vector<Row>{} : rows(*around_, "rows");
+    }
+    topAll_.reset();
+    topDay_.reset();
+    around_.reset();
+    ++changes_;
+}

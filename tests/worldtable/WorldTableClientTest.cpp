@@ -1,0 +1,273 @@
+// The game's world-table client against the real server on loopback (in this process, on a free
+// port of 127.0.0.1), with runs the program's own bot played: nothing goes out before the player
+// joins, a joined run is ranked, a run made while the server is away waits on disk and goes once
+// when a restarted game finds the server, a lost acknowledgement counts once, and a run the
+// server refuses leaves the outbox with its reason.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "../server/ServerTestRuns.h"
+#include "engine/net/HttpClient.h"
+#include "server/SqliteRunStore.h"
+#include "server/WorldTableServer.h"
+#include "worldtable/DeviceKey.h"
+#include "worldtable/RunOutbox.h"
+#include "worldtable/WorldTableChoice.h"
+#include "worldtable/WorldTableClient.h"
+
+using namespace ZEngine;
+using Standing = WorldTableClient::Standing;
+
+namespace {
+
+const std::vector<std::uint8_t>& Sample(int which) {
+    static const std::vector<std::uint8_t> runs[] = {ReplayFile::Write(servertest::PlayedRun(10)),
+                                                     ReplayFile::Write(servertest::PlayedRun(12))};
+    return runs[which];
+}
+
+// Nothing listens on port 1 of loopback: a connection is refused at once.
+constexpr const char* AwayServer = "http://127.0.0.1:1";
+
+class WorldTableClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Sample(0);  // played before the table is named, so the bot's own runs go nowhere
+        static int count = 0;
+        dataDir_ = gametest::ProcessDataDir("zandoro-worldtable-") + "/case" + std::to_string(++count);
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        Settings::SetDataDirectoryOverride(dataDir_);
+        store_ = std::make_unique<SqliteRunStore>(dataDir_ + "/server.sqlite");
+        server_ = std::make_unique<WorldTableServer>(*store_, WorldTableServer::Options{});
+        port_ = server_->Bind("127.0.0.1", 0);
+        thread_ = std::thread([this] { server_->Serve(); });
+        UseServer("http://127.0.0.1:" + std::to_string(port_));
+    }
+    void TearDown() override {
+        server_->Stop();
+        thread_.join();
+        unsetenv("ZANDORO_LEADERBOARD");
+        Settings::SetDataDirectoryOverride(std::nullopt);
+    }
+    static void UseServer(const std::string& base) { setenv("ZANDORO_LEADERBOARD", base.c_str(), 1); }
+
+    // Runs the client's frames until done() holds, on a clock that moves a second a frame so
+    // that retries come quickly; false after 600 frames (or about 60 s of waiting for sockets).
+    bool Drive(WorldTableClient& client, const std::function<bool()>& done) {
+        for (int frame = 0; frame < 600; ++frame) {
+            HttpClient::Instance().Poll();
+            client.Update(now_);
+            if (done()) return true;
+            HttpClient::Instance().WaitForActivity(std::chrono::milliseconds(100));
+            now_ += 1.0;
+        }
+        return false;
+    }
+    // A few frames with nothing expected to happen.
+    void Idle(WorldTableClient& client) {
+        Drive(client, [n = 0]() mutable { return ++n > 20; });
+    }
+
+    std::string dataDir_;
+    std::unique_ptr<SqliteRunStore> store_;
+    std::unique_ptr<WorldTableServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+    double now_ = 0.0;
+};
+
+}  // namespace
+
+TEST_F(WorldTableClientTest, NothingIsSentUntilThePlayerJoinsAndThenTheHeldRunIsRanked) {
+    WorldTableClient client;
+    ASSERT_TRUE(client.ShouldAsk(true));
+    EXPECT_FALSE(client.ShouldAsk(false)) << "only a top-ten run asks";
+    client.RunFinished(Sample(0));
+    Idle(client);
+    EXPECT_TRUE(RunOutbox::Ids().empty());
+    EXPECT_TRUE(store_->Top(0, 10).empty()) << "a run went out before the player joined";
+    EXPECT_FALSE(std::filesystem::exists(DeviceKey::FileName())) << "no key is made before joining";
+
+    EXPECT_EQ(client.Answer(true, "Zoe"), "");
+    ASSERT_TRUE(Drive(client, [&] { return client.LastRun().State == Standing::Ranked; }))
+        << "the run that asked was not ranked";
+    EXPECT_EQ(client.LastRun().Rank, 1);
+    const auto top = store_->Top(0, 10);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].Name, "Zoe");
+    EXPECT_EQ(top[0].Score, ReplayFile::Read(Sample(0)).Outcome.Score);
+    EXPECT_TRUE(RunOutbox::Ids().empty()) << "a stored run stays in the outbox";
+
+    // The boards the world-table screen shows: the run is at the top and around the name.
+    client.RequestBoards(20261225);
+    ASSERT_TRUE(Drive(
+        client, [&] { return client.CurrentBoards().Status != WorldTableClient::Boards::State::Loading; }));
+    const WorldTableClient::Boards& boards = client.CurrentBoards();
+    ASSERT_EQ(boards.Status, WorldTableClient::Boards::State::Ready);
+    ASSERT_EQ(boards.AllTime.size(), 1u);
+    EXPECT_EQ(boards.AllTime[0].Name, "Zoe");
+    ASSERT_EQ(boards.Around.size(), 1u);
+    EXPECT_EQ(boards.Around[0].Rank, 1);
+    EXPECT_TRUE(boards.Today.empty()) << "the bot's run is no daily run";
+
+    // The answer is remembered: a restarted game asks nothing and sends at once.
+    WorldTableClient restarted;
+    EXPECT_FALSE(restarted.ShouldAsk(true));
+    EXPECT_TRUE(restarted.On());
+    EXPECT_EQ(restarted.Name(), "Zoe");
+}
+
+TEST_F(WorldTableClientTest, APlayerWhoSaidNoSendsNothingUntilTurningItOn) {
+    WorldTableClient client;
+    client.RunFinished(Sample(0));
+    EXPECT_EQ(client.Answer(false, {}), "");
+    client.RunFinished(Sample(1));
+    Idle(client);
+    EXPECT_TRUE(RunOutbox::Ids().empty());
+    EXPECT_TRUE(store_->Top(0, 10).empty());
+    client.RequestBoards(20261225);
+    EXPECT_EQ(client.CurrentBoards().Status, WorldTableClient::Boards::State::None)
+        << "the server was asked while off";
+
+    WorldTableClient restarted;
+    EXPECT_FALSE(restarted.ShouldAsk(true)) << "asked once only";
+    restarted.SetOn(true);
+    restarted.RunFinished(Sample(1));
+    ASSERT_TRUE(Drive(restarted, [&] { return restarted.LastRun().State == Standing::Ranked; }));
+    EXPECT_EQ(store_->Top(0, 10).size(), 1u);
+}
+
+TEST_F(WorldTableClientTest, ARunMadeWhileTheServerIsAwayGoesOnceWhenARestartedGameFindsIt) {
+    UseServer(AwayServer);
+    std::string id;
+    {
+        WorldTableClient client;
+        ASSERT_EQ(client.Answer(true, "Ann"), "");
+        client.RunFinished(Sample(0));
+        ASSERT_TRUE(Drive(client, [&] { return client.LastRun().State == Standing::Offline; }));
+        const auto waiting = RunOutbox::Ids();
+        ASSERT_EQ(waiting.size(), 1u);
+        id = waiting[0];
+    }
+    EXPECT_FALSE(store_->Has(id));
+
+    UseServer("http://127.0.0.1:" + std::to_string(port_));
+    WorldTableClient restarted;
+    ASSERT_TRUE(Drive(restarted, [&] { return RunOutbox::Ids().empty(); })) << "the waiting run was not sent";
+    EXPECT_TRUE(store_->Has(id));
+    ASSERT_EQ(store_->Top(0, 10).size(), 1u);
+
+    // The game stopped after the server stored the run but before it heard so: the run is back
+    // in the outbox, goes again and still counts once.
+    const std::optional<RunOutbox::Entry> lost{RunOutbox::Entry{id, "Ann", Sample(0)}};
+    RunOutbox::Put(*lost);
+    WorldTableClient again;
+    ASSERT_TRUE(Drive(again, [&] { return RunOutbox::Ids().empty(); }));
+    const auto top = store_->Top(0, 10);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].Name, "Ann");
+}
+
+TEST_F(WorldTableClientTest, ARefusedRunLeavesTheOutboxWithItsReason) {
+    Replay raised = ReplayFile::Read(Sample(1));
+    raised.Outcome.Score += 1000;
+    // Another device owns the name "Bill".
+    const servertest::DeviceKey other;
+    httplib::Client http("127.0.0.1", port_);
+    http.set_read_timeout(60, 0);
+    const auto taken =
+        http.Post("/api/runs", servertest::Submission(other, "other-0001", "Bill", Sample(0)).dump(),
+                  "application/json");
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(taken->status, 201) << taken->body;
+
+    struct Case {
+        const char* name;
+        std::string player;
+        std::vector<std::uint8_t> replay;
+        const char* reason;
+        bool asksAgain;  // the name cannot be used again: sending stops until a new name
+    };
+    const Case cases[] = {
+        {"a score the replay does not reproduce", "Cleo", ReplayFile::Write(raised), "does not reproduce",
+         false},
+        {"a name another device owns", "Bill", Sample(1), "taken by another device", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dataDir_ + "/WorldTable.dat");
+        WorldTableClient client;
+        ASSERT_EQ(client.Answer(true, c.player), "");
+        client.RunFinished(c.replay);
+        ASSERT_TRUE(Drive(client, [&] { return client.LastRun().State == Standing::Refused; }));
+        EXPECT_NE(client.LastRun().Reason.find(c.reason), std::string::npos) << client.LastRun().Reason;
+        EXPECT_EQ(client.LastRefusal(), client.LastRun().Reason);
+        EXPECT_TRUE(RunOutbox::Ids().empty()) << "a refused run is tried again for ever";
+        EXPECT_EQ(client.On(), !c.asksAgain);
+        EXPECT_EQ(WorldTableClient().ShouldAsk(true), c.asksAgain) << "as a restarted game finds it";
+    }
+    EXPECT_EQ(store_->Top(0, 10).size(), 1u) << "only the other device's run is stored";
+}
+
+TEST_F(WorldTableClientTest, TheDeviceKeyIsMadeOncePrivateAndSignsAsTheServerChecks) {
+    const DeviceKey key = DeviceKey::LoadOrMake();
+    struct stat info {};
+    ASSERT_EQ(stat(DeviceKey::FileName().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(DeviceKey::LoadOrMake().PublicKey(), key.PublicKey()) << "a second load made a new key";
+
+    const std::vector<std::uint8_t>& replay = Sample(0);
+    const auto message = DeviceKey::SubmissionMessage("run-12345678", "Zoe", replay);
+    EXPECT_EQ(message, DeviceSignature::Message("run-12345678", "Zoe", replay));
+    const auto signature = key.Sign(message);
+    EXPECT_TRUE(DeviceSignature::Verify(key.PublicKey(), message, signature));
+    EXPECT_FALSE(DeviceSignature::Verify(
+        key.PublicKey(), DeviceKey::SubmissionMessage("run-12345678", "Zo", replay), signature));
+
+    // A damaged key is kept aside for the name it may own, and a new one is made.
+    { std::ofstream(DeviceKey::FileName(), std::ios::trunc) << "not a key"; }
+    const DeviceKey fresh = DeviceKey::LoadOrMake();
+    EXPECT_NE(fresh.PublicKey(), key.PublicKey());
+    EXPECT_TRUE(std::filesystem::exists(DeviceKey::FileName() + ".damaged"));
+}
+
+TEST_F(WorldTableClientTest, ADamagedOutboxEntryIsSetAsideAndTheOthersStillGo) {
+    RunOutbox::Put({"0000000000001-aaaaaaaaaaaaaaaa", "Dora", Sample(0)});
+    { std::ofstream(RunOutbox::PathOf("0000000000000-bbbbbbbbbbbbbbbb")) << "{\"id\": 3"; }
+    WorldTableClient client;
+    client.SetOn(true);
+    ASSERT_TRUE(Drive(client, [&] { return RunOutbox::Ids().empty(); }));
+    EXPECT_TRUE(store_->Has("0000000000001-aaaaaaaaaaaaaaaa"));
+    EXPECT_TRUE(std::filesystem::exists(RunOutbox::PathOf("0000000000000-bbbbbbbbbbbbbbbb") + ".damaged"));
+}
+
+TEST(WorldTableName, RefusesWhatTheTableWouldRefuse) {
+    struct Case {
+        const char* name;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Zoe", true},
+        {"Runner 4821", true},
+        {"Zo", false},
+        {"Seventeen letters", false},
+        {" Zoe", false},
+        {"Zoe ", false},
+        {"Zo  e", false},
+        {"Zoë", false},
+        {"Zoe\u200b", false},
+        {"Zoe_1", false},
+        {"sixteen letterss", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WorldTableClient::NameRefusal(c.name).empty(), c.taken) << c.name;
+}
