@@ -8,6 +8,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/core/StoredFiles.h"
 #include "objectfiles/AtomicFileWriter.h"
 
 using namespace ZEngine;
@@ -59,6 +60,8 @@ std::optional<std::vector<std::uint8_t>> DeviceKey::StoredSeed() {
     const std::string aside = path + ".damaged";
     if (std::rename(path.c_str(), aside.c_str()) != 0)
         throw std::runtime_error("the device key in " + path + " is damaged and cannot be moved aside");
+    StoredFiles::Removed(path);
+    StoredFiles::Written(aside);
     Log::Warning("the device key in " + path + " is damaged; it is kept as " + aside +
                  " and a new key is made");
     return std::nullopt;

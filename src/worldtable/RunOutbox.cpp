@@ -12,6 +12,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/core/StoredFiles.h"
 #include "objectfiles/AtomicFileWriter.h"
 #include "worldtable/Base64Text.h"
 
@@ -95,7 +96,10 @@ std::optional<RunOutbox::Entry> RunOutbox::Read(const std::string& id) {
         why = error.what();
     }
     const std::string aside = path + ".damaged";
-    std::rename(path.c_str(), aside.c_str());
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        StoredFiles::Removed(path);
+        StoredFiles::Written(aside);
+    }
     Log::Warning("the waiting run " + path + " cannot be read (" + why + "); it is kept as " + aside);
     return std::nullopt;
 }
@@ -104,5 +108,10 @@ void RunOutbox::Remove(const std::string& id) {
     if (!GoodId(id)) return;
     std::error_code error;
     std::filesystem::remove(PathOf(id), error);
-    if (error) Log::Warning("the sent run " + PathOf(id) + " could not be removed: " + error.message());
+    if (error) {
+        Log::Warning("the sent run " + PathOf(id) + " could not be removed: " + error.message());
+        return;
+    }
+    // In a browser the stored copy goes too, or the run would come back and be sent again.
+    StoredFiles::Removed(PathOf(id));
 }
