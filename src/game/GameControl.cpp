@@ -72,6 +72,13 @@ void GameControl::OnCreate() {
 void GameControl::OnFirstFrame() {
     Character->Body->SetGravityScale(Def.GravityFactor);
     Walls->Spawn.Subscribe([this](SpawnEventArgs& args) { OnWallSpawn(args); });
+    if (Session->Reopen) {
+        ReplayBook::Return place = *Session->Reopen;
+        Session->Reopen.reset();
+        RunDisplay->SetActive(false);
+        GameOverReopened.Raise(place);
+        return;
+    }
     if (Session->GameStarted) {
         SceneBeginning_ = true;
         BeginGame();

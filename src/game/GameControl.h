@@ -17,6 +17,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/ReplayBook.h"
 #include "game/RunEnd.h"
 #include "game/RunTape.h"
 #include "persistence/SavedScore.h"
@@ -107,6 +108,9 @@ class GameControl : public ZEngine::Component, public RunView {
     // Raised once the finished run has been entered into the table and saved, 4 s of game time
     // after the death; its handlers show the game-over screen.
     ZEngine::Event<RunEnd> RunEnded;
+    // Raised on the first frame of a scene rebuilt after watching a replay (the session's
+    // Reopen), instead of the start screen or a new run: the game-over screen opens itself again.
+    ZEngine::Event<ReplayBook::Return> GameOverReopened;
 
     GameControl();
 
