@@ -144,7 +144,9 @@ void GameRunner::Keep(const Replay& replay, const RunEnd& end) {
     }
     // The table has been saved: its rows decide which replays stay beside it.
     if (end.ScoreAdded) ReplayShelf::Keep(bytes, end.Score, end.Level, Scores::Instance());
-    if (!options_.record) return;
+    // --record keeps the last run that ended by itself: a run cut short by leaving is only kept
+    // beside the table.
+    if (!options_.record || end.Left) return;
     try {
         Orvane::AtomicFileWriter file(*options_.record);
         file.Write(bytes.data(), bytes.size());

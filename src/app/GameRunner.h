@@ -66,8 +66,8 @@ private:
     bool WatchTurn();
     void LeaveWatch();
     void BeforeFrame();
-    // Keeps a finished run's replay beside the table when the run entered it, and writes it
-    // where --record asked.
+    // Keeps a finished run's replay beside the table when the run entered it (a run entered on
+    // leaving too), and writes one that ended by itself where --record asked.
     void Keep(const Replay& replay, const RunEnd& end);
     // One turn of the loop: false once the run is over.
     bool NextFrame();

@@ -24,6 +24,7 @@ int ReplayWatch::Turn(Engine& engine, double elapsed) {
            due_ >= frames[next_] && played < MostFramesATurn) {
         due_ -= frames[next_];
         engine.Frame(frames[next_]);
+        player_.AfterFrame(*control_);
         ++next_;
         ++played;
         ReadInput();  // each frame's keys: the next frame forgets them

@@ -239,6 +239,9 @@ class GameControl : public ZEngine::Component, public RunView {
     // Offers this scene's run to the table and saves. A run entered before (on leaving a page that
     // then came back) replaces its old row, so one run never holds two rows.
     void EnterRun();
+    // The player leaves before the game-over wait entered the run: enters it as it stands, and
+    // ends the tape's replay with the leave.
+    void EnterOnLeaving();
 
     RunRules Rules{Def};
     float GroundWidth_ = 0.0f;                        // published by the ground tiles
@@ -248,6 +251,7 @@ class GameControl : public ZEngine::Component, public RunView {
     int WallsCleared_ = 0;
     double RunStartedAt_ = 0.0;  // game time of BeginGame
     double DiedAt_ = 0.0;        // game time of the death
+    bool Died_ = false;          // the character died in this scene's run
     bool ApplyingTape_ = false;  // a replayed command is being carried out
     bool SceneBeginning_ = false;  // the run begins by itself on the first frame (not a command)
     bool RunBegun = false;                 // BeginGame ran in this scene

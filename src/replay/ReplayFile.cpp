@@ -13,7 +13,11 @@ constexpr std::size_t FixedHeader = 4 + 2 + 2 + 4 + 4;  // magic, version, heade
 constexpr std::size_t CrcEnd = 16;                      // the CRC covers the bytes from here on
 constexpr std::uint32_t TickDivisor = 4096;
 constexpr int StageCount = 5;
-constexpr int InputKindCount = 4;
+// Format 1 knew no leave and no flag for a run entered on leaving; format 2 added both.
+constexpr int InputKindCount = 5;
+constexpr int InputKindCountOfFormat1 = 4;
+constexpr std::uint8_t FlagBeginsAtOnce = 1;
+constexpr std::uint8_t FlagLeft = 2;
 constexpr int MarkKindCount = 2;
 
 using Error = ReplayFile::Error;
@@ -29,6 +33,15 @@ To Bits(From from) {
 
 // A frame takes a tap and a few commands at most.
 std::uint64_t MaxInputsFor(std::uint32_t frames) { return 8ull * frames; }
+
+// A leave ends the replay: it is its last input, in a run entered on leaving, and only there.
+void CheckLeave(const Replay& r) {
+    for (std::size_t i = 0; i < r.Inputs.size(); ++i)
+        if (r.Inputs[i].Kind == Replay::InputKind::Leave && i + 1 != r.Inputs.size())
+            throw Error("a leave that is not the last input");
+    const bool endsWithLeave = !r.Inputs.empty() && r.Inputs.back().Kind == Replay::InputKind::Leave;
+    if (endsWithLeave != r.Outcome.Left) throw Error("a run entered on leaving has its leave last, and only it");
+}
 
 // --- Writing ---
 
@@ -154,7 +167,8 @@ std::uint32_t FrameAfter(std::uint32_t last, std::uint64_t delta, std::uint32_t 
     return static_cast<std::uint32_t>(frame);
 }
 
-void ReadBody(In& in, Replay& r, std::uint32_t frames) {
+void ReadBody(In& in, Replay& r, std::uint32_t frames, std::uint16_t version) {
+    const int kinds = version == 1 ? InputKindCountOfFormat1 : InputKindCount;
     const std::uint64_t runs = in.Varint();
     if (runs > frames) throw Error("more runs of frame lengths than frames");
     r.Frames.reserve(frames);
@@ -177,7 +191,7 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames) {
         Replay::Input input;
         input.Frame = last = FrameAfter(last, in.Varint(), frames, "input");
         const std::uint8_t code = in.U8();
-        if ((code & 0x0f) >= InputKindCount || (code >> 4) >= StageCount) throw Error("an input of an unknown kind");
+        if ((code & 0x0f) >= kinds || (code >> 4) >= StageCount) throw Error("an input of an unknown kind");
         input.Kind = static_cast<Replay::InputKind>(code & 0x0f);
         input.Stage = static_cast<ZEngine::Time::Stage>(code >> 4);
         r.Inputs.push_back(input);
@@ -197,6 +211,7 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames) {
         r.Marks.push_back(mark);
     }
     if (!in.AtEnd()) throw Error("the body has bytes after its last list");
+    CheckLeave(r);
 }
 
 }  // namespace
@@ -220,6 +235,7 @@ void ReplayFile::Check(const Replay& r) {
     }
     if (r.Inputs.size() > MaxInputsFor(frames) || r.Marks.size() > MaxInputsFor(frames))
         throw Error("more inputs or marks than frames can hold");
+    CheckLeave(r);
 }
 
 std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
@@ -240,7 +256,7 @@ std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
     out.U64(r.RulesVersion);
     out.U32(r.Seed);
     out.U32(r.Day);
-    out.U8(r.BeginsAtOnce ? 1 : 0);
+    out.U8(static_cast<std::uint8_t>((r.BeginsAtOnce ? FlagBeginsAtOnce : 0) | (r.Outcome.Left ? FlagLeft : 0)));
     out.U8(static_cast<std::uint8_t>(r.Player.size()));
     for (char c : r.Player) out.U8(static_cast<std::uint8_t>(c));
     out.U32(static_cast<std::uint32_t>(r.Frames.size()));
@@ -263,6 +279,7 @@ namespace {
 
 struct Header {
     Replay replay;  // everything but the body's lists
+    std::uint16_t version = 0;
     std::uint32_t frames = 0;
     std::uint32_t bodyLength = 0;
     std::span<const std::uint8_t> packed;
@@ -293,9 +310,11 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
     r.RulesVersion = in.U64();
     r.Seed = in.U32();
     r.Day = in.U32();
+    h.version = version;
     const std::uint8_t flags = in.U8();
-    if (flags > 1) throw Error("the replay has unknown flags");
-    r.BeginsAtOnce = flags & 1;
+    if (flags > (version == 1 ? FlagBeginsAtOnce : FlagBeginsAtOnce | FlagLeft)) throw Error("the replay has unknown flags");
+    r.BeginsAtOnce = flags & FlagBeginsAtOnce;
+    r.Outcome.Left = flags & FlagLeft;
     const std::uint8_t nameLength = in.U8();
     if (nameLength > ReplayFile::MaxPlayerName) throw Error("the replay's player name is too long");
     const auto name = in.Take(nameLength);
@@ -325,6 +344,6 @@ Replay ReplayFile::Read(std::span<const std::uint8_t> bytes) {
     const int status = uncompress(body.data(), &length, h.packed.data(), static_cast<uLong>(h.packed.size()));
     if (status != Z_OK || length != h.bodyLength) throw Error("the replay's body is damaged");
     In in(body, "body");
-    ReadBody(in, h.replay, h.frames);
+    ReadBody(in, h.replay, h.frames, h.version);
     return std::move(h.replay);
 }

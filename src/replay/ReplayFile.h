@@ -1,12 +1,12 @@
 // ReplayFile: the replay's binary file. Little-endian throughout:
 //   "ZRPL", u16 format version, u16 header length, u32 file length (the stated size), u32 CRC-32
 //   of every byte after it; then the rules version (u64), seed (u32), day (u32), flags (u8:
-//   bit 0 begins at once), the player's name (u8 length, at most 32 bytes), the frame count
+//   bit 0 begins at once, bit 1 entered on leaving; format 1 has no bit 1), the player's name (u8 length, at most 32 bytes), the frame count
 //   (u32, the stated length), the result (score, level, walls as i32, seconds as f64), the
 //   body's length before compression (u32), and the body compressed with zlib.
 // The body is three lists of unsigned LEB128 numbers: frame lengths as runs (count, then 2k for
 // k ticks of 1/4096 s, or 1 and the raw f32), inputs (count, then frame after the last input
-// and one byte: kind | stage << 4), marks (count, then frame after the last mark, kind byte and
+// and one byte: kind | stage << 4; a leave, format 2 only, is the last), marks (count, then frame after the last mark, kind byte and
 // value). A window's uneven frames take a byte or two each, a headless run's a few bytes in all.
 // Reading checks everything before anything is used: a damaged, truncated, foreign or newer
 // file, or one stating more than MaxFrames frames or a body over MaxBodyBytes, is refused with
@@ -29,7 +29,7 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    static constexpr std::uint16_t FormatVersion = 1;
+    static constexpr std::uint16_t FormatVersion = 2;  // format 1 files are read as well
     // About four and a half hours at 240 Hz: longer claims are refused unread.
     static constexpr std::uint32_t MaxFrames = 4'000'000;
     static constexpr std::size_t MaxBodyBytes = 32u << 20;
