@@ -28,7 +28,7 @@ public:
     void PlayedBy(const std::string& name);
     // A frame has begun and lasts seconds (unscaled): the engine's Ui stage calls this.
     void FrameBegan(float seconds);
-    // The last finished run's replay, if any.
+    // The last replay of a run that ended by itself (not on leaving), if any.
     const std::optional<Replay>& Last() const { return last_; }
 
     // RunTape
