@@ -29,6 +29,7 @@ class ReplayWatch {
     ReplayWatch& operator=(const ReplayWatch&) = delete;
 
     ReplayPlayer& Player() { return player_; }
+    const ReplayPlayer& Player() const { return player_; }
     const Replay& Recording() const { return replay_; }
     // The controller of the scene built with Player(); until it is set, no frame plays.
     void Attach(GameControl& control) { control_ = &control; }
