@@ -1,5 +1,7 @@
 #include "app/GameRunner.h"
 
+#include "app/WatchControls.h"
+
 #include <SDL.h>
 
 #include <iostream>
@@ -274,7 +276,7 @@ void GameRunner::Watch(std::size_t rank, const Return& from) {
     control->Session->Reopen = from;
     watch_ = std::make_unique<ReplayWatch>(std::move(*replay));
     // Built at the end of this frame; the watch takes the frames from the next turn on.
-    scene.SetBuilders({gameBuilder_, GameScene::Builder(&watch_->Player(), false)});
+    scene.SetBuilders({gameBuilder_, WatchScene(*watch_)});
     scene.LoadScene(1);
     watchClock_ = SDL_GetPerformanceCounter();
 }

@@ -1,5 +1,7 @@
 #include "app/ReplayViewer.h"
 
+#include "app/WatchControls.h"
+
 #include <SDL.h>
 
 #include <iostream>
@@ -18,7 +20,7 @@ ReplayViewer::ReplayViewer(const CommandLineOptions& options, Replay replay) : w
     e.height = options.height;
     e.fullscreen = options.fullscreen;
     engine_ = std::make_unique<Engine>(e);
-    engine_->Start({GameScene::Builder(&watch_.Player(), false)});
+    engine_->Start({WatchScene(watch_)});
     watch_.Attach(*engine_->GetScene().FindComponent<GameControl>());
     engine_->SetStageHook([this](Time::Stage stage) { watch_.AtStage(stage); });
     engine_->SetBeforeFrame([this] { watch_.BeforeFrame(); });

@@ -2,6 +2,8 @@
 
 #include "engine/app/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Label.h"
 
 using namespace ZEngine;
 
@@ -32,19 +34,32 @@ int ReplayWatch::Turn(Engine& engine, double elapsed) {
     if (played == MostFramesATurn) due_ = 0.0;
     if (played == 0) {
         engine.Idle();
+        // The on-screen controls answer while no frame runs (a paused replay goes on by them).
+        EventSystem::ProcessCurrent();
         ReadInput();
     }
+    UpdateCaptions();
     return played;
 }
 
 void ReplayWatch::ReadInput() {
-    if (Input::GetKeyDown(Key::P) || Input::GetKeyDown(Key::Space)) paused_ = !paused_;
-    if (Input::GetKeyDown(Key::Right)) speed_ = speed_ == 1.0 ? 2.0 : 1.0;
-    if (Input::GetKeyDown(Key::Escape)) left_ = true;
-    if (Input::GetMouseButtonDown(0)) {
-        if (player_.RunEnded())
-            left_ = true;
-        else
-            paused_ = !paused_;
-    }
+    if (Input::GetKeyDown(Key::P) || Input::GetKeyDown(Key::Space)) TogglePause();
+    if (Input::GetKeyDown(Key::Right)) ToggleSpeed();
+    if (Input::GetKeyDown(Key::Escape)) Leave();
+}
+
+void ReplayWatch::ShowOn(Label& pause, Label& speed) {
+    pauseCaption_ = &pause;
+    speedCaption_ = &speed;
+    shownPaused_ = false;
+    shownSpeed_ = 1.0;
+    UpdateCaptions();
+}
+
+void ReplayWatch::UpdateCaptions() {
+    if (!pauseCaption_) return;
+    if (shownPaused_ != paused_) pauseCaption_->SetText(paused_ ? "Go on" : "Pause");
+    if (shownSpeed_ != speed_) speedCaption_->SetText(speed_ == 1.0 ? "2x" : "1x");
+    shownPaused_ = paused_;
+    shownSpeed_ = speed_;
 }

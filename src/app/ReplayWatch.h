@@ -2,9 +2,9 @@
 // run plays at its own pace: each turn is given the real time since the last and plays the
 // recorded frames that time covers (twice as many at double speed, none while paused, at most
 // MostFramesATurn so a stalled window does not race to catch up). p or space pauses and
-// resumes, the right arrow switches between double and normal speed, escape leaves; a tap
-// pauses and resumes, and once the run has ended a tap leaves. The scene's own controls change
-// nothing of the run, which takes its input from the tape alone.
+// resumes, the right arrow switches between double and normal speed, escape leaves; the
+// on-screen controls (WatchControls) do the same by touch, and work while paused. The scene's
+// own controls change nothing of the run, which takes its input from the tape alone.
 // The scene being shown must be built with Player() as its tape; the engine's frame and stage
 // hooks must call BeforeFrame and AtStage.
 #pragma once
@@ -17,6 +17,7 @@
 
 namespace ZEngine {
 class Engine;
+class Label;
 }
 class GameControl;
 
@@ -42,6 +43,13 @@ class ReplayWatch {
     // window stays alive, nothing moves). Reads the keys of each frame. Returns frames played.
     int Turn(ZEngine::Engine& engine, double elapsed);
 
+    // The controls, by key or on screen.
+    void TogglePause() { paused_ = !paused_; }
+    void ToggleSpeed() { speed_ = speed_ == 1.0 ? 2.0 : 1.0; }
+    void Leave() { left_ = true; }
+    // Labels that name what the pause and speed controls would do next.
+    void ShowOn(ZEngine::Label& pause, ZEngine::Label& speed);
+
     bool Paused() const { return paused_; }
     double Speed() const { return speed_; }
     // The player asked to leave.
@@ -53,6 +61,7 @@ class ReplayWatch {
 
   private:
     void ReadInput();
+    void UpdateCaptions();
 
     Replay replay_;
     ReplayPlayer player_;
@@ -62,4 +71,8 @@ class ReplayWatch {
     double speed_ = 1.0;
     bool paused_ = false;
     bool left_ = false;
+    ZEngine::Label* pauseCaption_ = nullptr;
+    ZEngine::Label* speedCaption_ = nullptr;
+    bool shownPaused_ = false;  // what the captions show
+    double shownSpeed_ = 1.0;
 };

@@ -133,8 +133,9 @@ void RestartScreen(Scene& scene, GameControl& control, TopTen& table) {
     restart.WatchButton = &CaptionButton(scene, screen, "WatchButton", "Watch", {340, 150}, {220, MinButtonHeight},
                                          SecondaryButtonColour);
     restart.WatchButton->OnClick([&restart] { restart.WatchClick(); });
-    CaptionButton(scene, screen, "TableButton", "Best runs", {340, 10}, {220, MinButtonHeight}, SecondaryButtonColour)
-        .OnClick([&restart] { restart.TableClick(); });
+    restart.TableButton =
+        &CaptionButton(scene, screen, "TableButton", "Best runs", {340, 10}, {220, MinButtonHeight}, SecondaryButtonColour);
+    restart.TableButton->OnClick([&restart] { restart.TableClick(); });
     control.RestartScreen = &screen;
 }
 

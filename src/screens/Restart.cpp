@@ -49,8 +49,9 @@ void Restart::Create() { Text->SetText(BuildText(Control->Score(), Control->Leve
 void Restart::OnRunEnded(const RunEnd& end) {
     shown_ = end;
     Text->SetText(BuildText(end.Score, end.Level, end.ScoreAdded));
+    const ReplayBook* replays = Control->Session->Replays;
+    if (TableButton) TableButton->Object().SetActive(replays != nullptr);
     if (WatchButton) {
-        const ReplayBook* replays = Control->Session->Replays;
         const int rank = OwnRank();
         WatchButton->Object().SetActive(replays && rank >= 0 && replays->HasReplay(static_cast<std::size_t>(rank)));
     }

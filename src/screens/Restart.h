@@ -29,6 +29,7 @@ class Restart : public ZEngine::Component {
     ZEngine::Label* ShareText = nullptr;         // kept for the scene; nothing reads it
     ZEngine::Label* Text = nullptr;              // receives the score and the table
     ZEngine::Button* WatchButton = nullptr;      // the run's own replay
+    ZEngine::Button* TableButton = nullptr;      // opens the table screen; not in a replay's own scene
     ::TopTen* Table = nullptr;                   // the table screen
 
     // Fills Text: the run's score (level) in red, a heading, then one "score (level)" line per

@@ -50,6 +50,24 @@ void PressKey(SDL_Keycode key) {
     }
 }
 
+// A finger's tap at a point of the window (0 to 1 across and down), over two turns.
+void TapAt(ReplayViewer& viewer, float x, float y) {
+    for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+        viewer.Turn(Refresh);
+    }
+}
+
+std::string PauseCaption() {
+    const SceneObject* caption = Scene::Current()->Find("WatchControls/PauseButton/Caption");
+    return caption ? caption->GetComponent<Label>()->Text() : "no caption";
+}
+
 CommandLineOptions Window() {
     CommandLineOptions options;
     // Small, and inside the dummy display, so that the window keeps its size.
@@ -90,6 +108,19 @@ TEST(ReplayWatch, AWindowPlaysTheRecordingToItsResultPausesDoublesAndLeaves) {
     PressKey(SDLK_SPACE);
     viewer.Turn(Refresh);  // an idle turn reads the key
     EXPECT_FALSE(viewer.Watch().Paused());
+
+    // The on-screen pause, by touch, as a phone has it: it answers while paused too.
+    constexpr float PauseX = (640.0f / 2.0f - 565.0f / 2.0f) / 640.0f;  // its centre, 1280 units across
+    constexpr float PauseY = (360.0f / 2.0f - 132.0f / 2.0f) / 360.0f;
+    TapAt(viewer, PauseX, PauseY);
+    ASSERT_TRUE(viewer.Watch().Paused());
+    EXPECT_EQ(PauseCaption(), "Go on");
+    const std::uint32_t tappedAt = viewer.Watch().NextFrame();
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(viewer.Turn(Refresh));
+    EXPECT_EQ(viewer.Watch().NextFrame(), tappedAt);
+    TapAt(viewer, PauseX, PauseY);
+    EXPECT_FALSE(viewer.Watch().Paused());
+    EXPECT_EQ(PauseCaption(), "Pause");
 
     PressKey(SDLK_RIGHT);
     TurnsToPlay(viewer, 1);
@@ -132,7 +163,7 @@ TEST(ReplayWatch, TheGameOverScreenAndTheTableOpenARowsReplayAndLeavingComesBack
            "print RestartScreen/Text\nclick RestartScreen/TableButton\n"
            "print TableScreen/RowText0\nprint TableScreen/WatchButton0\nprint TableScreen/RowText1\n"
            "print TableScreen/WatchButton1\nprint TableScreen/RowText2\n"
-           "click TableScreen/WatchButton0\nwait 2\nkey escape\nwait 0.5\nprint TableScreen\n";
+           "click TableScreen/WatchButton0\nwait 2\nclick WatchControls/LeaveButton\nwait 0.5\nprint TableScreen\n";
     CommandLineOptions options;
     options.headless = true;
     options.autoplayModel = "casual";
