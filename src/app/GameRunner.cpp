@@ -1,13 +1,12 @@
 #include "app/GameRunner.h"
 
-#include "app/WatchControls.h"
-
 #include <SDL.h>
 
 #include <iostream>
 #include <random>
 #include <sstream>
 
+#include "app/WatchControls.h"
 #include "engine/app/Application.h"
 #include "engine/app/MainLoop.h"
 #include "engine/core/Log.h"

@@ -1,11 +1,10 @@
 #include "app/ReplayViewer.h"
 
-#include "app/WatchControls.h"
-
 #include <SDL.h>
 
 #include <iostream>
 
+#include "app/WatchControls.h"
 #include "engine/app/Application.h"
 #include "engine/app/MainLoop.h"
 #include "game/GameControl.h"

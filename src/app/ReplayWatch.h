@@ -18,7 +18,7 @@
 namespace ZEngine {
 class Engine;
 class Label;
-}
+}  // namespace ZEngine
 class GameControl;
 
 class ReplayWatch {

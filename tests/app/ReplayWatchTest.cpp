@@ -163,7 +163,8 @@ TEST(ReplayWatch, TheGameOverScreenAndTheTableOpenARowsReplayAndLeavingComesBack
            "print RestartScreen/Text\nclick RestartScreen/TableButton\n"
            "print TableScreen/RowText0\nprint TableScreen/WatchButton0\nprint TableScreen/RowText1\n"
            "print TableScreen/WatchButton1\nprint TableScreen/RowText2\n"
-           "click TableScreen/WatchButton0\nwait 2\nclick WatchControls/LeaveButton\nwait 0.5\nprint TableScreen\n";
+           "click TableScreen/WatchButton0\nwait 2\nclick WatchControls/LeaveButton\nwait 0.5\nprint "
+           "TableScreen\n";
     CommandLineOptions options;
     options.headless = true;
     options.autoplayModel = "casual";
