@@ -206,3 +206,33 @@ TEST(ReplayWatch, TheGameOverScreenAndTheTableOpenARowsReplayAndLeavingComesBack
     EXPECT_EQ(lines[9], "TableScreen active=1 text=Best runs");
     EXPECT_EQ(runner.Watching(), nullptr);
 }
+
+// Watched inside the game, after a run was played in the same engine, the replay still comes out
+// as recorded: the replay's scene starts as afresh as a checked one.
+TEST(ReplayWatch, AReplayWatchedInTheGameComesOutAsRecorded) {
+    const std::string dataDir = gametest::ProcessDataDir("zandoro-watch-again-");
+    gametest::UseEmptyDataDirectory(dataDir);
+    Settings::SetDataDirectoryOverride(dataDir);
+    const std::string script = dataDir + "/watch.txt";
+    std::ofstream(script) << "autoplay on\nwait-active RestartScreen 60\nautoplay off\nwait 3\n"
+                             "click RestartScreen/WatchButton\nwait 1\nwait-active RestartScreen 60\n";
+    CommandLineOptions options;
+    options.headless = true;
+    options.autoplayModel = "casual";
+    options.autoplay = true;
+    options.seed = 1;
+    options.script = script;
+    options.dataDir = dataDir;
+    options.unevenFrames = true;
+    GameRunner runner(options, {});
+    ASSERT_EQ(runner.Run(), 0);
+    const Replay& played = runner.Tape().Last().value();
+    const ReplayWatch* watch = runner.Watching();
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(watch->Ended());
+    EXPECT_EQ(watch->Player().Parted(), "");
+    const RunEnd& end = *watch->Player().Result();
+    EXPECT_EQ(end.Score, played.Outcome.Score);
+    EXPECT_EQ(end.Walls, played.Outcome.Walls);
+    EXPECT_EQ(end.Seconds, played.Outcome.Seconds);
+}
