@@ -104,7 +104,8 @@ TopTen& TableScreen(Scene& scene, GameControl& control) {
                                    {190, MinButtonHeight}, SecondaryButtonColour);
         row.Watch->OnClick([&table, slot] { table.WatchClick(slot); });
     }
-    CaptionButton(scene, screen, "BackButton", "Back", {-160, -260}).OnClick([&table] { table.BackClick(); });
+    table.BackButton = &CaptionButton(scene, screen, "BackButton", "Back", {-160, -260});
+    table.BackButton->OnClick([&table] { table.BackClick(); });
     table.MoreButton = &CaptionButton(scene, screen, "MoreButton", "More", {160, -260}, {280, MinButtonHeight},
                                       SecondaryButtonColour);
     table.MoreButton->OnClick([&table] { table.MoreClick(); });

@@ -1,10 +1,12 @@
 #include "screens/TopTen.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
 #include "game/GameControl.h"
 #include "game/RunSession.h"
 #include "orvane/Dialogs.h"
@@ -36,7 +38,13 @@ void TopTen::Fill() {
         place.Text->SetText(std::to_string(rank + 1) + ".  " + std::to_string(rows[rank].Score) +
                             "  (level " + std::to_string(rows[rank].Level) + ")");
     }
-    MoreButton->Object().SetActive(PagesOf(rows.size()) > 1);
+    const bool more = PagesOf(rows.size()) > 1;
+    MoreButton->Object().SetActive(more);
+    if (auto* rect = BackButton->Object().GetComponent<UiRect>()) {
+        const Vec2 at = rect->Position();
+        rect->SetPosition(
+            {more ? -std::abs(MoreButton->Object().GetComponent<UiRect>()->Position().x) : 0.0f, at.y});
+    }
 }
 
 void TopTen::WatchClick(int slot) {

@@ -27,6 +27,7 @@ class TopTen : public ZEngine::Component {
     GameControl* Control = nullptr;     // set by the scene
     std::array<Row, RowsPerPage> Rows;  // the page's places, set by the scene
     ZEngine::Button* MoreButton = nullptr;
+    ZEngine::Button* BackButton = nullptr;  // centred when there is no other page
 
     // Shows page (0: the best rows) over the game-over screen of the run under.
     void Open(int page, const RunEnd& under);
