@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "app/WatchControls.h"
-#include "engine/app/Application.h"
-#include "engine/app/MainLoop.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/MainLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RegularFile.h"
@@ -21,13 +21,13 @@
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
 #include "game/RunSession.h"
-#include "orvane/AtomicFileWriter.h"
+#include "objectfiles/AtomicFileWriter.h"
 #include "persistence/Scores.h"
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayShelf.h"
 #include "rules/DailyRun.h"
-#include "scene/GameScene.h"
+#include "gamescene/GameScene.h"
 
 using namespace ZEngine;
 

@@ -5,11 +5,11 @@
 #include <iostream>
 
 #include "app/WatchControls.h"
-#include "engine/app/Application.h"
-#include "engine/app/MainLoop.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/MainLoop.h"
 #include "game/GameControl.h"
 #include "replay/ReplayCheck.h"
-#include "scene/GameScene.h"
+#include "gamescene/GameScene.h"
 
 using namespace ZEngine;
 

@@ -9,7 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ReplayWatch.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "replay/Replay.h"
 
 class ReplayViewer {

@@ -1,6 +1,6 @@
 #include "app/ReplayWatch.h"
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"

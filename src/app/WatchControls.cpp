@@ -7,8 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
-#include "scene/GameScene.h"
-#include "scene/ScreenWidgets.h"
+#include "gamescene/GameScene.h"
+#include "gamescene/ScreenWidgets.h"
 
 using namespace ZEngine;
 

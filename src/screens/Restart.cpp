@@ -11,7 +11,7 @@
 #include "game/GameControl.h"
 #include "game/RunEnd.h"
 #include "game/RunSession.h"
-#include "orvane/Dialogs.h"
+#include "presentation/Dialogs.h"
 #include "persistence/Scores.h"
 #include "screens/TopTen.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/GameControl.h"
 #include "game/RunSession.h"
-#include "orvane/Dialogs.h"
+#include "presentation/Dialogs.h"
 #include "persistence/Scores.h"
 
 using namespace ZEngine;

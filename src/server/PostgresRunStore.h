@@ -2,7 +2,8 @@
 // servers share one database. Statements are prepared once on the connection; migrations run
 // at open under an advisory lock, so servers starting together migrate once. Adding a run is
 // one transaction whose inserts settle the races between servers: the submission id and the
-// name's owner are decided by the database's unique keys, not by a read before the write.
+// name's owner are decided by the database's unique keys, not by a read before the write, and
+// the name's row stays locked to the commit, so its best rows and their counts change in turn.
 // One connection; calls from several threads take turns. A lost connection is reopened once
 // per call.
 #pragma once
@@ -17,7 +18,7 @@ struct pg_conn;
 struct pg_result;
 
 class PostgresRunStore : public RunStore {
-public:
+  public:
     // Connects to a postgresql://... address and runs the migrations it lacks; throws StoreError.
     explicit PostgresRunStore(std::string address);
     ~PostgresRunStore() override;
@@ -30,7 +31,7 @@ public:
     std::vector<TableRow> Around(std::uint32_t board, const std::string& nameKey, int each) override;
     int SchemaVersion() override { return schema_; }
 
-private:
+  private:
     class Result;
     void Connect();
     void Reconnect();  // when the connection was lost
@@ -38,7 +39,10 @@ private:
     void Prepare();
     void Execute(const char* sql);
     // Runs a prepared statement; text parameters, except those marked binary.
-    Result Run(const char* name, const std::vector<std::string>& params, const std::vector<bool>& binary = {});
+    Result Run(const char* name, const std::vector<std::string>& params,
+               const std::vector<bool>& binary = {});
+    // A stored run's place on its boards: each board's best row and the score counts.
+    void UpdateBoards(const StoredRun& run);
     std::optional<TableRow> RowLocked(std::uint32_t board, const std::string& nameKey);
 
     std::string address_;

@@ -13,7 +13,7 @@ struct sqlite3;
 class SqliteStatement;
 
 class SqliteRunStore : public RunStore {
-public:
+  public:
     // Opens (creating) the file and runs the migrations it lacks; throws StoreError.
     explicit SqliteRunStore(const std::string& path);
     ~SqliteRunStore() override;
@@ -26,11 +26,13 @@ public:
     std::vector<TableRow> Around(std::uint32_t board, const std::string& nameKey, int each) override;
     int SchemaVersion() override;
 
-private:
+  private:
     void Execute(const char* sql);
     void Migrate();
     int StoredVersion();
     void Prepare();
+    // A stored run's place on its boards: each board's best row and the score counts.
+    void UpdateBoards(const StoredRun& run);
     std::optional<TableRow> RowLocked(std::uint32_t board, const std::string& nameKey);
     static TableRow Row(const SqliteStatement& s, std::int64_t rank);
 

@@ -9,7 +9,7 @@
 
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/RegularFile.h"
 #include "persistence/Scores.h"
 #include "replay/ReplayCheck.h"

@@ -1,13 +1,18 @@
 // The store behind the world table, on every store the server can use: runs are kept once,
 // a name stays with the device that took it, boards rank each name's best run (ties: the
-// earlier first), and the schema survives a reopen with its data. PostgreSQL is a real server
-// the test starts itself.
+// earlier first) exactly, also when several servers write at once, and the schema survives a
+// reopen and an upgrade with its data. PostgreSQL is a real server the test starts itself.
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <functional>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <thread>
 
 #include "TestPostgres.h"
 #include "server/PlayerName.h"
@@ -19,10 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A store of one kind in a fresh place; Reopen opens the same data anew.
+// A store of one kind in a fresh place; Reopen opens the same data anew. execute runs SQL on
+// the data without a store, and firstSchema is the schema the first server shipped.
 struct StoreKind {
     const char* name;
     std::function<std::string()> freshAddress;
+    std::function<void(const std::string& address, const std::string& sql)> execute;
+    const char* firstSchema;
 };
 
 void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
@@ -36,8 +44,51 @@ std::string FreshSqliteFile() {
     return file.string();
 }
 
-StoredRun ARun(const std::string& id, const std::string& name, int score, std::int64_t at, std::uint32_t day = 0,
-              const std::string& device = "device-a") {
+void ExecuteSqlite(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int status = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(status, SQLITE_OK) << (error ? error : "") << " in " << sql;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+void ExecutePostgres(const std::string& address, const std::string& sql) {
+    PGconn* db = PQconnectdb(address.c_str());
+    ASSERT_EQ(PQstatus(db), CONNECTION_OK) << PQerrorMessage(db);
+    PGresult* result = PQexec(db, sql.c_str());
+    EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result) << " in " << sql;
+    PQclear(result);
+    PQfinish(db);
+}
+
+// The tables as the first server made them (schema version 1).
+constexpr const char* FirstSqliteSchema =
+    "CREATE TABLE runs (submission_id TEXT PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL,"
+    " device_key TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL, walls INTEGER NOT NULL,"
+    " seconds REAL NOT NULL, day INTEGER NOT NULL, rules_version INTEGER NOT NULL, received_ms INTEGER NOT"
+    " NULL, clocked INTEGER NOT NULL, replay BLOB NOT NULL);"
+    "CREATE TABLE names (name_key TEXT PRIMARY KEY, device_key TEXT NOT NULL);"
+    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER"
+    " NOT NULL, level INTEGER NOT NULL, seconds REAL NOT NULL, received_ms INTEGER NOT NULL, submission_id"
+    " TEXT NOT NULL, PRIMARY KEY (board, name_key));"
+    "CREATE INDEX best_rank ON best (board, score DESC, received_ms, submission_id);"
+    "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_ms INTEGER NOT NULL);";
+constexpr const char* FirstPostgresSchema =
+    "CREATE TABLE runs (submission_id TEXT PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL,"
+    " device_key TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL, walls INTEGER NOT NULL,"
+    " seconds DOUBLE PRECISION NOT NULL, day INTEGER NOT NULL, rules_version BIGINT NOT NULL, received_ms"
+    " BIGINT NOT NULL, clocked BOOLEAN NOT NULL, replay BYTEA NOT NULL);"
+    "CREATE TABLE names (name_key TEXT PRIMARY KEY, device_key TEXT NOT NULL);"
+    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER"
+    " NOT NULL, level INTEGER NOT NULL, seconds DOUBLE PRECISION NOT NULL, received_ms BIGINT NOT NULL,"
+    " submission_id TEXT NOT NULL, PRIMARY KEY (board, name_key));"
+    "CREATE INDEX best_rank ON best (board, score DESC, received_ms, submission_id COLLATE \"C\");"
+    "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT NOT NULL);";
+
+StoredRun ARun(const std::string& id, const std::string& name, int score, std::int64_t at,
+               std::uint32_t day = 0, const std::string& device = "device-a") {
     return {.SubmissionId = id,
             .Name = name,
             .NameKey = PlayerName::Key(name),
@@ -53,10 +104,11 @@ StoredRun ARun(const std::string& id, const std::string& name, int score, std::i
 }
 
 class RunStoreTest : public ::testing::TestWithParam<StoreKind> {
-protected:
+  protected:
     void SetUp() override {
         address_ = GetParam().freshAddress();
-        if (address_.empty()) GTEST_FAIL() << GetParam().name << " is not running: " << TestPostgres::Instance().Error();
+        if (address_.empty())
+            GTEST_FAIL() << GetParam().name << " is not running: " << TestPostgres::Instance().Error();
         store_ = OpenRunStore(address_);
     }
     void Reopen() {
@@ -116,7 +168,8 @@ TEST_P(RunStoreTest, ADailyRunCountsOnItsDayAndOnAllTime) {
 }
 
 TEST_P(RunStoreTest, RowsAroundANameCarryTheirRanks) {
-    for (int i = 0; i < 9; ++i) store_->Add(ARun("r" + std::to_string(i), "Player" + std::to_string(i), 1000 - i * 100, i));
+    for (int i = 0; i < 9; ++i)
+        store_->Add(ARun("r" + std::to_string(i), "Player" + std::to_string(i), 1000 - i * 100, i));
     const std::vector<TableRow> rows = store_->Around(0, PlayerName::Key("Player4"), 2);
     ASSERT_EQ(rows.size(), 5u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -139,17 +192,157 @@ TEST_P(RunStoreTest, AReopenedStoreKeepsItsRunsAndItsSchema) {
     EXPECT_EQ(store_->Add(ARun("k1", "Ann", 400, 1)), RunStore::Outcome::AlreadyStored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, RunStoreTest, 
-                         ::testing::Values(StoreKind{"sqlite", FreshSqliteFile},
-                                           StoreKind{"postgresql", [] { return TestPostgres::Instance().NewDatabase(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A board's rows in rank order, worked out the slow way: each name's best run (an equal
+// score later does not replace it), higher score first, then the earlier stored, then the id.
+std::vector<StoredRun> Ranked(const std::vector<StoredRun>& added, std::uint32_t board) {
+    std::map<std::string, StoredRun> best;
+    for (const StoredRun& run : added) {
+        if (board != 0 && run.Day != board) continue;
+        const auto [it, fresh] = best.emplace(run.NameKey, run);
+        if (!fresh && run.Score > it->second.Score) it->second = run;
+    }
+    std::vector<StoredRun> rows;
+    for (const auto& [key, run] : best) rows.push_back(run);
+    std::sort(rows.begin(), rows.end(), [](const StoredRun& a, const StoredRun& b) {
+        return std::tie(b.Score, a.ReceivedMs, a.SubmissionId) <
+               std::tie(a.Score, b.ReceivedMs, b.SubmissionId);
+    });
+    return rows;
+}
+
+// Every name's rank, the top and the rows around each name, against the slow way.
+void ExpectRanks(RunStore& store, const std::vector<StoredRun>& added, std::uint32_t board) {
+    const std::vector<StoredRun> ranked = Ranked(added, board);
+    const std::vector<TableRow> top = store.Top(board, 100);
+    ASSERT_EQ(top.size(), std::min<std::size_t>(ranked.size(), 100));
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        const std::int64_t rank = static_cast<std::int64_t>(i) + 1;
+        if (i < top.size()) {
+            EXPECT_EQ(top[i].SubmissionId, ranked[i].SubmissionId) << "top row " << rank;
+        }
+        const auto row = store.RowOf(board, ranked[i].NameKey);
+        ASSERT_TRUE(row) << ranked[i].Name;
+        EXPECT_EQ(row->Rank, rank) << ranked[i].Name << " scoring " << ranked[i].Score;
+        EXPECT_EQ(row->SubmissionId, ranked[i].SubmissionId) << ranked[i].Name;
+        if (i % 7 != 0) continue;  // the rows around a few names
+        const std::vector<TableRow> around = store.Around(board, ranked[i].NameKey, 2);
+        const std::size_t from = i >= 2 ? i - 2 : 0, to = std::min(ranked.size(), i + 3);
+        ASSERT_EQ(around.size(), to - from) << "around " << ranked[i].Name;
+        for (std::size_t k = from; k < to; ++k) {
+            EXPECT_EQ(around[k - from].Rank, static_cast<std::int64_t>(k) + 1);
+            EXPECT_EQ(around[k - from].SubmissionId, ranked[k].SubmissionId);
+        }
+    }
+}
+
+// Scores on both sides of where the counts' widths meet, many ties, and equal times.
+std::vector<StoredRun> MixedRuns(int count, std::uint32_t seed) {
+    const std::int32_t edges[] = {0,     1,        255,      256,        257, 65535,
+                                  65536, 16777215, 16777216, 2147483647, -1,  -256};
+    std::mt19937 random(seed);
+    std::vector<StoredRun> runs;
+    for (int i = 0; i < count; ++i) {
+        const int pick = static_cast<int>(random() % 4);
+        const std::int32_t score = pick == 0   ? edges[random() % std::size(edges)]
+                                   : pick == 1 ? static_cast<std::int32_t>(random() % 5) * 100
+                                               : static_cast<std::int32_t>(random() % 300000);
+        const std::string name = "Player" + std::to_string(random() % 40);
+        const std::uint32_t day = random() % 3 == 0 ? 20261225 : 0;
+        runs.push_back(
+            ARun("mixed-" + std::to_string(i), name, score, static_cast<std::int64_t>(random() % 50), day));
+    }
+    return runs;
+}
+
+TEST_P(RunStoreTest, RanksStayExactAsBestRunsChange) {
+    const std::vector<StoredRun> runs = MixedRuns(240, 3);
+    std::vector<StoredRun> added;
+    for (const StoredRun& run : runs) {
+        ASSERT_EQ(store_->Add(run), RunStore::Outcome::Stored);
+        added.push_back(run);
+        if (added.size() == 60) ExpectRanks(*store_, added, 0);  // part way, before most names improve
+    }
+    ExpectRanks(*store_, added, 0);
+    ExpectRanks(*store_, added, 20261225);
+}
+
+TEST_P(RunStoreTest, ServersWritingOneDatabaseAtOnceKeepRanksExact) {
+    constexpr int Servers = 8, RunsEach = 25;
+    std::vector<std::unique_ptr<RunStore>> stores;
+    for (int i = 0; i < Servers; ++i) stores.push_back(OpenRunStore(address_));
+    // Distinct scores, so the best of each name does not hang on which server wrote first.
+    std::vector<std::vector<StoredRun>> runs(Servers);
+    std::vector<StoredRun> all;
+    for (int s = 0; s < Servers; ++s)
+        for (int r = 0; r < RunsEach; ++r) {
+            const int n = s * RunsEach + r;
+            runs[s].push_back(ARun("race-" + std::to_string(n), "Racer" + std::to_string(n % 3),
+                                   (n * 7919) % 1000 * 10 + s, n, n % 2 ? 20261225 : 0));
+            all.push_back(runs[s].back());
+        }
+    std::vector<std::thread> writers;
+    for (int s = 0; s < Servers; ++s)
+        writers.emplace_back([&, s] {
+            for (const StoredRun& run : runs[s])
+                EXPECT_EQ(stores[s]->Add(run), RunStore::Outcome::Stored) << run.SubmissionId;
+        });
+    for (std::thread& writer : writers) writer.join();
+    // Names on scores all along the range show any count the race got wrong, above or below the bests.
+    for (int score = 5; score < 10000; score += 97) {
+        all.push_back(ARun("probe-" + std::to_string(score), "Probe" + std::to_string(score), score, 1000));
+        ASSERT_EQ(store_->Add(all.back()), RunStore::Outcome::Stored);
+    }
+    ExpectRanks(*store_, all, 0);
+    ExpectRanks(*store_, all, 20261225);
+}
+
+TEST_P(RunStoreTest, ADatabaseOfTheFirstSchemaIsUpgradedWithItsRanks) {
+    // The first server's tables with runs in them, as a database made before the counts.
+    const std::string address = GetParam().freshAddress();
+    store_.reset();
+    const std::vector<StoredRun> runs = MixedRuns(120, 5);
+    std::string sql = GetParam().firstSchema;
+    sql += "INSERT INTO schema_migrations VALUES (1, 0);";
+    for (const StoredRun& run : Ranked(runs, 0))
+        sql += "INSERT INTO best VALUES (0, '" + run.NameKey + "', '" + run.Name + "', " +
+               std::to_string(run.Score) + ", 1, 12.5, " + std::to_string(run.ReceivedMs) + ", '" +
+               run.SubmissionId + "');";
+    for (const StoredRun& run : Ranked(runs, 20261225))
+        sql += "INSERT INTO best VALUES (20261225, '" + run.NameKey + "', '" + run.Name + "', " +
+               std::to_string(run.Score) + ", 1, 12.5, " + std::to_string(run.ReceivedMs) + ", '" +
+               run.SubmissionId + "');";
+    GetParam().execute(address, sql);
+
+    store_ = OpenRunStore(address);
+    EXPECT_EQ(store_->SchemaVersion(), 2);
+    ExpectRanks(*store_, runs, 0);
+    ExpectRanks(*store_, runs, 20261225);
+    // And the counts it made keep up with what comes after.
+    std::vector<StoredRun> all = runs;
+    for (StoredRun run : MixedRuns(60, 6)) {
+        run.SubmissionId = "after-" + run.SubmissionId;
+        run.ReceivedMs += 100;
+        ASSERT_EQ(store_->Add(run), RunStore::Outcome::Stored);
+        all.push_back(run);
+    }
+    ExpectRanks(*store_, all, 0);
+    ExpectRanks(*store_, all, 20261225);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, RunStoreTest,
+    ::testing::Values(StoreKind{"sqlite", FreshSqliteFile, ExecuteSqlite, FirstSqliteSchema},
+                      StoreKind{"postgresql", [] { return TestPostgres::Instance().NewDatabase(); },
+                                ExecutePostgres, FirstPostgresSchema}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteRunStore, RefusesADatabaseANewerServerMigratedAndAPlaceItCannotOpen) {
     const std::string file = FreshSqliteFile();
     { SqliteRunStore store(file); }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (99, 0)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (99, 0)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     try {
         SqliteRunStore store(file);
