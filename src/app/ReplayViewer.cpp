@@ -8,8 +8,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainLoop.h"
 #include "game/GameControl.h"
-#include "replay/ReplayCheck.h"
 #include "gamescene/GameScene.h"
+#include "replay/ReplayCheck.h"
 
 using namespace ZEngine;
 

@@ -1,7 +1,7 @@
 #include "app/ReplayWatch.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 

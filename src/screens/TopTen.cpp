@@ -9,8 +9,8 @@
 #include "engine/ui/UiRect.h"
 #include "game/GameControl.h"
 #include "game/RunSession.h"
-#include "presentation/Dialogs.h"
 #include "persistence/Scores.h"
+#include "presentation/Dialogs.h"
 
 using namespace ZEngine;
 

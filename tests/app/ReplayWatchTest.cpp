@@ -10,10 +10,10 @@
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
 #include "app/ReplayViewer.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Settings.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Settings.h"
 #include "engine/ui/Label.h"
 #include "persistence/Scores.h"
 
