@@ -1,13 +1,17 @@
 #include "app/GameRunner.h"
 
+#include <SDL.h>
+
 #include <iostream>
 #include <random>
 #include <sstream>
 
+#include "app/WatchControls.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RegularFile.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
@@ -15,8 +19,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "game/GameControl.h"
+#include "game/RunSession.h"
 #include "objectfiles/AtomicFileWriter.h"
 #include "persistence/Scores.h"
+#include "replay/ReplayCheck.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayShelf.h"
 #include "rules/DailyRun.h"
@@ -53,10 +60,15 @@ GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Bui
     remembered_.ApplyMute();  // before the scene is built: its controller shows the right button
     engine_->SetBeforeFrame([this] { BeforeFrame(); });
     engine_->SetStageHook([this](Time::Stage stage) {
-        if (stage == Time::Stage::Ui) tape_.FrameBegan(Time::UnscaledDeltaTime());
+        if (watch_) watch_->AtStage(stage);
+        else if (stage == Time::Stage::Ui) tape_.FrameBegan(Time::UnscaledDeltaTime());
     });
     tape_.OnFinished([this](const Replay& replay, const RunEnd& end) { Keep(replay, end); });
-    if (scenes.empty()) scenes.push_back(GameScene::Builder(&tape_, true, options.daily ? options.dailyDay.value_or(DailyRun::Today()) : 0));
+    if (scenes.empty()) {
+        gameBuilder_ =
+            GameScene::Builder(&tape_, true, options.daily ? options.dailyDay.value_or(DailyRun::Today()) : 0, this);
+        scenes.push_back(gameBuilder_);
+    }
     engine_->Start(std::move(scenes));
 }
 
@@ -67,6 +79,7 @@ int GameRunner::Run() {
 }
 
 bool GameRunner::NextFrame() {
+    if (watch_) return WatchTurn();
     if (quit_ || Application::QuitRequested()) return false;
     if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) return false;
     if (options_.headless) {
@@ -101,6 +114,10 @@ void GameRunner::BeforeFrame() {
     remembered_.Watch(*engine_);
     WorldTableClient::Instance().Update(Time::UnscaledTime());
     if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
+    if (watch_) {
+        watch_->BeforeFrame();
+        return;
+    }
     if (autoplay_) {
         tape_.PlayedBy(botName_);
         bot_.BeforeFrame(engine_->GetScene());
@@ -131,7 +148,9 @@ void GameRunner::Keep(const Replay& replay, const RunEnd& end) {
     // The table has been saved: its rows decide which replays stay beside it.
     if (end.ScoreAdded) ReplayShelf::Keep(bytes, end.Score, end.Level, Scores::Instance());
     WorldTableClient::Instance().RunFinished(bytes);
-    if (!options_.record) return;
+    // --record keeps the last run that ended by itself: a run cut short by leaving is only kept
+    // beside the table.
+    if (!options_.record || end.Left) return;
     try {
         Orvane::AtomicFileWriter file(*options_.record);
         file.Write(bytes.data(), bytes.size());
@@ -141,7 +160,7 @@ void GameRunner::Keep(const Replay& replay, const RunEnd& end) {
     }
 }
 
-double GameRunner::Now() const { return Time::UnscaledTime(); }
+double GameRunner::Now() const { return Time::UnscaledTime() + idleSeconds_; }
 
 int GameRunner::ActiveState(const std::string& path) const {
     const SceneObject* object = engine_->GetScene().Find(path);
@@ -229,4 +248,81 @@ std::string GameRunner::Describe(const std::string& path, std::string& error) co
         else if (c != '\r') flat += c;
     }
     return flat;
+}
+
+std::optional<Replay> GameRunner::Shelved(std::size_t rank) {
+    const std::optional<std::string> path = ReplayShelf::FileOf(Scores::Instance(), rank);
+    if (!path) return std::nullopt;
+    try {
+        const std::optional<std::string> bytes = RegularFile::Read(*path, ReplayFile::MaxFileBytes);
+        if (!bytes) return std::nullopt;
+        Replay replay = ReplayFile::Read({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+        // A replay of rules this build no longer plays would only part from its run.
+        if (!ReplayCheck::RulesRefusal(replay).empty()) return std::nullopt;
+        return replay;
+    } catch (const std::exception& e) {
+        Log::Warning("Replays: " + *path + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+bool GameRunner::HasReplay(std::size_t rank) const { return gameBuilder_ && Shelved(rank).has_value(); }
+
+void GameRunner::Watch(std::size_t rank, const Return& from) {
+    if (watch_ || !gameBuilder_) return;
+    std::optional<Replay> replay = Shelved(rank);
+    if (!replay) return;
+    Scene& scene = engine_->GetScene();
+    GameControl* control = scene.FindComponent<GameControl>();
+    if (!control) return;
+    control->Session->Reopen = from;
+    watch_ = std::make_unique<ReplayWatch>(std::move(*replay));
+    // Built at the end of this frame; the watch takes the frames from the next turn on.
+    scene.SetBuilders({gameBuilder_, WatchScene(*watch_)});
+    scene.LoadScene(1);
+    watchClock_ = SDL_GetPerformanceCounter();
+}
+
+bool GameRunner::WatchTurn() {
+    if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) return false;
+    if (quit_) return false;
+    if (!watch_->Attached()) {
+        // Watching begins on the first turn after the replay's scene was built.
+        if (GameControl* control = engine_->GetScene().FindComponent<GameControl>()) watch_->Attach(*control);
+    }
+    double elapsed = engine_->FrameLength();
+    if (!options_.headless) {
+        const auto now = SDL_GetPerformanceCounter();
+        elapsed = static_cast<double>(now - watchClock_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        watchClock_ = now;
+    }
+    const int played = watch_->Turn(*engine_, elapsed);
+    if (played == 0) {
+        // Paused or ended: no frame runs, yet the player's (and a script's) time goes on.
+        idleSeconds_ += elapsed;
+        if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
+    }
+    if (watch_->Left()) {
+        // Escape on the replay's game-over screen asks the program to quit: here it only leaves.
+        Application::ClearQuit();
+        LeaveWatch();
+        return true;
+    }
+    if (Application::QuitRequested()) return false;
+    if (options_.headless && script_ && script_->CurrentState() == ScriptDriver::State::Finished) return false;
+#ifndef __EMSCRIPTEN__
+    // Nothing due (paused, ended): the window only stays alive.
+    if (!options_.headless && played == 0) SDL_Delay(4);
+#else
+    (void)played;
+#endif
+    return true;
+}
+
+void GameRunner::LeaveWatch() {
+    Scene& scene = engine_->GetScene();
+    scene.LoadScene(0);
+    scene.ApplyPendingLoad();
+    scene.SetBuilders({gameBuilder_});
+    watch_.reset();
 }

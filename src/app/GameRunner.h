@@ -2,6 +2,9 @@
 // optional script and the autoplay bot — and answers the script's commands (ScriptHost).
 // Exit status: 0 for a normal end, 1 when a script command failed. Headless runs with the bot
 // print the figures of every finished run ("autoplay-run: ...") and of the bot at the end.
+// It keeps the replays of the table's rows for the screens (ReplayBook): watching one swaps the
+// game scene for the replay's, played at its own pace (the wall clock in a window and the page,
+// the simulated display headless), and leaving it rebuilds the game scene where the player was.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +16,15 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/RememberedSettings.h"
+#include "app/ReplayWatch.h"
 #include "app/RunRecorder.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptHost.h"
 #include "engine/runtime/Engine.h"
+#include "game/ReplayBook.h"
 #include "replay/ReplayRecorder.h"
 
-class GameRunner : public ScriptHost {
+class GameRunner : public ScriptHost, public ReplayBook {
 public:
     // No scenes: the game scene, every run of it on the runner's tape.
     GameRunner(const CommandLineOptions& options, std::vector<ZEngine::Scene::Builder> scenes);
@@ -48,10 +53,22 @@ public:
     std::string Screenshot(const std::string& file) override;
     void Quit() override;
 
+    // ReplayBook
+    bool HasReplay(std::size_t rank) const override;
+    void Watch(std::size_t rank, const Return& from) override;
+    // The replay being watched, if any.
+    const ReplayWatch* Watching() const { return watch_.get(); }
+
 private:
+    // The kept replay of the table's row at rank, when this build can play it.
+    static std::optional<Replay> Shelved(std::size_t rank);
+    // One turn of a watched replay: false once the program is to end.
+    bool WatchTurn();
+    void LeaveWatch();
     void BeforeFrame();
-    // Keeps a finished run's replay beside the table when the run entered it, hands it to the
-    // world table, and writes it where --record asked.
+    // Keeps a finished run's replay beside the table when the run entered it (a run entered on
+    // leaving too), hands it to the world table, and writes one that ended by itself where
+    // --record asked.
     void Keep(const Replay& replay, const RunEnd& end);
     // One turn of the loop: false once the run is over.
     bool NextFrame();
@@ -69,4 +86,8 @@ private:
     std::uint64_t playerSeed_ = 0;  // the seed of the bot's player models
     bool autoplay_ = false;
     bool quit_ = false;
+    ZEngine::Scene::Builder gameBuilder_;  // the game scene, where watching returns; none for given scenes
+    std::unique_ptr<ReplayWatch> watch_;   // the replay being watched
+    unsigned long long watchClock_ = 0;    // SDL performance counter at the last watched turn
+    double idleSeconds_ = 0.0;             // real time of watched turns that ran no frame
 };

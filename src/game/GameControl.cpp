@@ -72,6 +72,13 @@ void GameControl::OnCreate() {
 void GameControl::OnFirstFrame() {
     Character->Body->SetGravityScale(Def.GravityFactor);
     Walls->Spawn.Subscribe([this](SpawnEventArgs& args) { OnWallSpawn(args); });
+    if (Session->Reopen) {
+        ReplayBook::Return place = *Session->Reopen;
+        Session->Reopen.reset();
+        RunDisplay->SetActive(false);
+        GameOverReopened.Raise(place);
+        return;
+    }
     if (Session->GameStarted) {
         SceneBeginning_ = true;
         BeginGame();
@@ -102,8 +109,24 @@ void GameControl::OnApplicationPause(bool paused) {
 void GameControl::OnApplicationLeave() {
     // A page left in mid-run may come back: the run stays paused, and is entered again later.
     if (Rules.InGame()) RequestPause(true);
-    if (Session->KeepsTable && RunBegun && !RunOver) EnterRun();
+    EnterOnLeaving();
     Scores::SaveBeforeExit();
+}
+
+void GameControl::EnterOnLeaving() {
+    if (!RunBegun || RunOver) return;
+    if (Session->KeepsTable) EnterRun();
+    RunTape* tape = Tape();
+    if (!tape) return;
+    // The tape ends the run's replay here, so that checking it stops where the entry was made.
+    if (!tape->Replaying()) tape->Commanded(RunTape::Command::Leave);
+    const double endedAt = Died_ ? DiedAt_ : Time::GameTime();
+    tape->Ended({.Score = Rules.Score(),
+                 .Level = Rules.Level(),
+                 .ScoreAdded = ScoreAdded,
+                 .Walls = WallsCleared_,
+                 .Seconds = endedAt - RunStartedAt_,
+                 .Left = true});
 }
 
 // --- Properties ---
@@ -227,6 +250,7 @@ void GameControl::ApplyTapedCommand(RunTape::Command command) {
         break;
     case RunTape::Command::Pause: RequestPause(true); break;
     case RunTape::Command::Resume: RequestPause(false); break;
+    case RunTape::Command::Leave: EnterOnLeaving(); break;
     }
     ApplyingTape_ = false;
 }
@@ -332,6 +356,7 @@ void GameControl::BeginGame() {
 
 void GameControl::CharacterDied() {
     DiedAt_ = Time::GameTime();
+    Died_ = true;
     if (RunTape* tape = Tape()) tape->Died();
     JumpSounds.Source->Stop();
     DieSounds.PlayNext();

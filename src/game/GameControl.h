@@ -17,6 +17,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/ReplayBook.h"
 #include "game/RunEnd.h"
 #include "game/RunTape.h"
 #include "persistence/SavedScore.h"
@@ -107,6 +108,9 @@ class GameControl : public ZEngine::Component, public RunView {
     // Raised once the finished run has been entered into the table and saved, 4 s of game time
     // after the death; its handlers show the game-over screen.
     ZEngine::Event<RunEnd> RunEnded;
+    // Raised on the first frame of a scene rebuilt after watching a replay (the session's
+    // Reopen), instead of the start screen or a new run: the game-over screen opens itself again.
+    ZEngine::Event<ReplayBook::Return> GameOverReopened;
 
     GameControl();
 
@@ -235,6 +239,9 @@ class GameControl : public ZEngine::Component, public RunView {
     // Offers this scene's run to the table and saves. A run entered before (on leaving a page that
     // then came back) replaces its old row, so one run never holds two rows.
     void EnterRun();
+    // The player leaves before the game-over wait entered the run: enters it as it stands, and
+    // ends the tape's replay with the leave.
+    void EnterOnLeaving();
 
     RunRules Rules{Def};
     float GroundWidth_ = 0.0f;                        // published by the ground tiles
@@ -244,6 +251,7 @@ class GameControl : public ZEngine::Component, public RunView {
     int WallsCleared_ = 0;
     double RunStartedAt_ = 0.0;  // game time of BeginGame
     double DiedAt_ = 0.0;        // game time of the death
+    bool Died_ = false;          // the character died in this scene's run
     bool ApplyingTape_ = false;  // a replayed command is being carried out
     bool SceneBeginning_ = false;  // the run begins by itself on the first frame (not a command)
     bool RunBegun = false;                 // BeginGame ran in this scene

@@ -7,5 +7,6 @@ struct RunEnd {
     int Level = 0;
     bool ScoreAdded = false;  // the run entered the top-ten table
     int Walls = 0;            // walls cleared: jumped or blown up
-    double Seconds = 0.0;     // game time from the start of the run to the death
+    double Seconds = 0.0;     // game time from the start of the run to the death (or the leave)
+    bool Left = false;        // entered as the player left, not 4 s after the death
 };

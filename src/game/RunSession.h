@@ -3,6 +3,10 @@
 // engine in a test) starts a new session.
 #pragma once
 
+#include <optional>
+
+#include "game/ReplayBook.h"
+
 class RunTape;
 
 struct RunSession {
@@ -18,4 +22,10 @@ struct RunSession {
     unsigned NextDay = 0;
     // The day of this scene's run when it is a daily run (set by the tape); 0 otherwise.
     unsigned Day = 0;
+    // The replays of the table's rows, where the player may watch them; none: no watching (a
+    // replay's own scene).
+    ReplayBook* Replays = nullptr;
+    // Set before the scene is rebuilt after watching a replay: the new scene opens here instead
+    // of the start screen or a new run. The screen that reopens clears it.
+    std::optional<ReplayBook::Return> Reopen;
 };

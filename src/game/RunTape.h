@@ -16,8 +16,9 @@ struct RunSession;
 
 class RunTape {
   public:
-    // The commands that change a run, apart from taps.
-    enum class Command : std::uint8_t { Begin, Pause, Resume };
+    // The commands that change a run, apart from taps. Leave: the player left before the run
+    // was entered, which enters it as it stands.
+    enum class Command : std::uint8_t { Begin, Pause, Resume, Leave };
 
     // A scene is about to be built (every load): the tape seeds the shared random numbers of
     // its run, and a replay sets whether the run begins at once.
@@ -31,7 +32,8 @@ class RunTape {
     virtual void Commanded(Command command) = 0;
     // The controller's frame is done: keys and pads, which act right after it, come in here.
     virtual void AfterControllerFrame(GameControl& control) = 0;
-    // Both: the score took a new value; the character died; the run was entered in the table.
+    // Both: the score took a new value; the character died; the run was entered in the table
+    // (end.Left: on leaving; a page left may come back and the run go on).
     virtual void ScoreChanged(int score) = 0;
     virtual void Died() = 0;
     virtual void Ended(const RunEnd& end) = 0;

@@ -265,8 +265,9 @@ void Build(Scene& scene, RunSession& session) {
     WorldTableLayout::Build(scene, control);
 }
 
-Scene::Builder Builder(RunTape* tape, bool keepsTable, unsigned firstDay) {
+Scene::Builder Builder(RunTape* tape, bool keepsTable, unsigned firstDay, ReplayBook* replays) {
     auto session = std::make_shared<RunSession>();
+    session->Replays = replays;
     session->Tape = tape;
     session->KeepsTable = keepsTable;
     session->NextDay = firstDay;

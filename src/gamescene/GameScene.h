@@ -10,6 +10,7 @@
 
 #include "engine/core/Scene.h"
 
+class ReplayBook;
 class RunTape;
 struct RunSession;
 
@@ -19,8 +20,10 @@ void Build(ZEngine::Scene& scene, RunSession& session);
 // The scene builder of build index 0: it owns a new session, which every scene it builds (the
 // first and each reload) shares. Its runs go on tape when one is given (it must outlive the
 // builder); keepsTable false leaves the score table alone (a replay being checked); firstDay
-// makes the first run the daily run of that day (YYYYMMDD).
-ZEngine::Scene::Builder Builder(RunTape* tape = nullptr, bool keepsTable = true, unsigned firstDay = 0);
+// makes the first run the daily run of that day (YYYYMMDD); replays, when given, lets the
+// screens watch the table's replays (it must outlive the builder).
+ZEngine::Scene::Builder Builder(RunTape* tape = nullptr, bool keepsTable = true, unsigned firstDay = 0,
+                                ReplayBook* replays = nullptr);
 // One of the two ground tiles: it moves with the world, so its drawn motion shows how evenly
 // the world is drawn moving.
 inline constexpr const char* GroundTilePath = "Ground0";

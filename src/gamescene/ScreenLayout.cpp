@@ -1,5 +1,7 @@
 #include "gamescene/ScreenLayout.h"
 
+#include <string>
+
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
@@ -13,6 +15,7 @@
 #include "screens/Help.h"
 #include "screens/Restart.h"
 #include "screens/Start.h"
+#include "screens/TopTen.h"
 #include "screens/Twitter.h"
 
 using namespace ZEngine;
@@ -85,7 +88,31 @@ void AboutScreen(Scene& scene, GameControl& control) {
     control.AboutScreen = &screen;
 }
 
-void RestartScreen(Scene& scene, GameControl& control) {
+TopTen& TableScreen(Scene& scene, GameControl& control) {
+    auto& screen = MakeScreen(scene, "TableScreen", {1200, 700}, "Best runs");
+    Title(scene, screen, "Best runs", 290);
+    auto& table = screen.AddComponent<::TopTen>();
+    table.Control = &control;
+    // Best first down the left column, then the right; each row's Watch button at full height.
+    for (int slot = 0; slot < TopTen::RowsPerPage; ++slot) {
+        const float x = slot < TopTen::RowsPerPage / 2 ? -290.0f : 290.0f;
+        const float y = 170.0f - static_cast<float>(slot % (TopTen::RowsPerPage / 2)) * (MinButtonHeight + ButtonGap);
+        const std::string index = std::to_string(slot);
+        auto& row = table.Rows[static_cast<std::size_t>(slot)];
+        row.Text = &Text(scene, screen, ("RowText" + index).c_str(), "", {x - 100.0f, y}, {340, 80}, 32);
+        row.Watch = &CaptionButton(scene, screen, ("WatchButton" + index).c_str(), "Watch", {x + 175.0f, y},
+                                   {190, MinButtonHeight}, SecondaryButtonColour);
+        row.Watch->OnClick([&table, slot] { table.WatchClick(slot); });
+    }
+    table.BackButton = &CaptionButton(scene, screen, "BackButton", "Back", {-160, -260});
+    table.BackButton->OnClick([&table] { table.BackClick(); });
+    table.MoreButton = &CaptionButton(scene, screen, "MoreButton", "More", {160, -260}, {280, MinButtonHeight},
+                                      SecondaryButtonColour);
+    table.MoreButton->OnClick([&table] { table.MoreClick(); });
+    return table;
+}
+
+void RestartScreen(Scene& scene, GameControl& control, TopTen& table) {
     auto& screen = MakeScreen(scene, "RestartScreen", {960, 680}, "Game over.");
     auto& restart = screen.AddComponent<::Restart>();
     restart.Control = &control;
@@ -102,6 +129,14 @@ void RestartScreen(Scene& scene, GameControl& control) {
     restart.FacebookButton->OnClick([&restart] { restart.FacebookClick(); });
     CaptionButton(scene, screen, "TwitterButton", "Twitter", {350, -270}, {200, MinButtonHeight}, TwitterColour)
         .OnClick([&restart] { restart.TwitterClick(); });
+    // Beside the table, clear of its centred rows.
+    restart.Table = &table;
+    restart.WatchButton = &CaptionButton(scene, screen, "WatchButton", "Watch", {340, 150}, {220, MinButtonHeight},
+                                         SecondaryButtonColour);
+    restart.WatchButton->OnClick([&restart] { restart.WatchClick(); });
+    restart.TableButton =
+        &CaptionButton(scene, screen, "TableButton", "Best runs", {340, 10}, {220, MinButtonHeight}, SecondaryButtonColour);
+    restart.TableButton->OnClick([&restart] { restart.TableClick(); });
     control.RestartScreen = &screen;
 }
 
@@ -168,7 +203,7 @@ void Build(Scene& scene, GameControl& control) {
     StartScreen(scene, control);
     HelpScreen(scene, control);
     AboutScreen(scene, control);
-    RestartScreen(scene, control);
+    RestartScreen(scene, control, TableScreen(scene, control));
     TwitterScreen(scene, control);
 }
 }  // namespace ScreenLayout

@@ -16,7 +16,9 @@
 
 struct Replay {
     // An input that reached the run.
-    enum class InputKind : std::uint8_t { Tap, Begin, Pause, Resume };
+    // Leave: the player left the program (or the page) before the run was entered; the run is
+    // entered as it stood after that frame and the replay ends there.
+    enum class InputKind : std::uint8_t { Tap, Begin, Pause, Resume, Leave };
     struct Input {
         std::uint32_t Frame = 0;
         InputKind Kind = InputKind::Tap;
@@ -36,7 +38,8 @@ struct Replay {
         std::int32_t Score = 0;
         std::int32_t Level = 0;
         std::int32_t Walls = 0;
-        double Seconds = 0.0;  // from the start of the run to the death
+        double Seconds = 0.0;  // from the start of the run to the death (or the leave, for a run left under way)
+        bool Left = false;     // entered on leaving, not 4 s after the death
         bool operator==(const Result&) const = default;
     };
 

@@ -26,7 +26,7 @@ std::string Hex(std::uint64_t v) {
 }
 
 Replay::Result ResultOf(const RunEnd& end) {
-    return {.Score = end.Score, .Level = end.Level, .Walls = end.Walls, .Seconds = end.Seconds};
+    return {.Score = end.Score, .Level = end.Level, .Walls = end.Walls, .Seconds = end.Seconds, .Left = end.Left};
 }
 
 std::string Describe(const Replay::Result& r) {
@@ -83,6 +83,7 @@ ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
         Time::SetStage(Time::Stage::Start);
         player.AtStage(*control, Time::Stage::Start);
         engine.Frame(check.replay->Frames[i]);
+        player.AfterFrame(*control);
     }
     if (!player.RunEnded()) {
         player.BeginFrame(frames);
@@ -99,8 +100,8 @@ ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
         check.message = player.Parted();
     } else if (!(check.result == replay.Outcome)) {
         check.verdict = Verdict::Differed;
-        check.message = "the run ended with " + Describe(check.result) + "; the recording has " +
-                        Describe(replay.Outcome);
+        const auto how = [](const Replay::Result& r) { return Describe(r) + (r.Left ? " on leaving" : ""); };
+        check.message = "the run ended with " + how(check.result) + "; the recording has " + how(replay.Outcome);
     } else {
         check.verdict = Verdict::Reproduced;
     }
@@ -117,5 +118,6 @@ std::string ReplayCheck::About() const {
         std::snprintf(text, sizeof text, "%04u-%02u-%02u", d / 10000, d / 100 % 100, d % 100);
         day = text;
     }
-    return "replay-of: player=" + replay->Player + " day=" + day;
+    // A run entered as the player left says so; one entered after its death says nothing more.
+    return "replay-of: player=" + replay->Player + " day=" + day + (replay->Outcome.Left ? " end=left" : "");
 }

@@ -19,7 +19,11 @@ constexpr std::uint64_t RawFrame = 0;
 constexpr std::uint64_t SameFrame = 1;
 constexpr std::uint64_t FirstStep = 2;
 constexpr int StageCount = 5;
-constexpr int InputKindCount = 4;
+// Format 1 knew no leave and no flag for a run entered on leaving; format 2 added both.
+constexpr int InputKindCount = 5;
+constexpr int InputKindCountOfFormat1 = 4;
+constexpr std::uint8_t FlagBeginsAtOnce = 1;
+constexpr std::uint8_t FlagLeft = 2;
 constexpr int MarkKindCount = 2;
 
 using Error = ReplayFile::Error;
@@ -35,6 +39,15 @@ To Bits(From from) {
 
 // A frame takes a tap and a few commands at most.
 std::uint64_t MaxInputsFor(std::uint32_t frames) { return 8ull * frames; }
+
+// A leave ends the replay: it is its last input, in a run entered on leaving, and only there.
+void CheckLeave(const Replay& r) {
+    for (std::size_t i = 0; i < r.Inputs.size(); ++i)
+        if (r.Inputs[i].Kind == Replay::InputKind::Leave && i + 1 != r.Inputs.size())
+            throw Error("a leave that is not the last input");
+    const bool endsWithLeave = !r.Inputs.empty() && r.Inputs.back().Kind == Replay::InputKind::Leave;
+    if (endsWithLeave != r.Outcome.Left) throw Error("a run entered on leaving has its leave last, and only it");
+}
 
 // --- Writing ---
 
@@ -248,6 +261,7 @@ void ReadFramesV2(In& in, Replay& r, std::uint32_t frames) {
 }
 
 void ReadBody(In& in, Replay& r, std::uint32_t frames, std::uint16_t version) {
+    const int kinds = version == 1 ? InputKindCountOfFormat1 : InputKindCount;
     if (version == 1)
         ReadFramesV1(in, r, frames);
     else
@@ -260,8 +274,7 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames, std::uint16_t version) {
         Replay::Input input;
         input.Frame = last = FrameAfter(last, in.Varint(), frames, "input");
         const std::uint8_t code = in.U8();
-        if ((code & 0x0f) >= InputKindCount || (code >> 4) >= StageCount)
-            throw Error("an input of an unknown kind");
+        if ((code & 0x0f) >= kinds || (code >> 4) >= StageCount) throw Error("an input of an unknown kind");
         input.Kind = static_cast<Replay::InputKind>(code & 0x0f);
         input.Stage = static_cast<ZEngine::Time::Stage>(code >> 4);
         r.Inputs.push_back(input);
@@ -287,6 +300,7 @@ void ReadBody(In& in, Replay& r, std::uint32_t frames, std::uint16_t version) {
         r.Marks.push_back(mark);
     }
     if (!in.AtEnd()) throw Error("the body has bytes after its last list");
+    CheckLeave(r);
 }
 
 }  // namespace
@@ -311,6 +325,7 @@ void ReplayFile::Check(const Replay& r) {
     }
     if (r.Inputs.size() > MaxInputsFor(frames) || r.Marks.size() > MaxInputsFor(frames))
         throw Error("more inputs or marks than frames can hold");
+    CheckLeave(r);
 }
 
 std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
@@ -332,7 +347,7 @@ std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
     out.U64(r.RulesVersion);
     out.U32(r.Seed);
     out.U32(r.Day);
-    out.U8(r.BeginsAtOnce ? 1 : 0);
+    out.U8(static_cast<std::uint8_t>((r.BeginsAtOnce ? FlagBeginsAtOnce : 0) | (r.Outcome.Left ? FlagLeft : 0)));
     out.U8(static_cast<std::uint8_t>(r.Player.size()));
     for (char c : r.Player) out.U8(static_cast<std::uint8_t>(c));
     out.U32(static_cast<std::uint32_t>(r.Frames.size()));
@@ -392,9 +407,11 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
     r.RulesVersion = in.U64();
     r.Seed = in.U32();
     r.Day = in.U32();
+    h.version = version;
     const std::uint8_t flags = in.U8();
-    if (flags > 1) throw Error("the replay has unknown flags");
-    r.BeginsAtOnce = flags & 1;
+    if (flags > (version == 1 ? FlagBeginsAtOnce : FlagBeginsAtOnce | FlagLeft)) throw Error("the replay has unknown flags");
+    r.BeginsAtOnce = flags & FlagBeginsAtOnce;
+    r.Outcome.Left = flags & FlagLeft;
     const std::uint8_t nameLength = in.U8();
     if (nameLength > ReplayFile::MaxPlayerName) throw Error("the replay's player name is too long");
     const auto name = in.Take(nameLength);

@@ -29,14 +29,24 @@ void ReplayPlayer::BeginFrame(std::uint32_t index) {
 void ReplayPlayer::AtStage(GameControl& control, Time::Stage stage) {
     const auto& inputs = replay_.Inputs;
     while (nextInput_ < inputs.size() && inputs[nextInput_].Frame == frame_ && inputs[nextInput_].Stage == stage &&
-           inputs[nextInput_].Kind != Replay::InputKind::Tap) {
+           inputs[nextInput_].Kind != Replay::InputKind::Tap && inputs[nextInput_].Kind != Replay::InputKind::Leave) {
         switch (inputs[nextInput_].Kind) {
         case Replay::InputKind::Begin: control.ApplyTapedCommand(Command::Begin); break;
         case Replay::InputKind::Pause: control.ApplyTapedCommand(Command::Pause); break;
         case Replay::InputKind::Resume: control.ApplyTapedCommand(Command::Resume); break;
-        case Replay::InputKind::Tap: break;
+        case Replay::InputKind::Tap:
+        case Replay::InputKind::Leave: break;
         }
         ++nextInput_;
+    }
+}
+
+void ReplayPlayer::AfterFrame(GameControl& control) {
+    const auto& inputs = replay_.Inputs;
+    // The player left between frames: whatever the frame did came first.
+    if (nextInput_ < inputs.size() && inputs[nextInput_].Frame == frame_ && inputs[nextInput_].Kind == Replay::InputKind::Leave) {
+        ++nextInput_;
+        control.ApplyTapedCommand(Command::Leave);
     }
 }
 

@@ -23,6 +23,8 @@ public:
     void BeginFrame(std::uint32_t index);
     // Carries out the commands recorded at this stage of the current frame (Start, Ui, Late).
     void AtStage(GameControl& control, ZEngine::Time::Stage stage);
+    // The current frame is over: carries out a leave recorded after it.
+    void AfterFrame(GameControl& control);
     // The run has been entered in the table (its result is Result()).
     bool RunEnded() const { return ended_.has_value(); }
     const std::optional<RunEnd>& Result() const { return ended_; }

@@ -70,6 +70,7 @@ void ReplayRecorder::Commanded(Command command) {
     case Command::Begin: Note(Replay::InputKind::Begin); break;
     case Command::Pause: Note(Replay::InputKind::Pause); break;
     case Command::Resume: Note(Replay::InputKind::Resume); break;
+    case Command::Leave: Note(Replay::InputKind::Leave); break;
     }
 }
 
@@ -84,7 +85,16 @@ void ReplayRecorder::Died() {
 void ReplayRecorder::Ended(const RunEnd& end) {
     if (!taking_) return;
     taking_ = false;
-    take_.Outcome = {.Score = end.Score, .Level = end.Level, .Walls = end.Walls, .Seconds = end.Seconds};
+    take_.Outcome = {.Score = end.Score, .Level = end.Level, .Walls = end.Walls, .Seconds = end.Seconds, .Left = end.Left};
+    if (end.Left) {
+        if (finished_) finished_(take_, end);
+        // A page left in mid-run may come back: the take goes on without the leave, and a later
+        // end gives the whole run.
+        if (!take_.Inputs.empty() && take_.Inputs.back().Kind == Replay::InputKind::Leave) take_.Inputs.pop_back();
+        take_.Outcome = {};
+        taking_ = true;
+        return;
+    }
     last_ = take_;
     if (finished_) finished_(*last_, end);
 }

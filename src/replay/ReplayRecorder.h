@@ -2,8 +2,9 @@
 // scene build starts a take: the shared random numbers are seeded afresh with a seed drawn from
 // them (or the day's, for a daily run), and the take holds that seed, each frame's length and
 // every tap and command with its frame and stage. When the run has been entered in the table
-// the take becomes a Replay and goes to the finished handler; a run still going when the
-// program ends, or a scene left before its run ended, leaves no replay.
+// the take becomes a Replay and goes to the finished handler. A run entered as the player left
+// ends its replay with the leave (and the take goes on, for a page that comes back); a scene
+// left for another before its run ended leaves no replay.
 // Room for a long run is made when a take starts, so recording a frame allocates nothing.
 #pragma once
 
@@ -27,7 +28,7 @@ public:
     void PlayedBy(const std::string& name);
     // A frame has begun and lasts seconds (unscaled): the engine's Ui stage calls this.
     void FrameBegan(float seconds);
-    // The last finished run's replay, if any.
+    // The last replay of a run that ended by itself (not on leaving), if any.
     const std::optional<Replay>& Last() const { return last_; }
 
     // RunTape

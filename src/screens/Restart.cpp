@@ -10,22 +10,31 @@
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
 #include "game/RunEnd.h"
+#include "game/RunSession.h"
 #include "presentation/Dialogs.h"
 #include "persistence/Scores.h"
+#include "screens/TopTen.h"
 
 using namespace ZEngine;
 
 namespace {
 
-std::string BuildText(int score, int level, bool scoreAdded) {
+// The row a run that entered the table holds: of several equal rows, the last one.
+int MarkedRow(int score, int level, bool scoreAdded) {
     const auto& rows = Scores::Instance().TopScores;
-    std::string text = "Your score (level): <color=red>" + std::to_string(score) + " (" +
-                       std::to_string(level) + ")</color>\n\nHigh Scores:\n\n";
     int marked = -1;
     if (scoreAdded) {
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (rows[i].Score == score && rows[i].Level == level) marked = static_cast<int>(i);
     }
+    return marked;
+}
+
+std::string BuildText(int score, int level, bool scoreAdded) {
+    const auto& rows = Scores::Instance().TopScores;
+    std::string text = "Your score (level): <color=red>" + std::to_string(score) + " (" +
+                       std::to_string(level) + ")</color>\n\nHigh Scores:\n\n";
+    const int marked = MarkedRow(score, level, scoreAdded);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string row = std::to_string(rows[i].Score) + " (" + std::to_string(rows[i].Level) + ")";
         text += static_cast<int>(i) == marked ? "<color=red>" + row + "</color>\n" : row + "\n";
@@ -38,7 +47,14 @@ std::string BuildText(int score, int level, bool scoreAdded) {
 void Restart::Create() { Text->SetText(BuildText(Control->Score(), Control->Level(), Control->ScoreAdded)); }
 
 void Restart::OnRunEnded(const RunEnd& end) {
+    shown_ = end;
     Text->SetText(BuildText(end.Score, end.Level, end.ScoreAdded));
+    const ReplayBook* replays = Control->Session->Replays;
+    if (TableButton) TableButton->Object().SetActive(replays != nullptr);
+    if (WatchButton) {
+        const int rank = OwnRank();
+        WatchButton->Object().SetActive(replays && rank >= 0 && replays->HasReplay(static_cast<std::size_t>(rank)));
+    }
     // The table is drawn; a screen reader hears the run's result.
     if (auto* canvas = Object().GetComponent<Canvas>())
         canvas->SetSpokenName("Game over. Your score: " + std::to_string(end.Score) + ", level " +
@@ -49,8 +65,27 @@ void Restart::OnRunEnded(const RunEnd& end) {
     Control->RunDisplay->SetActive(false);
 }
 
+void Restart::OnReopened(const ReplayBook::Return& place) {
+    OnRunEnded(place.End);
+    if (Table && place.TablePage >= 0) Table->Open(place.TablePage, place.End);
+}
+
+int Restart::OwnRank() const { return MarkedRow(shown_.Score, shown_.Level, shown_.ScoreAdded); }
+
+void Restart::WatchClick() {
+    ReplayBook* replays = Control->Session->Replays;
+    const int rank = OwnRank();
+    if (!replays || rank < 0) return;
+    replays->Watch(static_cast<std::size_t>(rank), {shown_, -1});
+}
+
+void Restart::TableClick() {
+    if (Table) Table->Open(0, shown_);
+}
+
 void Restart::OnCreate() {
     Control->RunEnded.Subscribe([this](RunEnd& end) { OnRunEnded(end); });
+    Control->GameOverReopened.Subscribe([this](ReplayBook::Return& place) { OnReopened(place); });
     if (FB::IsInitialized()) return;
     try {
         FB::Init([] {});

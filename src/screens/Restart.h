@@ -3,9 +3,14 @@
 // opens itself. The restart button calls the controller's Restart; the Twitter button opens
 // the Twitter dialog over this screen. The Facebook button shares the game's link through FB;
 // when Facebook cannot be initialised the button is hidden and the rest of the screen works.
+// Watch plays the replay of the run's own row (shown only when the row has one), and Best runs
+// opens the table screen, whose rows have theirs. Coming back from a replay reopens this screen
+// on the same run (and the table over it, when the replay was opened there).
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/ReplayBook.h"
+#include "game/RunEnd.h"
 
 namespace ZEngine {
 class Button;
@@ -13,7 +18,7 @@ class Label;
 class SceneObject;
 }
 class GameControl;
-struct RunEnd;
+class TopTen;
 
 class Restart : public ZEngine::Component {
   public:
@@ -23,6 +28,9 @@ class Restart : public ZEngine::Component {
     ZEngine::SceneObject* SharePanel = nullptr;  // kept for the scene; nothing reads it
     ZEngine::Label* ShareText = nullptr;         // kept for the scene; nothing reads it
     ZEngine::Label* Text = nullptr;              // receives the score and the table
+    ZEngine::Button* WatchButton = nullptr;      // the run's own replay
+    ZEngine::Button* TableButton = nullptr;      // opens the table screen; not in a replay's own scene
+    ::TopTen* Table = nullptr;                   // the table screen
 
     // Fills Text: the run's score (level) in red, a heading, then one "score (level)" line per
     // table row, best first. Only a run that entered the table has its row marked; of several
@@ -34,6 +42,10 @@ class Restart : public ZEngine::Component {
     void FacebookClick();
     // Opens the Twitter dialog on top of this screen.
     void TwitterClick();
+    // Plays the replay of the run's row.
+    void WatchClick();
+    // Opens the table screen at its first page.
+    void TableClick();
 
     // Listens for the end of the controller's runs; initialises Facebook unless it already is,
     // and an error hides the Facebook button.
@@ -42,4 +54,10 @@ class Restart : public ZEngine::Component {
   private:
     // Fills the text, opens this screen on the scene's stack and hides the run's display.
     void OnRunEnded(const RunEnd& end);
+    // The same, coming back from a replay to where the player was.
+    void OnReopened(const ReplayBook::Return& place);
+    // The rank of the run's own row in the table; -1 when the run did not enter it.
+    int OwnRank() const;
+
+    RunEnd shown_;  // the run this screen shows
 };

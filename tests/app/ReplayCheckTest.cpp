@@ -10,8 +10,11 @@
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
 #include "engine/runtime/Settings.h"
+#include "engine/core/RegularFile.h"
+#include "persistence/Scores.h"
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayShelf.h"
 
 using namespace ZEngine;
 
@@ -152,4 +155,46 @@ TEST(ReplayCheck, AReplayOfOtherRulesIsRefusedUnplayed) {
     const ReplayCheck check = Checked(other);
     EXPECT_EQ(check.verdict, ReplayCheck::Verdict::Refused);
     EXPECT_NE(check.message.find("other rules"), std::string::npos) << check.message;
+}
+
+// A run cut short by leaving (here the end of --seconds, as closing the window would) enters the
+// table, and its replay beside the table checks to that row, reported as left: in mid-run and in
+// the wait after the death alike.
+TEST(ReplayCheck, ARunEnteredOnLeavingChecksToItsRowAsLeft) {
+    struct Case {
+        const char* name;
+        double seconds;
+        bool dead;  // the character had died when the player left
+    };
+    // The casual player's first run of seed 1 at 60 Hz dies about 31.5 s in; it would be entered 4 s later.
+    const Case cases[] = {{"in mid-run", 20.0, false}, {"after the death", 33.5, true}};
+    for (const Case& c : cases) {
+        const std::string dataDir = gametest::ProcessDataDir("zandoro-replay-left-");
+        gametest::UseEmptyDataDirectory(dataDir);
+        Settings::SetDataDirectoryOverride(dataDir);
+        CommandLineOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.autoplayModel = "casual";
+        options.seed = 1;
+        options.seconds = c.seconds;
+        options.dataDir = dataDir;
+        {
+            GameRunner runner(options, {});
+            ASSERT_EQ(runner.Run(), 0) << c.name;
+            ASSERT_FALSE(runner.Tape().Last().has_value()) << c.name << ": the run ended by itself";
+        }
+        ASSERT_EQ(Scores::Instance().TopScores.size(), 1u) << c.name;
+        const std::optional<std::string> file = ReplayShelf::FileOf(Scores::Instance(), 0);
+        ASSERT_TRUE(file.has_value()) << c.name << ": no replay beside the row";
+        const std::optional<std::string> bytes = RegularFile::Read(*file, ReplayFile::MaxFileBytes);
+        ASSERT_TRUE(bytes.has_value());
+        const ReplayCheck check = ReplayCheck::Run({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+        EXPECT_EQ(check.verdict, ReplayCheck::Verdict::Reproduced) << c.name << ": " << check.message;
+        EXPECT_TRUE(check.result.Left) << c.name;
+        EXPECT_EQ(check.result.Score, Scores::Instance().TopScores[0].Score) << c.name;
+        EXPECT_EQ(check.result.Level, Scores::Instance().TopScores[0].Level) << c.name;
+        EXPECT_EQ(check.replay->Marks.back().Kind == Replay::MarkKind::Died, c.dead) << c.name;
+        EXPECT_NE(check.About().find("end=left"), std::string::npos) << check.About();
+    }
 }

@@ -59,14 +59,18 @@ check_refused "$work/missing.zrp" "no such file"
 check_refused "$work" "not a regular file"
 echo replays checked
 
-# The finished runs that entered the table left their replays beside it, one a row, each
-# replaying to its row's score. The run that --seconds cut short is entered too (a score is never
-# lost by leaving), but has no replay: a replay proves a run to its end.
+# The runs that entered the table left their replays beside it, one a row, each replaying to its
+# row's score. The run that --seconds cut short is entered too (a score is never lost by
+# leaving), and its replay ends with the leave: it checks to the row it made, as a left run.
 rows=$("$zandoro" --print-scores --data-dir "$work/data" | grep -cE '^ *[0-9]+ ')
 kept=$(ls "$work/data/Replays" | grep -c '\.zrp$')
-[ "$kept" -ge 1 ] && [ "$kept" -le "$rows" ] && [ "$kept" -ge $((rows - 1)) ] || { echo "$rows rows, $kept replays kept"; exit 1; }
+[ "$kept" -ge 1 ] && [ "$kept" -eq "$rows" ] || { echo "$rows rows, $kept replays kept"; exit 1; }
+left=0
 for file in "$work/data/Replays"/*.zrp; do
   row_score=$(basename "$file" | cut -d- -f1)
-  "$zandoro" --headless --replay "$file" | grep -q "^replay: score=$row_score " || { echo "$file does not replay to $row_score"; exit 1; }
+  "$zandoro" --headless --replay "$file" >"$work/out" || { echo "$file does not check"; cat "$work/out"; exit 1; }
+  grep -q "^replay: score=$row_score " "$work/out" || { echo "$file does not replay to $row_score"; exit 1; }
+  if grep -q "end=left" "$work/out"; then left=$((left + 1)); fi
 done
-echo "$kept replays kept beside the table"
+[ "$left" -eq 1 ] || { echo "$left replays of left runs, not 1"; exit 1; }
+echo "$kept replays kept beside the table, one of the run left under way"

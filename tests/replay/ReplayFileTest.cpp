@@ -200,12 +200,50 @@ TEST(ReplayFile, RefusesWhatItCannotWriteBack) {
          }},
         {"inputs out of order", [](Replay& r) { std::swap(r.Inputs[1], r.Inputs[4]); }},
         {"a long player name", [](Replay& r) { r.Player.assign(40, 'x'); }},
+        {"a leave before the last input", [](Replay& r) {
+             r.Inputs.insert(r.Inputs.begin() + 2, {5, Replay::InputKind::Leave, Stage::Late});
+             r.Outcome.Left = true;
+         }},
+        {"a left run without its leave", [](Replay& r) { r.Outcome.Left = true; }},
+        {"a leave in a run that ended by itself", [](Replay& r) {
+             r.Inputs.push_back({static_cast<std::uint32_t>(r.Frames.size() - 1), Replay::InputKind::Leave, Stage::Late});
+         }},
     };
     for (const Case& c : cases) {
         Replay r = SampleRun(400);
         c.spoil(r);
         EXPECT_THROW(ReplayFile::Write(r), ReplayFile::Error) << c.name;
     }
+}
+
+// A run the player left under way: the leave after its last frame ends it.
+Replay LeftRun() {
+    Replay r = SampleRun(400);
+    r.Marks.pop_back();  // no death: the player left
+    r.Outcome.Left = true;
+    r.Inputs.push_back({399, Replay::InputKind::Pause, Stage::Late});
+    r.Inputs.push_back({399, Replay::InputKind::Leave, Stage::Late});
+    return r;
+}
+
+TEST(ReplayFile, ARunLeftUnderWayReadsBackWithItsLeave) {
+    const Replay left = LeftRun();
+    const std::vector<std::uint8_t> bytes = ReplayFile::Write(left);
+    EXPECT_EQ(ReplayFile::Read(Span(bytes)), left);
+}
+
+// Files written before leaves were recorded: version 1, with no leave and no flag for one.
+TEST(ReplayFile, AFileOfTheFirstFormatStillReadsAndCannotClaimALeave) {
+    const Replay run = SampleRun(400);
+    std::vector<std::uint8_t> older = ReplayFile::Write(run);
+    older[4] = 1;
+    Reseal(older);
+    EXPECT_EQ(ReplayFile::Read(Span(older)), run);
+
+    std::vector<std::uint8_t> leftAsOlder = ReplayFile::Write(LeftRun());
+    leftAsOlder[4] = 1;
+    Reseal(leftAsOlder);
+    EXPECT_THROW(ReplayFile::Read(Span(leftAsOlder)), ReplayFile::Error);
 }
 
 TEST(ReplayFile, RefusesDamagedForeignNewerAndOverlongFilesWithAMessage) {
