@@ -233,17 +233,20 @@ TEST(ReplayFile, ARunLeftUnderWayReadsBackWithItsLeave) {
 }
 
 // Files written before leaves were recorded: version 1, with no leave and no flag for one.
-TEST(ReplayFile, AFileOfTheFirstFormatStillReadsAndCannotClaimALeave) {
-    const Replay run = SampleRun(400);
-    std::vector<std::uint8_t> older = ReplayFile::Write(run);
-    older[4] = 1;
-    Reseal(older);
-    EXPECT_EQ(ReplayFile::Read(Span(older)), run);
+TEST(ReplayFile, AFileOfTheFirstFormatCannotClaimALeave) {
+    // The flags sit after the fixed header, the rules version, the seed and the day.
+    constexpr std::size_t FlagsAt = 16 + 8 + 4 + 4;
+    constexpr std::uint8_t LeftFlag = 2;
+    std::vector<std::uint8_t> old(std::begin(FormatOneReplay), std::end(FormatOneReplay));
+    ASSERT_EQ(old[4], 1) << "the fixture is of format 1";
+    ASSERT_NO_THROW(ReplayFile::Read(Span(old)));
+    old[FlagsAt] |= LeftFlag;
+    Reseal(old);
+    EXPECT_NE(RefusalOf(Span(old)).find("unknown flags"), std::string::npos) << RefusalOf(Span(old));
 
-    std::vector<std::uint8_t> leftAsOlder = ReplayFile::Write(LeftRun());
-    leftAsOlder[4] = 1;
-    Reseal(leftAsOlder);
-    EXPECT_THROW(ReplayFile::Read(Span(leftAsOlder)), ReplayFile::Error);
+    // The same flag in the current format reads as a run entered on leaving.
+    const std::vector<std::uint8_t> left = ReplayFile::Write(LeftRun());
+    EXPECT_TRUE(ReplayFile::Read(Span(left)).Outcome.Left);
 }
 
 TEST(ReplayFile, RefusesDamagedForeignNewerAndOverlongFilesWithAMessage) {
