@@ -9,7 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/ui/Label.h"
-#include "orvane/Dialogs.h"
+#include "game/ScreenFlow.h"
 
 using namespace ZEngine;
 
@@ -46,7 +46,7 @@ void About::OnCreate() {
     Text->SetText(text);
 }
 
-void About::OnOKClicked() { Dialogs->Pop(); }
+void About::OnOKClicked() { Screens->Close(); }
 
 void About::OnPointerClick(const PointerEventData& data) {
     const int index = GetLink(data);

@@ -8,9 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
-#include "game/GameControl.h"
 #include "game/RunEnd.h"
-#include "orvane/Dialogs.h"
+#include "game/ScreenFlow.h"
+#include "game/ScreenRun.h"
 #include "persistence/Scores.h"
 
 using namespace ZEngine;
@@ -35,7 +35,7 @@ std::string BuildText(int score, int level, bool scoreAdded) {
 
 }  // namespace
 
-void Restart::Create() { Text->SetText(BuildText(Control->Score(), Control->Level(), Control->ScoreAdded)); }
+void Restart::Create() { Text->SetText(BuildText(Run->Score(), Run->Level(), Run->EnteredTable())); }
 
 void Restart::OnRunEnded(const RunEnd& end) {
     Text->SetText(BuildText(end.Score, end.Level, end.ScoreAdded));
@@ -43,14 +43,11 @@ void Restart::OnRunEnded(const RunEnd& end) {
     if (auto* canvas = Object().GetComponent<Canvas>())
         canvas->SetSpokenName("Game over. Your score: " + std::to_string(end.Score) + ", level " +
                               std::to_string(end.Level) + ".");
-    Control->Dialogs->Push(&Object());
-    // The run is over and this panel shows its score: the run's labels and buttons would only
-    // show through its edges.
-    Control->RunDisplay->SetActive(false);
+    Screens->Open(GameScreen::GameOver);
 }
 
 void Restart::OnCreate() {
-    Control->RunEnded.Subscribe([this](RunEnd& end) { OnRunEnded(end); });
+    Run->ListenForRunEnd([this](RunEnd& end) { OnRunEnded(end); });
     if (FB::IsInitialized()) return;
     try {
         FB::Init([] {});
@@ -62,7 +59,7 @@ void Restart::OnCreate() {
 
 void Restart::FacebookClick() {
     // The login may end after this screen is gone (a reload): what it shares is taken now.
-    auto share = [link = Control->DownloadLink, name = Control->GameName, text = Control->SocialText()] {
+    auto share = [link = Run->StoreLink(), name = Run->Name(), text = Run->SocialText()] {
         if (FB::IsLoggedIn()) FB::ShareLink(link, name, text);
     };
     try {
@@ -72,4 +69,4 @@ void Restart::FacebookClick() {
     }
 }
 
-void Restart::TwitterClick() { Control->Dialogs->Push(Control->TwitterScreen); }
+void Restart::TwitterClick() { Screens->Open(GameScreen::Twitter); }

@@ -11,13 +11,15 @@ namespace ZEngine {
 class Button;
 class Label;
 class SceneObject;
-}
-class GameControl;
+}  // namespace ZEngine
+class ScreenFlow;
+class ScreenRun;
 struct RunEnd;
 
 class Restart : public ZEngine::Component {
   public:
-    GameControl* Control = nullptr;     // set by the scene; its run ends open this screen
+    ScreenRun* Run = nullptr;       // set by the scene; its run ends open this screen
+    ScreenFlow* Screens = nullptr;  // set by the scene
     ZEngine::Button* FacebookButton = nullptr;
     ZEngine::Label* HighScoresText = nullptr;    // kept for the scene; nothing reads it
     ZEngine::SceneObject* SharePanel = nullptr;  // kept for the scene; nothing reads it
@@ -40,6 +42,6 @@ class Restart : public ZEngine::Component {
     void OnCreate() override;
 
   private:
-    // Fills the text, opens this screen on the scene's stack and hides the run's display.
+    // Fills the text and opens this screen over the others.
     void OnRunEnded(const RunEnd& end);
 };

@@ -10,8 +10,8 @@
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
-#include "game/GameControl.h"
-#include "orvane/Dialogs.h"
+#include "game/ScreenFlow.h"
+#include "game/ScreenRun.h"
 #include "orvane/Extensions.h"
 #include "orvane/Utility.h"
 #include "orvane/twitter/API.h"
@@ -43,7 +43,7 @@ void Twitter::OnCreate() {
 
 void Twitter::OnActivated() {
     SetError(std::nullopt);
-    if (SendText != nullptr) SendText->SetText(Control->SocialTextWithLink());
+    if (SendText != nullptr) SendText->SetText(Run->SocialTextWithLink());
     SetSuccess(false);
     Validate();
 }
@@ -85,7 +85,7 @@ void Twitter::SendClick() {
     ShowBusy();
 }
 
-void Twitter::CancelClick() { Control->Dialogs->Pop(); }
+void Twitter::CancelClick() { Screens->Close(); }
 
 const std::string& Twitter::Error() const { return ErrorText->Text(); }
 

@@ -186,7 +186,7 @@ TEST_F(CharacterTest, AWallKillsOutsideTacoTimeAndLosesItsSolidShape) {
     ASSERT_NE(solid, nullptr);
     EXPECT_FALSE(solid->Enabled()) << "the wall that killed is switched off";
     EXPECT_FALSE(control->InGame()) << "the controller was told";
-    EXPECT_TRUE(control->DieSounds.Source->IsPlaying());
+    EXPECT_TRUE(control->Sounds.DieSounds.Source->IsPlaying());
     EXPECT_EQ(c->Collider(), c->ColliderDie);
     EXPECT_TRUE(c->ColliderDie->Enabled());
     EXPECT_FALSE(c->ColliderRun->Enabled());
@@ -332,7 +332,8 @@ TEST_F(CharacterTest, ATacoStartsTacoTimeAndASecondOneDoesNotLengthenIt) {
     ASSERT_TRUE(s.RunUntil([&] { return second.IsDestroyed(); }, 0.2));
     EXPECT_EQ(control->Score(), 200) << "still scores in Taco Time";
     ASSERT_TRUE(s.RunUntil([&] { return !control->InTacoTime(); }, 20.0));
-    EXPECT_NEAR(Time::GameTime() - started, control->Def.TacoTimeLimit, 0.05) << "counted from the first taco";
+    EXPECT_NEAR(Time::GameTime() - started, control->Def.TacoTimeLimit, 0.05)
+        << "counted from the first taco";
 }
 
 TEST_F(CharacterTest, TacoTimeBegunInMidAirFlipsOnTheFirstLanding) {
@@ -377,12 +378,12 @@ TEST_F(CharacterTest, TacoTimeBegunOnTheGroundNeverFlips) {
 }
 
 TEST_F(CharacterTest, NoJumpSoundOverTheStartOrTacoTimeSound) {
-    AudioSource& jump = *control->JumpSounds.Source;
-    ASSERT_TRUE(control->StartSounds.Source->IsPlaying());
+    AudioSource& jump = *control->Sounds.JumpSounds.Source;
+    ASSERT_TRUE(control->Sounds.StartSounds.Source->IsPlaying());
     TapAndStep();
     EXPECT_FALSE(jump.IsPlaying()) << "the start sound is still playing";
     ASSERT_TRUE(Land());
-    ASSERT_TRUE(s.RunUntil([&] { return !control->StartSounds.Source->IsPlaying(); }));
+    ASSERT_TRUE(s.RunUntil([&] { return !control->Sounds.StartSounds.Source->IsPlaying(); }));
 
     TapAndStep();
     EXPECT_TRUE(jump.IsPlaying());
@@ -390,7 +391,7 @@ TEST_F(CharacterTest, NoJumpSoundOverTheStartOrTacoTimeSound) {
     ASSERT_TRUE(s.RunUntil([&] { return !jump.IsPlaying(); }));
 
     control->SetInTacoTime(true);
-    ASSERT_TRUE(control->TacoTimeSounds.Source->IsPlaying());
+    ASSERT_TRUE(control->Sounds.TacoTimeSounds.Source->IsPlaying());
     TapAndStep();
     EXPECT_FALSE(jump.IsPlaying()) << "the Taco Time sound is still playing";
 }
@@ -425,13 +426,13 @@ TEST_F(CharacterTest, EachStateChangeClearsThePendingTriggerOfTheStateItLeaves) 
 }
 
 TEST_F(CharacterTest, TheJumpSoundStopsAtTheDeath) {
-    ASSERT_TRUE(s.RunUntil([&] { return !control->StartSounds.Source->IsPlaying(); }));
+    ASSERT_TRUE(s.RunUntil([&] { return !control->Sounds.StartSounds.Source->IsPlaying(); }));
     TapAndStep();
-    ASSERT_TRUE(control->JumpSounds.Source->IsPlaying());
+    ASSERT_TRUE(control->Sounds.JumpSounds.Source->IsPlaying());
     Wall& wall = Place<Wall>("Walls", {At().x + 6.0f, -2.0f});
     c->OnSolidContact(SolidOf(wall));
     ASSERT_TRUE(c->IsDead());
-    EXPECT_FALSE(control->JumpSounds.Source->IsPlaying());
+    EXPECT_FALSE(control->Sounds.JumpSounds.Source->IsPlaying());
 }
 
 TEST(CharacterOutOfRunTest, ContactsBeforeTheRunAndAfterDeathAreIgnored) {
@@ -499,6 +500,8 @@ TEST(CharacterPlayAreaTest, LeavingThePlayAreaEndsTheRunAsADeath) {
         EXPECT_EQ(control.InGame(), !k.dies) << k.where;
         if (!k.dies) continue;
         EXPECT_EQ(c.Collider(), c.ColliderDie) << k.where;
-        ASSERT_TRUE(s.RunUntil([&] { return control.RestartScreen->IsActive(); }, 6.0)) << k.where;
+        ASSERT_TRUE(
+            s.RunUntil([&] { return control.Screens->Screen(GameScreen::GameOver)->IsActive(); }, 6.0))
+            << k.where;
     }
 }

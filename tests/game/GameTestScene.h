@@ -40,7 +40,10 @@
 #include "engine/ui/UiRect.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
+#include "game/RunCommands.h"
+#include "game/RunDisplay.h"
 #include "game/RunSession.h"
+#include "game/ScreenFlow.h"
 #include "orvane/Dialogs.h"
 #include "orvane/Extensions.h"
 #include "persistence/Scores.h"
@@ -112,7 +115,12 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
     ZEngine::SceneObject& controlObject = scene.CreateObject("GameControl");
     GameControl& control = controlObject.AddComponent<GameControl>();
     control.Session = &session;
-    control.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
+    ScreenFlow& flow = controlObject.AddComponent<ScreenFlow>();
+    flow.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
+    control.Screens = &flow;
+    RunCommands& commands = controlObject.AddComponent<RunCommands>();
+    commands.Run = &control;
+    commands.Screens = &flow;
     RunView& runView = control;
     if (tuning.control) tuning.control(control);
     scene.CreateObject("EventSystem").AddComponent<ZEngine::EventSystem>();
@@ -144,11 +152,12 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
     jump.SetEnabled(false);
     die.SetEnabled(false);
     Character& character = characterObject.AddComponent<Character>();
-    character.Control = &control;
+    character.Run = &control;
     character.ColliderRun = &run;
     character.ColliderJump = &jump;
     character.ColliderDie = &die;
-    control.Character = &character;
+    control.Runner = &character;
+    commands.Player = &character;
 
     // Two ground tiles of width 20, edge to edge.
     for (int i = 0; i < 2; ++i) {
@@ -162,7 +171,8 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
 
     // Pools.
     int poolIndex = 0;
-    auto makePool = [&](const char* name, const PoolTuning& t, ZEngine::Scene::Template prefab) {
+    auto makePool = [&](PoolSlot slot, const char* name, const PoolTuning& t,
+                        ZEngine::Scene::Template prefab) {
         ZEngine::SceneObject& object = scene.CreateObject(name);
         auto& pool = object.AddComponent<SpawnPool>();
         pool.Run = &runView;
@@ -172,7 +182,7 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
         pool.SpawnTimeFactor = t.factor;
         pool.Offscreen = ParkingPoint(poolIndex++);
         pool.Prefab = std::move(prefab);
-        return &pool;
+        control.Pools.Set(slot, pool);
     };
     auto target = [&runView](int points, bool taco) {
         return [points, taco, &runView](ZEngine::SceneObject& o) {
@@ -187,14 +197,14 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
             item.Run = &runView;
         };
     };
-    control.Lettuces = makePool("Lettuces", tuning.items, target(10, false));
-    control.Tomatoes = makePool("Tomatoes", tuning.items, target(20, false));
-    control.Peppers = makePool("Peppers", tuning.items, target(30, false));
-    control.HotSauces = makePool("HotSauces", tuning.items, target(40, false));
-    control.Cheeses = makePool("Cheeses", tuning.items, target(50, false));
-    control.Tacos = makePool("Tacos", tuning.tacos, target(100, true));
-    control.TacoTimeTacos = makePool("TacoTimeTacos", tuning.tacoTimeTacos, target(200, true));
-    control.Walls = makePool("Walls", tuning.walls, [&runView](ZEngine::SceneObject& o) {
+    makePool(PoolSlot::Lettuces, "Lettuces", tuning.items, target(10, false));
+    makePool(PoolSlot::Tomatoes, "Tomatoes", tuning.items, target(20, false));
+    makePool(PoolSlot::Peppers, "Peppers", tuning.items, target(30, false));
+    makePool(PoolSlot::HotSauces, "HotSauces", tuning.items, target(40, false));
+    makePool(PoolSlot::Cheeses, "Cheeses", tuning.items, target(50, false));
+    makePool(PoolSlot::Tacos, "Tacos", tuning.tacos, target(100, true));
+    makePool(PoolSlot::TacoTimeTacos, "TacoTimeTacos", tuning.tacoTimeTacos, target(200, true));
+    makePool(PoolSlot::Walls, "Walls", tuning.walls, [&runView](ZEngine::SceneObject& o) {
         o.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Kinematic);
         o.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({0.8f, 6.0f}),
                                                  ZEngine::Vec2{0.0f, -3.0f});
@@ -203,7 +213,7 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
         o.AddComponent<ScrollingObject>().Run = &runView;
         o.AddComponent<Wall>().Run = &runView;
     });
-    control.WallTacos = makePool("WallTacos", tuning.wallTacos, [&runView](ZEngine::SceneObject& o) {
+    makePool(PoolSlot::WallTacos, "WallTacos", tuning.wallTacos, [&runView](ZEngine::SceneObject& o) {
         o.SetTag("Taco");
         o.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Kinematic);
         o.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({0.6f, 0.6f}), ZEngine::Vec2{},
@@ -211,7 +221,7 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
         o.AddComponent<ScrollingObject>().Run = &runView;
         o.AddComponent<WallTaco>().Points = 500;
     });
-    control.ScoreTexts = makePool("ScoreTexts", tuning.scoreTexts, [&runView](ZEngine::SceneObject& o) {
+    makePool(PoolSlot::ScoreTexts, "ScoreTexts", tuning.scoreTexts, [&runView](ZEngine::SceneObject& o) {
         o.AddComponent<ZEngine::UiRect>(ZEngine::Vec2{}, ZEngine::Vec2{200.0f, 40.0f});
         o.AddComponent<ZEngine::Label>("0");
         o.AddComponent<ScoringText>().Run = &runView;
@@ -255,46 +265,48 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
         s.SetLoop(loop);
         return &s;
     };
-    control.BackgroundMusic = source("BackgroundMusic", SilentClip(4.0f), true);
-    control.MexicanHatDance = source("MexicanHatDance", SilentClip(4.0f), true);
-    control.ScoreSound = source("ScoreSound", SilentClip(0.2f), false);
-    control.ExplosionSound = source("ExplosionSound", SilentClip(0.5f), false);
+    control.Sounds.BackgroundMusic = source("BackgroundMusic", SilentClip(4.0f), true);
+    control.Sounds.MexicanHatDance = source("MexicanHatDance", SilentClip(4.0f), true);
+    control.Sounds.ScoreSound = source("ScoreSound", SilentClip(0.2f), false);
+    control.Sounds.ExplosionSound = source("ExplosionSound", SilentClip(0.5f), false);
     auto fill = [&](RandomAudioSourceSet& set, const char* name, float seconds, int clips) {
         set.Source = source(name, nullptr, false);
         for (int i = 0; i < clips; ++i) set.Items.push_back(SilentClip(seconds));
     };
-    fill(control.DieSounds, "DieSounds", 0.8f, 2);
-    fill(control.HighScoreSounds, "HighScoreSounds", 0.8f, 2);
-    fill(control.JumpSounds, "JumpSounds", 0.3f, 3);
-    fill(control.NewLevelSounds, "NewLevelSounds", 0.8f, 2);
-    fill(control.StartSounds, "StartSounds", 1.0f, 2);
-    fill(control.TacoTimeSounds, "TacoTimeSounds", tuning.tacoTimeSoundSeconds, 2);
+    fill(control.Sounds.DieSounds, "DieSounds", 0.8f, 2);
+    fill(control.Sounds.HighScoreSounds, "HighScoreSounds", 0.8f, 2);
+    fill(control.Sounds.JumpSounds, "JumpSounds", 0.3f, 3);
+    fill(control.Sounds.NewLevelSounds, "NewLevelSounds", 0.8f, 2);
+    fill(control.Sounds.StartSounds, "StartSounds", 1.0f, 2);
+    fill(control.Sounds.TacoTimeSounds, "TacoTimeSounds", tuning.tacoTimeSoundSeconds, 2);
 
     // The in-run display: labels along the top, controls at the top right.
     ZEngine::SceneObject& display = scene.CreateObject("RunDisplay");
     display.AddComponent<ZEngine::Canvas>();
-    control.RunDisplay = &display;
+    RunDisplay& parts = display.AddComponent<RunDisplay>();
+    control.Display = &parts;
     auto label = [&](const char* name, ZEngine::Vec2 at) -> ZEngine::SceneObject& {
         ZEngine::SceneObject& o = scene.CreateObject(name, &display);
         o.AddComponent<ZEngine::UiRect>(at, ZEngine::Vec2{300.0f, 40.0f});
         o.AddComponent<ZEngine::Label>("");
         return o;
     };
-    control.ScoreText = label("ScoreText", {-450.0f, 330.0f}).GetComponent<ZEngine::Label>();
-    control.LevelText = label("LevelText", {-100.0f, 330.0f}).GetComponent<ZEngine::Label>();
+    parts.ScoreText = label("ScoreText", {-450.0f, 330.0f}).GetComponent<ZEngine::Label>();
+    parts.LevelText = label("LevelText", {-100.0f, 330.0f}).GetComponent<ZEngine::Label>();
     ZEngine::SceneObject& highScore = label("HighScoreText", {250.0f, 330.0f});
-    highScore.AddComponent<Blinking>().IsActiveWhenNotBlinking = true;
-    control.HighScoreText = highScore.GetComponent<ZEngine::Label>();
-    control.ShareText = label("ShareText", {0.0f, -330.0f}).GetComponent<ZEngine::Label>();
+    parts.HighScoreBlink = &highScore.AddComponent<Blinking>();
+    parts.HighScoreBlink->IsActiveWhenNotBlinking = true;
+    parts.HighScoreText = highScore.GetComponent<ZEngine::Label>();
+    label("ShareText", {0.0f, -330.0f});
     auto blinking = [&](const char* name, ZEngine::Vec2 at) {
         ZEngine::SceneObject& o = label(name, at);
         auto& b = o.AddComponent<Blinking>();
         o.SetActive(false);
         return &b;
     };
-    control.NewHighScoreText = blinking("NewHighScoreText", {0.0f, 200.0f});
-    control.NewLevelText = blinking("NewLevelText", {0.0f, 150.0f});
-    control.InTacoTimeText = blinking("InTacoTimeText", {0.0f, 100.0f});
+    parts.NewHighScoreText = blinking("NewHighScoreText", {0.0f, 200.0f});
+    parts.NewLevelText = blinking("NewLevelText", {0.0f, 150.0f});
+    parts.InTacoTimeText = blinking("InTacoTimeText", {0.0f, 100.0f});
     auto button = [&](const char* name, ZEngine::Vec2 at, std::function<void()> click) {
         ZEngine::SceneObject& o = scene.CreateObject(name, &display);
         o.AddComponent<ZEngine::UiRect>(at, ZEngine::Vec2{60.0f, 60.0f});
@@ -302,13 +314,13 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
         b.OnClick(std::move(click));
         return &b;
     };
-    control.PauseButton = button("PauseButton", {560.0f, 300.0f}, [&control] { control.Pause(); });
-    control.PlayButton = button("PlayButton", {560.0f, 300.0f}, [&control] { control.Pause(); });
-    control.MuteButton = button("MuteButton", {480.0f, 300.0f}, [&control] { control.Mute(); });
-    control.UnmuteButton = button("UnmuteButton", {480.0f, 300.0f}, [&control] { control.Unmute(); });
-    button("HelpButton", {400.0f, 300.0f}, [&control] { control.OpenHelpScreen(); });
-    control.PlayButton->Object().SetActive(false);
-    control.UnmuteButton->Object().SetActive(false);
+    parts.PauseButton = button("PauseButton", {560.0f, 300.0f}, [&commands] { commands.TogglePause(); });
+    parts.PlayButton = button("PlayButton", {560.0f, 300.0f}, [&commands] { commands.TogglePause(); });
+    parts.MuteButton = button("MuteButton", {480.0f, 300.0f}, [&commands] { commands.Mute(); });
+    parts.UnmuteButton = button("UnmuteButton", {480.0f, 300.0f}, [&commands] { commands.Unmute(); });
+    button("HelpButton", {400.0f, 300.0f}, [&commands] { commands.OpenHelp(); });
+    parts.PlayButton->Object().SetActive(false);
+    parts.UnmuteButton->Object().SetActive(false);
     control.ScoreCanvas = &scene.CreateObject("ScoreCanvas");
     control.ScoreCanvas->AddComponent<ZEngine::Canvas>();
 
@@ -319,22 +331,24 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
         o.SetActive(false);
         return &o;
     };
-    control.StartScreen = screen("StartScreen");
-    control.HelpScreen = screen("HelpScreen");
-    control.AboutScreen = screen("AboutScreen");
-    control.TwitterScreen = screen("TwitterScreen");
-    control.RestartScreen = screen("RestartScreen");
-    auto& restart = control.RestartScreen->AddComponent<Restart>();
-    restart.Control = &control;
-    ZEngine::SceneObject& restartText = scene.CreateObject("Text", control.RestartScreen);
+    flow.SetScreen(GameScreen::Start, *screen("StartScreen"));
+    flow.SetScreen(GameScreen::Help, *screen("HelpScreen"));
+    flow.SetScreen(GameScreen::About, *screen("AboutScreen"));
+    flow.SetScreen(GameScreen::Twitter, *screen("TwitterScreen"));
+    flow.SetScreen(GameScreen::GameOver, *screen("RestartScreen"));
+    auto& restart = flow.Screen(GameScreen::GameOver)->AddComponent<Restart>();
+    restart.Run = &control;
+    restart.Screens = &flow;
+    ZEngine::SceneObject& restartText = scene.CreateObject("Text", flow.Screen(GameScreen::GameOver));
     restart.Text = &restartText.AddComponent<ZEngine::Label>("");
-    ZEngine::SceneObject& restartButton = scene.CreateObject("RestartButton", control.RestartScreen);
+    ZEngine::SceneObject& restartButton =
+        scene.CreateObject("RestartButton", flow.Screen(GameScreen::GameOver));
     restartButton.AddComponent<ZEngine::UiRect>(ZEngine::Vec2{0.0f, -250.0f}, ZEngine::Vec2{200.0f, 60.0f});
     restartButton.AddComponent<ZEngine::Button>().OnClick([&control] { control.Restart(); });
-    ZEngine::SceneObject& playButton = scene.CreateObject("PlayButton", control.StartScreen);
+    ZEngine::SceneObject& playButton = scene.CreateObject("PlayButton", flow.Screen(GameScreen::Start));
     playButton.AddComponent<ZEngine::UiRect>(ZEngine::Vec2{0.0f, 0.0f}, ZEngine::Vec2{200.0f, 60.0f});
-    playButton.AddComponent<ZEngine::Button>().OnClick([&control] {
-        control.Dialogs->Pop();
+    playButton.AddComponent<ZEngine::Button>().OnClick([&control, &flow] {
+        flow.Close();
         control.BeginGame();
     });
 
@@ -371,7 +385,7 @@ class GameTestScene : public scenetest::EngineTestScene {
     // What the scene keeps across its reloads.
     const RunSession& Session() const { return session_; }
 
-    Character& GetCharacter() { return *Control().Character; }
+    Character& GetCharacter() { return *CharacterOf(Control()); }
     SpawnPool& Pool(const std::string& name) { return Get<SpawnPool>(name); }
     const std::string& DataDir() const { return dataDir_; }
 
