@@ -5,7 +5,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/app/Application.h"
-#include "engine/app/Settings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -14,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Label.h"
+#include "game/GameSettings.h"
 #include "game/RunDisplay.h"
 #include "game/RunSession.h"
 #include "game/RunTape.h"
@@ -41,7 +41,7 @@ constexpr double MusicPollSeconds = 0.5;
 
 }  // namespace
 
-GameControl::GameControl() : DownloadLink(Settings::DownloadLink()) {}
+GameControl::GameControl() : DownloadLink(GameSettings::DownloadLink()) {}
 
 const char* GameControl::FirstMissing() const {
     const struct {

@@ -7,8 +7,8 @@
 
 #include "BuildSettings.h"
 #include "engine/app/Application.h"
-#include "engine/app/Settings.h"
 #include "engine/ui/Label.h"
+#include "game/GameSettings.h"
 #include "game/ScreenFlow.h"
 
 using namespace ZEngine;
@@ -34,10 +34,10 @@ bool ReadNumber(std::string_view text, int& value) {
 About::About()
     : BuildVersion_(BuildSettings::Version),
       BuildDate_(ParseDate(BuildSettings::BuildDate, ReleaseDate())),
-      Links_{{{"home", Settings::HomePage()},
-              {"privacy", Settings::PrivacyPage()},
-              {"source", Settings::SourcePage()},
-              {"support", Settings::SupportPage()}}} {}
+      Links_{{{"home", GameSettings::HomePage()},
+              {"privacy", GameSettings::PrivacyPage()},
+              {"source", GameSettings::SourcePage()},
+              {"support", GameSettings::SupportPage()}}} {}
 
 void About::OnCreate() {
     if (Text == nullptr) return;

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "game/GameSettings.h"
 #include "game/RunEnd.h"
 #include "game/ScreenFlow.h"
 #include "game/ScreenRun.h"
@@ -48,6 +49,11 @@ void Restart::OnRunEnded(const RunEnd& end) {
 
 void Restart::OnCreate() {
     Run->ListenForRunEnd([this](RunEnd& end) { OnRunEnded(end); });
+    // Switched off: no button, and Facebook is never asked.
+    if (!GameSettings::FacebookEnabled()) {
+        if (FacebookButton != nullptr) FacebookButton->Object().SetActive(false);
+        return;
+    }
     if (FB::IsInitialized()) return;
     try {
         FB::Init([] {});

@@ -2,7 +2,8 @@
 // text with the run's score and level and the top-ten table, the run's own row marked in red, and
 // opens itself. The restart button calls the controller's Restart; the Twitter button opens
 // the Twitter dialog over this screen. The Facebook button shares the game's link through FB;
-// when Facebook cannot be initialised the button is hidden and the rest of the screen works.
+// when sharing is switched off (GameSettings) or Facebook cannot be initialised the button is
+// hidden and the rest of the screen works.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -37,8 +38,8 @@ class Restart : public ZEngine::Component {
     // Opens the Twitter dialog on top of this screen.
     void TwitterClick();
 
-    // Listens for the end of the controller's runs; initialises Facebook unless it already is,
-    // and an error hides the Facebook button.
+    // Listens for the end of the controller's runs; initialises Facebook unless it already is
+    // or sharing is switched off, and an error or the switch hides the Facebook button.
     void OnCreate() override;
 
   private:

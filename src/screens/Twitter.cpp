@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "engine/app/Application.h"
-#include "engine/app/Settings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "game/GameSettings.h"
 #include "game/ScreenFlow.h"
 #include "game/ScreenRun.h"
 #include "orvane/Extensions.h"
@@ -21,7 +21,8 @@ using namespace ZEngine;
 namespace API = Orvane::Twitter::API;
 
 Twitter::Twitter()
-    : ConsumerKey(Settings::TwitterConsumerKey()), ConsumerSecret(Settings::TwitterConsumerSecret()) {}
+    : ConsumerKey(GameSettings::TwitterConsumerKey()),
+      ConsumerSecret(GameSettings::TwitterConsumerSecret()) {}
 
 std::string Twitter::FileName() {
     return (std::filesystem::path(Application::PersistentDataPath()) / TwitterFileName).string();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,49 +13,45 @@ using RealScene = gametest::RealGameScene;
 std::string DataDir() { return gametest::ProcessDataDir("zandoro-real-scene-"); }
 }  // namespace
 
-// The controller checks none of its references: the scene must set every one.
-TEST(GameControlInTheGameScene, EveryReferenceIsSet) {
+// The game's builder leaves nothing out, and the check it makes of itself names whatever part
+// is missing, wherever it sits: in the controller, its display, its screens, pools or sounds.
+TEST(GameControlInTheGameScene, TheBuiltSceneIsWholeAndAMissingPartIsNamed) {
+    RealScene scene(DataDir());
+    GameControl& c = scene.Control();
+    const auto& commands = *c.Object().GetComponent<RunCommands>();
+    EXPECT_EQ(c.FirstMissing(), nullptr);
+    EXPECT_EQ(commands.FirstMissing(), nullptr);
+
+    // Each case takes one part out (false) and puts it back (true).
+    struct Case {
+        const char* name;
+        std::function<void(bool)> present;
+    };
+    RunDisplay& display = *c.Display;
+    ScreenFlow& screens = *c.Screens;
+    const Case cases[] = {
+        {"Runner", [&c, part = c.Runner](bool on) { c.Runner = on ? part : nullptr; }},
+        {"Tell", [&c, part = c.Tell](bool on) { c.Tell = on ? part : nullptr; }},
+        {"PlayButton",
+         [&display, part = display.PlayButton](bool on) { display.PlayButton = on ? part : nullptr; }},
+        {"HighScoreBlink", [&display, part = display.HighScoreBlink](
+                               bool on) { display.HighScoreBlink = on ? part : nullptr; }},
+        {"Dialogs", [&screens, part = screens.Dialogs](bool on) { screens.Dialogs = on ? part : nullptr; }},
+        {"TacoTimeSounds", [&c, part = c.Sounds.TacoTimeSounds.Source](
+                               bool on) { c.Sounds.TacoTimeSounds.Source = on ? part : nullptr; }},
+    };
+    for (const Case& k : cases) {
+        k.present(false);
+        const char* missing = c.FirstMissing();
+        EXPECT_STREQ(missing ? missing : "(nothing)", k.name);
+        k.present(true);
+    }
+    EXPECT_EQ(c.FirstMissing(), nullptr) << "every part put back";
+}
+
+TEST(GameControlInTheGameScene, EverySoundSetHasClipsAndTheLabelsTheirParts) {
     RealScene scene(DataDir());
     const GameControl& c = scene.Control();
-    const std::vector<std::pair<const char*, const void*>> references = {
-        {"Character", CharacterOf(c)},
-        {"Lettuces", c.Pools.Find(PoolSlot::Lettuces)},
-        {"Tomatoes", c.Pools.Find(PoolSlot::Tomatoes)},
-        {"Peppers", c.Pools.Find(PoolSlot::Peppers)},
-        {"HotSauces", c.Pools.Find(PoolSlot::HotSauces)},
-        {"Cheeses", c.Pools.Find(PoolSlot::Cheeses)},
-        {"Tacos", c.Pools.Find(PoolSlot::Tacos)},
-        {"TacoTimeTacos", c.Pools.Find(PoolSlot::TacoTimeTacos)},
-        {"Walls", c.Pools.Find(PoolSlot::Walls)},
-        {"WallTacos", c.Pools.Find(PoolSlot::WallTacos)},
-        {"ScoreTexts", c.Pools.Find(PoolSlot::ScoreTexts)},
-        {"AboutScreen", c.Screens->Screen(GameScreen::About)},
-        {"HelpScreen", c.Screens->Screen(GameScreen::Help)},
-        {"RestartScreen", c.Screens->Screen(GameScreen::GameOver)},
-        {"StartScreen", c.Screens->Screen(GameScreen::Start)},
-        {"TwitterScreen", c.Screens->Screen(GameScreen::Twitter)},
-        {"RunDisplay", (&c.Display->Object())},
-        {"ScoreCanvas", c.ScoreCanvas},
-        {"ScoreText", c.Display->ScoreText},
-        {"LevelText", c.Display->LevelText},
-        {"HighScoreText", c.Display->HighScoreText},
-        {"InTacoTimeText", c.Display->InTacoTimeText},
-        {"NewHighScoreText", c.Display->NewHighScoreText},
-        {"NewLevelText", c.Display->NewLevelText},
-        {"MuteButton", c.Display->MuteButton},
-        {"UnmuteButton", c.Display->UnmuteButton},
-        {"PauseButton", c.Display->PauseButton},
-        {"PlayButton", c.Display->PlayButton},
-        {"BackgroundMusic", c.Sounds.BackgroundMusic},
-        {"MexicanHatDance", c.Sounds.MexicanHatDance},
-        {"ScoreSound", c.Sounds.ScoreSound},
-        {"ExplosionSound", c.Sounds.ExplosionSound},
-        {"Confusion", c.Confusion},
-        {"Dust", c.Dust},
-        {"Explosion", c.Explosion},
-        {"Tell", c.Tell},
-    };
-    for (const auto& [name, pointer] : references) EXPECT_NE(pointer, nullptr) << name;
     const std::vector<std::pair<const char*, const RandomAudioSourceSet*>> sets = {
         {"DieSounds", &c.Sounds.DieSounds},     {"HighScoreSounds", &c.Sounds.HighScoreSounds},
         {"JumpSounds", &c.Sounds.JumpSounds},   {"NewLevelSounds", &c.Sounds.NewLevelSounds},
