@@ -203,7 +203,7 @@ inline void BuildScene(ZEngine::Scene& scene, const Tuning& tuning, RunSession& 
     makePool(PoolSlot::HotSauces, "HotSauces", tuning.items, target(40, false));
     makePool(PoolSlot::Cheeses, "Cheeses", tuning.items, target(50, false));
     makePool(PoolSlot::Tacos, "Tacos", tuning.tacos, target(100, true));
-    makePool(PoolSlot::TacoTimeTacos, "TacoTimeTacos", tuning.tacoTimeTacos, target(200, true));
+    makePool(PoolSlot::TacoTimeTacos, "TacoTimeTacos", tuning.tacoTimeTacos, target(200, false));
     makePool(PoolSlot::Walls, "Walls", tuning.walls, [&runView](ZEngine::SceneObject& o) {
         o.AddComponent<ZEngine::RigidBody>(ZEngine::RigidBody::BodyType::Kinematic);
         o.AddComponent<ZEngine::PolygonCollider>(ZEngine::PolygonCollider::Box({0.8f, 6.0f}),
