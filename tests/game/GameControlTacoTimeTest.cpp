@@ -42,7 +42,7 @@ TEST(TacoTime, EnteringSwitchesThePoolsAndClearsTheBonusTacos) {
 
     c.SetInTacoTime(true);
     EXPECT_TRUE(taco.IsDestroyed());
-    EXPECT_EQ(taco.Object().Position(), gametest::ParkingPoint(8)) << "back at its pool's parking point";
+    EXPECT_EQ(taco.Object().Position(), wallTacos.Offscreen) << "back at its pool's parking point";
     EXPECT_EQ(wallTacos.CurrentTarget(), 0);
     for (const char* pool : Ingredients) EXPECT_EQ(game.Pool(pool).SpawnTimeFactor, 0.0f) << pool;
     EXPECT_EQ(game.Pool("Tacos").SpawnTimeFactor, 0.0f);
