@@ -16,19 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
-#include "engine/app/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
 #include "game/RunCommands.h"
 #include "game/ScreenFlow.h"
-#include "scene/GameScene.h"
-#include "scene/SceneTuning.h"
+#include "gamescene/GameScene.h"
+#include "gamescene/SceneTuning.h"
 #include "screens/Start.h"
 #include "world/SpawnPool.h"
 

@@ -7,18 +7,17 @@
 //   BM_Top100 / BM_Rank  SQLite with 1,000,000 names on the all-time board: the top 100, and a
 //                      random name's row with its rank; p50 and p99 in ms over the iterations.
 #include <benchmark/benchmark.h>
-
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <numeric>
 #include <random>
-#include <unistd.h>
 
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "replay/ReplayFile.h"
 #include "server/PlayerName.h"
 #include "server/RunVerifier.h"
@@ -68,14 +67,20 @@ void BM_VerifyAndStore(benchmark::State& state) {
     for (auto _ : state) {
         const RunVerifier::Verdict verdict = verifier.Verify(bytes);
         reproduced = reproduced && verdict.reproduced;
-        StoredRun run{.SubmissionId = "bench-" + std::to_string(++n), .Name = "Bench", .NameKey = "bench", .DeviceKey = "k",
-                      .Score = verdict.replay->Outcome.Score, .ReceivedMs = n, .Replay = bytes};
+        StoredRun run{.SubmissionId = "bench-" + std::to_string(++n),
+                      .Name = "Bench",
+                      .NameKey = "bench",
+                      .DeviceKey = "k",
+                      .Score = verdict.replay->Outcome.Score,
+                      .ReceivedMs = n,
+                      .Replay = bytes};
         store.Add(run);
     }
-    state.counters["runs_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["runs_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["run_seconds"] = seconds;
-    state.counters["runs_60s_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * seconds / 60.0, benchmark::Counter::kIsRate);
+    state.counters["runs_60s_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * seconds / 60.0, benchmark::Counter::kIsRate);
     if (!reproduced) state.SkipWithError("a run did not reproduce");
 }
 
@@ -89,10 +94,11 @@ SqliteRunStore& BigStore() {
         sqlite3_open(f.c_str(), &db);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO best (board, name_key, name, score, level, seconds, received_ms, submission_id)"
-                           " VALUES (0, ?1, ?1, ?2, 1, 60.0, ?3, ?1)",
-                           -1, &insert, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO best (board, name_key, name, score, level, seconds, received_ms, submission_id)"
+            " VALUES (0, ?1, ?1, ?2, 1, 60.0, ?3, ?1)",
+            -1, &insert, nullptr);
         std::mt19937 random(7);
         for (int i = 0; i < Names; ++i) {
             const std::string name = "n" + std::to_string(i);
@@ -117,7 +123,8 @@ void Timed(benchmark::State& state, Query query) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         query();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
     state.counters["p50_ms"] = ms[ms.size() / 2];

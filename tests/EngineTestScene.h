@@ -9,18 +9,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/app/Engine.h"
-#include "engine/app/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
 #include "game/RunCommands.h"
 #include "game/ScreenFlow.h"
-#include "orvane/Dialogs.h"
-#include "orvane/Extensions.h"
 #include "persistence/Scores.h"
+#include "presentation/Dialogs.h"
+#include "presentation/Extensions.h"
 
 // The character the controller's run commands move (the scene's one character), or nullptr.
 inline Character* CharacterOf(const GameControl& control) {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/app/Application.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Label.h"
 #include "game/GameSettings.h"

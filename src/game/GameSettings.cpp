@@ -1,7 +1,7 @@
 #include "game/GameSettings.h"
 
 #include "BuildSettings.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 
 using ZEngine::Settings;
 

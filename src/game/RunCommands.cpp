@@ -1,7 +1,7 @@
 #include "game/RunCommands.h"
 
-#include "engine/app/Application.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Character.h"
 #include "game/GameControl.h"

@@ -1,6 +1,6 @@
 #include "game/ScreenFlow.h"
 
-#include "orvane/Dialogs.h"
+#include "presentation/Dialogs.h"
 
 const char* ScreenFlow::Name(GameScreen screen) {
     switch (screen) {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "BuildSettings.h"
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Label.h"
 #include "game/GameSettings.h"
 #include "game/ScreenFlow.h"

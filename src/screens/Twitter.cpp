@@ -3,8 +3,8 @@
 #include <exception>
 #include <filesystem>
 
-#include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/InputField.h"
@@ -12,9 +12,9 @@
 #include "game/GameSettings.h"
 #include "game/ScreenFlow.h"
 #include "game/ScreenRun.h"
-#include "orvane/Extensions.h"
-#include "orvane/Utility.h"
-#include "orvane/twitter/API.h"
+#include "objectfiles/Utility.h"
+#include "presentation/Extensions.h"
+#include "twitter/API.h"
 
 using namespace ZEngine;
 

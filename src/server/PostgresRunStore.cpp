@@ -20,7 +20,8 @@ const char* const Migrations[] = {
     " seconds DOUBLE PRECISION NOT NULL, day INTEGER NOT NULL, rules_version BIGINT NOT NULL,"
     " received_ms BIGINT NOT NULL, clocked BOOLEAN NOT NULL, replay BYTEA NOT NULL);"
     "CREATE TABLE names (name_key TEXT PRIMARY KEY, device_key TEXT NOT NULL);"
-    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER NOT NULL,"
+    "CREATE TABLE best (board INTEGER NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL, score INTEGER "
+    "NOT NULL,"
     " level INTEGER NOT NULL, seconds DOUBLE PRECISION NOT NULL, received_ms BIGINT NOT NULL,"
     " submission_id TEXT NOT NULL, PRIMARY KEY (board, name_key));"
     "CREATE INDEX best_rank ON best (board, score DESC, received_ms, submission_id COLLATE \"C\");",
@@ -30,11 +31,13 @@ constexpr long long MigrationLock = 0x7a616e646f726f;  // "zandoro": one server 
 
 constexpr const char* RowColumns = "name, score, level, seconds, received_ms, submission_id";
 // Rows ahead of ($2 score, $3 received, $4 id) on board $1, and behind it; ids compare bytewise.
-#define ZANDORO_AHEAD                                                                                          \
-    "board = $1 AND (score > $2 OR (score = $2 AND (received_ms < $3 OR (received_ms = $3 AND submission_id " \
+#define ZANDORO_AHEAD                                                                           \
+    "board = $1 AND (score > $2 OR (score = $2 AND (received_ms < $3 OR (received_ms = $3 AND " \
+    "submission_id "                                                                            \
     "COLLATE \"C\" < $4))))"
-#define ZANDORO_BEHIND                                                                                         \
-    "board = $1 AND (score < $2 OR (score = $2 AND (received_ms > $3 OR (received_ms = $3 AND submission_id " \
+#define ZANDORO_BEHIND                                                                          \
+    "board = $1 AND (score < $2 OR (score = $2 AND (received_ms > $3 OR (received_ms = $3 AND " \
+    "submission_id "                                                                            \
     "COLLATE \"C\" > $4))))"
 
 struct Prepared {
@@ -46,9 +49,11 @@ const std::vector<Prepared>& Statements() {
     static const std::vector<Prepared> all = {
         {"has", "SELECT 1 FROM runs WHERE submission_id = $1"},
         {"owner", "SELECT device_key FROM names WHERE name_key = $1"},
-        {"claim", "INSERT INTO names (name_key, device_key) VALUES ($1, $2) ON CONFLICT (name_key) DO NOTHING"},
+        {"claim",
+         "INSERT INTO names (name_key, device_key) VALUES ($1, $2) ON CONFLICT (name_key) DO NOTHING"},
         {"insert_run",
-         "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls, seconds, day, rules_version,"
+         "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls, seconds, day, "
+         "rules_version,"
          " received_ms, clocked, replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
          " ON CONFLICT (submission_id) DO NOTHING RETURNING 1"},
         // The earlier of two equal scores keeps its place: only a higher one replaces it.
@@ -59,7 +64,8 @@ const std::vector<Prepared>& Statements() {
          " received_ms = excluded.received_ms, submission_id = excluded.submission_id"
          " WHERE excluded.score > best.score"},
         {"top", std::string("SELECT ") + RowColumns +
-                    " FROM best WHERE board = $1 ORDER BY score DESC, received_ms, submission_id COLLATE \"C\" LIMIT $2"},
+                    " FROM best WHERE board = $1 ORDER BY score DESC, received_ms, submission_id COLLATE "
+                    "\"C\" LIMIT $2"},
         {"row", std::string("SELECT ") + RowColumns + " FROM best WHERE board = $1 AND name_key = $2"},
         {"ahead", "SELECT count(*) FROM best WHERE " ZANDORO_AHEAD},
         {"above", std::string("SELECT ") + RowColumns + " FROM best WHERE " ZANDORO_AHEAD +
@@ -82,7 +88,7 @@ std::string Number(double v) {
 
 // A query's result, cleared when it goes.
 class PostgresRunStore::Result {
-public:
+  public:
     explicit Result(pg_result* result) : result_(result) {}
     Result(Result&& other) noexcept : result_(std::exchange(other.result_, nullptr)) {}
     ~Result() { PQclear(result_); }
@@ -90,7 +96,9 @@ public:
     std::string Error() const { return PQresultErrorMessage(result_); }
     int Rows() const { return PQntuples(result_); }
     std::string Text(int row, int column) const { return PQgetvalue(result_, row, column); }
-    std::int64_t Int(int row, int column) const { return std::strtoll(PQgetvalue(result_, row, column), nullptr, 10); }
+    std::int64_t Int(int row, int column) const {
+        return std::strtoll(PQgetvalue(result_, row, column), nullptr, 10);
+    }
     double Real(int row, int column) const { return std::strtod(PQgetvalue(result_, row, column), nullptr); }
     TableRow Row(int row, std::int64_t rank) const {
         return {.Rank = rank,
@@ -102,13 +110,11 @@ public:
                 .SubmissionId = Text(row, 5)};
     }
 
-private:
+  private:
     pg_result* result_;
 };
 
-PostgresRunStore::PostgresRunStore(std::string address) : address_(std::move(address)) {
-    Connect();
-}
+PostgresRunStore::PostgresRunStore(std::string address) : address_(std::move(address)) { Connect(); }
 
 PostgresRunStore::~PostgresRunStore() { PQfinish(connection_); }
 
@@ -139,7 +145,9 @@ void PostgresRunStore::Migrate() {
     const std::string unlock = "SELECT pg_advisory_unlock(" + std::to_string(MigrationLock) + ")";
     Execute(lock.c_str());
     try {
-        Execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT NOT NULL)");
+        Execute(
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT "
+            "NOT NULL)");
         const auto stored = [&] {
             Result max(PQexec(connection_, "SELECT coalesce(max(version), 0) FROM schema_migrations"));
             if (max.Status() != PGRES_TUPLES_OK) throw StoreError(std::string("postgresql: ") + max.Error());
@@ -148,14 +156,15 @@ void PostgresRunStore::Migrate() {
         const int known = static_cast<int>(std::size(Migrations));
         const int at = stored();
         if (at > known)
-            throw StoreError("the database is at schema version " + std::to_string(at) + "; this server knows up to " +
-                             std::to_string(known));
+            throw StoreError("the database is at schema version " + std::to_string(at) +
+                             "; this server knows up to " + std::to_string(known));
         for (int version = at + 1; version <= known; ++version) {
             Execute("BEGIN");
             try {
                 Execute(Migrations[version - 1]);
                 const std::string record = "INSERT INTO schema_migrations (version, applied_ms) VALUES (" +
-                                           std::to_string(version) + ", (extract(epoch FROM now()) * 1000)::bigint)";
+                                           std::to_string(version) +
+                                           ", (extract(epoch FROM now()) * 1000)::bigint)";
                 Execute(record.c_str());
                 Execute("COMMIT");
             } catch (...) {
@@ -175,7 +184,8 @@ void PostgresRunStore::Prepare() {
     for (const Prepared& statement : Statements()) {
         Result result(PQprepare(connection_, statement.name, statement.sql.c_str(), 0, nullptr));
         if (result.Status() != PGRES_COMMAND_OK)
-            throw StoreError(std::string("postgresql: cannot prepare ") + statement.name + ": " + result.Error());
+            throw StoreError(std::string("postgresql: cannot prepare ") + statement.name + ": " +
+                             result.Error());
     }
 }
 
@@ -188,8 +198,8 @@ PostgresRunStore::Result PostgresRunStore::Run(const char* name, const std::vect
         lengths.push_back(static_cast<int>(params[i].size()));
         formats.push_back(i < binary.size() && binary[i] ? 1 : 0);
     }
-    Result result(PQexecPrepared(connection_, name, static_cast<int>(params.size()), values.data(), lengths.data(),
-                                 formats.data(), 0));
+    Result result(PQexecPrepared(connection_, name, static_cast<int>(params.size()), values.data(),
+                                 lengths.data(), formats.data(), 0));
     const ExecStatusType status = result.Status();
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw StoreError(std::string("postgresql: ") + name + ": " + result.Error());
@@ -212,19 +222,21 @@ RunStore::Outcome PostgresRunStore::Add(const StoredRun& run) {
             return Outcome::NameTaken;
         }
         const std::string replay(run.Replay.begin(), run.Replay.end());
-        const Result inserted = Run("insert_run",
-                                    {run.SubmissionId, run.Name, run.NameKey, run.DeviceKey, Number(std::int64_t{run.Score}),
-                                     Number(std::int64_t{run.Level}), Number(std::int64_t{run.Walls}), Number(run.Seconds),
-                                     Number(std::int64_t{run.Day}), Number(std::bit_cast<std::int64_t>(run.RulesVersion)),
-                                     Number(run.ReceivedMs), run.Clocked ? "true" : "false", replay},
-                                    {false, false, false, false, false, false, false, false, false, false, false, false, true});
+        const Result inserted =
+            Run("insert_run",
+                {run.SubmissionId, run.Name, run.NameKey, run.DeviceKey, Number(std::int64_t{run.Score}),
+                 Number(std::int64_t{run.Level}), Number(std::int64_t{run.Walls}), Number(run.Seconds),
+                 Number(std::int64_t{run.Day}), Number(std::bit_cast<std::int64_t>(run.RulesVersion)),
+                 Number(run.ReceivedMs), run.Clocked ? "true" : "false", replay},
+                {false, false, false, false, false, false, false, false, false, false, false, false, true});
         if (inserted.Rows() == 0) {
             Execute("ROLLBACK");
             return Outcome::AlreadyStored;
         }
         for (const std::uint32_t board : {std::uint32_t{0}, run.Day}) {
             Run("best", {Number(std::int64_t{board}), run.NameKey, run.Name, Number(std::int64_t{run.Score}),
-                         Number(std::int64_t{run.Level}), Number(run.Seconds), Number(run.ReceivedMs), run.SubmissionId});
+                         Number(std::int64_t{run.Level}), Number(run.Seconds), Number(run.ReceivedMs),
+                         run.SubmissionId});
             if (run.Day == 0) break;  // not a daily run: all time only
         }
         Execute("COMMIT");
@@ -262,8 +274,8 @@ std::optional<TableRow> PostgresRunStore::RowLocked(std::uint32_t board, const s
     const Result row = Run("row", {Number(std::int64_t{board}), nameKey});
     if (row.Rows() == 0) return std::nullopt;
     TableRow found = row.Row(0, 0);
-    const Result ahead =
-        Run("ahead", {Number(std::int64_t{board}), Number(std::int64_t{found.Score}), Number(found.ReceivedMs), found.SubmissionId});
+    const Result ahead = Run("ahead", {Number(std::int64_t{board}), Number(std::int64_t{found.Score}),
+                                       Number(found.ReceivedMs), found.SubmissionId});
     found.Rank = ahead.Int(0, 0) + 1;
     return found;
 }
@@ -281,7 +293,8 @@ std::vector<TableRow> PostgresRunStore::Around(std::uint32_t board, const std::s
     if (!own) return {};
     std::vector<TableRow> rows;
     const std::vector<std::string> params = {Number(std::int64_t{board}), Number(std::int64_t{own->Score}),
-                                             Number(own->ReceivedMs), own->SubmissionId, Number(std::int64_t{each})};
+                                             Number(own->ReceivedMs), own->SubmissionId,
+                                             Number(std::int64_t{each})};
     const Result above = Run("above", params);
     for (int i = 0; i < above.Rows(); ++i) rows.push_back(above.Row(i, own->Rank - 1 - i));
     const Result below = Run("below", params);

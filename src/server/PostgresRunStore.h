@@ -17,7 +17,7 @@ struct pg_conn;
 struct pg_result;
 
 class PostgresRunStore : public RunStore {
-public:
+  public:
     // Connects to a postgresql://... address and runs the migrations it lacks; throws StoreError.
     explicit PostgresRunStore(std::string address);
     ~PostgresRunStore() override;
@@ -30,7 +30,7 @@ public:
     std::vector<TableRow> Around(std::uint32_t board, const std::string& nameKey, int each) override;
     int SchemaVersion() override { return schema_; }
 
-private:
+  private:
     class Result;
     void Connect();
     void Reconnect();  // when the connection was lost
@@ -38,7 +38,8 @@ private:
     void Prepare();
     void Execute(const char* sql);
     // Runs a prepared statement; text parameters, except those marked binary.
-    Result Run(const char* name, const std::vector<std::string>& params, const std::vector<bool>& binary = {});
+    Result Run(const char* name, const std::vector<std::string>& params,
+               const std::vector<bool>& binary = {});
     std::optional<TableRow> RowLocked(std::uint32_t board, const std::string& nameKey);
 
     std::string address_;

@@ -13,7 +13,7 @@ struct sqlite3;
 class SqliteStatement;
 
 class SqliteRunStore : public RunStore {
-public:
+  public:
     // Opens (creating) the file and runs the migrations it lacks; throws StoreError.
     explicit SqliteRunStore(const std::string& path);
     ~SqliteRunStore() override;
@@ -26,7 +26,7 @@ public:
     std::vector<TableRow> Around(std::uint32_t board, const std::string& nameKey, int each) override;
     int SchemaVersion() override;
 
-private:
+  private:
     void Execute(const char* sql);
     void Migrate();
     int StoredVersion();

@@ -6,8 +6,8 @@
 
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Settings.h"
 #include "game/GameControl.h"
 #include "persistence/DailyBest.h"
 #include "rules/DailyRun.h"

@@ -13,8 +13,8 @@
 #include "RealGameScene.h"
 #include "app/AutoplayBot.h"
 #include "game/Character.h"
-#include "scene/ParallaxLayer.h"
-#include "scene/SceneTuning.h"
+#include "gamescene/ParallaxLayer.h"
+#include "gamescene/SceneTuning.h"
 
 using namespace ZEngine;
 

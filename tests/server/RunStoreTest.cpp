@@ -3,11 +3,11 @@
 // earlier first), and the schema survives a reopen with its data. PostgreSQL is a real server
 // the test starts itself.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include "TestPostgres.h"
 #include "server/PlayerName.h"
@@ -36,8 +36,8 @@ std::string FreshSqliteFile() {
     return file.string();
 }
 
-StoredRun ARun(const std::string& id, const std::string& name, int score, std::int64_t at, std::uint32_t day = 0,
-              const std::string& device = "device-a") {
+StoredRun ARun(const std::string& id, const std::string& name, int score, std::int64_t at,
+               std::uint32_t day = 0, const std::string& device = "device-a") {
     return {.SubmissionId = id,
             .Name = name,
             .NameKey = PlayerName::Key(name),
@@ -53,10 +53,11 @@ StoredRun ARun(const std::string& id, const std::string& name, int score, std::i
 }
 
 class RunStoreTest : public ::testing::TestWithParam<StoreKind> {
-protected:
+  protected:
     void SetUp() override {
         address_ = GetParam().freshAddress();
-        if (address_.empty()) GTEST_FAIL() << GetParam().name << " is not running: " << TestPostgres::Instance().Error();
+        if (address_.empty())
+            GTEST_FAIL() << GetParam().name << " is not running: " << TestPostgres::Instance().Error();
         store_ = OpenRunStore(address_);
     }
     void Reopen() {
@@ -116,7 +117,8 @@ TEST_P(RunStoreTest, ADailyRunCountsOnItsDayAndOnAllTime) {
 }
 
 TEST_P(RunStoreTest, RowsAroundANameCarryTheirRanks) {
-    for (int i = 0; i < 9; ++i) store_->Add(ARun("r" + std::to_string(i), "Player" + std::to_string(i), 1000 - i * 100, i));
+    for (int i = 0; i < 9; ++i)
+        store_->Add(ARun("r" + std::to_string(i), "Player" + std::to_string(i), 1000 - i * 100, i));
     const std::vector<TableRow> rows = store_->Around(0, PlayerName::Key("Player4"), 2);
     ASSERT_EQ(rows.size(), 5u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -139,9 +141,10 @@ TEST_P(RunStoreTest, AReopenedStoreKeepsItsRunsAndItsSchema) {
     EXPECT_EQ(store_->Add(ARun("k1", "Ann", 400, 1)), RunStore::Outcome::AlreadyStored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, RunStoreTest, 
+INSTANTIATE_TEST_SUITE_P(Stores, RunStoreTest,
                          ::testing::Values(StoreKind{"sqlite", FreshSqliteFile},
-                                           StoreKind{"postgresql", [] { return TestPostgres::Instance().NewDatabase(); }}),
+                                           StoreKind{"postgresql",
+                                                     [] { return TestPostgres::Instance().NewDatabase(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteRunStore, RefusesADatabaseANewerServerMigratedAndAPlaceItCannotOpen) {
@@ -149,7 +152,8 @@ TEST(SqliteRunStore, RefusesADatabaseANewerServerMigratedAndAPlaceItCannotOpen) 
     { SqliteRunStore store(file); }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (99, 0)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (99, 0)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     try {
         SqliteRunStore store(file);

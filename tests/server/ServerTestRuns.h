@@ -11,7 +11,7 @@
 
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "replay/ReplayFile.h"
 #include "server/Base64.h"
 #include "server/DeviceSignature.h"
@@ -20,7 +20,7 @@ namespace servertest {
 
 // A device's Ed25519 key pair, as the game makes it once.
 class DeviceKey {
-public:
+  public:
     DeviceKey() : key_(nullptr, EVP_PKEY_free) {
         EVP_PKEY* made = nullptr;
         EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
@@ -45,7 +45,7 @@ public:
         return Base64::Encode(signature);
     }
 
-private:
+  private:
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
 };
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace ZEngine {
 
