@@ -1,6 +1,6 @@
-// The controller's share of a running game: one headless frame of the game test scene (the
-// controller, its ten pools with real templates and bodies, the character on the platform,
-// 40 scrolling objects in all, items spawning every second or so) once a run is under way, and
+// The controller's share of a running game: one headless frame of the game's own scene (the
+// controller, its ten pools, the character on the platform, 40 scrolling objects in all, items
+// spawning every second or so) once a run is under way, and
 // one speed change over every scrolling object. Counts the heap allocations of each (the goal
 // for a frame is none).
 #include <benchmark/benchmark.h>
@@ -20,8 +20,9 @@ gametest::Tuning RunningTuning() {
     // No walls, so the run never ends; items come often, so pools spawn during the measurement.
     gametest::Tuning t = gametest::WithControl([](GameControl& c) { c.Def.NoWalls = true; });
     t.items = {3, 0.5f, 1.0f, 1.0f};
-    // Ground 2, pools 27 (ten pools, the score texts do not scroll), tell and explosion 2.
-    t.extraScrollers = static_cast<int>(ScrollingObjectCount) - 31;
+    // Topped up to the count with bare scrollers: the scene's own are counted as built.
+    const std::size_t own = gametest::GameTestScene(t).Control().ScrollingObjects().size();
+    t.extraScrollers = static_cast<int>(ScrollingObjectCount) - static_cast<int>(own);
     return t;
 }
 

@@ -8,23 +8,25 @@
 //     frames_median, frames_max    frames from the press to the first moved frame
 //     ms_median, ms_max            the same in milliseconds of the simulated display
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
+#include "game/RunCommands.h"
+#include "game/ScreenFlow.h"
 #include "gamescene/GameScene.h"
 #include "gamescene/SceneTuning.h"
 #include "screens/Start.h"
@@ -41,7 +43,8 @@ constexpr int MaxFrames = 60;  // a press that moves nothing within a second cou
 class JumpGame {
   public:
     explicit JumpGame(float rate)
-        : dataDir_((std::filesystem::temp_directory_path() / ("zandoro-bench-response-" + std::to_string(::getpid())))
+        : dataDir_((std::filesystem::temp_directory_path() /
+                    ("zandoro-bench-response-" + std::to_string(::getpid())))
                        .string()) {
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
@@ -58,10 +61,9 @@ class JumpGame {
         engine_->Frame();
         // Only jumps: nothing to die on, nothing to catch.
         GameControl& control = Control();
-        for (SpawnPool* pool : {control.Walls, control.Lettuces, control.Tomatoes, control.Peppers,
-                                control.HotSauces, control.Cheeses, control.Tacos})
-            pool->SpawnTimeFactor = 0.0f;
-        control.StartScreen->GetComponent<Start>()->OnPlayClicked();
+        control.Pools.SetIngredientFactor(0.0f);
+        for (PoolSlot slot : {PoolSlot::Walls, PoolSlot::Tacos}) control.Pools[slot].SpawnTimeFactor = 0.0f;
+        control.Screens->Screen(GameScreen::Start)->GetComponent<Start>()->OnPlayClicked();
     }
     ~JumpGame() {
         engine_.reset();
@@ -73,7 +75,7 @@ class JumpGame {
     // Waits on the ground for `frames` frames, presses, and counts the frames to the first drawn
     // move.
     int Trial(int frames, bool tap) {
-        Character& character = *Control().Character;
+        Character& character = *Control().Object().GetComponent<RunCommands>()->Player;
         for (int i = 0; i < frames || character.IsJumping(); ++i) engine_->Frame();
         const float restY = character.Object().DrawnPosition().y;
         if (tap)
@@ -116,5 +118,11 @@ void BM_JumpResponse(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_JumpResponse)->Args({60, 0})->Args({60, 1})->Args({144, 0})->Args({144, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JumpResponse)
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->Args({144, 0})
+    ->Args({144, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,4 +1,4 @@
-# Build settings: compiled into generated/BuildSettings.h; the engine lets environment variables override them.
+# Build settings: compiled into generated/BuildSettings.h; the engine (Settings) and the game (GameSettings) let environment variables override them.
 set(ZANDORO_TWITTER_API "https://api.twitter.com" CACHE STRING "Twitter API base address")
 # A page in a browser cannot call Twitter's API, which allows no other site's pages: the web build
 # has no API address (the dialog opens Twitter's share page) unless its publisher names a relay.

@@ -9,15 +9,24 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
+#include "game/Character.h"
 #include "game/GameControl.h"
+#include "game/RunCommands.h"
+#include "game/ScreenFlow.h"
+#include "persistence/Scores.h"
 #include "presentation/Dialogs.h"
 #include "presentation/Extensions.h"
-#include "persistence/Scores.h"
+
+// The character the controller's run commands move (the scene's one character), or nullptr.
+inline Character* CharacterOf(const GameControl& control) {
+    const auto* commands = control.Object().GetComponent<RunCommands>();
+    return commands ? commands->Player : nullptr;
+}
 
 namespace scenetest {
 
@@ -46,7 +55,7 @@ class EngineTestScene {
         return *control;
     }
     // Its stack of screens.
-    Orvane::Dialogs& Dialogs() { return *Control().Dialogs; }
+    Orvane::Dialogs& Dialogs() { return *Control().Screens->Dialogs; }
     // The object at path; throws std::runtime_error when there is none.
     ZEngine::SceneObject& Find(const std::string& path) {
         ZEngine::SceneObject* o = GetScene().Find(path);

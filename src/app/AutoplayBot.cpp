@@ -20,9 +20,9 @@ using namespace ZEngine;
 namespace {
 using PlayerView::SeenBounds;
 
-constexpr float ClearanceAboveWall = 0.9f;   // aim the feet this far over the wall's top
-constexpr float GameOverPause = 1.5f;         // seconds a player looks at the score
-constexpr float TimingSlack = 0.03f;          // start a jump this much early
+constexpr float ClearanceAboveWall = 0.9f;  // aim the feet this far over the wall's top
+constexpr float GameOverPause = 1.5f;       // seconds a player looks at the score
+constexpr float TimingSlack = 0.03f;        // start a jump this much early
 
 bool Click(Scene& scene, const char* path) {
     SceneObject* object = scene.Find(path);
@@ -63,10 +63,11 @@ void AutoplayBot::PlayRun(const GameControl& control) {
 }
 
 void AutoplayBot::CountScoredWalls(const GameControl& control) {
-    if (!control.Walls) return;
+    const SpawnPool* pool = control.Pools.Find(PoolSlot::Walls);
+    if (!pool) return;
     // Marks by place in the pool, not by address: after a scene reload the old walls are gone,
     // and the new wall in the same place starts unscored, which clears its mark.
-    const auto& walls = control.Walls->Spawns();
+    const auto& walls = pool->Spawns();
     if (counted_.size() < walls.size()) counted_.resize(walls.size(), 0);
     for (std::size_t i = 0; i < walls.size(); ++i) {
         const auto* wall = dynamic_cast<const Wall*>(walls[i]);
@@ -85,7 +86,8 @@ void AutoplayBot::HandleScreens(Scene& scene) {
     SceneObject* restart = scene.Find("RestartScreen");
     if (restart && restart->IsActive()) {
         if (gameOverSince_ < 0.0) gameOverSince_ = Time::UnscaledTime();
-        if (Time::UnscaledTime() - gameOverSince_ >= GameOverPause && Click(scene, "RestartScreen/RestartButton")) {
+        if (Time::UnscaledTime() - gameOverSince_ >= GameOverPause &&
+            Click(scene, "RestartScreen/RestartButton")) {
             gameOverSince_ = -1.0;
             ++runsStarted_;
         }
@@ -109,7 +111,7 @@ const Wall* AutoplayBot::NextWall(const GameControl& control, float characterLef
 }
 
 void AutoplayBot::PlayRunPerfectly(const GameControl& control) {
-    const Character& character = *control.Character;
+    const Character& character = *PlayerView::PlayerOf(control);
     const RigidBody& body = *character.Body;
     const Rect me = SeenBounds(character.Object());
     const Wall* wall = NextWall(control, me.min.x);

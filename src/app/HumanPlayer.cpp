@@ -9,10 +9,10 @@
 using namespace ZEngine;
 
 namespace {
-constexpr float Clearance = 0.5f;        // the feet are meant to pass this far over the wall's top
-constexpr double LongestShare = 0.9;     // of a tap's rise time: the slowest climbing rhythm
+constexpr float Clearance = 0.5f;     // the feet are meant to pass this far over the wall's top
+constexpr double LongestShare = 0.9;  // of a tap's rise time: the slowest climbing rhythm
 constexpr int MostTaps = 8;
-constexpr double Slack = 0.02;           // how much a player starts early
+constexpr double Slack = 0.02;  // how much a player starts early
 
 struct Climb {
     int taps = 1;
@@ -52,8 +52,9 @@ bool HumanPlayer::Play(const GameControl& control, double now) {
         taps_.erase(taps_.begin());
         return true;
     }
-    if (control.Character->IsJumping()) return false;  // the next jump starts from the ground
-    const float left = PlayerView::SeenBounds(control.Character->Object()).min.x;
+    const Character& character = *PlayerView::PlayerOf(control);
+    if (character.IsJumping()) return false;  // the next jump starts from the ground
+    const float left = PlayerView::SeenBounds(character.Object()).min.x;
     const Wall* next = nullptr;
     Watch* watch = nullptr;
     float nearest = std::numeric_limits<float>::max();
@@ -93,7 +94,7 @@ void HumanPlayer::Look(const GameControl& control, double now) {
 void HumanPlayer::Plan(const GameControl& control, const Wall& wall, double now) {
     const float speed = PlayerView::Approach(wall);
     if (speed <= 0.0f) return;
-    const Rect me = PlayerView::SeenBounds(control.Character->Object());
+    const Rect me = PlayerView::SeenBounds(PlayerView::PlayerOf(control)->Object());
     const Rect target = PlayerView::SeenBounds(wall.Object());
     const PlayerView::JumpFeel feel = PlayerView::Feel(control);
     const float need = target.max.y + Clearance - me.min.y;

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "game/Character.h"
+#include "game/RunCommands.h"
 #include "world/ScrollingObject.h"
 
 using namespace ZEngine;
@@ -35,10 +36,15 @@ bool Ahead(const Wall& wall, float characterLeft) {
 }
 
 JumpFeel Feel(const GameControl& control) {
-    const RigidBody& body = *control.Character->Body;
+    const RigidBody& body = *PlayerOf(control)->Body;
     JumpFeel feel;
     feel.gravity = std::fabs(PhysicsWorld::Instance().Gravity().y) * body.GravityScale();
     feel.lift = control.Def.GravityFactor * control.Def.UpForce * Time::FixedStep / body.Mass();
     return feel;
+}
+
+const Character* PlayerOf(const GameControl& control) {
+    const auto* commands = control.Object().GetComponent<RunCommands>();
+    return commands ? commands->Player : nullptr;
 }
 }  // namespace PlayerView

@@ -11,6 +11,7 @@
 namespace ZEngine {
 class SceneObject;
 }
+class Character;
 
 namespace PlayerView {
 // The object's drawn outline in world units (its position alone when it draws nothing).
@@ -34,13 +35,18 @@ struct JumpFeel {
 };
 JumpFeel Feel(const GameControl& control);
 
+// The character the run's commands move, or nullptr in a scene without one. Taken from the
+// controller's own object: no search over the scene.
+const Character* PlayerOf(const GameControl& control);
+
 // Calls fn(index, wall) on every wall of the controller's wall pool, in the pool's order. The
 // bots look at the pool rather than the whole scene: a per-frame component search over every
 // object would cost more than the game's own frame.
 template <class Fn>
 void ForEachWall(const GameControl& control, Fn fn) {
-    if (!control.Walls) return;
-    const auto& spawns = control.Walls->Spawns();
+    const SpawnPool* walls = control.Pools.Find(PoolSlot::Walls);
+    if (!walls) return;
+    const auto& spawns = walls->Spawns();
     for (std::size_t i = 0; i < spawns.size(); ++i)
         if (const auto* wall = dynamic_cast<const Wall*>(spawns[i])) fn(i, *wall);
 }

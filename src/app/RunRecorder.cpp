@@ -22,7 +22,10 @@ constexpr float CaughtAbove = -5.0f;
 constexpr std::size_t ExpectedWalls = 512;
 
 std::array<const SpawnPool*, 7> ItemPools(const GameControl& c) {
-    return {c.Lettuces, c.Tomatoes, c.Peppers, c.HotSauces, c.Cheeses, c.Tacos, c.TacoTimeTacos};
+    const RunPools& pools = c.Pools;
+    return {pools.Find(PoolSlot::Lettuces),     pools.Find(PoolSlot::Tomatoes), pools.Find(PoolSlot::Peppers),
+            pools.Find(PoolSlot::HotSauces),    pools.Find(PoolSlot::Cheeses),  pools.Find(PoolSlot::Tacos),
+            pools.Find(PoolSlot::TacoTimeTacos)};
 }
 
 float GroundTop(Scene& scene) {
@@ -33,9 +36,12 @@ float GroundTop(Scene& scene) {
 
 char Letter(RunRecorder::Outcome outcome) {
     switch (outcome) {
-        case RunRecorder::Outcome::Jumped: return 'j';
-        case RunRecorder::Outcome::BlownUp: return 'b';
-        case RunRecorder::Outcome::Fatal: return 'f';
+        case RunRecorder::Outcome::Jumped:
+            return 'j';
+        case RunRecorder::Outcome::BlownUp:
+            return 'b';
+        case RunRecorder::Outcome::Fatal:
+            return 'f';
     }
     return '?';
 }
@@ -137,7 +143,8 @@ void RunRecorder::FollowWalls(const GameControl& control, bool ended) {
 
 void RunRecorder::End(const GameControl& control, double now) {
     inRun_ = false;
-    if (!control.Character || !control.Character->IsDead()) return;  // quit, not a finished run
+    const Character* character = PlayerView::PlayerOf(control);
+    if (!character || !character->IsDead()) return;  // quit, not a finished run
     FollowWalls(control, true);
     // Points of the step of the death (a taco caught as the wall hit) count, as on the game-over screen.
     current_.level = control.Level();
@@ -149,7 +156,8 @@ void RunRecorder::End(const GameControl& control, double now) {
 std::string RunRecorder::Describe(const Run& run) {
     std::ostringstream line;
     line << std::fixed << std::setprecision(2) << "seconds=" << run.seconds << " level=" << run.level
-         << " score=" << run.score << " items=" << run.itemsCaught << " taco-times=" << run.tacoTimes << " walls=";
+         << " score=" << run.score << " items=" << run.itemsCaught << " taco-times=" << run.tacoTimes
+         << " walls=";
     for (std::size_t i = 0; i < run.walls.size(); ++i) {
         const WallMet& wall = run.walls[i];
         line << (i ? "," : "") << wall.level << ':' << wall.height << ':' << Letter(wall.outcome);

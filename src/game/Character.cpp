@@ -4,13 +4,15 @@
 #include <string_view>
 
 #include "engine/animation/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PolygonCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Label.h"
-#include "game/GameControl.h"
+#include "game/CharacterRun.h"
+#include "game/PointerTap.h"
 #include "presentation/ScoringText.h"
+#include "rules/RunDef.h"
+#include "rules/RunRules.h"
 #include "world/SpawnPool.h"
 #include "world/Target.h"
 #include "world/Wall.h"
@@ -36,15 +38,15 @@ void Character::OnCreate() {
 }
 
 void Character::OnFrame() {
-    if (GameControl::IsClicking()) Jump();
+    if (PointerTap::OutsideControls()) Jump();
     // A replay's taps come from its tape, at the point a live tap is taken.
-    if (Control->IsUpdating() && Control->TapedJumpNow()) TakeJump();
+    if (Run->IsUpdating() && Run->TapedJumpNow()) TakeJump();
 }
 
 void Character::Jump() {
-    if (!Control->IsUpdating()) return;
+    if (!Run->IsUpdating()) return;
     // Every live jump that reaches the run goes on its tape; none does while a replay plays.
-    if (!Control->LiveJumpReachesRun()) return;
+    if (!Run->LiveJumpReachesRun()) return;
     TakeJump();
 }
 
@@ -55,8 +57,9 @@ void Character::TakeJump() {
 }
 
 void Character::OnPhysicsStep() {
-    const GameControl& control = *Control;
-    if (!control.InGame() || control.IsPaused()) {
+    const CharacterRun& run = *Run;
+    const RunDef& def = run.Tuning();
+    if (!run.InGame() || run.IsPaused()) {
         Clicked_ = false;
         return;
     }
@@ -71,7 +74,7 @@ void Character::OnPhysicsStep() {
         Body->SetVelocity({0.0f, 0.0f});
     }
     // The ceiling comes before a tap: taps on every step would otherwise climb past it for ever.
-    if (Object().Position().y >= Control->Def.MaxYPosition) {
+    if (Object().Position().y >= def.MaxYPosition) {
         Body->SetVelocity({0.0f, 0.0f});  // gravity brings it down from here
         Clicked_ = false;
         return;
@@ -79,7 +82,7 @@ void Character::OnPhysicsStep() {
     if (Clicked_) {
         // From zero vertical speed, so a tap while rising restarts the climb.
         Body->SetVelocity({0.0f, 0.0f});
-        Body->AddForce({0.0f, control.Def.GravityFactor * control.Def.UpForce});
+        Body->AddForce({0.0f, def.GravityFactor * def.UpForce});
         SetIsJumping(true);
         Clicked_ = false;
         return;
@@ -138,29 +141,29 @@ bool Character::OutsidePlayArea() const {
 
 void Character::Die() {
     SetIsDead(true);
-    Control->CharacterDied();
+    Run->CharacterDied();
 }
 
 void Character::OnTriggerContact(PolygonCollider& other) {
-    GameControl& control = *Control;
-    if (!control.InGame()) return;
+    CharacterRun& run = *Run;
+    if (!run.InGame()) return;
     SceneObject& item = other.Object();
 
     if (auto* taco = item.GetComponent<WallTaco>()) {
-        const float feet = Object().Position().y - Collider_->Bounds().Height() + control.Def.WallTacoReach;
+        const float feet = Object().Position().y - Collider_->Bounds().Height() + run.Tuning().WallTacoReach;
         const float tacoBottom = item.Position().y - taco->Collider->Bounds().Height();
         if (feet >= tacoBottom) {
-            control.SetScore(control.Score() + taco->Points);
+            run.SetScore(run.Score() + taco->Points);
             ShowScore(taco->Points, item.Position());
-            control.SetInTacoTime(true);  // sets ours too, so the wall below blows up
+            run.StartTacoTime();  // sets ours too, so the wall below blows up
             if (taco->Wall) ScoreWall(*taco->Wall);
             return;
         }
     }
     if (auto* target = item.GetComponent<Target>()) {
-        control.SetScore(control.Score() + target->Points);
+        run.SetScore(run.Score() + target->Points);
         ShowScore(*target);
-        if (item.Tag() == "Taco") control.SetInTacoTime(true);
+        if (item.Tag() == "Taco") run.StartTacoTime();
         target->Destroy();
         return;
     }
@@ -183,6 +186,12 @@ void Character::SetInTacoTime(bool inTacoTime) {
         Anim->SetTrigger(IsJumping_ ? "Jump" : "Run");
     }
 }
+
+void Character::SetGravityScale(float scale) { Body->SetGravityScale(scale); }
+
+void Character::SetAnimationSpeed(float speed) { Anim->SetSpeed(speed); }
+
+Vec2 Character::Position() const { return Object().Position(); }
 
 void Character::OnFireballEnd() { Anim->SetBool("PlayedFireball", true); }
 
@@ -219,11 +228,7 @@ void Character::SetIsJumping(bool isJumping) {
     }
 
     if (isJumping) {
-        // The Taco Time and start fanfares are not talked over by a jump sound.
-        GameControl& control = *Control;
-        const bool fanfare =
-            control.TacoTimeSounds.Source->IsPlaying() || control.StartSounds.Source->IsPlaying();
-        if (!fanfare) control.JumpSounds.PlayNext();
+        Run->JumpSounded();
         Enable(ColliderJump, ColliderRun, nullptr);
         Collider_ = ColliderJump;
     } else if (!IsDead_) {
@@ -242,18 +247,17 @@ void Character::ResetTriggers() {
 void Character::ScoreWall(Wall& wall) {
     if (wall.Scored) return;
     wall.Scored = true;
-    Control->CountWallCleared();
+    Run->CountWallCleared();
     const Vec2 at = wall.Object().Position();
-    const int points = RunRules::WallPoints(Control->Def, at.y);
-    GameControl& control = *Control;
-    control.SetScore(control.Score() + points);
+    const int points = RunRules::WallPoints(Run->Tuning(), at.y);
+    Run->SetScore(Run->Score() + points);
     // The pop-up starts at ground height, wherever the wall's top is.
-    ShowScore(points, {at.x, control.Character->MinYPosition});
+    ShowScore(points, {at.x, MinYPosition});
     if (InTacoTime_) wall.BlowUp();
 }
 
 void Character::ShowScore(int points, Vec2 position) {
-    SpawnObject& text = Control->ScoreTexts->OnSpawn();
+    SpawnObject& text = Run->ScorePopUps().OnSpawn();
     SceneObject& object = text.Object();
     object.SetPosition(position);
     if (auto* label = object.GetComponentInChildren<Label>()) {

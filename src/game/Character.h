@@ -17,20 +17,21 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
+#include "game/Runner.h"
 
 namespace ZEngine {
 class Animator;
 class PolygonCollider;
 class RigidBody;
 }  // namespace ZEngine
-class GameControl;
+class CharacterRun;
 class Target;
 class Wall;
 
-class Character : public ZEngine::Component {
+class Character : public ZEngine::Component, public Runner {
   public:
     // The ceiling, the jump force and the bonus-taco reach are the run's tuning (RunDef).
-    GameControl* Control = nullptr;                    // the scene's controller; set by the scene
+    CharacterRun* Run = nullptr;                       // the run it plays in; set by the scene
     ZEngine::Animator* Anim = nullptr;                 // own animation; the controller sets its speed
     ZEngine::RigidBody* Body = nullptr;                // own body; the controller sets its gravity scale
     ZEngine::PolygonCollider* ColliderDie = nullptr;   // shape while dead
@@ -45,7 +46,8 @@ class Character : public ZEngine::Component {
 
     // Takes animator and body, records the starting y as MinYPosition and starts with ColliderRun.
     void OnCreate() override;
-    // Input: a tap outside the controls (GameControl::IsClicking) is a Jump.
+    // The pointer's jump: a press outside every on-screen control (PointerTap) is a Jump, taken
+    // here so that it reaches the run (and its tape) in the character's own frame.
     void OnFrame() override;
     // The one jump command of every control (a tap, space or up, the pad's A). Accepted while
     // the run updates, on the ground or still rising; taps while falling are ignored. The next
@@ -61,9 +63,15 @@ class Character : public ZEngine::Component {
     // Wall tacos, targets and walls, in that order; only while a run is in progress.
     void OnTriggerContact(ZEngine::PolygonCollider& other) override;
 
+    // --- What the run's controller sets and reads (Runner) ---
+    void SetGravityScale(float scale) override;
+    void SetAnimationSpeed(float speed) override;
     // Set only by the controller; unchanged value: nothing. Switches the fireball look on or off.
+    void SetInTacoTime(bool inTacoTime) override;
+    ZEngine::Vec2 Position() const override;
+    float GroundHeight() const override { return MinYPosition; }
+
     bool InTacoTime() const { return InTacoTime_; }
-    void SetInTacoTime(bool inTacoTime);
     bool IsDead() const { return IsDead_; }
     bool IsJumping() const { return IsJumping_; }
     // The currently enabled one of the three shapes.

@@ -4,28 +4,24 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Settings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
-#include "game/Character.h"
+#include "game/GameSettings.h"
+#include "game/RunDisplay.h"
 #include "game/RunSession.h"
 #include "game/RunTape.h"
-#include "presentation/Dialogs.h"
+#include "game/Runner.h"
+#include "game/ScreenFlow.h"
 #include "persistence/DailyBest.h"
 #include "persistence/Scores.h"
 #include "rules/DailyRun.h"
-#include "presentation/Blinking.h"
 #include "world/ScrollingObject.h"
 #include "world/SpawnEventArgs.h"
 #include "world/SpawnObject.h"
@@ -43,39 +39,46 @@ constexpr int DeathBuzzMs = 120;
 constexpr int TacoTimeBuzzMs = 60;
 constexpr double MusicPollSeconds = 0.5;
 
-void Show(Button* button, bool shown) { button->Object().SetActive(shown); }
-
-// Labels "PREFIX N" are written through a buffer on the stack: a score changes many times a
-// run, and the label keeps its own storage, so no change allocates.
-void SetNumberText(Label& label, const char* prefix, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s%d", prefix, value);
-    label.SetText(text);
-}
-
 }  // namespace
 
-GameControl::GameControl() : DownloadLink(Settings::DownloadLink()) {}
+GameControl::GameControl() : DownloadLink(GameSettings::DownloadLink()) {}
+
+const char* GameControl::FirstMissing() const {
+    const struct {
+        const char* name;
+        const void* part;
+    } parts[] = {
+        {"Session", Session}, {"Screens", Screens},         {"Runner", Runner},
+        {"Display", Display}, {"ScoreCanvas", ScoreCanvas}, {"Confusion", Confusion},
+        {"Dust", Dust},       {"Explosion", Explosion},     {"Tell", Tell},
+    };
+    for (const auto& part : parts)
+        if (!part.part) return part.name;
+    if (const char* missing = Display->FirstMissing()) return missing;
+    if (const char* missing = Screens->FirstMissing()) return missing;
+    if (const char* missing = Pools.FirstEmptySlot()) return missing;
+    return Sounds.FirstMissing();
+}
 
 // --- Creation and engine steps ---
 
 void GameControl::OnCreate() {
     Rules.FixTacoTimeWallSpawn();
     if (Def.AlwaysWallTacos) Def.TacoPercentChance = 100;
-    if (Def.NoWalls) Walls->SpawnTimeFactor = 0.0f;
+    if (Def.NoWalls) Pools[PoolSlot::Walls].SpawnTimeFactor = 0.0f;
     if (Def.NoObjects) {
-        for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses, Tacos})
-            pool->SpawnTimeFactor = 0.0f;
+        Pools.SetIngredientFactor(0.0f);
+        Pools[PoolSlot::Tacos].SpawnTimeFactor = 0.0f;
     }
 }
 
 void GameControl::OnFirstFrame() {
-    Character->Body->SetGravityScale(Def.GravityFactor);
-    Walls->Spawn.Subscribe([this](SpawnEventArgs& args) { OnWallSpawn(args); });
+    Runner->SetGravityScale(Def.GravityFactor);
+    Pools[PoolSlot::Walls].Spawn.Subscribe([this](SpawnEventArgs& args) { OnWallSpawn(args); });
     if (Session->Reopen) {
         ReplayBook::Return place = *Session->Reopen;
         Session->Reopen.reset();
-        RunDisplay->SetActive(false);
+        Display->SetShown(false);
         GameOverReopened.Raise(place);
         return;
     }
@@ -85,9 +88,9 @@ void GameControl::OnFirstFrame() {
         SceneBeginning_ = false;
         return;
     }
-    RunDisplay->SetActive(false);
+    Display->SetShown(false);
     ShowDailyBest();
-    Dialogs->Push(StartScreen);
+    Screens->Open(GameScreen::Start);
 }
 
 void GameControl::OnFrame() {
@@ -135,10 +138,10 @@ void GameControl::SetInGame(bool value) {
     if (!Rules.SetInGame(value)) return;
     KeepScreenOnWhilePlaying();
     if (value) {
-        BackgroundMusic->Play();
+        Sounds.BackgroundMusic->Play();
         return;
     }
-    BackgroundMusic->Stop();
+    Sounds.BackgroundMusic->Stop();
     SetInTacoTime(false);
     for (ScrollingObject* obj : ScrollingObjects_) obj->SetAtRest(true);
     StartRoutine(WaitForRestart());
@@ -146,42 +149,43 @@ void GameControl::SetInGame(bool value) {
 
 void GameControl::SetInTacoTime(bool value) {
     if (!Rules.SetInTacoTime(value)) return;
+    SpawnPool& walls = Pools[PoolSlot::Walls];
+    SpawnPool& tacos = Pools[PoolSlot::Tacos];
+    SpawnPool& tacoTimeTacos = Pools[PoolSlot::TacoTimeTacos];
     if (value) {
-        for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses})
-            pool->SpawnTimeFactor = 0.0f;
+        Pools.SetIngredientFactor(0.0f);
         if (!Def.NoObjects) {
-            Tacos->SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
-            TacoTimeTacos->SpawnTimeFactor = Def.TacoTimeTacosFactor;
+            tacos.SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
+            tacoTimeTacos.SpawnTimeFactor = Def.TacoTimeTacosFactor;
         }
-        WallSpawnTimeLow = Walls->SpawnTimeLow;
-        WallSpawnTimeHigh = Walls->SpawnTimeHigh;
-        Walls->SpawnTimeLow = Rules.TacoTimeWallSpawn();
-        Walls->SpawnTimeHigh = Rules.TacoTimeWallSpawn();
-        Walls->GenerateNextSpawnTime();
-        WallTacos->DestroyAll();
-        TacoTimeSounds.PlayNext();
+        WallSpawnTimeLow = walls.SpawnTimeLow;
+        WallSpawnTimeHigh = walls.SpawnTimeHigh;
+        walls.SpawnTimeLow = Rules.TacoTimeWallSpawn();
+        walls.SpawnTimeHigh = Rules.TacoTimeWallSpawn();
+        walls.GenerateNextSpawnTime();
+        Pools[PoolSlot::WallTacos].DestroyAll();
+        Sounds.TacoTimeSounds.PlayNext();
         Buzz(TacoTimeBuzzMs);
         StartRoutine(PlayMusic());
-        InTacoTimeText->Blink(Def.TacoTimeLimit);
-        Character->SetInTacoTime(true);
+        Display->BlinkTacoTime(Def.TacoTimeLimit);
+        Runner->SetInTacoTime(true);
         return;
     }
-    MexicanHatDance->Pause();
-    InTacoTimeText->StopBlinking();
+    Sounds.MexicanHatDance->Pause();
+    Display->StopTacoTime();
     // A run that ends in Taco Time ends in silence, like any other.
-    if (Rules.InGame()) BackgroundMusic->Play();
-    if (!Def.NoWalls) Walls->SpawnTimeFactor = 1.0f;
+    if (Rules.InGame()) Sounds.BackgroundMusic->Play();
+    if (!Def.NoWalls) walls.SpawnTimeFactor = 1.0f;
     if (!Def.NoObjects) {
-        for (SpawnPool* pool : {Lettuces, Tomatoes, Peppers, HotSauces, Cheeses})
-            pool->SpawnTimeFactor = 1.0f;
-        Tacos->SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
-        Tacos->GenerateNextSpawnTime();
-        TacoTimeTacos->SpawnTimeFactor = 0.0f;
+        Pools.SetIngredientFactor(1.0f);
+        tacos.SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
+        tacos.GenerateNextSpawnTime();
+        tacoTimeTacos.SpawnTimeFactor = 0.0f;
     }
-    Walls->SpawnTimeLow = WallSpawnTimeLow;
-    Walls->SpawnTimeHigh = WallSpawnTimeHigh;
-    Walls->GenerateNextSpawnTime();
-    Character->SetInTacoTime(false);
+    walls.SpawnTimeLow = WallSpawnTimeLow;
+    walls.SpawnTimeHigh = WallSpawnTimeHigh;
+    walls.GenerateNextSpawnTime();
+    Runner->SetInTacoTime(false);
 }
 
 void GameControl::SetIsPaused(bool value) {
@@ -190,12 +194,10 @@ void GameControl::SetIsPaused(bool value) {
     if (value) {
         Time::SetTimeScale(0.0f);
         AudioListener::SetPause(true);
-        Show(PauseButton, false);
-        Show(PlayButton, true);
+        Display->ShowPaused(true);
         return;
     }
-    Show(PlayButton, false);
-    Show(PauseButton, true);
+    Display->ShowPaused(false);
     AudioListener::SetPause(false);
     Time::SetTimeScale(1.0f);
 }
@@ -225,7 +227,8 @@ void GameControl::RequestPause(bool value) {
     if (LiveInputIgnored() || Rules.IsPaused() == value) return;
     SetIsPaused(value);
     RunTape* tape = Tape();
-    if (tape && !tape->Replaying()) tape->Commanded(value ? RunTape::Command::Pause : RunTape::Command::Resume);
+    if (tape && !tape->Replaying())
+        tape->Commanded(value ? RunTape::Command::Pause : RunTape::Command::Resume);
 }
 
 bool GameControl::TapedJumpNow() {
@@ -244,13 +247,19 @@ bool GameControl::LiveJumpReachesRun() {
 void GameControl::ApplyTapedCommand(RunTape::Command command) {
     ApplyingTape_ = true;
     switch (command) {
-    case RunTape::Command::Begin:
-        if (Dialogs->Top() == StartScreen) Dialogs->Pop();
-        BeginGame();
-        break;
-    case RunTape::Command::Pause: RequestPause(true); break;
-    case RunTape::Command::Resume: RequestPause(false); break;
-    case RunTape::Command::Leave: EnterOnLeaving(); break;
+        case RunTape::Command::Begin:
+            if (Screens->IsTop(GameScreen::Start)) Screens->Close();
+            BeginGame();
+            break;
+        case RunTape::Command::Pause:
+            RequestPause(true);
+            break;
+        case RunTape::Command::Resume:
+            RequestPause(false);
+            break;
+        case RunTape::Command::Leave:
+            EnterOnLeaving();
+            break;
     }
     ApplyingTape_ = false;
 }
@@ -261,19 +270,19 @@ void GameControl::SetScore(int value) {
     const int topScore = TopScore();
     const RunRules::ScoreChange change = Rules.SetScore(value, topScore);
     if (change.TopScorePassed) {
-        HighScoreSounds.PlayNext();
-        NewHighScoreText->Blink(Def.HighScoreBlinkSeconds);
+        Sounds.HighScoreSounds.PlayNext();
+        Display->BlinkNewHighScore(Def.HighScoreBlinkSeconds);
     }
-    SetNumberText(*ScoreText, "Score: ", Rules.Score());
+    Display->ShowScore(Rules.Score());
     if (Rules.Score() != 0) {
-        ScoreSound->Play();
+        Sounds.ScoreSound->Play();
         if (RunTape* tape = Tape()) tape->ScoreChanged(Rules.Score());
     }
     if (change.LevelByPoints) SetLevel(*change.LevelByPoints);
     if (change.BestRaised) {
         SetHighScore();
         if (topScore > 0 && !NewHighScoreReached) {
-            HighScoreText->Object().GetComponent<Blinking>()->Blink(Def.HighScoreBlinkSeconds);
+            Display->BlinkHighScore(Def.HighScoreBlinkSeconds);
             NewHighScoreReached = true;
         }
     }
@@ -281,20 +290,19 @@ void GameControl::SetScore(int value) {
 
 void GameControl::SetHighScore() {
     const int topScore = TopScore();
-    if (topScore > 0 && Rules.Score() > topScore) HighScoreText->SetColor(Color::Red());
-    SetNumberText(*HighScoreText, "High Score: ", Rules.BestScore());
+    Display->ShowHighScore(Rules.BestScore(), topScore > 0 && Rules.Score() > topScore);
 }
 
 void GameControl::SetLevel(int value) {
     const RunRules::LevelChange change = Rules.SetLevel(value);
     if (!change.Changed) return;
     if (change.Announced) {
-        NewLevelSounds.PlayNext();
-        NewLevelText->Blink(Def.NewLevelBlinkSeconds);
-        Tacos->SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
+        Sounds.NewLevelSounds.PlayNext();
+        Display->BlinkNewLevel(Def.NewLevelBlinkSeconds);
+        Pools[PoolSlot::Tacos].SpawnTimeFactor = Rules.TacoSpawnTimeFactor();
     }
     SetSpeedFactor(change.SpeedFactor);
-    SetNumberText(*LevelText, "Taco Lvl: ", Rules.Level());
+    Display->ShowLevel(Rules.Level());
 }
 
 void GameControl::SetSpeedFactor(float value) {
@@ -303,21 +311,13 @@ void GameControl::SetSpeedFactor(float value) {
     for (ScrollingObject* obj : ScrollingObjects_) {
         if (!obj->AtRest()) obj->SetScrollSpeed(speed);
     }
-    Character->Anim->SetSpeed(Def.AnimationSpeed * Rules.SpeedFactor());
+    Runner->SetAnimationSpeed(Def.AnimationSpeed * Rules.SpeedFactor());
 }
 
-bool GameControl::IsClicking() {
-    if (!Input::GetMouseButtonDown(0)) return false;
-    // A scene without an event system has no controls to press.
-    const EventSystem* events = EventSystem::Current();
-    // A press on Play starts the run in this very frame, and the screen is gone by now: that
-    // press was the screen's, not a jump.
-    if (events && events->PressTakenThisFrame()) return false;
-    if (Input::TouchCount() > 0) {
-        const Touch& touch = Input::GetTouch(0);
-        if (touch.phase == TouchPhase::Began) return !(events && events->IsPointerOverUI(touch.fingerId));
-    }
-    return !(events && events->IsPointerOverUI());
+void GameControl::JumpSounded() {
+    // The Taco Time and start fanfares are not talked over by a jump sound.
+    const bool fanfare = Sounds.TacoTimeSounds.Source->IsPlaying() || Sounds.StartSounds.Source->IsPlaying();
+    if (!fanfare) Sounds.JumpSounds.PlayNext();
 }
 
 std::string GameControl::SocialText() const {
@@ -338,40 +338,41 @@ void GameControl::AddScrollingObject(ScrollingObject& obj) { ScrollingObjects_.p
 
 void GameControl::BeginGame() {
     if (LiveInputIgnored() && !SceneBeginning_) return;
-    if (RunTape* tape = Tape(); tape && !tape->Replaying() && !SceneBeginning_) tape->Commanded(RunTape::Command::Begin);
+    if (RunTape* tape = Tape(); tape && !tape->Replaying() && !SceneBeginning_)
+        tape->Commanded(RunTape::Command::Begin);
     WallsCleared_ = 0;
     RunStartedAt_ = Time::GameTime();
     Rules.BeginRun(TopScore());
     RunBegun = true;
     SetHighScore();
     Session->GameStarted = true;
-    RunDisplay->SetActive(true);
+    Display->SetShown(true);
     SetScore(0);
     SetLevel(Def.StartingLevel);
     // The listener volume is the only record of mute that survives a reload.
     if (AudioListener::Volume() == 0.0f) Mute();
     SetInGame(true);
-    StartSounds.PlayNext();
+    Sounds.StartSounds.PlayNext();
 }
 
 void GameControl::CharacterDied() {
     DiedAt_ = Time::GameTime();
     Died_ = true;
     if (RunTape* tape = Tape()) tape->Died();
-    JumpSounds.Source->Stop();
-    DieSounds.PlayNext();
+    Sounds.JumpSounds.Source->Stop();
+    Sounds.DieSounds.PlayNext();
     Buzz(DeathBuzzMs);
     StartRoutine(WaitForDeath());
     SetInGame(false);
 }
 
 Routine GameControl::WaitForDeath() {
-    while (Character->Object().Position().y > Character->MinYPosition) co_await WaitSeconds{DeathPollSeconds};
-    const Vec2 landed = Character->Object().Position();
+    while (Runner->Position().y > Runner->GroundHeight()) co_await WaitSeconds{DeathPollSeconds};
+    const Vec2 landed = Runner->Position();
     Dust->SetPosition({landed.x, landed.y - 1.0f});
     Dust->SetActive(true);
     co_await WaitSeconds{Def.ConfusionDelaySeconds};
-    const Vec2 now = Character->Object().Position();
+    const Vec2 now = Runner->Position();
     Confusion->SetPosition({now.x - 0.5f, now.y + 1.0f});
     Confusion->SetActive(true);
 }
@@ -390,6 +391,9 @@ Routine GameControl::WaitForRestart() {
                .Seconds = DiedAt_ - RunStartedAt_};
     if (RunTape* tape = Tape()) tape->Ended(end);
     RunEnded.Raise(end);
+    // The game-over screen shows the run's score now: the run's labels and buttons would only
+    // show through its edges.
+    Display->SetShown(false);
     // Between runs, never during one: the moment the page may offer itself for the home screen.
     ZEngine::Application::OfferInstallation();
 }
@@ -408,16 +412,16 @@ void GameControl::EnterRun() {
 }
 
 Routine GameControl::PlayMusic() {
-    while (TacoTimeSounds.Source->IsPlaying()) co_await WaitSeconds{MusicPollSeconds};
+    while (Sounds.TacoTimeSounds.Source->IsPlaying()) co_await WaitSeconds{MusicPollSeconds};
     // Taco Time, or the run, may have ended while the fanfare played.
     if (!Rules.InTacoTime() || !Rules.InGame()) co_return;
-    BackgroundMusic->Pause();
-    MexicanHatDance->Play();
+    Sounds.BackgroundMusic->Pause();
+    Sounds.MexicanHatDance->Play();
 }
 
 void GameControl::Restart() {
     if (LiveInputIgnored()) return;  // a replay ends with its run
-    Dialogs->Clear();
+    Screens->CloseAll();
     Scene& scene = Object().GetScene();
     scene.LoadScene(scene.BuildIndex());
 }
@@ -458,19 +462,17 @@ void GameControl::Pause() {
 
 void GameControl::OpenHelpScreen() {
     if (Rules.InGame()) RequestPause(true);
-    Dialogs->Push(HelpScreen);
+    Screens->Open(GameScreen::Help);
 }
 
 void GameControl::Mute() {
     AudioListener::SetVolume(0.0f);
-    Show(MuteButton, false);
-    Show(UnmuteButton, true);
+    Display->ShowMuted(true);
 }
 
 void GameControl::Unmute() {
     AudioListener::SetVolume(1.0f);
-    Show(UnmuteButton, false);
-    Show(MuteButton, true);
+    Display->ShowMuted(false);
 }
 
 // --- Wall spawns ---
@@ -480,13 +482,15 @@ void GameControl::OnWallSpawn(SpawnEventArgs& args) {
     if (Rules.InTacoTime()) return;
     const Vec2 wallPosition = wall->Object().Position();
     if (Random::Range(1, 100) <= Def.TacoPercentChance) {
-        auto& taco = dynamic_cast<WallTaco&>(WallTacos->OnSpawn());
+        auto& taco = dynamic_cast<WallTaco&>(Pools[PoolSlot::WallTacos].OnSpawn());
         taco.Wall = wall;
         taco.Object().SetPosition({wallPosition.x, wallPosition.y + Def.WallTacoHeight});
     }
     SceneObject& marker = Tell->Object();
-    marker.SetPosition(
-        {wallPosition.x + Def.TellLeadSpeed * Def.TellSecondsBeforeWall * Rules.SpeedFactor(), marker.Position().y});
+    marker.SetPosition({wallPosition.x + Def.TellLeadSpeed * Def.TellSecondsBeforeWall * Rules.SpeedFactor(),
+                        marker.Position().y});
     marker.SetActive(true);
     marker.GetComponent<ScrollingObject>()->SetAtRest(false);
 }
+
+ReplayBook* GameControl::Replays() const { return Session ? Session->Replays : nullptr; }

@@ -1,16 +1,19 @@
 // GameControl: the one controller of the game scene. It holds the tuning of the run (Def) and
 // the run's rules (RunRules: in game, paused, Taco Time, score, level, speed factor), and
 // applies every change the rules report to the rest of the scene at once: labels, sounds, pools,
-// every scrolling object and the character. It is the run that the world reads (RunView); the scene hands it to
-// every world object, and it must be created before any scrolling object or pool, which register
-// with it or read it then. At the end of a run it announces RunEnded; the game-over screen
-// listens. Nothing of it is static: all it keeps across a reload is in the scene's RunSession.
+// every scrolling object and the character. It is the run that the world reads (RunView); the scene hands it
+// to every world object, and it must be created before any scrolling object or pool, which register with it
+// or read it then. At the end of a run it announces RunEnded; the game-over screen listens. Nothing of it is
+// static: all it keeps across a reload is in the scene's RunSession.
 //
 // Setters return at once when the value does not change (the score has its own guard), so
 // labels, sounds and bodies are touched, and label strings built, only on real changes.
-// Scene references are set by the scene and never checked: a missing one is a scene fault.
+// Its parts are set by the scene and checked once when the scene is built (FirstMissing): each
+// side sees the controller through a narrow port: the world through RunView, the character
+// through CharacterRun, the screens through ScreenRun.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +21,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/ReplayBook.h"
+#include "game/CharacterRun.h"
 #include "game/RunEnd.h"
+#include "game/RunPools.h"
+#include "game/RunSounds.h"
 #include "game/RunTape.h"
+#include "game/ScreenRun.h"
 #include "persistence/SavedScore.h"
-#include "presentation/RandomAudioSourceSet.h"
 #include "rules/RunDef.h"
 #include "rules/RunRules.h"
 #include "world/RunView.h"
@@ -29,77 +35,38 @@
 namespace ZEngine {
 class Animator;
 class AudioSource;
-class Button;
 class Label;
 class SceneObject;
 class SpriteRenderer;
-}
-class Blinking;
-class Character;
+}  // namespace ZEngine
+class RunDisplay;
+class Runner;
+class ScreenFlow;
 class ScrollingObject;
-class SpawnPool;
 struct RunSession;
 struct SpawnEventArgs;
-namespace Orvane {
-class Dialogs;
-}
 
-class GameControl : public ZEngine::Component, public RunView {
+class GameControl : public ZEngine::Component, public RunView, public CharacterRun, public ScreenRun {
   public:
     // --- Tuning (the scene may override any of it before the controller is created) ---
     RunDef Def;
     std::string DownloadLink;  // the store page; set from the build settings at construction
     std::string GameName = "Zandoro!";
 
-    // --- Scene references (all required) ---
-    RunSession* Session = nullptr;     // owned by the scene's builder; outlives the scene
-    Orvane::Dialogs* Dialogs = nullptr;  // the scene's stack of screens
-    ::Character* Character = nullptr;
-    SpawnPool* Lettuces = nullptr;
-    SpawnPool* Tomatoes = nullptr;
-    SpawnPool* Peppers = nullptr;
-    SpawnPool* HotSauces = nullptr;
-    SpawnPool* Cheeses = nullptr;
-    SpawnPool* Tacos = nullptr;
-    SpawnPool* TacoTimeTacos = nullptr;
-    SpawnPool* Walls = nullptr;
-    SpawnPool* WallTacos = nullptr;
-    SpawnPool* ScoreTexts = nullptr;
-    ZEngine::SceneObject* AboutScreen = nullptr;
-    ZEngine::SceneObject* HelpScreen = nullptr;
-    ZEngine::SceneObject* RestartScreen = nullptr;
-    ZEngine::SceneObject* StartScreen = nullptr;
-    ZEngine::SceneObject* TwitterScreen = nullptr;
-    ZEngine::SceneObject* RunDisplay = nullptr;   // the in-run display
+    // --- Parts, set by the scene (checked when it is built: FirstMissing) ---
+    RunSession* Session = nullptr;                // owned by the scene's builder; outlives the scene
+    ScreenFlow* Screens = nullptr;                // the scene's screens
+    ::Runner* Runner = nullptr;                   // the character
+    RunDisplay* Display = nullptr;                // the run's labels and buttons
+    RunPools Pools;                               // every spawn pool, by slot
+    RunSounds Sounds;                             // the scene fills their clips and sources
     ZEngine::SceneObject* ScoreCanvas = nullptr;  // parent of the score pop-ups
-    ZEngine::Label* ScoreText = nullptr;
-    ZEngine::Label* LevelText = nullptr;
-    ZEngine::Label* HighScoreText = nullptr;  // its object also carries a Blinking
-    ZEngine::Label* ShareText = nullptr;      // kept for the scene; nothing reads it
-    ZEngine::Label* DailyText = nullptr;      // the start screen's line on the daily run
-    Blinking* InTacoTimeText = nullptr;
-    Blinking* NewHighScoreText = nullptr;
-    Blinking* NewLevelText = nullptr;
-    ZEngine::Button* MuteButton = nullptr;
-    ZEngine::Button* UnmuteButton = nullptr;
-    ZEngine::Button* PauseButton = nullptr;
-    ZEngine::Button* PlayButton = nullptr;
-    ZEngine::AudioSource* BackgroundMusic = nullptr;
-    ZEngine::AudioSource* MexicanHatDance = nullptr;  // Taco Time music
-    ZEngine::AudioSource* ScoreSound = nullptr;
-    ZEngine::AudioSource* ExplosionSound = nullptr;
-    ZEngine::SceneObject* Confusion = nullptr;  // death effects
+    ZEngine::Label* DailyText = nullptr;          // the start screen's line on the daily run; optional
+    ZEngine::SceneObject* Confusion = nullptr;    // death effects
     ZEngine::SceneObject* Dust = nullptr;
-    ZEngine::Animator* Explosion = nullptr;   // the one wall explosion effect
-    ZEngine::SpriteRenderer* Tell = nullptr;  // the wall warning marker; its object carries Tell and a scroller
-
-    // Sound sets, owned by the controller; the scene fills their clips and sources.
-    RandomAudioSourceSet DieSounds;
-    RandomAudioSourceSet HighScoreSounds;
-    RandomAudioSourceSet JumpSounds;
-    RandomAudioSourceSet NewLevelSounds;
-    RandomAudioSourceSet StartSounds;
-    RandomAudioSourceSet TacoTimeSounds;
+    ZEngine::Animator* Explosion = nullptr;  // the one wall explosion effect
+    ZEngine::SpriteRenderer* Tell =
+        nullptr;  // the wall warning marker; its object carries Tell and a scroller
 
     // --- Run state visible to others ---
     bool NewHighScoreReached = false;  // the high-score label has blinked in this scene
@@ -113,6 +80,10 @@ class GameControl : public ZEngine::Component, public RunView {
     ZEngine::Event<ReplayBook::Return> GameOverReopened;
 
     GameControl();
+
+    // The name of the first part the scene left out (here, in the display, the screens, the
+    // pools or the sounds), or nullptr when the scene is whole.
+    const char* FirstMissing() const;
 
     // --- Properties ---
     bool InGame() const override { return Rules.InGame(); }
@@ -129,13 +100,13 @@ class GameControl : public ZEngine::Component, public RunView {
     // true: time scale 0, audio paused, play button shown; false: the reverse. Unchanged: nothing.
     void SetIsPaused(bool value);
     // A run is in progress and not paused: the condition of per-frame game logic elsewhere.
-    bool IsUpdating() const { return Rules.IsUpdating(); }
-    int Score() const { return Rules.Score(); }
+    bool IsUpdating() const override { return Rules.IsUpdating(); }
+    int Score() const override { return Rules.Score(); }
     // Ignored when the score is non-zero and either no run is in progress or the value is
     // unchanged; while the score is 0 every assignment applies (0 to 0 included). Updates the
     // label, plays the score sound for a non-zero score, follows the high score, and with
     // LevelChangeByPoints sets the level.
-    void SetScore(int value);
+    void SetScore(int value) override;
     int Level() const override { return Rules.Level(); }
     // Sets the speed factor and the level label; above level 1 also plays a new-level sound,
     // blinks NewLevelText and sets the Tacos pool's factor. Unchanged: nothing (a score-driven
@@ -146,21 +117,34 @@ class GameControl : public ZEngine::Component, public RunView {
     // the character's animation speed. Unchanged (float equality): nothing.
     void SetSpeedFactor(float value);
 
-    // A press that began in this frame outside every on-screen control.
-    static bool IsClicking();
     // Replaying: whether the tape taps the run in this frame (asked once a frame, while it updates).
-    bool TapedJumpNow();
+    bool TapedJumpNow() override;
     // A live jump reached the run: told to the session's tape; false while a replay plays, whose
     // taps come from its tape alone.
-    bool LiveJumpReachesRun();
+    bool LiveJumpReachesRun() override;
     // A replay's command, carried out as the player's was (Begin as the start screen's Play).
     void ApplyTapedCommand(RunTape::Command command);
     // A wall was cleared (jumped or blown up); counted for the run's end.
-    void CountWallCleared() { ++WallsCleared_; }
+    void CountWallCleared() override { ++WallsCleared_; }
+    // --- The rest of the run as the character reads it (CharacterRun) ---
+    const RunDef& Tuning() const override { return Def; }
+    void JumpSounded() override;
+    void StartTacoTime() override { SetInTacoTime(true); }
+    SpawnPool& ScorePopUps() override { return Pools[PoolSlot::ScoreTexts]; }
     // "I just got a score of N in Zandoro!" with this run's score.
-    std::string SocialText() const;
+    std::string SocialText() const override;
     // SocialText followed by " Download it at DownloadLink!".
-    std::string SocialTextWithLink() const;
+    std::string SocialTextWithLink() const override;
+    const std::string& StoreLink() const override { return DownloadLink; }
+    const std::string& Name() const override { return GameName; }
+    bool EnteredTable() const override { return ScoreAdded; }
+    void ListenForRunEnd(std::function<void(RunEnd&)> handler) override {
+        RunEnded.Subscribe(std::move(handler));
+    }
+    ReplayBook* Replays() const override;
+    void ListenForReopen(std::function<void(const ReplayBook::Return&)> handler) override {
+        GameOverReopened.Subscribe([handler = std::move(handler)](ReplayBook::Return& place) { handler(place); });
+    }
 
     // --- The run as the world reads it (RunView) ---
     // SpeedFactor x ScrollSpeed.
@@ -172,7 +156,7 @@ class GameControl : public ZEngine::Component, public RunView {
     // Registers a scrolling object for speed changes; called by each one when it is created.
     void AddScrollingObject(ScrollingObject& obj) override;
     ZEngine::Animator& BlastEffect() override { return *Explosion; }
-    ZEngine::AudioSource& BlastSound() override { return *ExplosionSound; }
+    ZEngine::AudioSource& BlastSound() override { return *Sounds.ExplosionSound; }
     ZEngine::SceneObject& ScorePopUpLayer() override { return *ScoreCanvas; }
     const std::vector<ScrollingObject*>& ScrollingObjects() const { return ScrollingObjects_; }
     // The fixed wall interval of Taco Time, TacoTimeLimit / WallsDuringTacoTime, set at creation.
@@ -180,27 +164,27 @@ class GameControl : public ZEngine::Component, public RunView {
 
     // --- Run lifecycle (buttons and the character call these) ---
     // Starts a run: reads the top score, resets score and level, sets InGame, plays a start sound.
-    void BeginGame();
+    void BeginGame() override;
     // Ends the run: death sound, death effects, and 4 s of game time later the table entry and
     // RunEnded.
-    void CharacterDied();
+    void CharacterDied() override;
     // Clears the dialog stack and reloads the scene; the new controller begins a run at once.
     // Ignored while a replay plays.
-    void Restart();
+    void Restart() override;
     // As Restart, into today's daily run: the day's seed, so the same walls and items for
     // everyone who plays it that day. Ignored while a replay plays.
-    void BeginDailyRun();
+    void BeginDailyRun() override;
     // The day of this run when it is a daily run (YYYYMMDD), else 0.
     unsigned DailyRunDay() const;
     // Ends the run and quits the application; does nothing while the editor flag is set (tests
     // set it; the game itself has no editor).
-    void Quit();
+    void Quit() override;
     // Toggles IsPaused (the pause and play buttons). Outside a run (on a screen, or in the 4 s
     // after a death) it only ever unpauses, so the game-over screen always comes.
     void Pause();
     // Pauses a run in progress (if not paused yet) and shows the help screen; closing it does
     // not unpause. After a death it shows the help without pausing.
-    void OpenHelpScreen();
+    void OpenHelpScreen() override;
     // Listener volume 0; shows the unmute button.
     void Mute();
     // Listener volume 1; shows the mute button.

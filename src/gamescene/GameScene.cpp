@@ -1,8 +1,8 @@
 #include "gamescene/GameScene.h"
 
 #include <algorithm>
-
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -17,23 +17,26 @@
 #include "engine/ui/EventSystem.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
+#include "game/RunCommands.h"
+#include "game/RunPools.h"
 #include "game/RunSession.h"
 #include "game/RunTape.h"
-#include "presentation/Dialogs.h"
-#include "presentation/FixedAspectRatio.h"
+#include "game/ScreenFlow.h"
 #include "gamescene/CharacterAnimation.h"
 #include "gamescene/FireballFlames.h"
-#include "gamescene/ItemTemplates.h"
 #include "gamescene/GamepadControls.h"
+#include "gamescene/ItemTemplates.h"
 #include "gamescene/KeyboardControls.h"
-#include "gamescene/PointerHiding.h"
 #include "gamescene/ParallaxLayer.h"
+#include "gamescene/PointerHiding.h"
 #include "gamescene/RunDisplayLayout.h"
 #include "gamescene/SceneArt.h"
 #include "gamescene/SceneTuning.h"
 #include "gamescene/ScreenLayout.h"
 #include "gamescene/SoundBoard.h"
 #include "gamescene/WorldTableLayout.h"
+#include "presentation/Dialogs.h"
+#include "presentation/FixedAspectRatio.h"
 #include "world/Explosion.h"
 #include "world/RepeatingBackground.h"
 #include "world/ScrollingObject.h"
@@ -114,13 +117,14 @@ Character& BuildCharacter(Scene& scene, GameControl& control) {
     auto& body = o.AddComponent<RigidBody>(RigidBody::BodyType::Dynamic);
     body.SetFixedRotation(true);
     auto& run = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterSize));
-    auto& jump = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterJumpSize), Vec2{0.0f, CharacterJumpOffsetY});
+    auto& jump = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterJumpSize),
+                                                 Vec2{0.0f, CharacterJumpOffsetY});
     auto& die = o.AddComponent<PolygonCollider>(PolygonCollider::Box(CharacterDieSize), Vec2{0.0f, -0.3f});
     jump.SetEnabled(false);
     die.SetEnabled(false);
     body.SetMass(CharacterMass);
     auto& character = o.AddComponent<Character>();
-    character.Control = &control;
+    character.Run = &control;
     character.PlayAreaLeft = -ViewHalfWidth;
     character.PlayAreaRight = ViewHalfWidth;
     character.PlayAreaDepth = CharacterSize.y;  // its head would be under the ground
@@ -132,20 +136,21 @@ Character& BuildCharacter(Scene& scene, GameControl& control) {
 }
 
 struct PoolSettings {
-    const char* name;
+    PoolSlot slot;  // also names the pool's object
     int size;
     float low, high, factor;
     Scene::Template prefab;
 };
 
-SpawnPool& BuildPool(Scene& scene, const PoolSettings& s, int index, RunView& run) {
-    auto& pool = scene.CreateObject(s.name).AddComponent<SpawnPool>();
+SpawnPool& BuildPool(Scene& scene, const PoolSettings& s, RunView& run) {
+    auto& pool = scene.CreateObject(RunPools::Name(s.slot)).AddComponent<SpawnPool>();
     pool.Run = &run;
     pool.PoolSize = s.size;
     pool.SpawnTimeLow = s.low;
     pool.SpawnTimeHigh = s.high;
     pool.SpawnTimeFactor = s.factor;
-    pool.Offscreen = {40.0f + 4.0f * static_cast<float>(index), ParkingY};
+    // Each pool parks its objects apart from the others, in the order of the slots.
+    pool.Offscreen = {40.0f + 4.0f * static_cast<float>(s.slot), ParkingY};
     pool.Prefab = s.prefab;
     return pool;
 }
@@ -155,27 +160,25 @@ SpawnPool& BuildPool(Scene& scene, const PoolSettings& s, int index, RunView& ru
 void BuildPools(Scene& scene, GameControl& c) {
     using ItemTemplates::Target;
     const PoolSettings pools[] = {
-        {"Lettuces", 3, 4.0f, 9.0f, 1.0f, Target(SceneArt::Lettuce(), 50, false, c)},
-        {"Tomatoes", 3, 5.0f, 10.0f, 1.0f, Target(SceneArt::Tomato(), 100, false, c)},
-        {"Peppers", 3, 6.0f, 12.0f, 1.0f, Target(SceneArt::Pepper(), 150, false, c)},
-        {"HotSauces", 2, 8.0f, 14.0f, 1.0f, Target(SceneArt::HotSauce(), 250, false, c)},
-        {"Cheeses", 3, 7.0f, 13.0f, 1.0f, Target(SceneArt::Cheese(), 200, false, c)},
+        {PoolSlot::Lettuces, 3, 4.0f, 9.0f, 1.0f, Target(SceneArt::Lettuce(), 50, false, c)},
+        {PoolSlot::Tomatoes, 3, 5.0f, 10.0f, 1.0f, Target(SceneArt::Tomato(), 100, false, c)},
+        {PoolSlot::Peppers, 3, 6.0f, 12.0f, 1.0f, Target(SceneArt::Pepper(), 150, false, c)},
+        {PoolSlot::HotSauces, 2, 8.0f, 14.0f, 1.0f, Target(SceneArt::HotSauce(), 250, false, c)},
+        {PoolSlot::Cheeses, 3, 7.0f, 13.0f, 1.0f, Target(SceneArt::Cheese(), 200, false, c)},
         // Factor 4 at level 1 (a taco every 20 to 40 s); the controller sets it from level 2 on.
-        {"Tacos", 2, 5.0f, 10.0f, 4.0f, Target(SceneArt::Taco(), 500, true, c)},
+        {PoolSlot::Tacos, 2, 5.0f, 10.0f, 4.0f, Target(SceneArt::Taco(), 500, true, c)},
         // Only in Taco Time, at factor 0.04: a shower every 0.2 to 0.4 s. Not tagged "Taco": a
         // shower taco caught just after Taco Time ends would start the next one, and a player who
         // stopped playing would stay a fireball for ever. Untagged, they stay in flight and score.
-        {"TacoTimeTacos", 12, 5.0f, 10.0f, 0.0f, Target(SceneArt::TacoTimeTaco(), 100, false, c)},
-        {"Walls", 4, 2.2f, 3.6f, 1.0f, ItemTemplates::Wall(c)},
-        {"WallTacos", 3, 1.0f, 1.0f, 0.0f, ItemTemplates::WallTaco(1000, c)},
-        {"ScoreTexts", 10, 1.0f, 1.0f, 0.0f, ItemTemplates::ScoreText(c)},
+        {PoolSlot::TacoTimeTacos, 12, 5.0f, 10.0f, 0.0f, Target(SceneArt::TacoTimeTaco(), 100, false, c)},
+        {PoolSlot::Walls, 4, 2.2f, 3.6f, 1.0f, ItemTemplates::Wall(c)},
+        {PoolSlot::WallTacos, 3, 1.0f, 1.0f, 0.0f, ItemTemplates::WallTaco(1000, c)},
+        {PoolSlot::ScoreTexts, 10, 1.0f, 1.0f, 0.0f, ItemTemplates::ScoreText(c)},
     };
-    SpawnPool** slots[] = {&c.Lettuces, &c.Tomatoes,      &c.Peppers, &c.HotSauces, &c.Cheeses,
-                           &c.Tacos,    &c.TacoTimeTacos, &c.Walls,   &c.WallTacos, &c.ScoreTexts};
-    for (int i = 0; i < 10; ++i) *slots[i] = &BuildPool(scene, pools[i], i, c);
+    for (const PoolSettings& row : pools) c.Pools.Set(row.slot, BuildPool(scene, row, c));
 }
 
-void BuildEffects(Scene& scene, GameControl& c) {
+void BuildEffects(Scene& scene, GameControl& c, Character& character) {
     auto& tell = scene.CreateObject("Tell");
     tell.SetPosition({40.0f, GroundLine + 0.5f});
     c.Tell = &tell.AddComponent<SpriteRenderer>(SceneArt::Tell(), 6);
@@ -200,11 +203,11 @@ void BuildEffects(Scene& scene, GameControl& c) {
     explosion.SetActive(false);
 
     // The fire around the runner in Taco Time, on a child so the runner keeps his own outline.
-    auto& flames = scene.CreateObject("Flames", &c.Character->Object());
-    flames.SetPosition(c.Character->Object().Position());
+    auto& flames = scene.CreateObject("Flames", &character.Object());
+    flames.SetPosition(character.Object().Position());
     flames.AddComponent<SpriteRenderer>(SceneArt::FireballFlames().front(), 9);
     auto& fire = flames.AddComponent<FireballFlames>();
-    fire.Owner = c.Character;
+    fire.Owner = &character;
     fire.Frames = SceneArt::FireballFlames();
 
     auto& dust = scene.CreateObject("Dust");
@@ -229,6 +232,15 @@ void BuildScoreCanvas(Scene& scene, GameControl& c) {
 }
 }  // namespace
 
+namespace {
+// A part left out is a fault of this builder: said at once, by name, not met as a crash later.
+void CheckWhole(const GameControl& control, const RunCommands& commands) {
+    const char* missing = control.FirstMissing();
+    if (!missing) missing = commands.FirstMissing();
+    if (missing) throw std::runtime_error(std::string("game scene: built without its ") + missing);
+}
+}  // namespace
+
 // The art is drawn once, at the first scene: at the resolution this screen shows the 16:9
 // picture, so that it is not stretched soft on a high-density screen.
 void ChooseArtDetail() {
@@ -249,20 +261,28 @@ void Build(Scene& scene, RunSession& session) {
     auto& controlObject = scene.CreateObject("GameControl");
     auto& control = controlObject.AddComponent<GameControl>();
     control.Session = &session;
-    control.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
-    controlObject.AddComponent<KeyboardControls>().Control = &control;
-    controlObject.AddComponent<GamepadControls>().Control = &control;
+    auto& flow = controlObject.AddComponent<ScreenFlow>();
+    flow.Dialogs = &controlObject.AddComponent<Orvane::Dialogs>();
+    control.Screens = &flow;
+    auto& commands = controlObject.AddComponent<RunCommands>();
+    commands.Run = &control;
+    commands.Screens = &flow;
+    controlObject.AddComponent<KeyboardControls>().Commands = &commands;
+    controlObject.AddComponent<GamepadControls>().Commands = &commands;
     controlObject.AddComponent<PointerHiding>().Control = &control;
     BuildBackdrop(scene, control);
     BuildGround(scene, control);
-    control.Character = &BuildCharacter(scene, control);
+    Character& character = BuildCharacter(scene, control);
+    control.Runner = &character;
+    commands.Player = &character;
     BuildPools(scene, control);
-    BuildEffects(scene, control);
+    BuildEffects(scene, control, character);
     BuildScoreCanvas(scene, control);
-    SoundBoard::Build(scene, control);
-    RunDisplayLayout::Build(scene, control);
-    ScreenLayout::Build(scene, control);
-    WorldTableLayout::Build(scene, control);
+    SoundBoard::Build(scene, control.Sounds);
+    RunDisplayLayout::Build(scene, control, commands);
+    ScreenLayout::Build(scene, control, flow);
+    WorldTableLayout::Build(scene, control, flow);
+    CheckWhole(control, commands);
 }
 
 Scene::Builder Builder(RunTape* tape, bool keepsTable, unsigned firstDay, ReplayBook* replays) {

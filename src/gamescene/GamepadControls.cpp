@@ -7,8 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusNavigation.h"
-#include "game/GameControl.h"
-#include "presentation/Dialogs.h"
+#include "game/RunCommands.h"
 #include "gamescene/ScreenCommands.h"
 
 using namespace ZEngine;
@@ -27,18 +26,18 @@ constexpr std::pair<PadButton, Direction> DpadDirections[] = {
 }  // namespace
 
 void GamepadControls::OnFrame() {
-    GameControl& control = *Control;
+    RunCommands& commands = *Commands;
     EventSystem* events = EventSystem::Current();
-    if (SceneObject* screen = control.Dialogs->Top(); screen && events) {
-        OnScreen(control, *screen, *events);
+    if (SceneObject* screen = commands.OpenScreen(); screen && events) {
+        OnScreen(commands, *screen, *events);
         return;
     }
     // No screen: nothing may keep a frame drawn around a hidden button's place.
     if (events) events->SetButtonFocus(nullptr);
-    InRun(control);
+    InRun(commands);
 }
 
-void GamepadControls::OnScreen(GameControl& control, SceneObject& screen, EventSystem& events) {
+void GamepadControls::OnScreen(RunCommands& commands, SceneObject& screen, EventSystem& events) {
     Button* focused = ScreenCommands::FocusOn(events, screen);
     // A new screen under a pad: its first button takes the focus at once.
     if (!focused && GamepadSource::Count() > 0) {
@@ -51,15 +50,17 @@ void GamepadControls::OnScreen(GameControl& control, SceneObject& screen, EventS
         if (next) events.SetButtonFocus(focused = next);
     }
     if (Input::GetPadButtonDown(PadButton::A)) {
-        if (focused) events.PressFocusedButton();
-        else events.SetButtonFocus(FocusNavigation::First(FocusNavigation::Candidates(screen)));
+        if (focused)
+            events.PressFocusedButton();
+        else
+            events.SetButtonFocus(FocusNavigation::First(FocusNavigation::Candidates(screen)));
     }
-    if (Input::GetPadButtonDown(PadButton::B)) ScreenCommands::CloseTopScreen(control);
-    if (Input::GetPadButtonDown(PadButton::Back)) ScreenCommands::Escape(control);
+    if (Input::GetPadButtonDown(PadButton::B)) commands.CloseTopScreen();
+    if (Input::GetPadButtonDown(PadButton::Back)) commands.Escape();
 }
 
-void GamepadControls::InRun(GameControl& control) {
-    if (Input::GetPadButtonDown(PadButton::A)) ScreenCommands::Jump(control);
-    if (Input::GetPadButtonDown(PadButton::Start) && control.InGame()) control.Pause();
-    if (Input::GetPadButtonDown(PadButton::Back)) ScreenCommands::Escape(control);
+void GamepadControls::InRun(RunCommands& commands) {
+    if (Input::GetPadButtonDown(PadButton::A)) commands.Jump();
+    if (Input::GetPadButtonDown(PadButton::Start)) commands.TogglePauseInRun();
+    if (Input::GetPadButtonDown(PadButton::Back)) commands.Escape();
 }

@@ -11,16 +11,16 @@
 namespace ZEngine {
 class EventSystem;
 class SceneObject;
-}
-class GameControl;
+}  // namespace ZEngine
+class RunCommands;
 
 class GamepadControls : public ZEngine::Component {
-public:
-    GameControl* Control = nullptr;  // set by the scene
+  public:
+    RunCommands* Commands = nullptr;  // set by the scene
 
     void OnFrame() override;
 
-private:
-    static void OnScreen(GameControl& control, ZEngine::SceneObject& screen, ZEngine::EventSystem& events);
-    static void InRun(GameControl& control);
+  private:
+    static void OnScreen(RunCommands& commands, ZEngine::SceneObject& screen, ZEngine::EventSystem& events);
+    static void InRun(RunCommands& commands);
 };

@@ -2,12 +2,10 @@
 
 #include <utility>
 
-#include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusNavigation.h"
-#include "game/GameControl.h"
-#include "presentation/Dialogs.h"
+#include "game/RunCommands.h"
 #include "gamescene/ScreenCommands.h"
 
 using namespace ZEngine;
@@ -26,34 +24,33 @@ constexpr std::pair<Key, Direction> ArrowDirections[] = {
 }  // namespace
 
 void KeyboardControls::OnFrame() {
-    GameControl& control = *Control;
+    RunCommands& commands = *Commands;
     EventSystem* events = EventSystem::Current();
     // Escape closes a screen even while one of its text fields has the focus.
     if (Input::GetKeyDown(Key::Escape)) {
-        ScreenCommands::Escape(control);
+        commands.Escape();
         return;
     }
     if (events && events->HasTextFocus()) return;
-    if (SceneObject* screen = control.Dialogs->Top(); screen && events)
+    if (SceneObject* screen = commands.OpenScreen(); screen && events)
         OnScreen(*screen, *events);
     else
-        InRun(control);
-    if (Input::GetKeyDown(Key::M)) {
-        if (AudioListener::Volume() == 0.0f) control.Unmute();
-        else control.Mute();
-    }
+        InRun(commands);
+    if (Input::GetKeyDown(Key::M)) commands.ToggleMute();
 }
 
 void KeyboardControls::OnScreen(SceneObject& screen, EventSystem& events) {
     if (Input::GetKeyDown(Key::Tab)) ScreenCommands::FocusNextInReadingOrder(screen, events);
     for (const auto& [key, direction] : ArrowDirections)
         if (Input::GetKeyDown(key)) ScreenCommands::MoveFocus(screen, events, direction);
-    if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space)) ScreenCommands::PressFocusOrMain(screen, events);
+    if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space))
+        ScreenCommands::PressFocusOrMain(screen, events);
 }
 
-void KeyboardControls::InRun(GameControl& control) {
-    if (Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Up)) ScreenCommands::Jump(control);
-    if (!control.InGame()) return;
-    if (Input::GetKeyDown(Key::P)) control.Pause();
-    else if (Input::GetKeyDown(Key::Return) && control.IsPaused()) control.Pause();
+void KeyboardControls::InRun(RunCommands& commands) {
+    if (Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Up)) commands.Jump();
+    if (Input::GetKeyDown(Key::P))
+        commands.TogglePauseInRun();
+    else if (Input::GetKeyDown(Key::Return))
+        commands.Resume();
 }

@@ -13,16 +13,16 @@
 namespace ZEngine {
 class EventSystem;
 class SceneObject;
-}
-class GameControl;
+}  // namespace ZEngine
+class RunCommands;
 
 class KeyboardControls : public ZEngine::Component {
-public:
-    GameControl* Control = nullptr;  // set by the scene
+  public:
+    RunCommands* Commands = nullptr;  // set by the scene
 
     void OnFrame() override;
 
-private:
+  private:
     static void OnScreen(ZEngine::SceneObject& screen, ZEngine::EventSystem& events);
-    static void InRun(GameControl& control);
+    static void InRun(RunCommands& commands);
 };

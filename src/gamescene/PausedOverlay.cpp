@@ -4,7 +4,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/GameControl.h"
-#include "presentation/Dialogs.h"
+#include "game/RunCommands.h"
 
 using namespace ZEngine;
 
@@ -13,8 +13,8 @@ void PausedOverlay::OnFirstFrame() {
 }
 
 void PausedOverlay::OnFrame() {
-    const GameControl& control = *Control;
-    const bool shown = control.InGame() && control.IsPaused() && !control.Dialogs->Top();
+    const GameControl& run = *Commands->Run;
+    const bool shown = run.InGame() && run.IsPaused() && !Commands->OpenScreen();
     SceneObject& overlay = Overlay->Object();
     if (shown == overlay.ActiveSelf()) return;
     overlay.SetActive(shown);
@@ -24,5 +24,5 @@ void PausedOverlay::OnFrame() {
 void PausedOverlay::OnOverlayClicked() {
     if (!Overlay->Object().ActiveSelf()) return;
     if (Time::UnscaledTime() - ShownAt_ < GuardSeconds) return;
-    if (Control->IsPaused()) Control->Pause();
+    Commands->Resume();
 }

@@ -11,15 +11,15 @@
 namespace ZEngine {
 class Button;
 class SceneObject;
-}
-class GameControl;
+}  // namespace ZEngine
+class RunCommands;
 
 class PausedOverlay : public ZEngine::Component {
-public:
+  public:
     static constexpr double GuardSeconds = 0.4;  // of unscaled time: paused time stands still
 
-    GameControl* Control = nullptr;        // set by the scene
-    ZEngine::Button* Overlay = nullptr;    // the full-view panel with the texts; set by the scene
+    RunCommands* Commands = nullptr;     // set by the scene
+    ZEngine::Button* Overlay = nullptr;  // the full-view panel with the texts; set by the scene
 
     // Binds the overlay's click to the guarded resume.
     void OnFirstFrame() override;
@@ -29,6 +29,6 @@ public:
     // Resumes the run, unless the overlay has shown for less than GuardSeconds or is hidden.
     void OnOverlayClicked();
 
-private:
+  private:
     double ShownAt_ = 0.0;  // unscaled time at which the overlay last appeared
 };

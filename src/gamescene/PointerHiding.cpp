@@ -2,7 +2,7 @@
 
 #include "engine/render/Screen.h"
 #include "game/GameControl.h"
-#include "presentation/Dialogs.h"
+#include "game/ScreenFlow.h"
 
 using namespace ZEngine;
 
@@ -10,5 +10,5 @@ void PointerHiding::OnCreate() { Screen::SetPointerHiddenInFullscreen(false); }
 
 void PointerHiding::OnFrame() {
     const GameControl& control = *Control;
-    Screen::SetPointerHiddenInFullscreen(control.IsUpdating() && !control.Dialogs->Top());
+    Screen::SetPointerHiddenInFullscreen(control.IsUpdating() && !control.Screens->Top());
 }

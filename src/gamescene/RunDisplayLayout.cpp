@@ -8,10 +8,12 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
 #include "game/GameControl.h"
-#include "presentation/Blinking.h"
+#include "game/RunCommands.h"
+#include "game/RunDisplay.h"
 #include "gamescene/PausedOverlay.h"
 #include "gamescene/SceneArt.h"
 #include "gamescene/ScreenWidgets.h"
+#include "presentation/Blinking.h"
 
 using namespace ZEngine;
 
@@ -38,7 +40,8 @@ Label& TopText(Scene& scene, SceneObject& parent, const char* name, float x, flo
     return label;
 }
 
-Blinking& StatusText(Scene& scene, SceneObject& parent, const char* name, const char* text, float y, Color colour) {
+Blinking& StatusText(Scene& scene, SceneObject& parent, const char* name, const char* text, float y,
+                     Color colour) {
     auto& o = scene.CreateObject(name, &parent);
     o.AddComponent<UiRect>(Vec2{0, y}, Vec2{900, 80});
     auto& label = o.AddComponent<Label>(text, 56, colour);
@@ -56,14 +59,15 @@ Button& IconButton(Scene& scene, SceneObject& parent, const char* name, int slot
     // As tall as the screens' buttons, so that a thumb hits them on a phone.
     constexpr float Size = ScreenWidgets::MinButtonHeight;
     constexpr float Gap = ScreenWidgets::ButtonGap + 4.0f;
-    auto& rect = o.AddComponent<UiRect>(Vec2{-16.0f - (Size + Gap) * static_cast<float>(slot), -14}, Vec2{Size, Size});
+    auto& rect =
+        o.AddComponent<UiRect>(Vec2{-16.0f - (Size + Gap) * static_cast<float>(slot), -14}, Vec2{Size, Size});
     rect.SetAnchor({1.0f, 1.0f});
     rect.SetPivot({1.0f, 1.0f});
     auto& button = o.AddComponent<Button>(ButtonColour);
     button.SetSprite(std::move(icon));
     return button;
 }
-void PausedPanel(Scene& scene, SceneObject& display, GameControl& control) {
+void PausedPanel(Scene& scene, SceneObject& display, GameControl& control, RunCommands& commands) {
     auto& o = scene.CreateObject("PausedOverlay", &display);
     o.AddComponent<UiRect>().Stretch();
     auto& panel = o.AddComponent<Button>(Color{0.0f, 0.0f, 0.0f, 0.5f});
@@ -75,43 +79,46 @@ void PausedPanel(Scene& scene, SceneObject& display, GameControl& control) {
     hint.AddComponent<Label>("Tap, or press Return or P, to go on", 40, Shadowed);
     o.SetActive(false);
     auto& overlay = control.Object().AddComponent<PausedOverlay>();
-    overlay.Control = &control;
+    overlay.Commands = &commands;
     overlay.Overlay = &panel;
 }
 }  // namespace
 
-void Build(Scene& scene, GameControl& control) {
+void Build(Scene& scene, GameControl& control, RunCommands& commands) {
     auto& display = scene.CreateObject("RunDisplay");
     display.AddComponent<Canvas>().SetSortOrder(10);
-    control.RunDisplay = &display;
+    RunDisplay& parts = display.AddComponent<RunDisplay>();
+    control.Display = &parts;
     // First, so that the run's labels and buttons are drawn over it and keep their presses.
-    PausedPanel(scene, display, control);
+    PausedPanel(scene, display, control, commands);
 
     // Left of the icon buttons, which start 400 units from the right edge.
-    control.ScoreText = &TopText(scene, display, "ScoreText", 20, 270);
-    control.LevelText = &TopText(scene, display, "LevelText", 290, 230);
-    control.HighScoreText = &TopText(scene, display, "HighScoreText", 520, 360);
-    auto& highScoreBlink = control.HighScoreText->Object().AddComponent<Blinking>();
+    parts.ScoreText = &TopText(scene, display, "ScoreText", 20, 270);
+    parts.LevelText = &TopText(scene, display, "LevelText", 290, 230);
+    parts.HighScoreText = &TopText(scene, display, "HighScoreText", 520, 360);
+    auto& highScoreBlink = parts.HighScoreText->Object().AddComponent<Blinking>();
     highScoreBlink.BlinkTime = 0.25f;
     highScoreBlink.IsActiveWhenNotBlinking = true;
+    parts.HighScoreBlink = &highScoreBlink;
 
-    control.InTacoTimeText = &StatusText(scene, display, "InTacoTimeText", "TACO TIME!", 120, {1.0f, 0.55f, 0.1f, 1});
-    control.NewLevelText = &StatusText(scene, display, "NewLevelText", "Level up!", 40, {0.5f, 1.0f, 0.5f, 1});
-    control.NewHighScoreText =
+    parts.InTacoTimeText =
+        &StatusText(scene, display, "InTacoTimeText", "TACO TIME!", 120, {1.0f, 0.55f, 0.1f, 1});
+    parts.NewLevelText = &StatusText(scene, display, "NewLevelText", "Level up!", 40, {0.5f, 1.0f, 0.5f, 1});
+    parts.NewHighScoreText =
         &StatusText(scene, display, "NewHighScoreText", "New high score!", -40, {1.0f, 0.3f, 0.3f, 1});
 
-    control.PauseButton = &IconButton(scene, display, "PauseButton", 0, SceneArt::IconPause());
-    control.PlayButton = &IconButton(scene, display, "PlayButton", 0, SceneArt::IconPlay());
-    control.PlayButton->Object().SetActive(false);
-    control.MuteButton = &IconButton(scene, display, "MuteButton", 1, SceneArt::IconMute());
-    control.UnmuteButton = &IconButton(scene, display, "UnmuteButton", 1, SceneArt::IconUnmute());
-    control.UnmuteButton->Object().SetActive(false);
+    parts.PauseButton = &IconButton(scene, display, "PauseButton", 0, SceneArt::IconPause());
+    parts.PlayButton = &IconButton(scene, display, "PlayButton", 0, SceneArt::IconPlay());
+    parts.PlayButton->Object().SetActive(false);
+    parts.MuteButton = &IconButton(scene, display, "MuteButton", 1, SceneArt::IconMute());
+    parts.UnmuteButton = &IconButton(scene, display, "UnmuteButton", 1, SceneArt::IconUnmute());
+    parts.UnmuteButton->Object().SetActive(false);
     auto& help = IconButton(scene, display, "HelpButton", 2, SceneArt::IconHelp());
 
-    control.PauseButton->OnClick([&control] { control.Pause(); });
-    control.PlayButton->OnClick([&control] { control.Pause(); });
-    control.MuteButton->OnClick([&control] { control.Mute(); });
-    control.UnmuteButton->OnClick([&control] { control.Unmute(); });
-    help.OnClick([&control] { control.OpenHelpScreen(); });
+    parts.PauseButton->OnClick([&commands] { commands.TogglePause(); });
+    parts.PlayButton->OnClick([&commands] { commands.TogglePause(); });
+    parts.MuteButton->OnClick([&commands] { commands.Mute(); });
+    parts.UnmuteButton->OnClick([&commands] { commands.Unmute(); });
+    help.OnClick([&commands] { commands.OpenHelp(); });
 }
 }  // namespace RunDisplayLayout

@@ -5,10 +5,13 @@
 #pragma once
 
 class GameControl;
+class RunCommands;
 namespace ZEngine {
 class Scene;
 }
 
 namespace RunDisplayLayout {
-void Build(ZEngine::Scene& scene, GameControl& control);
-}
+// Builds the display and its RunDisplay, gives it to the controller, and binds the buttons to
+// the run's commands.
+void Build(ZEngine::Scene& scene, GameControl& control, RunCommands& commands);
+}  // namespace RunDisplayLayout

@@ -3,48 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/runtime/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "game/Character.h"
-#include "game/GameControl.h"
-#include "presentation/Dialogs.h"
-#include "screens/Twitter.h"
 
 using namespace ZEngine;
 
 namespace ScreenCommands {
-
-void Jump(const GameControl& control) {
-    if (control.Dialogs->Top()) return;
-    control.Character->Jump();
-}
-
-bool CloseTopScreen(GameControl& control) {
-    SceneObject* top = control.Dialogs->Top();
-    if (!top || top == control.StartScreen || top == control.RestartScreen) return false;
-    if (EventSystem* events = EventSystem::Current()) events->SetFocus(nullptr);
-    if (top == control.TwitterScreen) {
-        top->GetComponent<Twitter>()->CancelClick();  // the dialog's own way out
-        return true;
-    }
-    control.Dialogs->Pop();
-    return true;
-}
-
-void Escape(GameControl& control) {
-    SceneObject* top = control.Dialogs->Top();
-    if (!top) {
-        if (control.InGame() && !control.IsPaused()) control.Pause();
-        return;
-    }
-    if (top == control.StartScreen || top == control.RestartScreen) {
-        if (Application::CanQuit()) Application::Quit();
-        return;
-    }
-    CloseTopScreen(control);
-}
 
 Button* FocusOn(const EventSystem& events, const SceneObject& screen) {
     Button* focused = events.FocusedButton();
@@ -75,7 +40,8 @@ void FocusNextInReadingOrder(SceneObject& screen, EventSystem& events) {
 }
 
 void PressFocusOrMain(SceneObject& screen, EventSystem& events) {
-    if (!FocusOn(events, screen)) events.SetButtonFocus(FocusNavigation::First(FocusNavigation::Candidates(screen)));
+    if (!FocusOn(events, screen))
+        events.SetButtonFocus(FocusNavigation::First(FocusNavigation::Candidates(screen)));
     events.PressFocusedButton();
 }
 

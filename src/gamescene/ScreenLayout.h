@@ -4,10 +4,11 @@
 #pragma once
 
 class GameControl;
+class ScreenFlow;
 namespace ZEngine {
 class Scene;
 }
 
 namespace ScreenLayout {
-void Build(ZEngine::Scene& scene, GameControl& control);
+void Build(ZEngine::Scene& scene, GameControl& control, ScreenFlow& flow);
 }

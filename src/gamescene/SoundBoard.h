@@ -2,11 +2,11 @@
 // one source per random sound set — filled with the synthesised clips.
 #pragma once
 
-class GameControl;
+struct RunSounds;
 namespace ZEngine {
 class Scene;
 }
 
 namespace SoundBoard {
-void Build(ZEngine::Scene& scene, GameControl& control);
+void Build(ZEngine::Scene& scene, RunSounds& sounds);
 }

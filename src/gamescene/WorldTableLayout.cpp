@@ -5,6 +5,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
+#include "game/ScreenFlow.h"
+#include "presentation/Dialogs.h"
 #include "presentation/Dialogs.h"
 #include "gamescene/ScreenWidgets.h"
 #include "screens/WorldRankLine.h"
@@ -20,7 +22,7 @@ using namespace ScreenWidgets;
 
 constexpr Color RankColour{1.0f, 0.85f, 0.3f, 1.0f};
 
-void QuestionScreen(Scene& scene, GameControl& control) {
+void QuestionScreen(Scene& scene, GameControl& control, ScreenFlow& flow) {
     auto& screen = MakeScreen(scene, "WorldTableQuestion", {1000, 620}, "Join the world table?");
     Title(scene, screen, "A top-ten run!", 230);
     Text(scene, screen, "Text",
@@ -29,6 +31,7 @@ void QuestionScreen(Scene& scene, GameControl& control) {
          {0, 110}, {940, 110}, 28);
     auto& question = screen.AddComponent<WorldTableQuestion>();
     question.Control = &control;
+    question.Dialogs = flow.Dialogs;
     Text(scene, screen, "NameLabel", "Name:", {-330, -10}, {160, 80}, 30)
         .SetAlignment(Label::HorizontalAlign::Right, Label::VerticalAlign::Middle);
     question.NameField = &Field(scene, screen, "Name", {70, -10}, {560, 80}, 34);
@@ -52,11 +55,11 @@ Label& Column(Scene& scene, SceneObject& screen, const char* name, float x) {
     return label;
 }
 
-SceneObject& BoardScreen(Scene& scene, GameControl& control) {
+SceneObject& BoardScreen(Scene& scene, ScreenFlow& flow) {
     auto& screen = MakeScreen(scene, "WorldTableScreen", {1200, 700}, "World table");
     Title(scene, screen, "World table", 290);
     auto& board = screen.AddComponent<WorldTableBoard>();
-    board.Dialogs = control.Dialogs;
+    board.Dialogs = flow.Dialogs;
     board.StatusText = &Text(scene, screen, "StatusText", "", {0, 208}, {1120, 46}, 26);
     board.StatusText->SetRichText(false);
     board.AllTimeText = &Column(scene, screen, "AllTimeText", -390);
@@ -72,16 +75,16 @@ SceneObject& BoardScreen(Scene& scene, GameControl& control) {
 }
 }  // namespace
 
-void Build(Scene& scene, GameControl& control) {
+void Build(Scene& scene, GameControl& control, ScreenFlow& flow) {
     if (!WorldTableClient::Instance().Available()) return;
-    QuestionScreen(scene, control);
-    SceneObject& board = BoardScreen(scene, control);
+    QuestionScreen(scene, control, flow);
+    SceneObject& board = BoardScreen(scene, flow);
     // The about screen opens the table: a player who said no finds the toggle there.
-    CaptionButton(scene, *control.AboutScreen, "WorldTableButton", "World table", {310, -220},
+    CaptionButton(scene, *flow.Screen(GameScreen::About), "WorldTableButton", "World table", {310, -220},
                   {300, MinButtonHeight}, SecondaryButtonColour)
-        .OnClick([&control, &board] { control.Dialogs->Push(&board); });
+        .OnClick([&flow, &board] { flow.Dialogs->Push(&board); });
     // Between the table and the buttons: a long refusal takes two lines, the rest is cut.
-    auto& line = Text(scene, *control.RestartScreen, "WorldRankText", "", {0, -180}, {900, 56}, 24);
+    auto& line = Text(scene, *flow.Screen(GameScreen::GameOver), "WorldRankText", "", {0, -180}, {900, 56}, 24);
     line.SetRichText(false);  // a refusal's reason is shown as the server wrote it
     line.SetMaxLines(2);
     line.SetColor(RankColour);

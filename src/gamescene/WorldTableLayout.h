@@ -8,8 +8,9 @@ namespace ZEngine {
 class Scene;
 }
 class GameControl;
+class ScreenFlow;
 
 namespace WorldTableLayout {
 // Builds them; the other screens (about, game over) must be built already.
-void Build(ZEngine::Scene& scene, GameControl& control);
+void Build(ZEngine::Scene& scene, GameControl& control, ScreenFlow& flow);
 }  // namespace WorldTableLayout

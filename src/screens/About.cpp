@@ -7,9 +7,9 @@
 
 #include "BuildSettings.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Settings.h"
 #include "engine/ui/Label.h"
-#include "presentation/Dialogs.h"
+#include "game/GameSettings.h"
+#include "game/ScreenFlow.h"
 
 using namespace ZEngine;
 
@@ -34,10 +34,10 @@ bool ReadNumber(std::string_view text, int& value) {
 About::About()
     : BuildVersion_(BuildSettings::Version),
       BuildDate_(ParseDate(BuildSettings::BuildDate, ReleaseDate())),
-      Links_{{{"home", Settings::HomePage()},
-              {"privacy", Settings::PrivacyPage()},
-              {"source", Settings::SourcePage()},
-              {"support", Settings::SupportPage()}}} {}
+      Links_{{{"home", GameSettings::HomePage()},
+              {"privacy", GameSettings::PrivacyPage()},
+              {"source", GameSettings::SourcePage()},
+              {"support", GameSettings::SupportPage()}}} {}
 
 void About::OnCreate() {
     if (Text == nullptr) return;
@@ -46,7 +46,7 @@ void About::OnCreate() {
     Text->SetText(text);
 }
 
-void About::OnOKClicked() { Dialogs->Pop(); }
+void About::OnOKClicked() { Screens->Close(); }
 
 void About::OnPointerClick(const PointerEventData& data) {
     const int index = GetLink(data);

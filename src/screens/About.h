@@ -17,9 +17,7 @@
 namespace ZEngine {
 class Label;
 }
-namespace Orvane {
-class Dialogs;
-}
+class ScreenFlow;
 
 class About : public ZEngine::Component, public ZEngine::PointerClickHandler {
   public:
@@ -29,7 +27,7 @@ class About : public ZEngine::Component, public ZEngine::PointerClickHandler {
     };
 
     ZEngine::Label* Text = nullptr;  // the about text, with "{Version}", "{BuildDate}" and link tags
-    Orvane::Dialogs* Dialogs = nullptr;  // the scene's stack of screens
+    ScreenFlow* Screens = nullptr;   // the scene's screens; set by the scene
 
     // Reads the build date and the link table (home, privacy, source, support) from the build
     // settings.

@@ -1,10 +1,9 @@
 #include "screens/Help.h"
 
-#include "game/GameControl.h"
-#include "presentation/Dialogs.h"
+#include "game/ScreenFlow.h"
 
 using namespace ZEngine;
 
-void Help::OnDoneClicked() { Control->Dialogs->Pop(); }
+void Help::OnDoneClicked() { Screens->Close(); }
 
-void Help::OnAboutClicked() { Control->Dialogs->Push(Control->AboutScreen); }
+void Help::OnAboutClicked() { Screens->Open(GameScreen::About); }

@@ -7,11 +7,11 @@
 namespace ZEngine {
 class Button;
 }
-class GameControl;
+class ScreenFlow;
 
 class Help : public ZEngine::Component {
   public:
-    GameControl* Control = nullptr;  // set by the scene
+    ScreenFlow* Screens = nullptr;          // set by the scene
     ZEngine::Button* DoneButton = nullptr;  // kept for the scene; nothing reads it
 
     // Pops the help screen; it does not unpause the game.

@@ -8,10 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
-#include "game/GameControl.h"
+#include "game/GameSettings.h"
 #include "game/RunEnd.h"
-#include "game/RunSession.h"
-#include "presentation/Dialogs.h"
+#include "game/ScreenFlow.h"
+#include "game/ScreenRun.h"
 #include "persistence/Scores.h"
 #include "screens/TopTen.h"
 
@@ -44,12 +44,12 @@ std::string BuildText(int score, int level, bool scoreAdded) {
 
 }  // namespace
 
-void Restart::Create() { Text->SetText(BuildText(Control->Score(), Control->Level(), Control->ScoreAdded)); }
+void Restart::Create() { Text->SetText(BuildText(Run->Score(), Run->Level(), Run->EnteredTable())); }
 
 void Restart::OnRunEnded(const RunEnd& end) {
     shown_ = end;
     Text->SetText(BuildText(end.Score, end.Level, end.ScoreAdded));
-    const ReplayBook* replays = Control->Session->Replays;
+    const ReplayBook* replays = Run->Replays();
     if (TableButton) TableButton->Object().SetActive(replays != nullptr);
     if (WatchButton) {
         const int rank = OwnRank();
@@ -59,10 +59,7 @@ void Restart::OnRunEnded(const RunEnd& end) {
     if (auto* canvas = Object().GetComponent<Canvas>())
         canvas->SetSpokenName("Game over. Your score: " + std::to_string(end.Score) + ", level " +
                               std::to_string(end.Level) + ".");
-    Control->Dialogs->Push(&Object());
-    // The run is over and this panel shows its score: the run's labels and buttons would only
-    // show through its edges.
-    Control->RunDisplay->SetActive(false);
+    Screens->Open(GameScreen::GameOver);
 }
 
 void Restart::OnReopened(const ReplayBook::Return& place) {
@@ -73,7 +70,7 @@ void Restart::OnReopened(const ReplayBook::Return& place) {
 int Restart::OwnRank() const { return MarkedRow(shown_.Score, shown_.Level, shown_.ScoreAdded); }
 
 void Restart::WatchClick() {
-    ReplayBook* replays = Control->Session->Replays;
+    ReplayBook* replays = Run->Replays();
     const int rank = OwnRank();
     if (!replays || rank < 0) return;
     replays->Watch(static_cast<std::size_t>(rank), {shown_, -1});
@@ -84,8 +81,13 @@ void Restart::TableClick() {
 }
 
 void Restart::OnCreate() {
-    Control->RunEnded.Subscribe([this](RunEnd& end) { OnRunEnded(end); });
-    Control->GameOverReopened.Subscribe([this](ReplayBook::Return& place) { OnReopened(place); });
+    Run->ListenForRunEnd([this](RunEnd& end) { OnRunEnded(end); });
+    Run->ListenForReopen([this](const ReplayBook::Return& place) { OnReopened(place); });
+    // Switched off: no button, and Facebook is never asked.
+    if (!GameSettings::FacebookEnabled()) {
+        if (FacebookButton != nullptr) FacebookButton->Object().SetActive(false);
+        return;
+    }
     if (FB::IsInitialized()) return;
     try {
         FB::Init([] {});
@@ -97,7 +99,7 @@ void Restart::OnCreate() {
 
 void Restart::FacebookClick() {
     // The login may end after this screen is gone (a reload): what it shares is taken now.
-    auto share = [link = Control->DownloadLink, name = Control->GameName, text = Control->SocialText()] {
+    auto share = [link = Run->StoreLink(), name = Run->Name(), text = Run->SocialText()] {
         if (FB::IsLoggedIn()) FB::ShareLink(link, name, text);
     };
     try {
@@ -107,4 +109,4 @@ void Restart::FacebookClick() {
     }
 }
 
-void Restart::TwitterClick() { Control->Dialogs->Push(Control->TwitterScreen); }
+void Restart::TwitterClick() { Screens->Open(GameScreen::Twitter); }

@@ -2,7 +2,8 @@
 // text with the run's score and level and the top-ten table, the run's own row marked in red, and
 // opens itself. The restart button calls the controller's Restart; the Twitter button opens
 // the Twitter dialog over this screen. The Facebook button shares the game's link through FB;
-// when Facebook cannot be initialised the button is hidden and the rest of the screen works.
+// when sharing is switched off (GameSettings) or Facebook cannot be initialised the button is
+// hidden and the rest of the screen works.
 // Watch plays the replay of the run's own row (shown only when the row has one), and Best runs
 // opens the table screen, whose rows have theirs. Coming back from a replay reopens this screen
 // on the same run (and the table over it, when the replay was opened there).
@@ -16,13 +17,16 @@ namespace ZEngine {
 class Button;
 class Label;
 class SceneObject;
-}
-class GameControl;
+}  // namespace ZEngine
+class ScreenFlow;
+class ScreenRun;
+struct RunEnd;
 class TopTen;
 
 class Restart : public ZEngine::Component {
   public:
-    GameControl* Control = nullptr;     // set by the scene; its run ends open this screen
+    ScreenRun* Run = nullptr;       // set by the scene; its run ends open this screen
+    ScreenFlow* Screens = nullptr;  // set by the scene
     ZEngine::Button* FacebookButton = nullptr;
     ZEngine::Label* HighScoresText = nullptr;    // kept for the scene; nothing reads it
     ZEngine::SceneObject* SharePanel = nullptr;  // kept for the scene; nothing reads it
@@ -47,12 +51,12 @@ class Restart : public ZEngine::Component {
     // Opens the table screen at its first page.
     void TableClick();
 
-    // Listens for the end of the controller's runs; initialises Facebook unless it already is,
-    // and an error hides the Facebook button.
+    // Listens for the end of the controller's runs; initialises Facebook unless it already is
+    // or sharing is switched off, and an error or the switch hides the Facebook button.
     void OnCreate() override;
 
   private:
-    // Fills the text, opens this screen on the scene's stack and hides the run's display.
+    // Fills the text and opens this screen over the others.
     void OnRunEnded(const RunEnd& end);
     // The same, coming back from a replay to where the player was.
     void OnReopened(const ReplayBook::Return& place);

@@ -1,17 +1,17 @@
 #include "screens/Start.h"
 
-#include "game/GameControl.h"
-#include "presentation/Dialogs.h"
+#include "game/ScreenFlow.h"
+#include "game/ScreenRun.h"
 
 using namespace ZEngine;
 
 void Start::OnPlayClicked() {
-    Control->Dialogs->Pop();
-    Control->BeginGame();
+    Screens->Close();
+    Run->BeginGame();
 }
 
-void Start::OnDailyClicked() { Control->BeginDailyRun(); }
+void Start::OnDailyClicked() { Run->BeginDailyRun(); }
 
-void Start::OnHelpClicked() { Control->Dialogs->Push(Control->HelpScreen); }
+void Start::OnHelpClicked() { Screens->Open(GameScreen::Help); }
 
-void Start::OnAboutClicked() { Control->Dialogs->Push(Control->AboutScreen); }
+void Start::OnAboutClicked() { Screens->Open(GameScreen::About); }

@@ -4,11 +4,13 @@
 
 #include "engine/core/Component.h"
 
-class GameControl;
+class ScreenFlow;
+class ScreenRun;
 
 class Start : public ZEngine::Component {
   public:
-    GameControl* Control = nullptr;  // set by the scene
+    ScreenRun* Run = nullptr;       // set by the scene
+    ScreenFlow* Screens = nullptr;  // set by the scene
 
     // Pops the start screen and begins the run.
     void OnPlayClicked();

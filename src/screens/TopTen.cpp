@@ -7,10 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
-#include "game/GameControl.h"
-#include "game/RunSession.h"
+#include "game/ScreenFlow.h"
+#include "game/ScreenRun.h"
 #include "persistence/Scores.h"
-#include "presentation/Dialogs.h"
 
 using namespace ZEngine;
 
@@ -22,12 +21,12 @@ void TopTen::Open(int page, const RunEnd& under) {
     under_ = under;
     page_ = page < PagesOf(Scores::Instance().TopScores.size()) ? page : 0;
     Fill();
-    if (Control->Dialogs->Top() != &Object()) Control->Dialogs->Push(&Object());
+    if (!Screens->IsTop(GameScreen::Table)) Screens->Open(GameScreen::Table);
 }
 
 void TopTen::Fill() {
     const auto& rows = Scores::Instance().TopScores;
-    const ReplayBook* replays = Control->Session->Replays;
+    const ReplayBook* replays = Run->Replays();
     for (int slot = 0; slot < RowsPerPage; ++slot) {
         const std::size_t rank = static_cast<std::size_t>(page_ * RowsPerPage + slot);
         Row& place = Rows[static_cast<std::size_t>(slot)];
@@ -48,7 +47,7 @@ void TopTen::Fill() {
 }
 
 void TopTen::WatchClick(int slot) {
-    ReplayBook* replays = Control->Session->Replays;
+    ReplayBook* replays = Run->Replays();
     if (!replays) return;
     replays->Watch(static_cast<std::size_t>(page_ * RowsPerPage + slot), {under_, page_});
 }
@@ -59,5 +58,5 @@ void TopTen::MoreClick() {
 }
 
 void TopTen::BackClick() {
-    if (Control->Dialogs->Top() == &Object()) Control->Dialogs->Pop();
+    if (Screens->IsTop(GameScreen::Table)) Screens->Close();
 }

@@ -14,7 +14,8 @@ namespace ZEngine {
 class Button;
 class Label;
 }  // namespace ZEngine
-class GameControl;
+class ScreenFlow;
+class ScreenRun;
 
 class TopTen : public ZEngine::Component {
   public:
@@ -24,7 +25,8 @@ class TopTen : public ZEngine::Component {
         ZEngine::Button* Watch = nullptr;
     };
 
-    GameControl* Control = nullptr;     // set by the scene
+    ScreenRun* Run = nullptr;           // set by the scene
+    ScreenFlow* Screens = nullptr;      // set by the scene
     std::array<Row, RowsPerPage> Rows;  // the page's places, set by the scene
     ZEngine::Button* MoreButton = nullptr;
     ZEngine::Button* BackButton = nullptr;  // centred when there is no other page

@@ -3,17 +3,17 @@
 #include <exception>
 #include <filesystem>
 
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Settings.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
-#include "game/GameControl.h"
-#include "presentation/Dialogs.h"
-#include "presentation/Extensions.h"
+#include "game/GameSettings.h"
+#include "game/ScreenFlow.h"
+#include "game/ScreenRun.h"
 #include "objectfiles/Utility.h"
+#include "presentation/Extensions.h"
 #include "twitter/API.h"
 
 using namespace ZEngine;
@@ -21,7 +21,8 @@ using namespace ZEngine;
 namespace API = Orvane::Twitter::API;
 
 Twitter::Twitter()
-    : ConsumerKey(Settings::TwitterConsumerKey()), ConsumerSecret(Settings::TwitterConsumerSecret()) {}
+    : ConsumerKey(GameSettings::TwitterConsumerKey()),
+      ConsumerSecret(GameSettings::TwitterConsumerSecret()) {}
 
 std::string Twitter::FileName() {
     return (std::filesystem::path(Application::PersistentDataPath()) / TwitterFileName).string();
@@ -43,7 +44,7 @@ void Twitter::OnCreate() {
 
 void Twitter::OnActivated() {
     SetError(std::nullopt);
-    if (SendText != nullptr) SendText->SetText(Control->SocialTextWithLink());
+    if (SendText != nullptr) SendText->SetText(Run->SocialTextWithLink());
     SetSuccess(false);
     Validate();
 }
@@ -85,7 +86,7 @@ void Twitter::SendClick() {
     ShowBusy();
 }
 
-void Twitter::CancelClick() { Control->Dialogs->Pop(); }
+void Twitter::CancelClick() { Screens->Close(); }
 
 const std::string& Twitter::Error() const { return ErrorText->Text(); }
 

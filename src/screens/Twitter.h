@@ -32,7 +32,8 @@ class InputField;
 class Label;
 class SceneObject;
 }  // namespace ZEngine
-class GameControl;
+class ScreenFlow;
+class ScreenRun;
 
 class Twitter : public ZEngine::Component {
   public:
@@ -40,7 +41,8 @@ class Twitter : public ZEngine::Component {
     static constexpr std::string_view TwitterFileName = "Twitter.dat";
 
     // --- Scene references ---
-    GameControl* Control = nullptr;           // the run whose score is shared, and the stack of screens
+    ScreenRun* Run = nullptr;                 // the run whose score is shared; set by the scene
+    ScreenFlow* Screens = nullptr;            // the scene's screens; set by the scene
     ZEngine::Button* CancelButton = nullptr;  // its caption reads "Cancel", or "Done" after a post
     ZEngine::Label* ErrorText = nullptr;      // errors in red, the success text in green
     ZEngine::InputField* PIN = nullptr;
@@ -48,7 +50,7 @@ class Twitter : public ZEngine::Component {
     ZEngine::Label* ScreenName = nullptr;
     ZEngine::ControlGroup* SendCanvas = nullptr;  // the text field and the send button
     ZEngine::InputField* SendText = nullptr;
-    ZEngine::SceneObject* Busy = nullptr;  // shown while an answer from Twitter is awaited (optional)
+    ZEngine::SceneObject* Busy = nullptr;     // shown while an answer from Twitter is awaited (optional)
     ZEngine::Button* ChangeButton = nullptr;  // hidden without an API address (optional)
     ZEngine::Label* AccountLabel = nullptr;   // the account row's caption, hidden likewise (optional)
 

@@ -22,7 +22,7 @@ void WorldTableQuestion::OnRunEnded(const RunEnd& end) {
     if (!table.ShouldAsk(end.ScoreAdded)) return;
     NameField->SetText(table.Name());
     Message->SetText("");
-    Control->Dialogs->Push(&Object());
+    Dialogs->Push(&Object());
 }
 
 void WorldTableQuestion::JoinClick() {
@@ -31,10 +31,10 @@ void WorldTableQuestion::JoinClick() {
         Message->SetText(why);
         return;
     }
-    if (Control->Dialogs->Top() == &Object()) Control->Dialogs->Pop();
+    if (Dialogs->Top() == &Object()) Dialogs->Pop();
 }
 
 void WorldTableQuestion::NotNowClick() {
     WorldTableClient::Instance().Answer(false, {});
-    if (Control->Dialogs->Top() == &Object()) Control->Dialogs->Pop();
+    if (Dialogs->Top() == &Object()) Dialogs->Pop();
 }

@@ -12,11 +12,15 @@ class InputField;
 class Label;
 }  // namespace ZEngine
 class GameControl;
+namespace Orvane {
+class Dialogs;
+}
 struct RunEnd;
 
 class WorldTableQuestion : public ZEngine::Component {
   public:
     GameControl* Control = nullptr;            // set by the scene; its run ends may open this screen
+    Orvane::Dialogs* Dialogs = nullptr;        // the scene's screen stack, set by the scene
     ZEngine::InputField* NameField = nullptr;  // the name to go under, filled with the offered one
     ZEngine::Label* Message = nullptr;         // why a name cannot be used
 

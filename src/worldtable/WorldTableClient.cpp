@@ -6,6 +6,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "BuildSettings.h"
 #include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
 #include "worldtable/Base64Text.h"
@@ -50,6 +51,14 @@ std::vector<WorldTableClient::Row> RowsOf(const json& rows) {
     return out;
 }
 
+// ZANDORO_LEADERBOARD: the world table server's base address, without a trailing slash; empty
+// (the default) means no world table: nothing is ever sent and none is offered.
+std::string LeaderboardAddress() {
+    std::string base = Settings::EnvironmentOr("ZANDORO_LEADERBOARD", BuildSettings::Leaderboard);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base;
+}
+
 }  // namespace
 
 WorldTableClient& WorldTableClient::Instance() {
@@ -58,7 +67,7 @@ WorldTableClient& WorldTableClient::Instance() {
 }
 
 WorldTableClient::WorldTableClient()
-    : base_(Settings::Leaderboard()), choice_(WorldTableChoice::Load()), offeredName_(MadeUpName()) {}
+    : base_(LeaderboardAddress()), choice_(WorldTableChoice::Load()), offeredName_(MadeUpName()) {}
 
 std::string WorldTableClient::NameRefusal(const std::string& name) {
     if (name.size() < 3 || name.size() > 16) return "A name has 3 to 16 letters, digits and spaces.";

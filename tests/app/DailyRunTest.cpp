@@ -6,8 +6,8 @@
 
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
-#include "engine/runtime/Settings.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Settings.h"
 #include "game/GameControl.h"
 #include "persistence/DailyBest.h"
 #include "rules/DailyRun.h"
@@ -47,11 +47,12 @@ std::vector<float> FirstWalls(const Daily& play, std::size_t count) {
     GameRunner runner(options, {});
     std::vector<float> heights;
     GameControl* control = runner.GetEngine().GetScene().FindComponent<GameControl>();
-    control->Walls->Spawn.Subscribe([&](SpawnEventArgs& args) {
+    control->Pools.Find(PoolSlot::Walls)->Spawn.Subscribe([&](SpawnEventArgs& args) {
         if (heights.size() < count) heights.push_back(args.Spawn()->Object().Position().y);
     });
     EXPECT_EQ(runner.Run(), 0);
-    EXPECT_EQ(runner.GetEngine().GetScene().FindComponent<GameControl>(), control) << "one scene: it began at once";
+    EXPECT_EQ(runner.GetEngine().GetScene().FindComponent<GameControl>(), control)
+        << "one scene: it began at once";
     return heights;
 }
 
@@ -61,7 +62,8 @@ TEST(DailyRun, OneDayGivesEveryoneTheSameFirstTwentyWallsAndTheNextDayOthers) {
     const std::vector<float> first = FirstWalls({Christmas, "perfect", 60.0, false}, 20);
     ASSERT_EQ(first.size(), 20u);
     EXPECT_EQ(FirstWalls({Christmas, "perfect", 60.0, false}, 20), first) << "the same play";
-    EXPECT_EQ(FirstWalls({Christmas, "expert", 144.0, true}, 20), first) << "another player on another display";
+    EXPECT_EQ(FirstWalls({Christmas, "expert", 144.0, true}, 20), first)
+        << "another player on another display";
     EXPECT_NE(FirstWalls({Christmas + 1, "perfect", 60.0, false}, 20), first) << "the next day";
 }
 

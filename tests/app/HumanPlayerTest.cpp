@@ -45,18 +45,22 @@ Jump PlayOneWall(const PlayerModel& model, float wallY, std::uint64_t seed = 1) 
     GameControl& c = scene.Control();
     gametest::PressPlay(scene);
     c.Def.TacoPercentChance = 0;  // no bonus taco: the wall is to be jumped, not blown up
-    for (SpawnPool* pool : {c.Lettuces, c.Tomatoes, c.Peppers, c.HotSauces, c.Cheeses, c.Tacos, c.Walls})
+    for (SpawnPool* pool :
+         {c.Pools.Find(PoolSlot::Lettuces), c.Pools.Find(PoolSlot::Tomatoes), c.Pools.Find(PoolSlot::Peppers),
+          c.Pools.Find(PoolSlot::HotSauces), c.Pools.Find(PoolSlot::Cheeses), c.Pools.Find(PoolSlot::Tacos),
+          c.Pools.Find(PoolSlot::Walls)})
         pool->SpawnTimeFactor = 0.0f;
     scene.RunFor(0.5);  // settled on the ground
-    auto& wall = dynamic_cast<Wall&>(c.Walls->OnSpawn());
+    auto& wall = dynamic_cast<Wall&>(c.Pools.Find(PoolSlot::Walls)->OnSpawn());
     wall.Object().SetPosition({15.0f, wallY});
 
     HumanPlayer player(model, seed);
     Jump jump;
-    const float characterLeft = PlayerView::SeenBounds(c.Character->Object()).min.x;
+    const float characterLeft = PlayerView::SeenBounds(CharacterOf(c)->Object()).min.x;
     for (int frame = 0; frame < 60 * 5 && c.InGame(); ++frame) {
         const double now = Time::GameTime();
-        if (jump.wallOnScreenAt < 0.0 && PlayerView::SeenBounds(wall.Object()).min.x <= PlayerView::ViewRight())
+        if (jump.wallOnScreenAt < 0.0 &&
+            PlayerView::SeenBounds(wall.Object()).min.x <= PlayerView::ViewRight())
             jump.wallOnScreenAt = now;
         if (player.Play(c, now)) {
             jump.taps.push_back(now);
@@ -66,7 +70,7 @@ Jump PlayOneWall(const PlayerModel& model, float wallY, std::uint64_t seed = 1) 
         if (PlayerView::SeenBounds(wall.Object()).max.x < characterLeft - 1.0f) break;
     }
     jump.cleared = wall.Scored;
-    jump.died = c.Character->IsDead();
+    jump.died = CharacterOf(c)->IsDead();
     return jump;
 }
 

@@ -30,7 +30,10 @@ struct RecordedRun {
         c = &scene.Control();
         gametest::PressPlay(scene);
         c->Def.TacoPercentChance = 0;
-        for (SpawnPool* pool : {c->Lettuces, c->Tomatoes, c->Peppers, c->HotSauces, c->Cheeses, c->Tacos, c->Walls})
+        for (SpawnPool* pool : {c->Pools.Find(PoolSlot::Lettuces), c->Pools.Find(PoolSlot::Tomatoes),
+                                c->Pools.Find(PoolSlot::Peppers), c->Pools.Find(PoolSlot::HotSauces),
+                                c->Pools.Find(PoolSlot::Cheeses), c->Pools.Find(PoolSlot::Tacos),
+                                c->Pools.Find(PoolSlot::Walls)})
             pool->SpawnTimeFactor = 0.0f;
         Run(0.5, nullptr);
     }
@@ -45,7 +48,7 @@ struct RecordedRun {
         scene.Frames(1);
     }
     Wall& WallAt(float y) {
-        auto& wall = dynamic_cast<Wall&>(c->Walls->OnSpawn());
+        auto& wall = dynamic_cast<Wall&>(c->Pools.Find(PoolSlot::Walls)->OnSpawn());
         wall.Object().SetPosition({15.0f, y});
         return wall;
     }
@@ -58,9 +61,9 @@ TEST(RunRecorder, TellsTheStoryOfARunFromTheFirstItemToTheWallThatEndsIt) {
     const double startedAt = Time::GameTime() - 0.5;
 
     // An item that reaches the character is caught; one that falls out of sight is not.
-    Target& caught = dynamic_cast<Target&>(run.c->Lettuces->OnSpawn());
-    caught.Object().SetPosition(run.c->Character->Object().Position());
-    Target& missed = dynamic_cast<Target&>(run.c->Tomatoes->OnSpawn());
+    Target& caught = dynamic_cast<Target&>(run.c->Pools.Find(PoolSlot::Lettuces)->OnSpawn());
+    caught.Object().SetPosition(CharacterOf(*run.c)->Object().Position());
+    Target& missed = dynamic_cast<Target&>(run.c->Pools.Find(PoolSlot::Tomatoes)->OnSpawn());
     missed.Object().SetPosition({8.0f, -5.9f});
     run.Run(1.0, nullptr);
     ASSERT_TRUE(caught.IsDestroyed() && missed.IsDestroyed());
@@ -70,7 +73,8 @@ TEST(RunRecorder, TellsTheStoryOfARunFromTheFirstItemToTheWallThatEndsIt) {
     run.Run(3.0, &player);
 
     run.c->SetInTacoTime(true);
-    run.c->TacoTimeTacos->SpawnTimeFactor = 0.0f;  // no shower: the one item stays the only catch
+    run.c->Pools.Find(PoolSlot::TacoTimeTacos)->SpawnTimeFactor =
+        0.0f;           // no shower: the one item stays the only catch
     run.WallAt(-3.0f);  // top 1.7: the fireball blows it up
     run.Run(run.c->Def.TacoTimeLimit + 0.5, nullptr);
     ASSERT_FALSE(run.c->InTacoTime());
@@ -97,7 +101,8 @@ TEST(RunRecorder, TellsTheStoryOfARunFromTheFirstItemToTheWallThatEndsIt) {
         EXPECT_NEAR(r.walls[i].height, heights[i], 0.01f) << "wall " << i;
         EXPECT_EQ(r.walls[i].level, 1);
     }
-    EXPECT_NE(RunRecorder::Describe(r).find(" items=1 taco-times=1 walls=1:0.70:j,1:1.70:b,1:2.70:f"), std::string::npos)
+    EXPECT_NE(RunRecorder::Describe(r).find(" items=1 taco-times=1 walls=1:0.70:j,1:1.70:b,1:2.70:f"),
+              std::string::npos)
         << RunRecorder::Describe(r);
 }
 
@@ -116,7 +121,7 @@ TEST(RunRecorder, CountsThePointsOfTheStepOfTheDeath) {
     run.Frame(nullptr);
     // In one step: points caught, then the wall that ends the run.
     run.c->SetScore(1450);
-    run.c->Character->OnSolidContact(*run.WallAt(0.0f).Object().GetComponent<PolygonCollider>());
+    CharacterOf(*run.c)->OnSolidContact(*run.WallAt(0.0f).Object().GetComponent<PolygonCollider>());
     ASSERT_FALSE(run.c->InGame());
     run.Frame(nullptr);
     ASSERT_EQ(run.recorder.Finished().size(), 1u);

@@ -21,10 +21,6 @@ gametest::Tuning QuietTuning() {
     return t;
 }
 
-// The jump speed after its one step: the force over the step, less the step's gravity.
-constexpr float JumpSpeed = 2.0f * RunDef{}.UpForce * Time::FixedStep - 2.0f * 9.81f * Time::FixedStep;
-constexpr float GravityPerStep = 2.0f * 9.81f * Time::FixedStep;
-
 struct CharacterTest : ::testing::Test {
     GameTestScene s{QuietTuning()};
     GameControl* control = nullptr;
@@ -38,10 +34,18 @@ struct CharacterTest : ::testing::Test {
         control = &s.Control();
         c = &s.GetCharacter();
         body = c->Body;
-        anim = c->Anim;
+        anim = &worldtest::KeepTriggers(s.GetScene(), *c);
+        worldtest::UnboundPopUps(s.Pool("ScoreTexts"));  // where a pop-up starts is measured
     }
 
     Vec2 At() const { return c->Object().Position(); }
+    // What one step of gravity takes off the vertical speed.
+    float GravityPerStep() const { return 9.81f * body->GravityScale() * Time::FixedStep; }
+    // The jump speed after its one step: the force over the step, less the step's gravity.
+    float JumpSpeed() const {
+        return control->Def.GravityFactor * control->Def.UpForce * Time::FixedStep / body->Mass() -
+               GravityPerStep();
+    }
     float Vy() const { return body->Velocity().y; }
 
     // Frames until the physics has stepped at least once.
@@ -63,7 +67,7 @@ struct CharacterTest : ::testing::Test {
     template <class T>
     T& Place(const char* pool, Vec2 at) {
         T& item = dynamic_cast<T&>(s.Pool(pool).OnSpawn());
-        item.Scroller()->SetAtRest(true);
+        if (ScrollingObject* scroller = item.Scroller()) scroller->SetAtRest(true);
         auto* b = item.Object().template GetComponent<RigidBody>();
         if (b->Type() == RigidBody::BodyType::Dynamic) {
             UntilStepped();  // the throw-in force is spent
@@ -74,8 +78,6 @@ struct CharacterTest : ::testing::Test {
         item.Object().SetPosition(at);
         return item;
     }
-    // A wall held so that only its trailing trigger touches the character.
-    Wall& WallBehind(float y) { return Place<Wall>("Walls", {At().x - 1.3f, y}); }
 
     SpawnObject& LastScoreText() {
         SpawnPool& texts = s.Pool("ScoreTexts");
@@ -84,6 +86,15 @@ struct CharacterTest : ::testing::Test {
     }
     std::string LastScoreLabel() { return LastScoreText().Object().GetComponent<Label>()->Text(); }
 };
+
+// The wall's trailing trigger, the one a jump over it passes through (high above the ground).
+PolygonCollider& TrailingOf(Wall& wall) {
+    for (const auto& component : wall.Object().Components())
+        if (auto* p = dynamic_cast<PolygonCollider*>(component.get());
+            p && p->IsTrigger() && p->Offset().x > 0.0f)
+            return *p;
+    throw std::logic_error("a wall without a trailing trigger");
+}
 
 // The wall's solid part, the one a contact kills on.
 PolygonCollider& SolidOf(Wall& wall) {
@@ -99,7 +110,7 @@ TEST_F(CharacterTest, ATapOnTheGroundJumpsWithTheJumpShapeAndLandsOnTheRunShape)
     ClearTriggers(*anim);
     TapAndStep();
     EXPECT_TRUE(c->IsJumping());
-    EXPECT_NEAR(Vy(), JumpSpeed, GravityPerStep + 1e-4f);
+    EXPECT_NEAR(Vy(), JumpSpeed(), GravityPerStep() + 1e-4f);
     EXPECT_EQ(body->Velocity().x, 0.0f);
     EXPECT_EQ(c->Collider(), c->ColliderJump);
     EXPECT_TRUE(c->ColliderJump->Enabled());
@@ -125,7 +136,7 @@ TEST_F(CharacterTest, ATapWhileRisingRestartsTheClimbFromZero) {
     ASSERT_TRUE(s.RunUntil([&] { return Vy() < 3.0f; }));
     ASSERT_GT(Vy(), 0.0f);
     TapAndStep();
-    EXPECT_NEAR(Vy(), JumpSpeed, GravityPerStep + 1e-4f) << "not added on top of what was left";
+    EXPECT_NEAR(Vy(), JumpSpeed(), GravityPerStep() + 1e-4f) << "not added on top of what was left";
 }
 
 TEST_F(CharacterTest, ATapWhileFallingDoesNothing) {
@@ -156,7 +167,7 @@ TEST_F(CharacterTest, TapsAtAnyRateClimbNoHigherThanTheCeiling) {
             reached = reached || At().y >= RunDef{}.MaxYPosition;
         }
         EXPECT_TRUE(reached);
-        EXPECT_LT(highest, RunDef{}.MaxYPosition + 2.0f * JumpSpeed * Time::FixedStep)
+        EXPECT_LT(highest, RunDef{}.MaxYPosition + 2.0f * JumpSpeed() * Time::FixedStep)
             << "the velocity is cleared once the ceiling is reached";
         EXPECT_TRUE(control->InGame()) << "the ceiling is no death";
         EXPECT_TRUE(Land(6.0)) << "gravity brings it back down once the taps stop";
@@ -165,7 +176,7 @@ TEST_F(CharacterTest, TapsAtAnyRateClimbNoHigherThanTheCeiling) {
 
 TEST_F(CharacterTest, AZeroVerticalSpeedInTheAirIsNoLanding) {
     TapAndStep();
-    ASSERT_TRUE(s.RunUntil([&] { return At().y > 0.0f; }));
+    ASSERT_TRUE(s.RunUntil([&] { return At().y > c->MinYPosition + 0.5f; }));
     body->SetGravityScale(0.0f);
     body->SetVelocity({0.0f, 0.0f});
     s.RunFor(0.3);
@@ -186,7 +197,7 @@ TEST_F(CharacterTest, AWallKillsOutsideTacoTimeAndLosesItsSolidShape) {
     ASSERT_NE(solid, nullptr);
     EXPECT_FALSE(solid->Enabled()) << "the wall that killed is switched off";
     EXPECT_FALSE(control->InGame()) << "the controller was told";
-    EXPECT_TRUE(control->DieSounds.Source->IsPlaying());
+    EXPECT_TRUE(control->Sounds.DieSounds.Source->IsPlaying());
     EXPECT_EQ(c->Collider(), c->ColliderDie);
     EXPECT_TRUE(c->ColliderDie->Enabled());
     EXPECT_FALSE(c->ColliderRun->Enabled());
@@ -238,8 +249,10 @@ TEST_F(CharacterTest, AWallScoresByItsHeightOnce) {
     };
     for (const Case& k : cases) {
         const int before = control->Score();
-        Wall& wall = WallBehind(k.y);
-        ASSERT_TRUE(s.RunUntil([&] { return wall.Scored; }, 0.2)) << k.y;
+        // Held away from the character, which then passes through its trailing trigger.
+        Wall& wall = Place<Wall>("Walls", {At().x + 6.0f, k.y});
+        c->OnTriggerContact(TrailingOf(wall));
+        ASSERT_TRUE(wall.Scored) << k.y;
         EXPECT_EQ(control->Score() - before, k.points) << k.y;
         EXPECT_EQ(LastScoreLabel(), std::to_string(k.points)) << k.y;
         auto* text = LastScoreText().Object().GetComponent<ScoringText>();
@@ -250,10 +263,7 @@ TEST_F(CharacterTest, AWallScoresByItsHeightOnce) {
 
         // Through the trigger again: nothing more.
         const int scored = control->Score();
-        wall.Object().SetPosition({At().x - 6.0f, k.y});
-        s.RunFor(0.05);
-        wall.Object().SetPosition({At().x - 1.3f, k.y});
-        s.RunFor(0.1);
+        c->OnTriggerContact(TrailingOf(wall));
         EXPECT_EQ(control->Score(), scored) << k.y;
         wall.Destroy();
     }
@@ -276,11 +286,14 @@ TEST_F(CharacterTest, AFrontTriggerScoresOnlyInTacoTime) {
 }
 
 TEST_F(CharacterTest, AWallTacoNeedsTheCharacterHighEnough) {
-    // Feet (y - collider height + 0.8) must reach the taco's bottom (y - its height): with the
-    // run shape 1.0 high and the taco 0.6, the taco may sit at most 0.4 above the character.
+    // Feet (y - collider height + the reach) must reach the taco's bottom (y - its height): the
+    // taco may sit that much above the character and no higher.
     const float y = At().y;
     Wall& wall = Place<Wall>("Walls", {12.0f, -2.5f});
-    WallTaco& high = Place<WallTaco>("WallTacos", {At().x, y + 0.42f});
+    const float tacoHeight =
+        s.Pool("WallTacos").Spawns()[0]->Object().GetComponent<PolygonCollider>()->Bounds().Height();
+    const float highest = control->Def.WallTacoReach - c->Collider()->Bounds().Height() + tacoHeight;
+    WallTaco& high = Place<WallTaco>("WallTacos", {At().x, y + highest + 0.02f});
     high.Wall = &wall;
     s.RunFor(0.2);
     EXPECT_EQ(control->Score(), 0);
@@ -288,10 +301,10 @@ TEST_F(CharacterTest, AWallTacoNeedsTheCharacterHighEnough) {
     EXPECT_FALSE(high.IsDestroyed());
     high.Destroy();
 
-    WallTaco& low = Place<WallTaco>("WallTacos", {At().x, y + 0.38f});
+    WallTaco& low = Place<WallTaco>("WallTacos", {At().x, y + highest - 0.02f});
     low.Wall = &wall;
     ASSERT_TRUE(s.RunUntil([&] { return control->InTacoTime(); }, 0.2));
-    EXPECT_EQ(control->Score(), 500 + 600) << "the taco, then its wall";
+    EXPECT_EQ(control->Score(), low.Points + 600) << "the taco, then its wall";
     EXPECT_TRUE(c->InTacoTime());
     EXPECT_TRUE(wall.Scored);
     EXPECT_TRUE(wall.IsDestroyed()) << "its wall is blown up";
@@ -305,7 +318,7 @@ TEST_F(CharacterTest, AWallTacoOverAScoredWallGivesOnlyItsOwnPoints) {
     WallTaco& taco = Place<WallTaco>("WallTacos", {At().x, At().y});
     taco.Wall = &wall;
     ASSERT_TRUE(s.RunUntil([&] { return control->InTacoTime(); }, 0.2));
-    EXPECT_EQ(control->Score(), 500);
+    EXPECT_EQ(control->Score(), taco.Points);
     EXPECT_FALSE(wall.IsDestroyed());
     EXPECT_FALSE(s.Find("Explosion").IsActive());
 }
@@ -313,8 +326,8 @@ TEST_F(CharacterTest, AWallTacoOverAScoredWallGivesOnlyItsOwnPoints) {
 TEST_F(CharacterTest, CollectedItemsScoreAndGoBackToTheirPool) {
     Target& lettuce = Place<Target>("Lettuces", At());
     ASSERT_TRUE(s.RunUntil([&] { return lettuce.IsDestroyed(); }, 0.2));
-    EXPECT_EQ(control->Score(), 10);
-    EXPECT_EQ(LastScoreLabel(), "10");
+    EXPECT_EQ(control->Score(), lettuce.Points);
+    EXPECT_EQ(LastScoreLabel(), std::to_string(lettuce.Points));
     EXPECT_EQ(lettuce.Object().Position(), s.Pool("Lettuces").Offscreen);
     EXPECT_FALSE(lettuce.Object().GetComponent<RigidBody>()->IsAwake());
     EXPECT_FALSE(control->InTacoTime()) << "a lettuce is no taco";
@@ -324,15 +337,16 @@ TEST_F(CharacterTest, ATacoStartsTacoTimeAndASecondOneDoesNotLengthenIt) {
     Target& taco = Place<Target>("Tacos", At());
     ASSERT_TRUE(s.RunUntil([&] { return control->InTacoTime(); }, 0.2));
     const double started = Time::GameTime();
-    EXPECT_EQ(control->Score(), 100);
+    EXPECT_EQ(control->Score(), taco.Points);
     EXPECT_TRUE(taco.IsDestroyed());
 
     s.RunFor(5.0);
     Target& second = Place<Target>("Tacos", At());
     ASSERT_TRUE(s.RunUntil([&] { return second.IsDestroyed(); }, 0.2));
-    EXPECT_EQ(control->Score(), 200) << "still scores in Taco Time";
+    EXPECT_EQ(control->Score(), taco.Points + second.Points) << "still scores in Taco Time";
     ASSERT_TRUE(s.RunUntil([&] { return !control->InTacoTime(); }, 20.0));
-    EXPECT_NEAR(Time::GameTime() - started, control->Def.TacoTimeLimit, 0.05) << "counted from the first taco";
+    EXPECT_NEAR(Time::GameTime() - started, control->Def.TacoTimeLimit, 0.05)
+        << "counted from the first taco";
 }
 
 TEST_F(CharacterTest, TacoTimeBegunInMidAirFlipsOnTheFirstLanding) {
@@ -377,12 +391,12 @@ TEST_F(CharacterTest, TacoTimeBegunOnTheGroundNeverFlips) {
 }
 
 TEST_F(CharacterTest, NoJumpSoundOverTheStartOrTacoTimeSound) {
-    AudioSource& jump = *control->JumpSounds.Source;
-    ASSERT_TRUE(control->StartSounds.Source->IsPlaying());
+    AudioSource& jump = *control->Sounds.JumpSounds.Source;
+    ASSERT_TRUE(control->Sounds.StartSounds.Source->IsPlaying());
     TapAndStep();
     EXPECT_FALSE(jump.IsPlaying()) << "the start sound is still playing";
     ASSERT_TRUE(Land());
-    ASSERT_TRUE(s.RunUntil([&] { return !control->StartSounds.Source->IsPlaying(); }));
+    ASSERT_TRUE(s.RunUntil([&] { return !control->Sounds.StartSounds.Source->IsPlaying(); }));
 
     TapAndStep();
     EXPECT_TRUE(jump.IsPlaying());
@@ -390,7 +404,7 @@ TEST_F(CharacterTest, NoJumpSoundOverTheStartOrTacoTimeSound) {
     ASSERT_TRUE(s.RunUntil([&] { return !jump.IsPlaying(); }));
 
     control->SetInTacoTime(true);
-    ASSERT_TRUE(control->TacoTimeSounds.Source->IsPlaying());
+    ASSERT_TRUE(control->Sounds.TacoTimeSounds.Source->IsPlaying());
     TapAndStep();
     EXPECT_FALSE(jump.IsPlaying()) << "the Taco Time sound is still playing";
 }
@@ -425,13 +439,13 @@ TEST_F(CharacterTest, EachStateChangeClearsThePendingTriggerOfTheStateItLeaves) 
 }
 
 TEST_F(CharacterTest, TheJumpSoundStopsAtTheDeath) {
-    ASSERT_TRUE(s.RunUntil([&] { return !control->StartSounds.Source->IsPlaying(); }));
+    ASSERT_TRUE(s.RunUntil([&] { return !control->Sounds.StartSounds.Source->IsPlaying(); }));
     TapAndStep();
-    ASSERT_TRUE(control->JumpSounds.Source->IsPlaying());
+    ASSERT_TRUE(control->Sounds.JumpSounds.Source->IsPlaying());
     Wall& wall = Place<Wall>("Walls", {At().x + 6.0f, -2.0f});
     c->OnSolidContact(SolidOf(wall));
     ASSERT_TRUE(c->IsDead());
-    EXPECT_FALSE(control->JumpSounds.Source->IsPlaying());
+    EXPECT_FALSE(control->Sounds.JumpSounds.Source->IsPlaying());
 }
 
 TEST(CharacterOutOfRunTest, ContactsBeforeTheRunAndAfterDeathAreIgnored) {
@@ -443,7 +457,7 @@ TEST(CharacterOutOfRunTest, ContactsBeforeTheRunAndAfterDeathAreIgnored) {
     auto place = [&] {
         Target& item = dynamic_cast<Target&>(lettuces.OnSpawn());
         s.Frames(2);
-        item.Scroller()->SetAtRest(true);
+        if (ScrollingObject* scroller = item.Scroller()) scroller->SetAtRest(true);
         auto* b = item.Object().GetComponent<RigidBody>();
         b->SetGravityScale(0.0f);
         b->SetVelocity({0.0f, 0.0f});
@@ -499,6 +513,8 @@ TEST(CharacterPlayAreaTest, LeavingThePlayAreaEndsTheRunAsADeath) {
         EXPECT_EQ(control.InGame(), !k.dies) << k.where;
         if (!k.dies) continue;
         EXPECT_EQ(c.Collider(), c.ColliderDie) << k.where;
-        ASSERT_TRUE(s.RunUntil([&] { return control.RestartScreen->IsActive(); }, 6.0)) << k.where;
+        ASSERT_TRUE(
+            s.RunUntil([&] { return control.Screens->Screen(GameScreen::GameOver)->IsActive(); }, 6.0))
+            << k.where;
     }
 }

@@ -1,7 +1,7 @@
 // The game's own scene drawn between physics steps: the ground advances by the same amount in
 // every frame at 60, 75 and 144 Hz, through its tiles' jumps and a level change, covers the view
-// all the while, with the hills keeping pace; no body is drawn on its way when a tile wraps or a pool reuses an object; a tap
-// shows the character rising at once; and drawing changes nothing the game decides.
+// all the while, with the hills keeping pace; no body is drawn on its way when a tile wraps or a pool reuses
+// an object; a tap shows the character rising at once; and drawing changes nothing the game decides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +12,8 @@
 
 #include "RealGameScene.h"
 #include "app/AutoplayBot.h"
-#include "gamescene/ParallaxLayer.h"
 #include "game/Character.h"
+#include "gamescene/ParallaxLayer.h"
 #include "gamescene/SceneTuning.h"
 
 using namespace ZEngine;
@@ -52,7 +52,10 @@ void EmptyWorld() {
     GameControl& c = Control();
     c.Def.NoWalls = true;
     c.Def.NoObjects = true;
-    for (SpawnPool* pool : {c.Lettuces, c.Tomatoes, c.Peppers, c.HotSauces, c.Cheeses, c.Tacos, c.Walls})
+    for (SpawnPool* pool :
+         {c.Pools.Find(PoolSlot::Lettuces), c.Pools.Find(PoolSlot::Tomatoes), c.Pools.Find(PoolSlot::Peppers),
+          c.Pools.Find(PoolSlot::HotSauces), c.Pools.Find(PoolSlot::Cheeses), c.Pools.Find(PoolSlot::Tacos),
+          c.Pools.Find(PoolSlot::Walls)})
         pool->SpawnTimeFactor = 0.0f;
 }
 
@@ -134,14 +137,16 @@ TEST(DrawnMotion, TheGroundAdvancesByTheSameAmountInEveryFrameAndTheHillsKeepPac
                 scene.Frames(1);
                 const float moved = ground.Next();
                 const float hillsMoved = StripMotion(hillsAt, hills.Position().x, hillsWidth);
-                const float tileGap = std::fmod(ground1.DrawnPosition().x - ground0.DrawnPosition().x + 80.0f, 40.0f);
+                const float tileGap =
+                    std::fmod(ground1.DrawnPosition().x - ground0.DrawnPosition().x + 80.0f, 40.0f);
                 EXPECT_NEAR(tileGap, 20.0f, 1e-3f) << "the tiles drawn apart in frame " << i;
                 EXPECT_TRUE(GroundCoversTheView({&ground0, &ground1})) << "frame " << i;
                 // Two steps after the change every body has taken the new speed.
                 const bool settled = i < change || i > change + static_cast<int>(std::ceil(rate * 0.04f));
                 if (settled) {
                     EXPECT_NEAR(moved, i < change ? before : after, 1.0f) << "frame " << i;
-                    EXPECT_NEAR(hillsMoved, hillsFactor * moved, 0.05f) << "hills against the ground, frame " << i;
+                    EXPECT_NEAR(hillsMoved, hillsFactor * moved, 0.05f)
+                        << "hills against the ground, frame " << i;
                 } else {
                     EXPECT_GE(moved, std::min(before, after) - 1.0f) << "frame " << i;
                     EXPECT_LE(moved, std::max(before, after) + 1.0f) << "frame " << i;
@@ -168,8 +173,10 @@ TEST(DrawnMotion, DrawnAtItsPhysicsPosesTheGroundStallsInOneFrameOfSix) {
     for (int i = 0; i < 60; ++i) {
         scene.Frames(1);
         const float moved = ground.Next();
-        if (moved == 0.0f) ++stalls;
-        else EXPECT_NEAR(moved, step, 1e-3f) << "frame " << i;
+        if (moved == 0.0f)
+            ++stalls;
+        else
+            EXPECT_NEAR(moved, step, 1e-3f) << "frame " << i;
     }
     EXPECT_EQ(stalls, 10);
 }
@@ -182,13 +189,14 @@ TEST(DrawnMotion, NoBodyIsDrawnOnItsWayAcrossAJump) {
         SCOPED_TRACE(std::to_string(rate) + " Hz");
         RealGameScene scene(DataDir(), Drawing(rate));
         int wallSpawns = 0;
-        Control().Walls->Spawn.Subscribe([&](SpawnEventArgs&) { ++wallSpawns; });
+        Control().Pools.Find(PoolSlot::Walls)->Spawn.Subscribe([&](SpawnEventArgs&) { ++wallSpawns; });
         StartRun(scene);
         // Without the character nothing ends the run.
         Find(scene, "Character").SetActive(false);
         std::vector<std::pair<SceneObject*, RigidBody*>> bodies;
         for (const auto& o : scene.engine->GetScene().Objects())
-            if (auto* body = o->GetComponent<RigidBody>(); body && body->Type() != RigidBody::BodyType::Static)
+            if (auto* body = o->GetComponent<RigidBody>();
+                body && body->Type() != RigidBody::BodyType::Static)
                 bodies.emplace_back(o.get(), body);
         for (int i = 0; i < static_cast<int>(rate * 20.0f); ++i) {
             scene.Frames(1);
@@ -199,7 +207,7 @@ TEST(DrawnMotion, NoBodyIsDrawnOnItsWayAcrossAJump) {
                     << object->Name() << " in frame " << i;
             }
         }
-        EXPECT_GT(wallSpawns, Control().Walls->PoolSize) << "no wall was reused";
+        EXPECT_GT(wallSpawns, Control().Pools.Find(PoolSlot::Walls)->PoolSize) << "no wall was reused";
         ASSERT_TRUE(Control().InGame());
     }
 }
@@ -235,7 +243,7 @@ TEST(DrawnMotion, ALandingNeverSinksTheCharacterIntoTheGround) {
             EmptyWorld();
             StartRun(scene);
             scene.Frames(60);
-            Character& character = *Control().Character;
+            Character& character = *CharacterOf(Control());
             const SpriteRenderer& picture = *character.Object().GetComponent<SpriteRenderer>();
             // Where the picture's feet are drawn: the bottom of the sprite shown.
             auto feet = [&] {
@@ -252,7 +260,8 @@ TEST(DrawnMotion, ALandingNeverSinksTheCharacterIntoTheGround) {
             for (int frame = 0; frame < static_cast<int>(rate * 3.0f); ++frame) {
                 scene.Frames(1);
                 deepestDrawn = std::max(deepestDrawn, ground - feet());
-                if (!character.IsJumping()) deepest = std::max(deepest, standing - character.Object().Position().y);
+                if (!character.IsJumping())
+                    deepest = std::max(deepest, standing - character.Object().Position().y);
             }
             ASSERT_FALSE(character.IsJumping()) << "landed";
             EXPECT_LT(deepestDrawn * PixelsPerUnit, 1.0f) << rate << " Hz, " << taps << " taps";
@@ -272,14 +281,14 @@ TEST(DrawnMotion, DrawingChangesNothingTheGameDecides) {
         for (int i = 0; i < 60 * 60; ++i) {
             scene.Frames(1);
             if (i % 30 == 0 && Scene::Current()->FindComponent<GameControl>())
-                trace << Control().Character->Object().Position().y << ' ' << Control().Score() << ';';
+                trace << CharacterOf(Control())->Object().Position().y << ' ' << Control().Score() << ';';
         }
         const GameControl& c = Control();
         trace << "\nruns=" << bot.RunsStarted() << " walls=" << bot.WallsCleared()
               << " first-run-walls=" << bot.FirstRunWalls() << '\n'
-              << c.ScoreText->Text() << '\n'
-              << c.LevelText->Text() << '\n'
-              << c.HighScoreText->Text();
+              << c.Display->ScoreText->Text() << '\n'
+              << c.Display->LevelText->Text() << '\n'
+              << c.Display->HighScoreText->Text();
         EXPECT_GT(bot.WallsCleared(), 5) << "the bot played";
         return trace.str();
     };

@@ -23,7 +23,10 @@ GameControl& QuietRun(RealScene& scene) {
     c.BeginGame();
     c.Def.NoObjects = true;
     c.Def.NoWalls = true;
-    for (SpawnPool* pool : {c.Lettuces, c.Tomatoes, c.Peppers, c.HotSauces, c.Cheeses, c.Tacos, c.TacoTimeTacos, c.Walls})
+    for (SpawnPool* pool :
+         {c.Pools.Find(PoolSlot::Lettuces), c.Pools.Find(PoolSlot::Tomatoes), c.Pools.Find(PoolSlot::Peppers),
+          c.Pools.Find(PoolSlot::HotSauces), c.Pools.Find(PoolSlot::Cheeses), c.Pools.Find(PoolSlot::Tacos),
+          c.Pools.Find(PoolSlot::TacoTimeTacos), c.Pools.Find(PoolSlot::Walls)})
         pool->SpawnTimeFactor = 0.0f;
     scene.RunFor(0.5);  // settled on the ground
     return c;
@@ -34,7 +37,7 @@ GameControl& QuietRun(RealScene& scene) {
 TEST(EveryRunEnds, ThePlayAreaIsWhatTheCameraShows) {
     RealScene scene(DataDir());
     scene.Frames(1);
-    const Character& c = *scene.Control().Character;
+    const Character& c = *CharacterOf(scene.Control());
     ASSERT_NE(Camera::Main(), nullptr);
     const Rect view = Camera::Main()->WorldView();
     EXPECT_NEAR(c.PlayAreaLeft, view.min.x, 1e-3f);
@@ -48,16 +51,16 @@ TEST(EveryRunEnds, ThePlayAreaIsWhatTheCameraShows) {
 TEST(EveryRunEnds, AWallReachedAsTacoTimeBeginsIsBlownUpAndPushesNobody) {
     RealScene scene(DataDir());
     GameControl& c = QuietRun(scene);
-    SceneObject& me = c.Character->Object();
+    SceneObject& me = CharacterOf(c)->Object();
     const float startX = me.Position().x;
 
     // The front trigger reaches 0.45 ahead of the solid: placed so that only it overlaps.
-    auto& wall = dynamic_cast<Wall&>(c.Walls->OnSpawn());
+    auto& wall = dynamic_cast<Wall&>(c.Pools.Find(PoolSlot::Walls)->OnSpawn());
     wall.Object().SetPosition({startX + 1.25f, -1.0f});
     const float wallX = wall.Object().Position().x;
     while (wall.Object().Position().x == wallX) scene.Frames(1);  // one step: the trigger is met
     ASSERT_FALSE(wall.Scored) << "outside Taco Time a front trigger scores nothing";
-    ASSERT_FALSE(c.Character->IsDead());
+    ASSERT_FALSE(CharacterOf(c)->IsDead());
 
     c.SetInTacoTime(true);
     scene.RunFor(1.0);
@@ -73,11 +76,11 @@ TEST(EveryRunEnds, AWallReachedAsTacoTimeBeginsIsBlownUpAndPushesNobody) {
 TEST(EveryRunEnds, AFireballPushedAsideByFastWallsKeepsItsPlace) {
     RealScene scene(DataDir());
     GameControl& c = QuietRun(scene);
-    SceneObject& me = c.Character->Object();
+    SceneObject& me = CharacterOf(c)->Object();
     const float startX = me.Position().x;
     c.SetLevel(30);
     c.Def.NoWalls = false;
-    c.Walls->SpawnTimeFactor = 1.0f;
+    c.Pools.Find(PoolSlot::Walls)->SpawnTimeFactor = 1.0f;
     c.SetInTacoTime(true);
 
     float furthest = 0.0f;
@@ -86,7 +89,7 @@ TEST(EveryRunEnds, AFireballPushedAsideByFastWallsKeepsItsPlace) {
         furthest = std::max(furthest, std::fabs(me.Position().x - startX));
     }
     int blownUp = 0;
-    for (const SpawnObject* wall : c.Walls->Spawns())
+    for (const SpawnObject* wall : c.Pools.Find(PoolSlot::Walls)->Spawns())
         if (static_cast<const Wall*>(wall)->Scored) ++blownUp;
     ASSERT_TRUE(c.InGame());
     EXPECT_GE(blownUp, 3) << "Taco Time's walls came and were blown up";

@@ -46,8 +46,8 @@ TEST(GameControlDeath, OnTheGroundDustAtOnceAndConfusionASecondLater) {
     EXPECT_TRUE(c.Dust->ActiveSelf()) << "dust in the frame of the death";
     ExpectNear(c.Dust->Position(), {at.x, at.y - 1.0f}, "dust");
     EXPECT_FALSE(c.Confusion->ActiveSelf());
-    EXPECT_TRUE(c.DieSounds.Source->IsPlaying());
-    EXPECT_FALSE(c.BackgroundMusic->IsPlaying());
+    EXPECT_TRUE(c.Sounds.DieSounds.Source->IsPlaying());
+    EXPECT_FALSE(c.Sounds.BackgroundMusic->IsPlaying());
     for (ScrollingObject* obj : c.ScrollingObjects()) EXPECT_TRUE(obj->AtRest()) << obj->Object().Name();
 
     game.RunFor(0.95);
@@ -93,10 +93,10 @@ TEST(GameControlDeath, GameOverFourSecondsOfGameTimeAfterDeath) {
     game.RunFor(1.1);
     EXPECT_TRUE(c.Confusion->ActiveSelf());
     game.RunFor(2.8);
-    EXPECT_FALSE(c.RestartScreen->ActiveSelf());
+    EXPECT_FALSE(c.Screens->Screen(GameScreen::GameOver)->ActiveSelf());
     game.RunFor(0.15);
-    EXPECT_TRUE(c.RestartScreen->ActiveSelf());
-    EXPECT_EQ(game.Dialogs().Top(), c.RestartScreen);
+    EXPECT_TRUE(c.Screens->Screen(GameScreen::GameOver)->ActiveSelf());
+    EXPECT_EQ(game.Dialogs().Top(), c.Screens->Screen(GameScreen::GameOver));
     EXPECT_FALSE(c.ScoreAdded) << "a score of 0 stays out of the table";
     EXPECT_EQ(game.Get<Label>("RestartScreen/Text").Text(),
               "Your score (level): <color=red>0 (1)</color>\n\nHigh Scores:\n\n");
@@ -121,8 +121,9 @@ TEST(GameControlDeath, NoPauseAfterTheDeathHoldsBackTheGameOverScreen) {
         pausing.pause(c);
         EXPECT_FALSE(c.IsPaused()) << "no run is left to pause";
         game.RunFor(3.6);
-        EXPECT_TRUE(c.RestartScreen->ActiveSelf()) << "4 s after the death, as without the pause";
-        EXPECT_EQ(game.Dialogs().Top(), c.RestartScreen);
+        EXPECT_TRUE(c.Screens->Screen(GameScreen::GameOver)->ActiveSelf())
+            << "4 s after the death, as without the pause";
+        EXPECT_EQ(game.Dialogs().Top(), c.Screens->Screen(GameScreen::GameOver));
         Application::NotifyPause(false);
     }
 }
@@ -199,8 +200,8 @@ TEST(GameControlRestart, RestartReloadsIntoAFreshRunWithoutTheStartScreen) {
     EXPECT_FALSE(game.Find("StartScreen").ActiveSelf());
     EXPECT_FALSE(game.Find("RestartScreen").ActiveSelf());
     EXPECT_TRUE(game.Find("RunDisplay").ActiveSelf());
-    EXPECT_EQ(fresh.HighScoreText->Text(), "High Score: 900") << "the new top score of the table";
-    EXPECT_EQ(fresh.ScoreText->Text(), "Score: 0");
+    EXPECT_EQ(fresh.Display->HighScoreText->Text(), "High Score: 900") << "the new top score of the table";
+    EXPECT_EQ(fresh.Display->ScoreText->Text(), "Score: 0");
 }
 
 TEST(GameControlRestart, MuteOfOneRunCarriesIntoTheNext) {
@@ -208,17 +209,18 @@ TEST(GameControlRestart, MuteOfOneRunCarriesIntoTheNext) {
     game.StartRun();
     game.Control().Mute();
     EXPECT_EQ(AudioListener::Volume(), 0.0f);
-    EXPECT_FALSE(game.Control().MuteButton->Object().ActiveSelf());
-    EXPECT_TRUE(game.Control().UnmuteButton->Object().ActiveSelf());
+    EXPECT_FALSE(game.Control().Display->MuteButton->Object().ActiveSelf());
+    EXPECT_TRUE(game.Control().Display->UnmuteButton->Object().ActiveSelf());
     game.Control().Restart();
     game.Frames(2);
     GameControl& fresh = game.Control();
-    EXPECT_FALSE(fresh.MuteButton->Object().ActiveSelf());
-    EXPECT_TRUE(fresh.UnmuteButton->Object().ActiveSelf()) << "the scene starts unmuted; the run mutes it";
+    EXPECT_FALSE(fresh.Display->MuteButton->Object().ActiveSelf());
+    EXPECT_TRUE(fresh.Display->UnmuteButton->Object().ActiveSelf())
+        << "the scene starts unmuted; the run mutes it";
     fresh.Unmute();
     EXPECT_EQ(AudioListener::Volume(), 1.0f);
-    EXPECT_TRUE(fresh.MuteButton->Object().ActiveSelf());
-    EXPECT_FALSE(fresh.UnmuteButton->Object().ActiveSelf());
+    EXPECT_TRUE(fresh.Display->MuteButton->Object().ActiveSelf());
+    EXPECT_FALSE(fresh.Display->UnmuteButton->Object().ActiveSelf());
 }
 
 TEST(GameControlPauseNotice, SystemPauseOnlyPausesARunAndResumingChangesNothing) {
@@ -244,15 +246,15 @@ TEST(GameControlHelp, HelpScreenPausesAndClosingItDoesNotResume) {
     GameControl& c = game.Control();
     c.OpenHelpScreen();
     EXPECT_TRUE(c.IsPaused());
-    EXPECT_EQ(game.Dialogs().Top(), c.HelpScreen);
+    EXPECT_EQ(game.Dialogs().Top(), c.Screens->Screen(GameScreen::Help));
     game.Dialogs().Pop();  // its done button
     EXPECT_TRUE(c.IsPaused());
-    EXPECT_FALSE(c.HelpScreen->ActiveSelf());
+    EXPECT_FALSE(c.Screens->Screen(GameScreen::Help)->ActiveSelf());
 
     // Already paused: stays paused (a toggle would have resumed it).
     c.OpenHelpScreen();
     EXPECT_TRUE(c.IsPaused());
-    EXPECT_TRUE(c.HelpScreen->ActiveSelf());
+    EXPECT_TRUE(c.Screens->Screen(GameScreen::Help)->ActiveSelf());
 }
 
 TEST(GameControlQuit, QuitEndsTheRunAndTheProgramButNotInTheEditor) {

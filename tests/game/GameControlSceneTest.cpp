@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,62 +13,59 @@ using RealScene = gametest::RealGameScene;
 std::string DataDir() { return gametest::ProcessDataDir("zandoro-real-scene-"); }
 }  // namespace
 
-// The controller checks none of its references: the scene must set every one.
-TEST(GameControlInTheGameScene, EveryReferenceIsSet) {
+// The game's builder leaves nothing out, and the check it makes of itself names whatever part
+// is missing, wherever it sits: in the controller, its display, its screens, pools or sounds.
+TEST(GameControlInTheGameScene, TheBuiltSceneIsWholeAndAMissingPartIsNamed) {
+    RealScene scene(DataDir());
+    GameControl& c = scene.Control();
+    const auto& commands = *c.Object().GetComponent<RunCommands>();
+    EXPECT_EQ(c.FirstMissing(), nullptr);
+    EXPECT_EQ(commands.FirstMissing(), nullptr);
+
+    // Each case takes one part out (false) and puts it back (true).
+    struct Case {
+        const char* name;
+        std::function<void(bool)> present;
+    };
+    RunDisplay& display = *c.Display;
+    ScreenFlow& screens = *c.Screens;
+    const Case cases[] = {
+        {"Runner", [&c, part = c.Runner](bool on) { c.Runner = on ? part : nullptr; }},
+        {"Tell", [&c, part = c.Tell](bool on) { c.Tell = on ? part : nullptr; }},
+        {"PlayButton",
+         [&display, part = display.PlayButton](bool on) { display.PlayButton = on ? part : nullptr; }},
+        {"HighScoreBlink", [&display, part = display.HighScoreBlink](
+                               bool on) { display.HighScoreBlink = on ? part : nullptr; }},
+        {"Dialogs", [&screens, part = screens.Dialogs](bool on) { screens.Dialogs = on ? part : nullptr; }},
+        {"TacoTimeSounds", [&c, part = c.Sounds.TacoTimeSounds.Source](
+                               bool on) { c.Sounds.TacoTimeSounds.Source = on ? part : nullptr; }},
+    };
+    for (const Case& k : cases) {
+        k.present(false);
+        const char* missing = c.FirstMissing();
+        EXPECT_STREQ(missing ? missing : "(nothing)", k.name);
+        k.present(true);
+    }
+    EXPECT_EQ(c.FirstMissing(), nullptr) << "every part put back";
+}
+
+TEST(GameControlInTheGameScene, EverySoundSetHasClipsAndTheLabelsTheirParts) {
     RealScene scene(DataDir());
     const GameControl& c = scene.Control();
-    const std::vector<std::pair<const char*, const void*>> references = {
-        {"Character", c.Character},
-        {"Lettuces", c.Lettuces},
-        {"Tomatoes", c.Tomatoes},
-        {"Peppers", c.Peppers},
-        {"HotSauces", c.HotSauces},
-        {"Cheeses", c.Cheeses},
-        {"Tacos", c.Tacos},
-        {"TacoTimeTacos", c.TacoTimeTacos},
-        {"Walls", c.Walls},
-        {"WallTacos", c.WallTacos},
-        {"ScoreTexts", c.ScoreTexts},
-        {"AboutScreen", c.AboutScreen},
-        {"HelpScreen", c.HelpScreen},
-        {"RestartScreen", c.RestartScreen},
-        {"StartScreen", c.StartScreen},
-        {"TwitterScreen", c.TwitterScreen},
-        {"RunDisplay", c.RunDisplay},
-        {"ScoreCanvas", c.ScoreCanvas},
-        {"ScoreText", c.ScoreText},
-        {"LevelText", c.LevelText},
-        {"HighScoreText", c.HighScoreText},
-        {"InTacoTimeText", c.InTacoTimeText},
-        {"NewHighScoreText", c.NewHighScoreText},
-        {"NewLevelText", c.NewLevelText},
-        {"MuteButton", c.MuteButton},
-        {"UnmuteButton", c.UnmuteButton},
-        {"PauseButton", c.PauseButton},
-        {"PlayButton", c.PlayButton},
-        {"BackgroundMusic", c.BackgroundMusic},
-        {"MexicanHatDance", c.MexicanHatDance},
-        {"ScoreSound", c.ScoreSound},
-        {"ExplosionSound", c.ExplosionSound},
-        {"Confusion", c.Confusion},
-        {"Dust", c.Dust},
-        {"Explosion", c.Explosion},
-        {"Tell", c.Tell},
-    };
-    for (const auto& [name, pointer] : references) EXPECT_NE(pointer, nullptr) << name;
     const std::vector<std::pair<const char*, const RandomAudioSourceSet*>> sets = {
-        {"DieSounds", &c.DieSounds},     {"HighScoreSounds", &c.HighScoreSounds},
-        {"JumpSounds", &c.JumpSounds},   {"NewLevelSounds", &c.NewLevelSounds},
-        {"StartSounds", &c.StartSounds}, {"TacoTimeSounds", &c.TacoTimeSounds},
+        {"DieSounds", &c.Sounds.DieSounds},     {"HighScoreSounds", &c.Sounds.HighScoreSounds},
+        {"JumpSounds", &c.Sounds.JumpSounds},   {"NewLevelSounds", &c.Sounds.NewLevelSounds},
+        {"StartSounds", &c.Sounds.StartSounds}, {"TacoTimeSounds", &c.Sounds.TacoTimeSounds},
     };
     for (const auto& [name, set] : sets) {
         EXPECT_NE(set->Source, nullptr) << name;
         EXPECT_FALSE(set->Items.empty()) << name;
     }
-    ASSERT_NE(c.HighScoreText, nullptr);
-    EXPECT_NE(c.HighScoreText->Object().GetComponent<Blinking>(), nullptr) << "the high-score label blinks";
-    ASSERT_NE(c.RestartScreen, nullptr);
-    EXPECT_NE(c.RestartScreen->GetComponent<Restart>(), nullptr);
+    ASSERT_NE(c.Display->HighScoreText, nullptr);
+    EXPECT_NE(c.Display->HighScoreText->Object().GetComponent<Blinking>(), nullptr)
+        << "the high-score label blinks";
+    ASSERT_NE(c.Screens->Screen(GameScreen::GameOver), nullptr);
+    EXPECT_NE(c.Screens->Screen(GameScreen::GameOver)->GetComponent<Restart>(), nullptr);
     ASSERT_NE(c.Tell, nullptr);
     EXPECT_NE(c.Tell->Object().GetComponent<ScrollingObject>(), nullptr);
 }
@@ -75,8 +73,8 @@ TEST(GameControlInTheGameScene, EveryReferenceIsSet) {
 TEST(GameControlInTheGameScene, StartScreenRunDeathGameOverAndRestart) {
     RealScene scene(DataDir());
     scene.RunFor(0.5);
-    ASSERT_EQ(scene.Control().Dialogs->Top(), scene.Control().StartScreen);
-    EXPECT_FALSE(scene.Control().RunDisplay->ActiveSelf());
+    ASSERT_EQ(scene.Control().Screens->Dialogs->Top(), scene.Control().Screens->Screen(GameScreen::Start));
+    EXPECT_FALSE((&scene.Control().Display->Object())->ActiveSelf());
     auto* play = scene.engine->GetScene().Find("StartScreen/PlayButton");
     ASSERT_NE(play, nullptr);
     EventSystem::Current()->Click(*play->GetComponent<Button>());
@@ -88,15 +86,15 @@ TEST(GameControlInTheGameScene, StartScreenRunDeathGameOverAndRestart) {
     while (c.InGame() && frames++ < 60 * 60) scene.engine->Frame(Engine::HeadlessFrame);
     ASSERT_FALSE(c.InGame()) << "no wall came within a minute";
     scene.RunFor(4.1);
-    EXPECT_EQ(scene.Control().Dialogs->Top(), c.RestartScreen);
+    EXPECT_EQ(scene.Control().Screens->Dialogs->Top(), c.Screens->Screen(GameScreen::GameOver));
     EXPECT_TRUE(c.Dust->ActiveSelf());
     EXPECT_TRUE(c.Confusion->ActiveSelf());
 
     c.Restart();
     scene.RunFor(0.5);
     EXPECT_TRUE(scene.Control().InGame()) << "a restart begins the next run at once";
-    EXPECT_EQ(scene.Control().Dialogs->Count(), 0u);
-    EXPECT_FALSE(scene.Control().StartScreen->ActiveSelf());
+    EXPECT_EQ(scene.Control().Screens->Dialogs->Count(), 0u);
+    EXPECT_FALSE(scene.Control().Screens->Screen(GameScreen::Start)->ActiveSelf());
 }
 
 // A game left with its screens open and a run begun is no concern of the next engine: it starts
@@ -105,7 +103,7 @@ TEST(GameControlInTheGameScene, ANewEngineStartsAfreshWhateverTheLastOneLeft) {
     {
         RealScene scene(DataDir());
         scene.RunFor(0.2);
-        scene.Control().Dialogs->Clear();
+        scene.Control().Screens->Dialogs->Clear();
         scene.Control().BeginGame();
         scene.Control().OpenHelpScreen();
         scene.Control().Mute();
@@ -115,8 +113,8 @@ TEST(GameControlInTheGameScene, ANewEngineStartsAfreshWhateverTheLastOneLeft) {
     RealScene scene(DataDir());
     scene.RunFor(0.2);
     EXPECT_FALSE(scene.Control().InGame());
-    EXPECT_EQ(scene.Control().Dialogs->Count(), 1u);
-    EXPECT_EQ(scene.Control().Dialogs->Top(), scene.Control().StartScreen);
+    EXPECT_EQ(scene.Control().Screens->Dialogs->Count(), 1u);
+    EXPECT_EQ(scene.Control().Screens->Dialogs->Top(), scene.Control().Screens->Screen(GameScreen::Start));
     EXPECT_FALSE(scene.Shown("HelpScreen"));
     EXPECT_EQ(Time::TimeScale(), 1.0f) << "the help screen paused the last one";
     EXPECT_EQ(AudioListener::Volume(), 1.0f);

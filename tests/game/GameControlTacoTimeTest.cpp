@@ -42,7 +42,7 @@ TEST(TacoTime, EnteringSwitchesThePoolsAndClearsTheBonusTacos) {
 
     c.SetInTacoTime(true);
     EXPECT_TRUE(taco.IsDestroyed());
-    EXPECT_EQ(taco.Object().Position(), gametest::ParkingPoint(8)) << "back at its pool's parking point";
+    EXPECT_EQ(taco.Object().Position(), wallTacos.Offscreen) << "back at its pool's parking point";
     EXPECT_EQ(wallTacos.CurrentTarget(), 0);
     for (const char* pool : Ingredients) EXPECT_EQ(game.Pool(pool).SpawnTimeFactor, 0.0f) << pool;
     EXPECT_EQ(game.Pool("Tacos").SpawnTimeFactor, 0.0f);
@@ -51,8 +51,8 @@ TEST(TacoTime, EnteringSwitchesThePoolsAndClearsTheBonusTacos) {
     EXPECT_EQ(walls.SpawnTimeHigh, 3.75f);
     EXPECT_EQ(walls.NextSpawnTime(), 3.75f);
     EXPECT_EQ(walls.TimeSinceLastSpawn(), 0.0f);
-    EXPECT_TRUE(c.TacoTimeSounds.Source->IsPlaying());
-    EXPECT_TRUE(c.InTacoTimeText->IsRepeating("BlinkUpdate"));
+    EXPECT_TRUE(c.Sounds.TacoTimeSounds.Source->IsPlaying());
+    EXPECT_TRUE(c.Display->InTacoTimeText->IsRepeating("BlinkUpdate"));
     EXPECT_TRUE(game.GetCharacter().InTacoTime());
 }
 
@@ -116,8 +116,8 @@ TEST(TacoTime, LeavingRestoresTheBoundsExactlyAndSwitchesBack) {
             EXPECT_LE(walls.NextSpawnTime(), 3.1f);
         }
         EXPECT_FALSE(game.GetCharacter().InTacoTime());
-        EXPECT_TRUE(c.BackgroundMusic->IsPlaying());
-        EXPECT_FALSE(c.MexicanHatDance->IsPlaying());
+        EXPECT_TRUE(c.Sounds.BackgroundMusic->IsPlaying());
+        EXPECT_FALSE(c.Sounds.MexicanHatDance->IsPlaying());
     }
 }
 
@@ -158,12 +158,12 @@ TEST(TacoTime, MusicSwitchesOnceTheJingleHasEnded) {
     GameControl& c = game.Control();
     c.SetInTacoTime(true);
     game.RunFor(1.1);
-    EXPECT_TRUE(c.BackgroundMusic->IsPlaying()) << "the jingle plays over the run's music";
-    EXPECT_FALSE(c.MexicanHatDance->IsPlaying());
+    EXPECT_TRUE(c.Sounds.BackgroundMusic->IsPlaying()) << "the jingle plays over the run's music";
+    EXPECT_FALSE(c.Sounds.MexicanHatDance->IsPlaying());
     // Polled every 0.5 s: the jingle has ended by the poll at 1.5 s.
     game.RunFor(0.5);
-    EXPECT_FALSE(c.BackgroundMusic->IsPlaying());
-    EXPECT_TRUE(c.MexicanHatDance->IsPlaying());
+    EXPECT_FALSE(c.Sounds.BackgroundMusic->IsPlaying());
+    EXPECT_TRUE(c.Sounds.MexicanHatDance->IsPlaying());
 }
 
 TEST(WallSpawn, BonusTacoAboveTheWallAndTheMarkerAhead) {
@@ -217,7 +217,7 @@ TEST(TacoTime, ItsTextBlinksForTheWholeOfTacoTime) {
     GameControl& c = game.Control();
     c.SetInTacoTime(true);
     game.RunFor(c.Def.TacoTimeLimit - 3.0f);
-    SceneObject& text = c.InTacoTimeText->Object();
+    SceneObject& text = c.Display->InTacoTimeText->Object();
     bool shown = false, hidden = false;
     for (int frame = 0; frame < 120; ++frame) {  // the last two seconds but one
         game.Frame();
@@ -242,12 +242,13 @@ TEST(TacoTime, ADeathInTacoTimeEndsItAndEndsInSilence) {
         game.RunFor(1.0);
         c.CharacterDied();
         EXPECT_FALSE(c.InTacoTime()) << jingle;
-        EXPECT_FALSE(c.Character->InTacoTime()) << jingle;
+        EXPECT_FALSE(CharacterOf(c)->InTacoTime()) << jingle;
         for (int frame = 0; frame < 5 * 60; ++frame) {  // through the game-over wait
             game.Frame();
-            ASSERT_FALSE(c.BackgroundMusic->IsPlaying()) << jingle << " s jingle, frame " << frame;
-            ASSERT_FALSE(c.MexicanHatDance->IsPlaying()) << jingle << " s jingle, frame " << frame;
-            ASSERT_FALSE(c.InTacoTimeText->Object().ActiveSelf()) << jingle << " s jingle, frame " << frame;
+            ASSERT_FALSE(c.Sounds.BackgroundMusic->IsPlaying()) << jingle << " s jingle, frame " << frame;
+            ASSERT_FALSE(c.Sounds.MexicanHatDance->IsPlaying()) << jingle << " s jingle, frame " << frame;
+            ASSERT_FALSE(c.Display->InTacoTimeText->Object().ActiveSelf())
+                << jingle << " s jingle, frame " << frame;
         }
     }
 }

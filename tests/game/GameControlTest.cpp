@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "GameTestScene.h"
+#include "game/PointerTap.h"
 
 using namespace ZEngine;
 
@@ -82,12 +83,12 @@ TEST(GameControlStart, PlayButtonBeginsTheRun) {
     EXPECT_TRUE(c.InGame());
     EXPECT_FALSE(game.Find("StartScreen").ActiveSelf());
     EXPECT_TRUE(game.Find("RunDisplay").ActiveSelf());
-    EXPECT_EQ(c.ScoreText->Text(), "Score: 0");
-    EXPECT_EQ(c.LevelText->Text(), "Taco Lvl: 1");
-    EXPECT_EQ(c.HighScoreText->Text(), "High Score: 700");
-    EXPECT_FALSE(Playing(c.ScoreSound)) << "the 0 of a new run is silent";
-    EXPECT_TRUE(Playing(c.BackgroundMusic));
-    EXPECT_TRUE(Playing(c.StartSounds.Source));
+    EXPECT_EQ(c.Display->ScoreText->Text(), "Score: 0");
+    EXPECT_EQ(c.Display->LevelText->Text(), "Taco Lvl: 1");
+    EXPECT_EQ(c.Display->HighScoreText->Text(), "High Score: 700");
+    EXPECT_FALSE(Playing(c.Sounds.ScoreSound)) << "the 0 of a new run is silent";
+    EXPECT_TRUE(Playing(c.Sounds.BackgroundMusic));
+    EXPECT_TRUE(Playing(c.Sounds.StartSounds.Source));
     EXPECT_FLOAT_EQ(c.SpeedFactor(), 5.0f);
     EXPECT_FLOAT_EQ(game.Get<RigidBody>("Ground0").Velocity().x, -10.0f);
 }
@@ -112,7 +113,7 @@ TEST(GameControlLevels, SpeedFactorAndBodyVelocityPerLevel) {
         EXPECT_FLOAT_EQ(game.GetCharacter().Anim->Speed(), k.factor) << "animation follows the world";
         game.Frame();
         EXPECT_NEAR(ground.Velocity().x, k.velocity, 1e-4) << "physics keeps the speed " << k.level;
-        EXPECT_EQ(c.LevelText->Text(), "Taco Lvl: " + std::to_string(k.level));
+        EXPECT_EQ(c.Display->LevelText->Text(), "Taco Lvl: " + std::to_string(k.level));
         EXPECT_TRUE(parkedWall.AtRest());
         EXPECT_EQ(parkedWall.ScrollSpeed(), 0.0f);
     }
@@ -130,8 +131,8 @@ TEST(GameControlLevels, LevelOneIsSilentAndLeavesTheTacoFactor) {
     game.StartRun();
     GameControl& c = game.Control();
     EXPECT_EQ(game.Pool("Tacos").SpawnTimeFactor, 0.7f);
-    EXPECT_FALSE(Playing(c.NewLevelSounds.Source));
-    EXPECT_FALSE(c.NewLevelText->IsRepeating("BlinkUpdate"));
+    EXPECT_FALSE(Playing(c.Sounds.NewLevelSounds.Source));
+    EXPECT_FALSE(c.Display->NewLevelText->IsRepeating("BlinkUpdate"));
     struct Case {
         int level;
         float tacos;
@@ -141,8 +142,8 @@ TEST(GameControlLevels, LevelOneIsSilentAndLeavesTheTacoFactor) {
         EXPECT_EQ(game.Pool("Tacos").SpawnTimeFactor, k.tacos) << k.level;
     }
     c.SetLevel(2);
-    EXPECT_TRUE(Playing(c.NewLevelSounds.Source));
-    EXPECT_TRUE(c.NewLevelText->IsRepeating("BlinkUpdate"));
+    EXPECT_TRUE(Playing(c.Sounds.NewLevelSounds.Source));
+    EXPECT_TRUE(c.Display->NewLevelText->IsRepeating("BlinkUpdate"));
     c.SetInTacoTime(true);
     c.SetLevel(5);
     EXPECT_EQ(game.Pool("Tacos").SpawnTimeFactor, 0.0f) << "no regular tacos during Taco Time";
@@ -189,16 +190,16 @@ TEST(GameControlScore, GuardIgnoresUnchangedAndOutOfRunScores) {
     game.StartRun();
     GameControl& c = game.Control();
     c.SetScore(50);
-    EXPECT_EQ(c.ScoreText->Text(), "Score: 50");
-    EXPECT_TRUE(Playing(c.ScoreSound));
+    EXPECT_EQ(c.Display->ScoreText->Text(), "Score: 50");
+    EXPECT_TRUE(Playing(c.Sounds.ScoreSound));
     game.RunFor(0.5);  // the score sound has ended
-    ASSERT_FALSE(Playing(c.ScoreSound));
+    ASSERT_FALSE(Playing(c.Sounds.ScoreSound));
     c.SetScore(50);
-    EXPECT_FALSE(Playing(c.ScoreSound)) << "an unchanged score plays nothing";
+    EXPECT_FALSE(Playing(c.Sounds.ScoreSound)) << "an unchanged score plays nothing";
     c.SetInGame(false);
     c.SetScore(80);
     EXPECT_EQ(c.Score(), 50) << "no run, non-zero score: ignored";
-    EXPECT_EQ(c.ScoreText->Text(), "Score: 50");
+    EXPECT_EQ(c.Display->ScoreText->Text(), "Score: 50");
 }
 
 TEST(GameControlScore, ZeroScoreTakesEveryAssignmentEvenOutsideARun) {
@@ -207,7 +208,7 @@ TEST(GameControlScore, ZeroScoreTakesEveryAssignmentEvenOutsideARun) {
     GameControl& c = game.Control();
     ASSERT_FALSE(c.InGame());
     c.SetScore(0);
-    EXPECT_EQ(c.ScoreText->Text(), "Score: 0");
+    EXPECT_EQ(c.Display->ScoreText->Text(), "Score: 0");
     c.SetScore(30);
     EXPECT_EQ(c.Score(), 30);
     c.SetScore(40);
@@ -220,37 +221,37 @@ TEST(GameControlScore, PassingTheStoredTopScoreFanfaresOnce) {
     GameTestScene game(t);
     game.StartRun();
     GameControl& c = game.Control();
-    auto& labelBlink = *c.HighScoreText->Object().GetComponent<Blinking>();
+    auto& labelBlink = *c.Display->HighScoreText->Object().GetComponent<Blinking>();
     c.SetScore(90);
-    EXPECT_FALSE(Playing(c.HighScoreSounds.Source));
-    EXPECT_EQ(c.HighScoreText->Text(), "High Score: 100");
-    EXPECT_EQ(c.HighScoreText->GetColor(), Color::White());
+    EXPECT_FALSE(Playing(c.Sounds.HighScoreSounds.Source));
+    EXPECT_EQ(c.Display->HighScoreText->Text(), "High Score: 100");
+    EXPECT_EQ(c.Display->HighScoreText->GetColor(), Color::White());
     c.SetScore(150);
-    EXPECT_TRUE(Playing(c.HighScoreSounds.Source));
-    EXPECT_TRUE(c.NewHighScoreText->IsRepeating("BlinkUpdate"));
+    EXPECT_TRUE(Playing(c.Sounds.HighScoreSounds.Source));
+    EXPECT_TRUE(c.Display->NewHighScoreText->IsRepeating("BlinkUpdate"));
     EXPECT_TRUE(labelBlink.IsRepeating("BlinkUpdate"));
     EXPECT_TRUE(c.NewHighScoreReached);
-    EXPECT_EQ(c.HighScoreText->Text(), "High Score: 150");
-    EXPECT_EQ(c.HighScoreText->GetColor(), Color::Red());
+    EXPECT_EQ(c.Display->HighScoreText->Text(), "High Score: 150");
+    EXPECT_EQ(c.Display->HighScoreText->GetColor(), Color::Red());
     game.RunFor(7.0);  // every blink has settled, every sound ended
-    ASSERT_FALSE(Playing(c.HighScoreSounds.Source));
+    ASSERT_FALSE(Playing(c.Sounds.HighScoreSounds.Source));
     c.SetScore(300);
-    EXPECT_EQ(c.HighScoreText->Text(), "High Score: 300") << "the label follows the score";
-    EXPECT_FALSE(Playing(c.HighScoreSounds.Source)) << "the fanfare plays once a run";
+    EXPECT_EQ(c.Display->HighScoreText->Text(), "High Score: 300") << "the label follows the score";
+    EXPECT_FALSE(Playing(c.Sounds.HighScoreSounds.Source)) << "the fanfare plays once a run";
     EXPECT_FALSE(labelBlink.IsRepeating("BlinkUpdate")) << "the label blinks once";
-    EXPECT_TRUE(c.HighScoreText->Object().ActiveSelf());
+    EXPECT_TRUE(c.Display->HighScoreText->Object().ActiveSelf());
 }
 
 TEST(GameControlScore, EmptyTableLabelFollowsTheScoreInItsOwnColour) {
     GameTestScene game(Quiet());
     game.StartRun();
     GameControl& c = game.Control();
-    EXPECT_EQ(c.HighScoreText->Text(), "High Score: 0");
+    EXPECT_EQ(c.Display->HighScoreText->Text(), "High Score: 0");
     c.SetScore(120);
-    EXPECT_EQ(c.HighScoreText->Text(), "High Score: 120");
-    EXPECT_EQ(c.HighScoreText->GetColor(), Color::White());
-    EXPECT_FALSE(Playing(c.HighScoreSounds.Source));
-    EXPECT_FALSE(c.HighScoreText->Object().GetComponent<Blinking>()->IsRepeating("BlinkUpdate"));
+    EXPECT_EQ(c.Display->HighScoreText->Text(), "High Score: 120");
+    EXPECT_EQ(c.Display->HighScoreText->GetColor(), Color::White());
+    EXPECT_FALSE(Playing(c.Sounds.HighScoreSounds.Source));
+    EXPECT_FALSE(c.Display->HighScoreText->Object().GetComponent<Blinking>()->IsRepeating("BlinkUpdate"));
     EXPECT_FALSE(c.NewHighScoreReached);
 }
 
@@ -263,8 +264,8 @@ TEST(GameControlPause, PauseStopsTimeAudioAndSwapsTheButtons) {
     EXPECT_FALSE(c.IsUpdating());
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     EXPECT_TRUE(AudioListener::IsPaused());
-    EXPECT_FALSE(c.PauseButton->Object().ActiveSelf());
-    EXPECT_TRUE(c.PlayButton->Object().ActiveSelf());
+    EXPECT_FALSE(c.Display->PauseButton->Object().ActiveSelf());
+    EXPECT_TRUE(c.Display->PlayButton->Object().ActiveSelf());
     const Vec2 ground = game.Find("Ground0").Position();
     game.RunFor(2.0);
     EXPECT_EQ(game.Find("Ground0").Position(), ground) << "the world stands still";
@@ -272,8 +273,8 @@ TEST(GameControlPause, PauseStopsTimeAudioAndSwapsTheButtons) {
     EXPECT_FALSE(c.IsPaused());
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_FALSE(AudioListener::IsPaused());
-    EXPECT_TRUE(c.PauseButton->Object().ActiveSelf());
-    EXPECT_FALSE(c.PlayButton->Object().ActiveSelf());
+    EXPECT_TRUE(c.Display->PauseButton->Object().ActiveSelf());
+    EXPECT_FALSE(c.Display->PlayButton->Object().ActiveSelf());
     game.RunFor(0.5);
     EXPECT_LT(game.Find("Ground0").Position().x, ground.x);
 }
@@ -283,14 +284,14 @@ TEST(GameControlInput, TapOutsideTheControlsClicksButOneOnAControlDoesNot) {
     game.StartRun();
     GameTestScene::Tap();
     game.Frame();
-    EXPECT_TRUE(GameControl::IsClicking());
+    EXPECT_TRUE(PointerTap::OutsideControls());
     game.Frame();
-    EXPECT_FALSE(GameControl::IsClicking()) << "only the frame of the press";
+    EXPECT_FALSE(PointerTap::OutsideControls()) << "only the frame of the press";
 
     const Vec2 onPause = game.Get<Button>("RunDisplay/PauseButton").ScreenRectangle().Center();
     GameTestScene::Tap(onPause);
     game.Frame();
-    EXPECT_FALSE(GameControl::IsClicking());
+    EXPECT_FALSE(PointerTap::OutsideControls());
     EXPECT_TRUE(game.Control().IsPaused()) << "the press went to the button";
 }
 
@@ -300,12 +301,12 @@ TEST(GameControlInput, TouchOverAControlIsNoClick) {
     const Vec2 onMute = game.Get<Button>("RunDisplay/MuteButton").ScreenRectangle().Center();
     Input::InjectTouch(0, TouchPhase::Began, onMute);
     game.Frame();
-    EXPECT_FALSE(GameControl::IsClicking());
+    EXPECT_FALSE(PointerTap::OutsideControls());
     Input::InjectTouch(0, TouchPhase::Ended, onMute);
     game.Frame();
     Input::InjectTouch(1, TouchPhase::Began, {Screen::Width() * 0.5f, Screen::Height() * 0.3f});
     game.Frame();
-    EXPECT_TRUE(GameControl::IsClicking());
+    EXPECT_TRUE(PointerTap::OutsideControls());
 }
 
 TEST(GameControlShare, SocialTextsCarryTheScoreAndTheLink) {

@@ -28,7 +28,9 @@ TEST(GameSceneContent, PoolsSpawnedOnDemandOrOnlyInTacoTimeHaveTheirTimersOff) {
     RealScene scene(DataDir());
     const GameControl& c = scene.Control();
     const std::vector<std::pair<const char*, const SpawnPool*>> offPools = {
-        {"WallTacos", c.WallTacos}, {"ScoreTexts", c.ScoreTexts}, {"TacoTimeTacos", c.TacoTimeTacos}};
+        {"WallTacos", c.Pools.Find(PoolSlot::WallTacos)},
+        {"ScoreTexts", c.Pools.Find(PoolSlot::ScoreTexts)},
+        {"TacoTimeTacos", c.Pools.Find(PoolSlot::TacoTimeTacos)}};
     for (const auto& [name, pool] : offPools) EXPECT_EQ(pool->SpawnTimeFactor, 0.0f) << name;
 }
 
@@ -41,14 +43,14 @@ TEST(GameSceneContent, TacosAndBonusTacosAreTaggedTacoAndNoIngredientOrTacoTimeT
         bool taco;
     };
     const Case cases[] = {
-        {"Lettuces", c.Lettuces, false},
-        {"Tomatoes", c.Tomatoes, false},
-        {"Peppers", c.Peppers, false},
-        {"HotSauces", c.HotSauces, false},
-        {"Cheeses", c.Cheeses, false},
-        {"Tacos", c.Tacos, true},
-        {"TacoTimeTacos", c.TacoTimeTacos, false},
-        {"WallTacos", c.WallTacos, true},
+        {"Lettuces", c.Pools.Find(PoolSlot::Lettuces), false},
+        {"Tomatoes", c.Pools.Find(PoolSlot::Tomatoes), false},
+        {"Peppers", c.Pools.Find(PoolSlot::Peppers), false},
+        {"HotSauces", c.Pools.Find(PoolSlot::HotSauces), false},
+        {"Cheeses", c.Pools.Find(PoolSlot::Cheeses), false},
+        {"Tacos", c.Pools.Find(PoolSlot::Tacos), true},
+        {"TacoTimeTacos", c.Pools.Find(PoolSlot::TacoTimeTacos), false},
+        {"WallTacos", c.Pools.Find(PoolSlot::WallTacos), true},
     };
     for (const Case& k : cases) {
         ASSERT_FALSE(k.spawns->Spawns().empty()) << k.pool;
@@ -62,14 +64,13 @@ TEST(GameSceneContent, TacosAndBonusTacosAreTaggedTacoAndNoIngredientOrTacoTimeT
 // character standing still in the shower would stay a fireball for ever.
 TEST(GameSceneContent, OnlyARegularTacoCaughtAfterTacoTimeStartsTheNextOne) {
     struct Case {
-        const char* pool;
-        SpawnPool* GameControl::*spawns;
+        PoolSlot pool;
         int points;
         bool startsTacoTime;
     };
     const Case cases[] = {
-        {"TacoTimeTacos", &GameControl::TacoTimeTacos, 100, false},
-        {"Tacos", &GameControl::Tacos, 500, true},
+        {PoolSlot::TacoTimeTacos, 100, false},
+        {PoolSlot::Tacos, 500, true},
     };
     for (const Case& k : cases) {
         RealScene scene(DataDir());
@@ -78,15 +79,15 @@ TEST(GameSceneContent, OnlyARegularTacoCaughtAfterTacoTimeStartsTheNextOne) {
         c.BeginGame();
         c.SetInTacoTime(true);
         scene.RunFor(c.Def.TacoTimeLimit + 0.1);
-        ASSERT_FALSE(c.InTacoTime()) << k.pool;
-        ASSERT_TRUE(c.InGame()) << k.pool;
+        ASSERT_FALSE(c.InTacoTime()) << RunPools::Name(k.pool);
+        ASSERT_TRUE(c.InGame()) << RunPools::Name(k.pool);
 
         const int before = c.Score();
-        SpawnObject& taco = (c.*k.spawns)->OnSpawn();
-        taco.Object().SetPosition(c.Character->Object().Position());
+        SpawnObject& taco = c.Pools[k.pool].OnSpawn();
+        taco.Object().SetPosition(CharacterOf(c)->Object().Position());
         scene.Frames(3);
-        EXPECT_EQ(c.Score(), before + k.points) << k.pool << ": the taco was not caught";
-        EXPECT_EQ(c.InTacoTime(), k.startsTacoTime) << k.pool;
+        EXPECT_EQ(c.Score(), before + k.points) << RunPools::Name(k.pool) << ": the taco was not caught";
+        EXPECT_EQ(c.InTacoTime(), k.startsTacoTime) << RunPools::Name(k.pool);
     }
 }
 
@@ -115,7 +116,7 @@ TEST(GameSceneContent, TheGroundIsThePlatformAndTwoEqualTilesEdgeToEdge) {
 
 TEST(GameSceneContent, EveryWallHasASolidBodyAndATrailingTrigger) {
     RealScene scene(DataDir());
-    for (const SpawnObject* wall : scene.Control().Walls->Spawns()) {
+    for (const SpawnObject* wall : scene.Control().Pools.Find(PoolSlot::Walls)->Spawns()) {
         bool solid = false;
         bool trailing = false;
         for (const PolygonCollider* collider : CollidersOf(wall->Object())) {
@@ -133,7 +134,7 @@ TEST(GameSceneContent, ABlownUpWallsExplosionEndsAndHidesItself) {
     RealScene scene(DataDir());
     scene.Frames(1);
     GameControl& c = scene.Control();
-    auto& wall = dynamic_cast<Wall&>(c.Walls->OnSpawn());
+    auto& wall = dynamic_cast<Wall&>(c.Pools.Find(PoolSlot::Walls)->OnSpawn());
     wall.BlowUp();
     SceneObject& effect = c.Explosion->Object();
     ASSERT_TRUE(effect.ActiveSelf());

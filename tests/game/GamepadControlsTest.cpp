@@ -16,7 +16,7 @@ namespace {
 
 // A pad made by SDL's virtual joystick, seen by the game as any plugged-in game controller.
 class VirtualPad {
-public:
+  public:
     VirtualPad() { Plug(); }
     ~VirtualPad() { Unplug(); }
     void Plug() {
@@ -35,7 +35,7 @@ public:
         SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
     }
 
-private:
+  private:
     int index_ = -1;
     SDL_Joystick* joystick_ = nullptr;
 };
@@ -80,7 +80,7 @@ TEST_F(GamepadScene, AOnTheStartScreenPlaysThenJumpsAndStartPausesAndResumes) {
     scene.Frames(30);
     Press(SDL_CONTROLLER_BUTTON_A);
     scene.Frames(2);
-    EXPECT_TRUE(scene.Control().Character->IsJumping());
+    EXPECT_TRUE(CharacterOf(scene.Control())->IsJumping());
     Press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(scene.Control().IsPaused());
     Press(SDL_CONTROLLER_BUTTON_START);
@@ -122,7 +122,7 @@ TEST_F(GamepadScene, TheDpadWalksTheButtonsAndBOrBackClosesTheTopScreen) {
 TEST_F(GamepadScene, TheGameOverScreenOffersPlayingAgainFirst) {
     Press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(scene.Control().InGame());
-    scene.Control().Dialogs->Push(scene.Control().RestartScreen);
+    scene.Control().Screens->Dialogs->Push(scene.Control().Screens->Screen(GameScreen::GameOver));
     scene.Frames(1);
     EXPECT_EQ(Focused(), ButtonAt("RestartScreen/RestartButton"));
 }
@@ -150,22 +150,25 @@ TEST_F(GamepadScene, APadPulledOutMidRunLetsGoAndAnotherIsPickedUp) {
 }
 
 TEST_F(GamepadScene, AJumpsInTheSameFrameAsATap) {
-    scene.Control().Walls->SpawnTimeFactor = 0.0f;  // nothing to die on between the jumps
-    Press(SDL_CONTROLLER_BUTTON_A);                  // Play
+    scene.Control().Pools.Find(PoolSlot::Walls)->SpawnTimeFactor =
+        0.0f;                        // nothing to die on between the jumps
+    Press(SDL_CONTROLLER_BUTTON_A);  // Play
     ASSERT_TRUE(scene.Control().InGame());
     scene.Frames(30);
     auto framesToJump = [&](const std::function<void()>& press) {
         press();
         for (int frames = 1; frames <= 30; ++frames) {
             scene.Frames(1);
-            if (scene.Control().Character->IsJumping()) return frames;
+            if (CharacterOf(scene.Control())->IsJumping()) return frames;
         }
         return -1;
     };
-    const int byTap = framesToJump([] { Input::InjectTap({Screen::Width() * 0.3f, Screen::Height() * 0.5f}); });
+    const int byTap = framesToJump([] {
+        Input::InjectTap({Screen::Width() * 0.3f, Screen::Height() * 0.5f});
+    });
     ASSERT_GT(byTap, 0);
     scene.RunFor(2.0);
-    ASSERT_FALSE(scene.Control().Character->IsJumping());
+    ASSERT_FALSE(CharacterOf(scene.Control())->IsJumping());
     const int byPad = framesToJump([&] { pad->Set(SDL_CONTROLLER_BUTTON_A, true); });
     pad->Set(SDL_CONTROLLER_BUTTON_A, false);
     EXPECT_EQ(byPad, byTap);

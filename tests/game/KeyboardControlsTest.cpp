@@ -32,7 +32,7 @@ struct KeyboardScene : ::testing::Test {
     Button* ButtonAt(const char* path) { return scene.engine->GetScene().Find(path)->GetComponent<Button>(); }
     Vec2 CentreOf(const char* path) { return ButtonAt(path)->ScreenRectangle().Center(); }
     void Play() {
-        scene.Control().StartScreen->GetComponent<Start>()->OnPlayClicked();
+        scene.Control().Screens->Screen(GameScreen::Start)->GetComponent<Start>()->OnPlayClicked();
         Frames(30);
     }
     // Frames from the one in which `press` is injected to the first in which the character is
@@ -41,7 +41,7 @@ struct KeyboardScene : ::testing::Test {
         press();
         for (int frames = 1; frames <= 30; ++frames) {
             Frames(1);
-            if (scene.Control().Character->IsJumping()) return frames;
+            if (CharacterOf(scene.Control())->IsJumping()) return frames;
         }
         return -1;
     }
@@ -56,9 +56,9 @@ TEST_P(KeyboardMainButton, PlaysFromTheStartScreenAndPlaysAgainFromTheGameOverSc
     Press(GetParam());
     EXPECT_TRUE(scene.Control().InGame());
     EXPECT_FALSE(Shown("StartScreen"));
-    EXPECT_FALSE(scene.Control().Character->IsJumping()) << "the key that plays is no jump";
+    EXPECT_FALSE(CharacterOf(scene.Control())->IsJumping()) << "the key that plays is no jump";
 
-    scene.Control().Dialogs->Push(scene.Control().RestartScreen);
+    scene.Control().Screens->Dialogs->Push(scene.Control().Screens->Screen(GameScreen::GameOver));
     scene.Control().SetInGame(false);
     Frames(1);
     Press(GetParam());
@@ -112,7 +112,8 @@ TEST_F(KeyboardScene, ASelfPausedRunSaysPausedAndGoesOnWithReturnPOrItsPlayButto
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"return", [&] { Press(Key::Return); }},
         {"p", [&] { Press(Key::P); }},
-        {"play button", [&] {
+        {"play button",
+         [&] {
              EventSystem::Current()->Click(*ButtonAt("RunDisplay/PlayButton"));
              Frames(1);
          }},
@@ -122,7 +123,9 @@ TEST_F(KeyboardScene, ASelfPausedRunSaysPausedAndGoesOnWithReturnPOrItsPlayButto
         Frames(1);
         ASSERT_TRUE(scene.Control().IsPaused()) << name;
         ASSERT_TRUE(Shown("RunDisplay/PausedOverlay")) << name;
-        EXPECT_EQ(scene.engine->GetScene().Find("RunDisplay/PausedOverlay/Title")->GetComponent<Label>()->Text(), "Paused");
+        EXPECT_EQ(
+            scene.engine->GetScene().Find("RunDisplay/PausedOverlay/Title")->GetComponent<Label>()->Text(),
+            "Paused");
         Application::NotifyPause(false);  // coming back changes nothing
         Frames(3);
         EXPECT_TRUE(scene.Control().IsPaused()) << name;
@@ -147,7 +150,7 @@ TEST_F(KeyboardScene, ATapOnThePausedOverlayGoesOnAfterItsGuardAndIsNoJump) {
     EXPECT_FALSE(scene.Control().IsPaused());
     EXPECT_FALSE(Shown("RunDisplay/PausedOverlay"));
     Frames(10);
-    EXPECT_FALSE(scene.Control().Character->IsJumping()) << "the tap that resumed is not a jump";
+    EXPECT_FALSE(CharacterOf(scene.Control())->IsJumping()) << "the tap that resumed is not a jump";
 }
 
 TEST_F(KeyboardScene, AScreenOverAPausedRunHidesTheOverlay) {
@@ -165,26 +168,27 @@ TEST_F(KeyboardScene, APlayTapWhosePressAndReleaseShareAFrameOnlyStartsTheRun) {
     Input::InjectTap(CentreOf("StartScreen/PlayButton"));
     Frames(20);
     ASSERT_TRUE(scene.Control().InGame());
-    EXPECT_FALSE(scene.Control().Character->IsJumping());
+    EXPECT_FALSE(CharacterOf(scene.Control())->IsJumping());
 }
 
 TEST_F(KeyboardScene, SpaceAndUpJumpInTheSameFrameAsATap) {
-    scene.Control().Walls->SpawnTimeFactor = 0.0f;  // nothing to die on between the jumps
+    scene.Control().Pools.Find(PoolSlot::Walls)->SpawnTimeFactor =
+        0.0f;  // nothing to die on between the jumps
     Play();
     const Vec2 sky{Screen::Width() * 0.3f, Screen::Height() * 0.5f};
     const int byTap = FramesToJump([&] { Input::InjectTap(sky); });
     ASSERT_GT(byTap, 0);
     for (Key key : {Key::Space, Key::Up}) {
         scene.RunFor(2.0);  // down again
-        ASSERT_FALSE(scene.Control().Character->IsJumping());
+        ASSERT_FALSE(CharacterOf(scene.Control())->IsJumping());
         EXPECT_EQ(FramesToJump([&] { Input::InjectKey(key); }), byTap);
     }
 }
 
 TEST_F(KeyboardScene, EscapeWalksBackThroughTheScreensAndQuitsFromTheStartScreenOnTheDesktop) {
     ASSERT_TRUE(Shown("StartScreen"));
-    scene.Control().Dialogs->Push(scene.Control().HelpScreen);
-    scene.Control().Dialogs->Push(scene.Control().AboutScreen);
+    scene.Control().Screens->Dialogs->Push(scene.Control().Screens->Screen(GameScreen::Help));
+    scene.Control().Screens->Dialogs->Push(scene.Control().Screens->Screen(GameScreen::About));
     Press(Key::Escape);
     EXPECT_TRUE(Shown("HelpScreen"));
     EXPECT_FALSE(Shown("AboutScreen"));
@@ -198,7 +202,7 @@ TEST_F(KeyboardScene, EscapeWalksBackThroughTheScreensAndQuitsFromTheStartScreen
 TEST_F(KeyboardScene, PPausesAndResumesARunAndMMutesAndUnmutes) {
     Press(Key::P);  // no run yet: nothing to pause
     EXPECT_FALSE(scene.Control().IsPaused());
-    scene.Control().StartScreen->GetComponent<Start>()->OnPlayClicked();
+    scene.Control().Screens->Screen(GameScreen::Start)->GetComponent<Start>()->OnPlayClicked();
     Frames(1);
     Press(Key::P);
     EXPECT_TRUE(scene.Control().IsPaused());
@@ -215,12 +219,12 @@ TEST_F(KeyboardScene, PPausesAndResumesARunAndMMutesAndUnmutes) {
 
 TEST_F(KeyboardScene, SpaceJumpsDuringARunOnly) {
     Press(Key::Space);  // on the start screen: no jump
-    EXPECT_FALSE(scene.Control().Character->IsJumping());
-    scene.Control().StartScreen->GetComponent<Start>()->OnPlayClicked();
+    EXPECT_FALSE(CharacterOf(scene.Control())->IsJumping());
+    scene.Control().Screens->Screen(GameScreen::Start)->GetComponent<Start>()->OnPlayClicked();
     Frames(30);
     Press(Key::Space);
     Frames(2);
-    EXPECT_TRUE(scene.Control().Character->IsJumping());
+    EXPECT_TRUE(CharacterOf(scene.Control())->IsJumping());
 }
 
 TEST_F(KeyboardScene, ThePointerIsAskedHiddenOnlyWhileARunGoesOn) {
@@ -231,7 +235,7 @@ TEST_F(KeyboardScene, ThePointerIsAskedHiddenOnlyWhileARunGoesOn) {
     EXPECT_FALSE(Screen::PointerHiddenInFullscreen()) << "paused";
     Press(Key::P);
     EXPECT_TRUE(Screen::PointerHiddenInFullscreen());
-    scene.Control().Dialogs->Push(scene.Control().RestartScreen);
+    scene.Control().Screens->Dialogs->Push(scene.Control().Screens->Screen(GameScreen::GameOver));
     scene.Control().SetInGame(false);
     Frames(1);
     EXPECT_FALSE(Screen::PointerHiddenInFullscreen()) << "game over";

@@ -18,6 +18,7 @@ struct ScoringTextTest : ::testing::Test {
     void SetUp() override {
         s.StartRun();
         texts = &s.Pool("ScoreTexts");
+        worldtest::UnboundPopUps(*texts);  // the float path itself is measured here
     }
     // What the character does: take the next text, place it, write the points, show it.
     ScoringText& ShowAt(Vec2 at) {

@@ -33,7 +33,13 @@ struct TargetTest : ::testing::Test {
         item = dynamic_cast<Target*>(pool->Spawns()[0]);
         ASSERT_NE(item, nullptr);
         body = item->Object().GetComponent<RigidBody>();
+        // The push and the spin are what is measured here: nothing takes off the spin meanwhile.
+        body->SetAngularDrag(0.0f);
     }
+    // Where the item comes in: the scene keeps it under the run's labels.
+    Vec2 ThrowIn() const { return {10.0f, item->ThrowInY}; }
+    // The world's speed when the item scrolls with the world; the game's items only fly.
+    float Drift() { return item->Scroller() ? s.Control().WorldSpeed() : 0.0f; }
 
     // Frames until the physics has stepped at least once since the spawn.
     void UntilStepped() {
@@ -62,12 +68,13 @@ TEST_F(TargetTest, ASpawnThrowsTheItemInFromTheUpperRight) {
     pool->OnSpawn();
     EXPECT_FALSE(item->IsDestroyed());
     EXPECT_EQ(item->Offscreen(), pool->Offscreen) << "parking point taken before the move";
-    EXPECT_EQ(item->Object().Position(), (Vec2{10.0f, 5.0f}));
+    EXPECT_TRUE(worldtest::Near(item->Object().Position(), ThrowIn()));
     EXPECT_TRUE(body->IsAwake());
     EXPECT_EQ(body->GravityScale(), 0.5f);
 
     UntilStepped();
-    EXPECT_LT(body->Velocity().x, -10.0f - 400.0f * Time::FixedStep + 1e-3f) << "scrolls and is pushed left";
+    EXPECT_LT(body->Velocity().x, Drift() - 400.0f / body->Mass() * Time::FixedStep + 1e-3f)
+        << "scrolls and is pushed left";
     EXPECT_LT(body->Velocity().y, 0.0f) << "falls";
     EXPECT_GT(body->AngularVelocity(), 0.0f) << "spins";
 
@@ -75,7 +82,9 @@ TEST_F(TargetTest, ASpawnThrowsTheItemInFromTheUpperRight) {
     EXPECT_EQ(item->Object().Position(), pool->Offscreen);
     EXPECT_FALSE(body->IsAwake());
     EXPECT_EQ(body->Velocity(), (Vec2{0.0f, 0.0f}));
-    EXPECT_TRUE(item->Scroller()->AtRest());
+    if (item->Scroller()) {
+        EXPECT_TRUE(item->Scroller()->AtRest());
+    }
 }
 
 TEST_F(TargetTest, PushAndSpinAreWholeNumbersInTheirRanges) {
@@ -84,8 +93,8 @@ TEST_F(TargetTest, PushAndSpinAreWholeNumbersInTheirRanges) {
     for (int i = 0; i < 300; ++i) {
         pool->OnSpawn();
         UntilStepped();
-        // Only the first step carries the force; the scroll speed is the -10 of level 1.
-        const float push = -(body->Velocity().x + 10.0f) * body->Mass() / Time::FixedStep;
+        // Only the first step carries the force, on top of any scrolling.
+        const float push = -(body->Velocity().x - Drift()) * body->Mass() / Time::FixedStep;
         const float spin = body->AngularVelocity() / DegreesPerRadian * inertia / Time::FixedStep;
         ASSERT_NEAR(push, std::round(push), 0.01f) << i;
         ASSERT_NEAR(spin, std::round(spin), 0.01f) << i;
@@ -161,13 +170,13 @@ TEST_F(TargetTest, ARespawnInFlightKeepsItsMotionAndAddsANewPush) {
     const float spinBefore = body->AngularVelocity();
     pool->OnSpawn();
     EXPECT_EQ(item->Offscreen(), reached) << "parks from now on where it was";
-    EXPECT_EQ(item->Object().Position(), (Vec2{10.0f, 5.0f}));
+    EXPECT_TRUE(worldtest::Near(item->Object().Position(), ThrowIn()));
     EXPECT_EQ(body->Velocity(), before) << "the velocity is not cleared";
 
     const double start = Time::GameTime();
     UntilStepped();
     const int steps = static_cast<int>(std::lround((Time::GameTime() - start) / Time::FixedStep));
-    const float pushed = (before.x - body->Velocity().x) / Time::FixedStep;
+    const float pushed = (before.x - body->Velocity().x) * body->Mass() / Time::FixedStep;
     EXPECT_GE(pushed, 400.0f - 0.01f);
     EXPECT_LE(pushed, 800.0f + 0.01f);
     EXPECT_NEAR(body->Velocity().y, before.y - 0.5f * 9.81f * Time::FixedStep * static_cast<float>(steps),

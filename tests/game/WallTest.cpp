@@ -77,7 +77,7 @@ TEST_F(WallTest, BlowUpParksTheWallAndSetsTheExplosionGoingWhereItStood) {
     EXPECT_EQ(wall.Object().Position(), wall.Offscreen());
     EXPECT_EQ(wall.Offscreen(), walls->Offscreen);
     EXPECT_TRUE(wall.Scroller()->AtRest());
-    EXPECT_TRUE(s.Control().ExplosionSound->IsPlaying());
+    EXPECT_TRUE(s.Control().Sounds.ExplosionSound->IsPlaying());
     EXPECT_TRUE(effect.IsActive());
     EXPECT_EQ(effect.Position(), (Vec2{3.0f, effectY}));
     EXPECT_EQ(s.Control().Explosion->CurrentState(), "Explosion");

@@ -20,8 +20,30 @@ inline gametest::Tuning QuietTuning() {
 
 inline constexpr const char* CharacterTriggers[] = {"Run", "Jump", "RunHappy", "JumpHappy", "Flip", "Die"};
 
-// Clears every trigger of the character's animator, so a test sees only what fires next (the
-// test scene's animator has no transitions that would use them up).
+// Gives the character an animator with its parameters and no transitions, so that the triggers
+// it sets stay set for a test to read (the game's own animator uses them up in the same frame).
+inline ZEngine::Animator& KeepTriggers(ZEngine::Scene& scene, Character& character) {
+    auto& animator = scene.CreateObject("TriggerKeeper").AddComponent<ZEngine::Animator>();
+    for (const char* b : {"IsJumping", "InTacoTime", "PlayedFireball"})
+        animator.AddBool(b, character.Anim->GetBool(b));
+    for (const char* t : CharacterTriggers) animator.AddTrigger(t);
+    animator.AddState({"Run", {gametest::BoxSprite(0.8f, 1.0f, ZEngine::Color::White())}});
+    character.Anim = &animator;
+    return animator;
+}
+
+// Lets every score pop-up of the pool float its whole path: the game keeps them inside the
+// view, which a test of the path itself does not want.
+inline void UnboundPopUps(SpawnPool& texts) {
+    for (SpawnObject* spawn : texts.Spawns()) {
+        auto& text = dynamic_cast<ScoringText&>(*spawn);
+        text.AreaMin = {-1e30f, -1e30f};
+        text.AreaMax = {1e30f, 1e30f};
+    }
+}
+
+// Clears every trigger of the character's animator, so a test sees only what fires next (with KeepTriggers,
+// no transitions use them up).
 inline void ClearTriggers(ZEngine::Animator& a) {
     for (const char* name : CharacterTriggers) a.ResetTrigger(name);
 }

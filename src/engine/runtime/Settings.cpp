@@ -44,29 +44,12 @@ std::string Settings::TwitterApi() {
     const char* value = std::getenv("ZANDORO_TWITTER_API");
     return value ? std::string(value) : std::string(BuildSettings::TwitterApi);
 }
-std::string Settings::TwitterConsumerKey() {
-    return EnvOr("ZANDORO_TWITTER_CONSUMER_KEY", BuildSettings::TwitterConsumerKey);
-}
-std::string Settings::TwitterConsumerSecret() {
-    return EnvOr("ZANDORO_TWITTER_CONSUMER_SECRET", BuildSettings::TwitterConsumerSecret);
-}
 std::string Settings::CaFile() { return EnvOr("ZANDORO_CA_FILE", ""); }
 std::string Settings::Browser() { return EnvOr("ZANDORO_BROWSER", BuildSettings::Browser); }
 bool Settings::BrowserConfigured() {
     const char* value = std::getenv("ZANDORO_BROWSER");
     return value && *value;
 }
-std::string Settings::DownloadLink() { return EnvOr("ZANDORO_DOWNLOAD_LINK", BuildSettings::DownloadLink); }
-std::string Settings::HomePage() { return EnvOr("ZANDORO_HOME_PAGE", BuildSettings::HomePage); }
-std::string Settings::PrivacyPage() { return EnvOr("ZANDORO_PRIVACY_PAGE", BuildSettings::PrivacyPage); }
-std::string Settings::SourcePage() { return EnvOr("ZANDORO_SOURCE_PAGE", BuildSettings::SourcePage); }
-std::string Settings::SupportPage() { return EnvOr("ZANDORO_SUPPORT_PAGE", BuildSettings::SupportPage); }
-bool Settings::FacebookEnabled() { return EnvOr("ZANDORO_FACEBOOK", "on") != "off"; }
-std::string Settings::Leaderboard() {
-    std::string base = EnvOr("ZANDORO_LEADERBOARD", BuildSettings::Leaderboard);
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    return base;
-}
-std::string Settings::FacebookAppId() { return EnvOr("ZANDORO_FACEBOOK_APP_ID", BuildSettings::FacebookAppId); }
+std::string Settings::EnvironmentOr(const char* name, const char* fallback) { return EnvOr(name, fallback); }
 
 }  // namespace ZEngine

@@ -4,13 +4,10 @@
 //   config directory the data directory when one is chosen (--data-dir, ZANDORO_DATA_DIR), else
 //                    $XDG_CONFIG_HOME/zandoro, else ~/.config/zandoro
 //   A relative XDG_DATA_HOME or XDG_CONFIG_HOME is ignored, as the XDG base directories say.
-//   Twitter API      ZANDORO_TWITTER_API, ZANDORO_TWITTER_CONSUMER_KEY, ZANDORO_TWITTER_CONSUMER_SECRET
+//   Twitter API      ZANDORO_TWITTER_API (its client sits below the game)
 //   CA bundle        ZANDORO_CA_FILE (an extra trusted certificate bundle; none by default)
 //   browser          ZANDORO_BROWSER (a program and optional arguments, split at spaces, no shell)
-//   links            ZANDORO_DOWNLOAD_LINK, ZANDORO_HOME_PAGE, ZANDORO_PRIVACY_PAGE,
-//                    ZANDORO_SOURCE_PAGE, ZANDORO_SUPPORT_PAGE
-//   Facebook         ZANDORO_FACEBOOK=off switches Facebook sharing off
-//   world table      ZANDORO_LEADERBOARD (the server's base address; empty: no world table)
+// The game's own settings (the Twitter keys, its links, the Facebook switch) are GameSettings.
 #pragma once
 
 #include <optional>
@@ -19,35 +16,27 @@
 namespace ZEngine {
 
 class Settings {
-public:
+  public:
     // Where the score table and the Twitter record live.
     static std::string DataDirectory();
     // Where the player's settings live.
     static std::string ConfigDirectory();
     // The command line's --data-dir wins over everything else.
-    static void SetDataDirectoryOverride(std::optional<std::string> dir) { dataDirOverride_ = std::move(dir); }
+    static void SetDataDirectoryOverride(std::optional<std::string> dir) {
+        dataDirOverride_ = std::move(dir);
+    }
     // Empty when there is no API to reach (ZANDORO_TWITTER_API set to nothing, or a web build
     // without a relay): the Twitter dialog then opens Twitter's share page.
     static std::string TwitterApi();
-    static std::string TwitterConsumerKey();
-    static std::string TwitterConsumerSecret();
     // Empty when no extra bundle is configured.
     static std::string CaFile();
     static std::string Browser();
     // Whether ZANDORO_BROWSER is set (headless runs start a browser only then).
     static bool BrowserConfigured();
-    static std::string DownloadLink();
-    static std::string HomePage();
-    static std::string PrivacyPage();
-    static std::string SourcePage();
-    static std::string SupportPage();
-    static bool FacebookEnabled();
-    static std::string FacebookAppId();
-    // The world table server's base address without a trailing slash; empty when the game has
-    // none (the default): then nothing is ever sent and no world table is offered.
-    static std::string Leaderboard();
+    // The environment variable's value, or fallback when it is unset or empty.
+    static std::string EnvironmentOr(const char* name, const char* fallback);
 
-private:
+  private:
     // The directory given on the command line or by ZANDORO_DATA_DIR, if any.
     static std::optional<std::string> ChosenDataDirectory();
 

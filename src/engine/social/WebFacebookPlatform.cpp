@@ -4,12 +4,10 @@
 #include <stdexcept>
 
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Settings.h"
 
 namespace ZEngine {
 
 void WebFacebookPlatform::Init(InitCallback onInitComplete) {
-    if (!Settings::FacebookEnabled()) throw std::runtime_error("Facebook sharing is switched off");
     initialized_ = true;
     if (onInitComplete) onInitComplete();
 }

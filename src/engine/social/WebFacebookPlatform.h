@@ -1,6 +1,6 @@
 // The desktop form of Facebook: no SDK exists here, so sharing goes through the web share
-// dialog in the browser, which does its own sign-in. Init throws when sharing is switched off
-// (ZANDORO_FACEBOOK=off); the login completes at once; ShareLink opens
+// dialog in the browser, which does its own sign-in. Init succeeds at once (the game's switch
+// that turns sharing off is the game's to honour); the login completes at once; ShareLink opens
 // https://www.facebook.com/sharer/sharer.php?u=LINK in the browser (title and description are
 // filled in by Facebook from the shared page).
 #pragma once
@@ -10,7 +10,7 @@
 namespace ZEngine {
 
 class WebFacebookPlatform : public FacebookPlatform {
-public:
+  public:
     static constexpr const char* ShareDialog = "https://www.facebook.com/sharer/sharer.php?u=";
 
     bool IsInitialized() const override { return initialized_; }
@@ -24,7 +24,7 @@ public:
     // The share-dialog address for a link (percent-encoded as a query value).
     static std::string ShareAddress(const std::string& link);
 
-private:
+  private:
     bool initialized_ = false;
     bool loggedIn_ = false;
 };
