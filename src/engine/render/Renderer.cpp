@@ -73,6 +73,13 @@ void SavePngReplacing(SDL_Surface& frame, const std::string& path) {
     }
 }
 
+bool IsOpaque(const SpriteImage& image) {
+    const std::vector<std::uint8_t>& pixels = image.Pixels();
+    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4)
+        if (pixels[alpha] != 255) return false;
+    return !pixels.empty();
+}
+
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
@@ -127,20 +134,24 @@ bool Renderer::UpdateSize() {
     return true;
 }
 
-SDL_Texture* Renderer::TextureFor(const Sprite& sprite) {
+SDL_Texture* Renderer::TextureFor(const Sprite& sprite, float alpha) {
     auto it = textures_.find(sprite.Id());
-    if (it != textures_.end()) return it->second.texture;
-    const SpriteImage& image = sprite.Image();
-    SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.TexelWidth(), image.TexelHeight());
-    if (texture) {
-        SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.TexelWidth() * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (it == textures_.end()) {
+        const SpriteImage& image = sprite.Image();
+        SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                 image.TexelWidth(), image.TexelHeight());
+        if (texture) {
+            SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.TexelWidth() * 4);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
+        // A failed texture is remembered as null so that it is not retried every frame.
+        it = textures_.emplace(sprite.Id(), CachedTexture{texture, 0, IsOpaque(image)}).first;
     }
-    // A failed texture is remembered as null so that it is not retried every frame.
-    textures_[sprite.Id()] = {texture, 0};
-    return texture;
+    const CachedTexture& cached = it->second;
+    if (cached.texture)
+        SDL_SetTextureBlendMode(cached.texture,
+                                cached.opaque && alpha >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return cached.texture;
 }
 
 SDL_Texture* Renderer::TextureFor(const TextTexture& text) {
@@ -163,10 +174,6 @@ SDL_Texture* Renderer::TextureFor(const TextTexture& text) {
 void Renderer::Render(const Scene& scene) {
     UpdateSize();
     BeginFrame();
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
 
     cameras_.clear();
     for (Camera* c : Camera::All())
@@ -194,6 +201,7 @@ void Renderer::Render(const Scene& scene) {
         return a->OverlaySequence() < b->OverlaySequence();
     });
 
+    ClearPicture();
     for (Camera* camera : cameras_) DrawCamera(scene, *camera);
     DrawOverlays(nullptr);
 
@@ -202,12 +210,30 @@ void Renderer::Render(const Scene& scene) {
     ++frames_;
 }
 
+void Renderer::ClearPicture() {
+    clearedBy_ = nullptr;
+    Color colour{0.0f, 0.0f, 0.0f, 1.0f};
+    if (!cameras_.empty() && cameras_.front()->GetClearMode() == Camera::ClearMode::SolidColor) {
+        const ScreenRect px = cameras_.front()->PixelRect();
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        if (px.x <= 0.0f && px.y <= 0.0f && px.x + px.width >= w && px.y + px.height >= h) {
+            clearedBy_ = cameras_.front();
+            colour = clearedBy_->ClearColor();
+        }
+    }
+    // A clear is nearly free on any GPU; a filled rectangle over the same pixels is not.
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a));
+    SDL_RenderClear(sdl_);
+}
+
 void Renderer::DrawCamera(const Scene&, Camera& camera) {
     const ScreenRect px = camera.PixelRect();
     if (px.width <= 0.0f || px.height <= 0.0f) return;
     Painter painter(*this, sdl_);
     painter.SetBaseClip(px);
-    if (camera.GetClearMode() == Camera::ClearMode::SolidColor) {
+    if (camera.GetClearMode() == Camera::ClearMode::SolidColor && &camera != clearedBy_) {
         const Color c = camera.ClearColor();
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
@@ -232,7 +258,8 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
                           float rotation) {
     if (!Overlaps(s.BoundsAt(position, rotation), view)) return;
     const Sprite& sprite = *s.GetSprite();
-    SDL_Texture* texture = TextureFor(sprite);
+    const Color tint = s.GetColor();
+    SDL_Texture* texture = TextureFor(sprite, tint.a);
     if (!texture) return;
     const SceneObject& object = s.Object();
     const Vec2 scale = object.Scale();
@@ -250,7 +277,6 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
     // SDL measures from the top-left corner; the pivot is measured from the bottom-left.
     const SDL_FRect dest{at.x - pivot.x * w, top - (1.0f - pivot.y) * h, w, h};
     const SDL_FPoint centre{pivot.x * w, (1.0f - pivot.y) * h};
-    const Color tint = s.GetColor();
     if (rotation == 0.0f) {
         SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
         SDL_SetTextureAlphaMod(texture, Byte(tint.a));
