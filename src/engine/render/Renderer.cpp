@@ -80,6 +80,30 @@ bool IsOpaque(const SpriteImage& image) {
     return !pixels.empty();
 }
 
+// The rows of texels from the first to the last that is not wholly transparent, with one
+// transparent row kept at each side (linear filtering reads it at the band's edge); no rows when
+// nothing shows.
+[[maybe_unused]] void VisibleRows(const SpriteImage& image, int& firstRow, int& rows) {
+    const std::vector<std::uint8_t>& pixels = image.Pixels();
+    const int width = image.TexelWidth(), height = image.TexelHeight();
+    const auto shows = [&](int row) {
+        const std::uint8_t* texel = pixels.data() + static_cast<std::size_t>(row) * width * 4;
+        for (int x = 0; x < width; ++x)
+            if (texel[x * 4 + 3] != 0) return true;
+        return false;
+    };
+    int top = 0;
+    while (top < height && !shows(top)) ++top;
+    if (top == height) {
+        firstRow = rows = 0;
+        return;
+    }
+    int bottom = height - 1;
+    while (bottom > top && !shows(bottom)) --bottom;
+    firstRow = std::max(0, top - 1);
+    rows = std::min(height, bottom + 2) - firstRow;
+}
+
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
@@ -134,7 +158,7 @@ bool Renderer::UpdateSize() {
     return true;
 }
 
-SDL_Texture* Renderer::TextureFor(const Sprite& sprite, float alpha) {
+const Renderer::CachedTexture& Renderer::SpriteTexture(const Sprite& sprite, float alpha) {
     auto it = textures_.find(sprite.Id());
     if (it == textures_.end()) {
         const SpriteImage& image = sprite.Image();
@@ -145,13 +169,19 @@ SDL_Texture* Renderer::TextureFor(const Sprite& sprite, float alpha) {
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         }
         // A failed texture is remembered as null so that it is not retried every frame.
-        it = textures_.emplace(sprite.Id(), CachedTexture{texture, 0, IsOpaque(image)}).first;
+        CachedTexture cached{texture, 0, IsOpaque(image), 0, image.TexelHeight()};
+#ifdef __EMSCRIPTEN__
+        // Only where drawing keeps fractional pixels: the software renderer rounds a band's edge
+        // to a whole pixel, which would move the picture.
+        VisibleRows(image, cached.firstRow, cached.rows);
+#endif
+        it = textures_.emplace(sprite.Id(), cached).first;
     }
     const CachedTexture& cached = it->second;
     if (cached.texture)
         SDL_SetTextureBlendMode(cached.texture,
                                 cached.opaque && alpha >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return cached.texture;
+    return cached;
 }
 
 SDL_Texture* Renderer::TextureFor(const TextTexture& text) {
@@ -259,8 +289,9 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
     if (!Overlaps(s.BoundsAt(position, rotation), view)) return;
     const Sprite& sprite = *s.GetSprite();
     const Color tint = s.GetColor();
-    SDL_Texture* texture = TextureFor(sprite, tint.a);
-    if (!texture) return;
+    const CachedTexture& cached = SpriteTexture(sprite, tint.a);
+    SDL_Texture* texture = cached.texture;
+    if (!texture || cached.rows == 0) return;
     const SceneObject& object = s.Object();
     const Vec2 scale = object.Scale();
     const float ppu = camera.PixelsPerUnit();
@@ -283,7 +314,19 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
         int flip = SDL_FLIP_NONE;
         if (flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(sdl_, texture, nullptr, &dest, 0.0, &centre, static_cast<SDL_RendererFlip>(flip));
+        const int texelRows = sprite.Image().TexelHeight();
+        if (cached.rows == texelRows) {
+            SDL_RenderCopyExF(sdl_, texture, nullptr, &dest, 0.0, &centre,
+                              static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        // Only the band of rows that shows, where it falls in the whole picture.
+        const SDL_Rect band{0, cached.firstRow, sprite.Image().TexelWidth(), cached.rows};
+        const float rowHeight = h / static_cast<float>(texelRows);
+        const int above = flipY ? texelRows - cached.firstRow - cached.rows : cached.firstRow;
+        const SDL_FRect part{dest.x, dest.y + static_cast<float>(above) * rowHeight, dest.w,
+                             static_cast<float>(cached.rows) * rowHeight};
+        SDL_RenderCopyExF(sdl_, texture, &band, &part, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // Turned sprites go as two textured triangles: SDL's software renderer draws those far

@@ -115,11 +115,19 @@ class Renderer {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
         bool opaque = false;  // every texel fully opaque: drawn at full alpha, it needs no blending
+        // The texel rows worth drawing: rows that are wholly transparent above and below them
+        // are left out (one kept at each edge for the filtering), so a software GPU does not
+        // blend nothing over a wide band of the picture. All rows where drawing rounds to pixels.
+        int firstRow = 0;
+        int rows = 0;
     };
 
     // The sprite's texture, set to blend only where it must: an opaque image drawn at full
     // alpha replaces what is under it (the same pixels, and far less work for a software GPU).
-    SDL_Texture* TextureFor(const Sprite& sprite, float alpha);
+    SDL_Texture* TextureFor(const Sprite& sprite, float alpha) {
+        return SpriteTexture(sprite, alpha).texture;
+    }
+    const CachedTexture& SpriteTexture(const Sprite& sprite, float alpha);
     SDL_Texture* TextureFor(const TextTexture& text);
     void FreeReleased();
     void DrawCamera(const Scene& scene, Camera& camera);
