@@ -25,6 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/PageTextInput.h"
+#include "engine/web/WebPage.h"
 #endif
 
 namespace ZEngine {
@@ -42,8 +43,9 @@ bool EnvSet(const char* name) {
 void RequireDisplay() {
 #ifndef __EMSCRIPTEN__
     if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER")) return;
-    throw std::runtime_error("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                             "--headless runs without one");
+    throw std::runtime_error(
+        "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+        "--headless runs without one");
 #endif
 }
 }  // namespace
@@ -122,7 +124,8 @@ void Engine::Frame() {
             Frame(FrameLength());
             return;
         }
-        const double share = 0.6 + 0.8 * static_cast<double>(unevenFrames_()) / static_cast<double>(std::mt19937::max());
+        const double share =
+            0.6 + 0.8 * static_cast<double>(unevenFrames_()) / static_cast<double>(std::mt19937::max());
         const double ticks = std::max(1.0, std::floor(share * FrameLength() / FrameTick));
         Frame(static_cast<float>(ticks * FrameTick));
         return;
@@ -130,8 +133,9 @@ void Engine::Frame() {
     // A window no one can see is not drawn, and the loop sleeps until something happens (the
     // game paused when the window was minimised or hidden).
 #ifdef __EMSCRIPTEN__
-    // A page's frames stop by themselves in a hidden tab, and the page must never block.
-    const bool visible = true;
+    // A page's frames stop by themselves in a hidden tab, and the page must never block. A page
+    // that covers the picture (a phone held upright) is not drawn: the game goes on unseen.
+    const bool visible = !WebPage::PictureCovered();
 #else
     const bool visible = renderer_->IsVisible();
     if (!visible) SDL_WaitEventTimeout(nullptr, HiddenWait);
@@ -153,7 +157,8 @@ void Engine::Frame() {
 }
 
 double Engine::LoggedMotion() {
-    const SceneObject* object = options_.frameLogMotionOf.empty() ? nullptr : scene_->Find(options_.frameLogMotionOf);
+    const SceneObject* object =
+        options_.frameLogMotionOf.empty() ? nullptr : scene_->Find(options_.frameLogMotionOf);
     const RigidBody* body = object ? object->GetComponent<RigidBody>() : nullptr;
     const Camera* camera = Camera::Main();
     if (!body || !camera) {

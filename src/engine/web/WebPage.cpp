@@ -16,7 +16,10 @@ namespace {
 EM_JS(int, zandoro_open_tab, (const char* address), {
     const url = UTF8ToString(address);
     let tab = null;
-    try { tab = window.open(url, "_blank"); } catch (e) {}
+    try {
+        tab = window.open(url, "_blank");
+    } catch (e) {
+    }
     if (tab) {
         tab.opener = null;
         return 1;
@@ -29,8 +32,10 @@ EM_JS(int, zandoro_open_tab, (const char* address), {
 EM_JS(char*, zandoro_short_date, (int year, int month, int day), {
     let text = "";
     try {
-        text = new Date(year, month - 1, day).toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
-                                                                 { dateStyle: "short" });
+        text = new Date(year, month - 1, day)
+                   .toLocaleDateString(
+                       navigator.languages && navigator.languages.length ? navigator.languages : undefined,
+                       {dateStyle : "short"});
     } catch (e) {
         text = new Date(year, month - 1, day).toLocaleDateString();
     }
@@ -41,7 +46,7 @@ EM_JS(char*, zandoro_short_date, (int year, int month, int day), {
 });
 
 EM_JS(void, zandoro_keep_screen_on, (int on), {
-    if (Module.keepScreenOn) Module.keepScreenOn(on !== 0);
+    if (Module.keepScreenOn) Module.keepScreenOn(on != = 0);
 });
 
 // A new line each time, so that the same words twice (two runs with one score) are read twice.
@@ -58,8 +63,10 @@ EM_JS(void, zandoro_vibrate, (int milliseconds), {
     // bot plays from a script has none): ask only when it can be given.
     const activation = navigator.userActivation;
     if (activation && !activation.hasBeenActive) return;
-    if (typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
+    if (typeof navigator.vibrate == = "function") navigator.vibrate(milliseconds);
 });
+
+EM_JS(int, zandoro_picture_covered, (), { return Module.pictureCovered && Module.pictureCovered() ? 1 : 0; });
 
 EM_JS(void, zandoro_offer_installation, (), {
     if (Module.offerInstallation) Module.offerInstallation();
@@ -80,6 +87,8 @@ void WebPage::KeepScreenOn(bool on) { zandoro_keep_screen_on(on ? 1 : 0); }
 void WebPage::Announce(const std::string& text) { zandoro_announce(text.c_str()); }
 
 void WebPage::Vibrate(int milliseconds) { zandoro_vibrate(milliseconds); }
+
+bool WebPage::PictureCovered() { return zandoro_picture_covered() != 0; }
 
 void WebPage::OfferInstallation() { zandoro_offer_installation(); }
 
