@@ -152,6 +152,17 @@ test("the phone buzzes once when the runner dies, and not at all when the game i
 // after its score is first printed, so a buzz between that line and the one that sees Taco Time
 // came with it.
 test("the phone buzzes briefly as Taco Time starts, and not when the game is muted", async () => {
+  // An address of its own: the page remembers mute, which the tests before may have left on.
+  const own = await site(pageCopy());
+  try {
+    await buzzesInTacoTime(own);
+  } finally {
+    await own.close();
+    rmSync(own.dir, { recursive: true, force: true });
+  }
+});
+
+async function buzzesInTacoTime(s) {
   for (const muted of [false, true]) {
     const script = `wait 0.5\nclick StartScreen/PlayButton\n${muted ? "key m\n" : ""}autoplay on\nwait 1\n` +
                    "print RunDisplay/ScoreText\nwait-active RunDisplay/InTacoTimeText 120\nprint RunDisplay/InTacoTimeText\n";
@@ -160,6 +171,9 @@ test("the phone buzzes briefly as Taco Time starts, and not when the game is mut
     await page.evaluateOnNewDocument(() => {
       window.vibrations = [];
       navigator.vibrate = (pattern) => { window.vibrations.push({ pattern, after: window.zandoro.output.length }); return true; };
+      // The player has tapped the page already: a browser gives no buzz before the first tap,
+      // and a scripted run has none.
+      Object.defineProperty(navigator, "userActivation", { value: { hasBeenActive: true, isActive: true } });
     });
     await page.goto(`${s.base}?${query}`);
     await page.waitForFunction(() => window.zandoro && window.zandoro.ended !== null, { timeout: 120000, polling: 100 });
@@ -177,7 +191,7 @@ test("the phone buzzes briefly as Taco Time starts, and not when the game is mut
     assert.deepEqual(problems, []);
     await page.close();
   }
-});
+}
 
 // Gives the page a browser's install prompt, as Chromium does for an installable page (its own,
 // whose prompt headless can not show, is kept from the page).

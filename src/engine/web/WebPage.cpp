@@ -9,6 +9,8 @@
 namespace ZEngine {
 
 namespace {
+// The bodies below are JavaScript: a C++ formatter would break them ("!==" into "!= =").
+// clang-format off
 // Browsers open a tab only within a few seconds of a gesture of the player's: an answer that
 // comes later finds the tab refused, and the page then offers a link whose tap opens it. The
 // opened tab loses its handle back to the game's page (opener) at once; no "noopener" feature,
@@ -16,10 +18,7 @@ namespace {
 EM_JS(int, zandoro_open_tab, (const char* address), {
     const url = UTF8ToString(address);
     let tab = null;
-    try {
-        tab = window.open(url, "_blank");
-    } catch (e) {
-    }
+    try { tab = window.open(url, "_blank"); } catch (e) {}
     if (tab) {
         tab.opener = null;
         return 1;
@@ -32,10 +31,8 @@ EM_JS(int, zandoro_open_tab, (const char* address), {
 EM_JS(char*, zandoro_short_date, (int year, int month, int day), {
     let text = "";
     try {
-        text = new Date(year, month - 1, day)
-                   .toLocaleDateString(
-                       navigator.languages && navigator.languages.length ? navigator.languages : undefined,
-                       {dateStyle : "short"});
+        text = new Date(year, month - 1, day).toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
+                                                                 { dateStyle: "short" });
     } catch (e) {
         text = new Date(year, month - 1, day).toLocaleDateString();
     }
@@ -46,7 +43,7 @@ EM_JS(char*, zandoro_short_date, (int year, int month, int day), {
 });
 
 EM_JS(void, zandoro_keep_screen_on, (int on), {
-    if (Module.keepScreenOn) Module.keepScreenOn(on != = 0);
+    if (Module.keepScreenOn) Module.keepScreenOn(on !== 0);
 });
 
 // A new line each time, so that the same words twice (two runs with one score) are read twice.
@@ -63,14 +60,17 @@ EM_JS(void, zandoro_vibrate, (int milliseconds), {
     // bot plays from a script has none): ask only when it can be given.
     const activation = navigator.userActivation;
     if (activation && !activation.hasBeenActive) return;
-    if (typeof navigator.vibrate == = "function") navigator.vibrate(milliseconds);
+    if (typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
 });
 
-EM_JS(int, zandoro_picture_covered, (), { return Module.pictureCovered && Module.pictureCovered() ? 1 : 0; });
+EM_JS(int, zandoro_picture_covered, (), {
+    return Module.pictureCovered && Module.pictureCovered() ? 1 : 0;
+});
 
 EM_JS(void, zandoro_offer_installation, (), {
     if (Module.offerInstallation) Module.offerInstallation();
 });
+// clang-format on
 }  // namespace
 
 bool WebPage::OpenInNewTab(const std::string& address) { return zandoro_open_tab(address.c_str()) != 0; }
