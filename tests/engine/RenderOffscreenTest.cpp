@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -206,4 +207,58 @@ TEST_F(RenderOffscreen, RotationTurnsCounterClockwiseAboutThePivot) {
     s.SetFlipX(true);                  // mirrored about the pivot: the bar points the other way, turned down
     renderer->Render(scene);
     EXPECT_EQ(Shot(160, 150).g, 255);
+}
+
+// Opaque art drawn at full alpha skips blending; anything see-through must still blend, also when
+// one texture is drawn both ways in a frame.
+TEST_F(RenderOffscreen, SeeThroughDrawsBlendAndOpaqueOnesCoverWhatIsUnder) {
+    struct Case {
+        const char* name;
+        float texelAlpha;
+        float tintAlpha;
+        int red, blue;  // expected over the red clear colour
+    };
+    const Case cases[] = {
+        {"opaque art at full alpha", 1.0f, 1.0f, 0, 255},
+        {"opaque art faded", 1.0f, 0.5f, 128, 128},
+        {"see-through art at full alpha", 0.5f, 1.0f, 128, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        auto& cam = local.Instantiate([](SceneObject& o) { o.AddComponent<Camera>(); }, "Camera");
+        cam.GetComponent<Camera>()->SetOrthographicSize(1.0f);
+        cam.GetComponent<Camera>()->SetClearColor({1, 0, 0, 1});
+        auto sprite = Square({0, 0, 1, c.texelAlpha}, 50);
+        // The same texture twice: faded on the left, as the case says on the right.
+        for (const auto& [x, alpha] : {std::pair{-1.0f, 0.5f}, std::pair{1.0f, c.tintAlpha}}) {
+            auto& o = local.Instantiate(
+                [&](SceneObject& obj) { obj.AddComponent<SpriteRenderer>(sprite, 0); }, "S");
+            o.SetPosition({x, 0.0f});
+            o.GetComponent<SpriteRenderer>()->SetColor({1, 1, 1, alpha});
+        }
+        renderer->Render(local);
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("zandoro-blend-test-" + std::to_string(::getpid()) + ".png"))
+                                     .string();
+        renderer->Screenshot(path);
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        const Pixel right = PixelAt(loaded, 250, 90), left = PixelAt(loaded, 70, 90);
+        SDL_FreeSurface(loaded);
+        std::filesystem::remove(path);
+        EXPECT_NEAR(right.r, c.red, 2);
+        EXPECT_NEAR(right.b, c.blue, 2);
+        const int fadedBlue = c.texelAlpha < 1.0f ? 64 : 128;
+        EXPECT_NEAR(left.b, fadedBlue, 2);
+        EXPECT_NEAR(left.r, 255 - fadedBlue, 2);
+    }
+}
+
+TEST_F(RenderOffscreen, OnlyTheCameraItselfIsClearedToItsColourTheBarsBesideItStayBlack) {
+    camera->SetViewport({0.25f, 0.0f, 0.5f, 1.0f});
+    renderer->Render(scene);
+    EXPECT_EQ(Shot(160, 90).r, 255);
+    const Pixel bar = Shot(10, 90);
+    EXPECT_EQ(bar.r + bar.g + bar.b, 0);
 }

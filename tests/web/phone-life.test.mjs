@@ -1,6 +1,6 @@
 // A phone's life around the game: the page hidden or turned mid-run (silent and paused at once,
 // the screen free to dim), full screen on the first tap in a tab, a buzz at death unless muted,
-// and the install offer after a finished run.
+// Taco Time's shorter buzz, and the install offer after a finished run.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
@@ -147,6 +147,51 @@ test("the phone buzzes once when the runner dies, and not at all when the game i
     await page.close();
   }
 });
+
+// A seeded run the bot plays headless in the page (the same run natively): it enters Taco Time
+// after its score is first printed, so a buzz between that line and the one that sees Taco Time
+// came with it.
+test("the phone buzzes briefly as Taco Time starts, and not when the game is muted", async () => {
+  // An address of its own: the page remembers mute, which the tests before may have left on.
+  const own = await site(pageCopy());
+  try {
+    await buzzesInTacoTime(own);
+  } finally {
+    await own.close();
+    rmSync(own.dir, { recursive: true, force: true });
+  }
+});
+
+async function buzzesInTacoTime(s) {
+  for (const muted of [false, true]) {
+    const script = `wait 0.5\nclick StartScreen/PlayButton\n${muted ? "key m\n" : ""}autoplay on\nwait 1\n` +
+                   "print RunDisplay/ScoreText\nwait-active RunDisplay/InTacoTimeText 120\nprint RunDisplay/InTacoTimeText\n";
+    const query = new URLSearchParams([["arg", "--headless"], ["arg", "--seed"], ["arg", "2"], ["script", script]]);
+    const { page, problems } = await phonePage(chromium.browser, "about:blank", landscape);
+    await page.evaluateOnNewDocument(() => {
+      window.vibrations = [];
+      navigator.vibrate = (pattern) => { window.vibrations.push({ pattern, after: window.zandoro.output.length }); return true; };
+      // The player has tapped the page already: a browser gives no buzz before the first tap,
+      // and a scripted run has none.
+      Object.defineProperty(navigator, "userActivation", { value: { hasBeenActive: true, isActive: true } });
+    });
+    await page.goto(`${s.base}?${query}`);
+    await page.waitForFunction(() => window.zandoro && window.zandoro.ended !== null, { timeout: 120000, polling: 100 });
+    const seen = await page.evaluate(() => ({ vibrations: window.vibrations, output: window.zandoro.output, ended: window.zandoro.ended }));
+    assert.equal(seen.ended.status, 0, seen.output.join("\n"));
+    const scored = seen.output.findIndex((line) => line.startsWith("RunDisplay/ScoreText"));
+    const tacoTime = seen.output.findIndex((line) => line.startsWith("RunDisplay/InTacoTimeText active=1"));
+    assert.ok(scored >= 0 && tacoTime > scored, seen.output.join("\n"));
+    if (muted) {
+      assert.deepEqual(seen.vibrations, []);
+    } else {
+      assert.deepEqual(seen.vibrations.map((v) => v.pattern), [60]);
+      assert.equal(seen.vibrations[0].after, scored + 1, "the buzz comes with Taco Time, not before");
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+}
 
 // Gives the page a browser's install prompt, as Chromium does for an installable page (its own,
 // whose prompt headless can not show, is kept from the page).

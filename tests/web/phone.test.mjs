@@ -207,6 +207,37 @@ test("upright a phone shows only a legible screen that asks to turn it; taps on 
   });
 });
 
+test("upright, the game under the turn screen is not drawn; turned sideways, it is drawn again at once", async () => {
+  await withSite(async (s) => {
+    const { page, problems } = await phonePage(chromium.browser, "about:blank", phones["390x844 upright"]);
+    await page.evaluateOnNewDocument(() => {
+      window.draws = 0;
+      for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+        const draw = proto.drawArrays;
+        proto.drawArrays = function (...args) { window.draws++; return draw.apply(this, args); };
+      }
+    });
+    await page.goto(scriptUrl(s.base, "wait 1\nprint StartScreen\nwait 600\n"));
+    await firstFrame(page);
+    await output(page, "StartScreen active=1");
+    const frames = await page.evaluate(() => new Promise((done) => {
+      let count = 0;
+      const next = () => (++count < 30 ? requestAnimationFrame(next) : done(count));
+      requestAnimationFrame(next);
+    }));
+    assert.equal(frames, 30, "the page's frames go on");
+    assert.equal(await page.evaluate(() => window.draws), 0, "nothing drawn under the turn screen");
+    await page.setViewport(landscape);
+    await page.waitForFunction(() => window.draws > 0, { timeout: 5000, polling: 50 });
+    // The picture is the scene again: the start screen's Play button over the desert.
+    await button(page, "StartScreen/PlayButton");
+    const sky = await meanColour(page, { x: 300, y: 20, width: 40, height: 20 });
+    assert.ok(sky[2] > sky[0], `sky above the start screen: ${sky}`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
 test("taps by touch play a run to game over, with the screen kept on during the run", async () => {
   await withSite(async (s) => {
     const script = "wait-inactive StartScreen 60\nprint StartScreen\nwait-active RestartScreen 120\nprint RestartScreen/Text\n";

@@ -22,16 +22,27 @@
     page.audibleBlocks = 0;  // of those, the ones that were not silence
     const context = this;
     const stand = { onaudioprocess: null, node: null, destination: null, closed: false };
+    // One block's channels share one buffer, sent to the worklet and sent back once played, so
+    // that the steady sound allocates nothing and each block is a single transfer.
+    const spare = [];
     const buffer = { numberOfChannels: channels, getChannelData: (c) => buffer.data[c], data: [] };
 
-    function sendBlock() {
+    function silent(samples) {
+      for (let i = 0; i < samples.length; ++i)
+        if (samples[i] !== 0) return false;
+      return true;
+    }
+
+    function sendBlock(event) {
+      if (event && event.data instanceof Float32Array) spare.push(event.data);
       if (stand.closed || !stand.node) return;
-      buffer.data = [];
-      for (let c = 0; c < channels; ++c) buffer.data.push(new Float32Array(frames));
+      const block = spare.pop() || new Float32Array(frames * channels);
+      buffer.data.length = 0;
+      for (let c = 0; c < channels; ++c) buffer.data.push(block.subarray(c * frames, (c + 1) * frames));
       if (stand.onaudioprocess) stand.onaudioprocess({ outputBuffer: buffer });
       page.audioBlocks++;
-      if (buffer.data[0].some((sample) => sample !== 0)) page.audibleBlocks++;
-      stand.node.port.postMessage(buffer.data, buffer.data.map((channel) => channel.buffer));
+      if (!silent(block)) page.audibleBlocks++;
+      stand.node.port.postMessage(block, [block.buffer]);
     }
 
     stand.connect = (destination) => {
@@ -49,7 +60,7 @@
                                         { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [channels] });
       stand.node.port.onmessage = sendBlock;
       if (stand.destination) stand.node.connect(stand.destination);
-      for (let i = 0; i < blocksInFlight; ++i) sendBlock();
+      for (let i = 0; i < blocksInFlight; ++i) sendBlock(null);
     }, (error) => {
       // The worklet's file did not load: SDL's own node still plays.
       console.warn("zandoro: sound without AudioWorklet: " + error);

@@ -144,6 +144,11 @@
   window.addEventListener("resize", resized);
   if (screen.orientation) screen.orientation.addEventListener("change", resized);
 
+  // Upright, the turn screen (index.html's own media query) covers the whole picture: the game
+  // goes on but is not drawn, which spares the phone's GPU and battery.
+  const upright = window.matchMedia("(orientation: portrait) and (pointer: coarse)");
+  Module.pictureCovered = () => upright.matches;
+
   // Installed, the page is full screen already; in a phone's browser tab the first tap asks for
   // it (browsers grant it only inside a tap's handler). Only a phone's fingers: a desktop's click
   // or touch screen is no reason to take over the screen.

@@ -87,7 +87,7 @@ void Painter::DrawRectOutline(const ScreenRect& rect, float t, Color color) {
 
 void Painter::DrawSprite(const Sprite& sprite, const ScreenRect& rect, Color tint) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || tint.a <= 0.0f) return;
-    SDL_Texture* texture = renderer_.TextureFor(sprite);
+    SDL_Texture* texture = renderer_.TextureFor(sprite, tint.a);
     if (!texture) return;
     SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(texture, Byte(tint.a));

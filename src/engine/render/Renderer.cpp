@@ -73,6 +73,37 @@ void SavePngReplacing(SDL_Surface& frame, const std::string& path) {
     }
 }
 
+bool IsOpaque(const SpriteImage& image) {
+    const std::vector<std::uint8_t>& pixels = image.Pixels();
+    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4)
+        if (pixels[alpha] != 255) return false;
+    return !pixels.empty();
+}
+
+// The rows of texels from the first to the last that is not wholly transparent, with one
+// transparent row kept at each side (linear filtering reads it at the band's edge); no rows when
+// nothing shows.
+[[maybe_unused]] void VisibleRows(const SpriteImage& image, int& firstRow, int& rows) {
+    const std::vector<std::uint8_t>& pixels = image.Pixels();
+    const int width = image.TexelWidth(), height = image.TexelHeight();
+    const auto shows = [&](int row) {
+        const std::uint8_t* texel = pixels.data() + static_cast<std::size_t>(row) * width * 4;
+        for (int x = 0; x < width; ++x)
+            if (texel[x * 4 + 3] != 0) return true;
+        return false;
+    };
+    int top = 0;
+    while (top < height && !shows(top)) ++top;
+    if (top == height) {
+        firstRow = rows = 0;
+        return;
+    }
+    int bottom = height - 1;
+    while (bottom > top && !shows(bottom)) --bottom;
+    firstRow = std::max(0, top - 1);
+    rows = std::min(height, bottom + 2) - firstRow;
+}
+
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
@@ -127,20 +158,30 @@ bool Renderer::UpdateSize() {
     return true;
 }
 
-SDL_Texture* Renderer::TextureFor(const Sprite& sprite) {
+const Renderer::CachedTexture& Renderer::SpriteTexture(const Sprite& sprite, float alpha) {
     auto it = textures_.find(sprite.Id());
-    if (it != textures_.end()) return it->second.texture;
-    const SpriteImage& image = sprite.Image();
-    SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.TexelWidth(), image.TexelHeight());
-    if (texture) {
-        SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.TexelWidth() * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (it == textures_.end()) {
+        const SpriteImage& image = sprite.Image();
+        SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                 image.TexelWidth(), image.TexelHeight());
+        if (texture) {
+            SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.TexelWidth() * 4);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
+        // A failed texture is remembered as null so that it is not retried every frame.
+        CachedTexture cached{texture, 0, IsOpaque(image), 0, image.TexelHeight()};
+#ifdef __EMSCRIPTEN__
+        // Only where drawing keeps fractional pixels: the software renderer rounds a band's edge
+        // to a whole pixel, which would move the picture.
+        VisibleRows(image, cached.firstRow, cached.rows);
+#endif
+        it = textures_.emplace(sprite.Id(), cached).first;
     }
-    // A failed texture is remembered as null so that it is not retried every frame.
-    textures_[sprite.Id()] = {texture, 0};
-    return texture;
+    const CachedTexture& cached = it->second;
+    if (cached.texture)
+        SDL_SetTextureBlendMode(cached.texture,
+                                cached.opaque && alpha >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return cached;
 }
 
 SDL_Texture* Renderer::TextureFor(const TextTexture& text) {
@@ -163,10 +204,6 @@ SDL_Texture* Renderer::TextureFor(const TextTexture& text) {
 void Renderer::Render(const Scene& scene) {
     UpdateSize();
     BeginFrame();
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
 
     cameras_.clear();
     for (Camera* c : Camera::All())
@@ -194,6 +231,7 @@ void Renderer::Render(const Scene& scene) {
         return a->OverlaySequence() < b->OverlaySequence();
     });
 
+    ClearPicture();
     for (Camera* camera : cameras_) DrawCamera(scene, *camera);
     DrawOverlays(nullptr);
 
@@ -202,12 +240,30 @@ void Renderer::Render(const Scene& scene) {
     ++frames_;
 }
 
+void Renderer::ClearPicture() {
+    clearedBy_ = nullptr;
+    Color colour{0.0f, 0.0f, 0.0f, 1.0f};
+    if (!cameras_.empty() && cameras_.front()->GetClearMode() == Camera::ClearMode::SolidColor) {
+        const ScreenRect px = cameras_.front()->PixelRect();
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        if (px.x <= 0.0f && px.y <= 0.0f && px.x + px.width >= w && px.y + px.height >= h) {
+            clearedBy_ = cameras_.front();
+            colour = clearedBy_->ClearColor();
+        }
+    }
+    // A clear is nearly free on any GPU; a filled rectangle over the same pixels is not.
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a));
+    SDL_RenderClear(sdl_);
+}
+
 void Renderer::DrawCamera(const Scene&, Camera& camera) {
     const ScreenRect px = camera.PixelRect();
     if (px.width <= 0.0f || px.height <= 0.0f) return;
     Painter painter(*this, sdl_);
     painter.SetBaseClip(px);
-    if (camera.GetClearMode() == Camera::ClearMode::SolidColor) {
+    if (camera.GetClearMode() == Camera::ClearMode::SolidColor && &camera != clearedBy_) {
         const Color c = camera.ClearColor();
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
@@ -232,8 +288,10 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
                           float rotation) {
     if (!Overlaps(s.BoundsAt(position, rotation), view)) return;
     const Sprite& sprite = *s.GetSprite();
-    SDL_Texture* texture = TextureFor(sprite);
-    if (!texture) return;
+    const Color tint = s.GetColor();
+    const CachedTexture& cached = SpriteTexture(sprite, tint.a);
+    SDL_Texture* texture = cached.texture;
+    if (!texture || cached.rows == 0) return;
     const SceneObject& object = s.Object();
     const Vec2 scale = object.Scale();
     const float ppu = camera.PixelsPerUnit();
@@ -250,14 +308,25 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
     // SDL measures from the top-left corner; the pivot is measured from the bottom-left.
     const SDL_FRect dest{at.x - pivot.x * w, top - (1.0f - pivot.y) * h, w, h};
     const SDL_FPoint centre{pivot.x * w, (1.0f - pivot.y) * h};
-    const Color tint = s.GetColor();
     if (rotation == 0.0f) {
         SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
         SDL_SetTextureAlphaMod(texture, Byte(tint.a));
         int flip = SDL_FLIP_NONE;
         if (flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(sdl_, texture, nullptr, &dest, 0.0, &centre, static_cast<SDL_RendererFlip>(flip));
+        const int texelRows = sprite.Image().TexelHeight();
+        if (cached.rows == texelRows) {
+            SDL_RenderCopyExF(sdl_, texture, nullptr, &dest, 0.0, &centre,
+                              static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        // Only the band of rows that shows, where it falls in the whole picture.
+        const SDL_Rect band{0, cached.firstRow, sprite.Image().TexelWidth(), cached.rows};
+        const float rowHeight = h / static_cast<float>(texelRows);
+        const int above = flipY ? texelRows - cached.firstRow - cached.rows : cached.firstRow;
+        const SDL_FRect part{dest.x, dest.y + static_cast<float>(above) * rowHeight, dest.w,
+                             static_cast<float>(cached.rows) * rowHeight};
+        SDL_RenderCopyExF(sdl_, texture, &band, &part, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // Turned sprites go as two textured triangles: SDL's software renderer draws those far

@@ -5,9 +5,10 @@
 //
 // One frame, Render(scene): cameras in increasing depth (equal depths in creation order); each
 // clears its viewport (solid colour mode), draws the running sprite renderers whose layer is in
-// its culling mask in sorting order, where their objects are drawn (between physics steps), then the overlays (UI canvases) that belong to it. Overlays
-// with no camera are drawn last over the whole screen. Textures of sprites and text are made on
-// first use and kept until their sprite or text goes away; a steady frame allocates nothing.
+// its culling mask in sorting order, where their objects are drawn (between physics steps), then the overlays
+// (UI canvases) that belong to it. Overlays with no camera are drawn last over the whole screen. Textures of
+// sprites and text are made on first use and kept until their sprite or text goes away; a steady frame
+// allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -113,13 +114,28 @@ class Renderer {
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
+        bool opaque = false;  // every texel fully opaque: drawn at full alpha, it needs no blending
+        // The texel rows worth drawing: rows that are wholly transparent above and below them
+        // are left out (one kept at each edge for the filtering), so a software GPU does not
+        // blend nothing over a wide band of the picture. All rows where drawing rounds to pixels.
+        int firstRow = 0;
+        int rows = 0;
     };
 
-    SDL_Texture* TextureFor(const Sprite& sprite);
+    // The sprite's texture, set to blend only where it must: an opaque image drawn at full
+    // alpha replaces what is under it (the same pixels, and far less work for a software GPU).
+    SDL_Texture* TextureFor(const Sprite& sprite, float alpha) {
+        return SpriteTexture(sprite, alpha).texture;
+    }
+    const CachedTexture& SpriteTexture(const Sprite& sprite, float alpha);
     SDL_Texture* TextureFor(const TextTexture& text);
     void FreeReleased();
     void DrawCamera(const Scene& scene, Camera& camera);
-    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, const Rect& view, Vec2 at, float degrees);
+    // The colour the whole picture is cleared to: the first camera's when it clears the whole
+    // picture with a solid colour (its own fill is then skipped), else black.
+    void ClearPicture();
+    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, const Rect& view, Vec2 at,
+                    float degrees);
     void DrawOverlays(Camera* camera);
 
     SDL_Renderer* sdl_;
@@ -132,6 +148,7 @@ class Renderer {
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> sprites_;
     std::vector<Overlay*> overlays_;
+    const Camera* clearedBy_ = nullptr;  // the camera whose fill the picture's clear did this frame
 
     static inline std::vector<Renderer*> live_;
 };

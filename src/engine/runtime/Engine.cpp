@@ -25,6 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/PageTextInput.h"
+#include "engine/web/WebPage.h"
 #endif
 
 namespace ZEngine {
@@ -132,8 +133,9 @@ void Engine::Frame() {
     // A window no one can see is not drawn, and the loop sleeps until something happens (the
     // game paused when the window was minimised or hidden).
 #ifdef __EMSCRIPTEN__
-    // A page's frames stop by themselves in a hidden tab, and the page must never block.
-    const bool visible = true;
+    // A page's frames stop by themselves in a hidden tab, and the page must never block. A page
+    // that covers the picture (a phone held upright) is not drawn: the game goes on unseen.
+    const bool visible = !WebPage::PictureCovered();
 #else
     const bool visible = renderer_->IsVisible();
     if (!visible) SDL_WaitEventTimeout(nullptr, HiddenWait);

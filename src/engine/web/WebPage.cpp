@@ -9,6 +9,8 @@
 namespace ZEngine {
 
 namespace {
+// The bodies below are JavaScript: a C++ formatter would break them ("!==" into "!= =").
+// clang-format off
 // Browsers open a tab only within a few seconds of a gesture of the player's: an answer that
 // comes later finds the tab refused, and the page then offers a link whose tap opens it. The
 // opened tab loses its handle back to the game's page (opener) at once; no "noopener" feature,
@@ -61,9 +63,14 @@ EM_JS(void, zandoro_vibrate, (int milliseconds), {
     if (typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
 });
 
+EM_JS(int, zandoro_picture_covered, (), {
+    return Module.pictureCovered && Module.pictureCovered() ? 1 : 0;
+});
+
 EM_JS(void, zandoro_offer_installation, (), {
     if (Module.offerInstallation) Module.offerInstallation();
 });
+// clang-format on
 }  // namespace
 
 bool WebPage::OpenInNewTab(const std::string& address) { return zandoro_open_tab(address.c_str()) != 0; }
@@ -80,6 +87,8 @@ void WebPage::KeepScreenOn(bool on) { zandoro_keep_screen_on(on ? 1 : 0); }
 void WebPage::Announce(const std::string& text) { zandoro_announce(text.c_str()); }
 
 void WebPage::Vibrate(int milliseconds) { zandoro_vibrate(milliseconds); }
+
+bool WebPage::PictureCovered() { return zandoro_picture_covered() != 0; }
 
 void WebPage::OfferInstallation() { zandoro_offer_installation(); }
 

@@ -6,7 +6,7 @@
 namespace ZEngine {
 
 class WebPage {
-public:
+  public:
     // Opens address in a new tab of the browser; false when the browser refused (a pop-up
     // blocker, an answer that came too long after the tap): the page then offers the player a
     // link to it.
@@ -23,6 +23,9 @@ public:
     // The page may offer installing itself now (it does so once, and only when the browser
     // has offered it an install prompt).
     static void OfferInstallation();
+    // Whether the page shows something else over the whole picture (the screen that asks to
+    // turn an upright phone): nothing drawn then can be seen.
+    static bool PictureCovered();
 };
 
 // The page's own handlers call in here between animation frames: a page that goes out of sight
