@@ -17,6 +17,8 @@ namespace ZEngine {
 namespace {
 
 // Starts a POST (or a GET, without the body); returns its id. Answers wait in Module.zandoroFetches until taken.
+// The scripts below are JavaScript, which the formatter would break.
+// clang-format off
 EM_JS(int, zandoro_fetch_start, (const char* url, const char* headerLines, const char* body, int bodySize,
                                  int isGet, int maxBytes, int timeoutMs), {
     const fetches = Module.zandoroFetches || (Module.zandoroFetches = { next: 1, all: {} });
@@ -88,6 +90,7 @@ EM_JS(void, zandoro_fetch_abort, (int id), {
     entry.controller.abort();
     delete Module.zandoroFetches.all[id];
 });
+// clang-format on
 
 std::string TakeString(char* data, int size) {
     std::string out(data, static_cast<std::size_t>(size));

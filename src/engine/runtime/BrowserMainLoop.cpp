@@ -36,7 +36,9 @@ void End(LoopState& state, int status) {
 
 void Report(const LoopState& state) {
     // The page learns how the program ended and how long its frames took.
+    // clang-format off
     EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0, $1, $2); }, state.status, state.frames, state.busyMs);
+    // clang-format on
 }
 
 // Runs one frame; false when the loop is over (the last call runs none).
@@ -51,7 +53,9 @@ bool RunOne(LoopState& state) {
     }
     if (more) {
         // The first frame is on the canvas once this animation frame ends.
+        // clang-format off
         if (state.frames++ == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        // clang-format on
         return true;
     }
     int status = 1;
@@ -81,7 +85,9 @@ void AnimationFrame() {
     // Each headless slice's time and frames, so that slices the machine interrupted can be told
     // apart (a window's frames are not measured: the page would keep them for ever).
     if (Application::IsHeadless())
+        // clang-format off
         EM_ASM({ if (Module.onSlice) Module.onSlice($0, $1); }, ms, state.frames - framesBefore);
+        // clang-format on
     if (state.ended) Report(state);
 }
 

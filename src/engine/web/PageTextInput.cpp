@@ -19,6 +19,8 @@ namespace {
 // the top-left.
 // fontPx and padPx: the field's text size and padding in canvas pixels, so that the box lays its
 // text out as the field draws it and a tap puts the caret at the same character.
+// The scripts below are JavaScript, which the formatter would break.
+// clang-format off
 EM_JS(void, zandoro_text_show, (float x, float y, float w, float h, float fontPx, float padPx, int digits, int limit,
                                 const char* text), {
     if (Module.textInput) Module.textInput.show(x, y, w, h, fontPx, padPx, digits !== 0, limit, UTF8ToString(text));
@@ -37,6 +39,7 @@ EM_JS(void, zandoro_text_set, (const char* text), { Module.textInput.set(UTF8ToS
 // Where the box's caret is, in characters (not the box's UTF-16 units); -1 when unknown.
 EM_JS(int, zandoro_text_caret, (), { return Module.textInput ? Module.textInput.caret() : -1; });
 EM_JS(int, zandoro_text_submitted, (), { return Module.textInput && Module.textInput.takeSubmit() ? 1 : 0; });
+// clang-format on
 
 struct Placed {
     ScreenRect rect;
