@@ -76,8 +76,15 @@ target_link_options(zandoro-web-icons PRIVATE -fexceptions -sENVIRONMENT=node -s
   -sWASM_ASYNC_COMPILATION=0)
 set(web_icons ${web_page_dir}/icon-180.png ${web_page_dir}/icon-192.png ${web_page_dir}/icon-512.png
               ${web_page_dir}/icon-maskable-512.png)
+# Debian's zopflipng (zopfli) packs them anew, losslessly, a sixth smaller than libpng writes them.
+find_program(ZANDORO_ZOPFLIPNG zopflipng REQUIRED)
+set(web_icon_packing)
+foreach(icon ${web_icons})
+  list(APPEND web_icon_packing COMMAND ${ZANDORO_ZOPFLIPNG} -y ${icon} ${icon})
+endforeach()
 add_custom_command(OUTPUT ${web_icons}
   COMMAND node $<TARGET_FILE:zandoro-web-icons> ${web_page_dir}
+  ${web_icon_packing}
   DEPENDS zandoro-web-icons VERBATIM)
 # The whole page: the program, its icons, and the service worker stamped with the build's hash
 # (each time, since any file of the page may have changed).
