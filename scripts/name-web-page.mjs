@@ -1,11 +1,11 @@
 #!/usr/bin/env node
-// Copies the linked program (zandoro.js, zandoro.wasm, zandoro.data and the page's index.html as
-// written, in PROGRAM_DIR) into the page
-// folder under names that carry each file's content hash (zandoro.0123abcdef.wasm), and rewrites
-// the names where the page asks for them: zandoro.js names the wasm and the data, index.html
-// names all three. A hashed name never changes its bytes, so hosts may cache it for a year and a
-// returning visitor asks for nothing but the page itself. Copies of older builds are removed.
-// The build runs it after linking and before the page is weighed and stamped.
+// Copies the linked program (zandoro.js, zandoro.wasm, zandoro.data, and the page's index.html as
+// written, in PROGRAM_DIR) into the page folder under names that carry each file's content hash
+// (zandoro.0123abcdef.wasm), and rewrites the names where the page asks for them: zandoro.js
+// names the wasm and the data, index.html the script (and the other two wherever it names them).
+// A hashed name never changes its bytes, so hosts may cache it for a year and a returning visitor
+// asks for nothing but the page itself. Copies of older builds are removed. The build runs it
+// after linking and before the page is weighed and stamped.
 //   node scripts/name-web-page.mjs PROGRAM_DIR PAGE_DIR
 import { createHash } from "node:crypto";
 import { readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -58,9 +58,8 @@ names.js = hashedName("zandoro.js", js);
 // The page as written (the page folder's own copy already names an older build).
 let html = readFileSync(join(programDir, "index.html"), "utf8");
 html = rename(html, "zandoro.js", names.js, "index.html", 1);
-// Its preload links start the two large downloads early.
-html = rename(html, "zandoro.wasm", names.wasm, "index.html", 1);
-html = rename(html, "zandoro.data", names.data, "index.html", 1);
+html = rename(html, "zandoro.wasm", names.wasm, "index.html", 0);
+html = rename(html, "zandoro.data", names.data, "index.html", 0);
 
 const current = new Set(Object.values(names));
 for (const name of readdirSync(pageDir)) {

@@ -34,8 +34,7 @@ test("a first visit moves the compressed page once: the service worker's copy co
   const budget = compressedPageBytes();
   assert.ok(sent() <= 1.1 * budget, `${sent()} bytes on the wire for ${budget} bytes of compressed files`);
   const fetched = (name) => responses.filter((r) => new URL(r.url).pathname === `/${name}`);
-  // The program's files carry their hash: cached for a year, asked for once (the page's preload
-  // links start them and the script takes those responses, not new downloads).
+  // The program's files carry their hash: cached for a year, and asked for once.
   for (const [extension, type] of [["wasm", "application/wasm"], ["js", "text/javascript; charset=utf-8"],
                                    ["data", "application/octet-stream"]]) {
     const name = programFile(extension);
