@@ -53,29 +53,3 @@ test("the sound plays through an AudioWorklet and the browser reports nothing de
   await cdp.detach();
   await page.close();
 });
-
-test("the audio context is made once, while the program is still arriving, and the game plays through it", async () => {
-  const page = await drivenPage(session.browser);
-  await page.evaluateOnNewDocument(() => {
-    window.contextsMade = [];
-    const Made = window.AudioContext;
-    window.AudioContext = class extends Made {
-      constructor(...args) {
-        super(...args);
-        window.contextsMade.push({ context: this, programRunning: typeof Module !== "undefined" && Module.calledRun === true });
-      }
-    };
-  });
-  await page.goto(session.base);
-  await waitForFirstFrame(page);
-  await touchTap(page, 640, 390);  // Play: the start sound
-  await page.waitForFunction(() => window.zandoro.audibleBlocks > 5, { timeout: 10000 });
-  const made = await page.evaluate(() => ({
-    count: window.contextsMade.length,
-    beforeTheProgram: window.contextsMade.every((made) => !made.programRunning),
-    theGames: window.contextsMade.length > 0 && window.contextsMade[0].context === Module.SDL2.audioContext,
-    state: Module.SDL2.audioContext.state,
-  }));
-  assert.deepEqual(made, { count: 1, beforeTheProgram: true, theGames: true, state: "running" });
-  await page.close();
-});

@@ -8,28 +8,7 @@
   "use strict";
   const page = window.zandoro;
   page.audioPath = "none";
-  if (typeof AudioContext !== "function") return;
-
-  // Making the audio context takes the browser tens of milliseconds (a hundred on a busy
-  // machine). Made here, while the program is still arriving, it is off the game's start: SDL
-  // takes the context it finds (Module.SDL2.audioContext) instead of making its own. A headless
-  // run opens no sound.
-  if (!Module.arguments.includes("--headless")) {
-    Module.SDL2 = Module.SDL2 || {};
-    if (!Module.SDL2.audioContext) {
-      Module.SDL2.audioContext = new AudioContext();
-      // As SDL does for a context it makes: it runs from the first key, click or touch.
-      autoResumeAudioContext(Module.SDL2.audioContext);
-    }
-  }
-  if (typeof AudioWorkletNode !== "function") return;
-  // The worklet's module is fetched at once too, for the node the game will ask for.
-  const feeds = new WeakMap();
-  const feedFor = (context) => {
-    if (!feeds.has(context)) feeds.set(context, context.audioWorklet.addModule("audio-feed.js"));
-    return feeds.get(context);
-  };
-  if (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.audioWorklet) feedFor(Module.SDL2.audioContext);
+  if (typeof AudioContext !== "function" || typeof AudioWorkletNode !== "function") return;
   const scriptProcessor = AudioContext.prototype.createScriptProcessor;
   const blocksInFlight = 3;
 
@@ -64,7 +43,7 @@
       if (stand.node) stand.node.disconnect();
     };
 
-    feedFor(context).then(() => {
+    context.audioWorklet.addModule("audio-feed.js").then(() => {
       if (stand.closed) return;
       stand.node = new AudioWorkletNode(context, "zandoro-feed",
                                         { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [channels] });
