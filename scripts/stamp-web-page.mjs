@@ -28,25 +28,10 @@ if (!line.test(source)) {
   process.exit(1);
 }
 
-// The manifest's screenshots are for the browser's install dialog, which fetches them itself when
-// it shows: a visit does not need them, online or offline.
-function screenshots() {
-  try {
-    const manifest = JSON.parse(readFileSync(join(dir, "manifest.webmanifest"), "utf8"));
-    return new Set((manifest.screenshots || []).map((shot) => shot.src));
-  } catch (error) {
-    if (error.code === "ENOENT") return new Set();
-    console.error(`stamp-web-page: manifest.webmanifest: ${error.message}`);
-    process.exit(1);
-  }
-}
-const installOnly = screenshots();
-
-// Every file but the worker itself, the compressed copies and the screenshots, in name order; the
-// page is fetched as "./".
+// Every file but the worker itself and the compressed copies, in name order; the page is
+// fetched as "./".
 const files = readdirSync(dir)
-  .filter((name) => name !== "sw.js" && !isCompressedCopy(name) && !installOnly.has(name) &&
-                    statSync(join(dir, name)).isFile()).sort();
+  .filter((name) => name !== "sw.js" && !isCompressedCopy(name) && statSync(join(dir, name)).isFile()).sort();
 const hash = createHash("sha256");
 const sums = {};
 for (const name of files) {
