@@ -21,17 +21,17 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "engine/app/Engine.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
 #include "game/GameControl.h"
-#include "orvane/Dialogs.h"
-#include "scene/GameScene.h"
-#include "scene/SceneTuning.h"
+#include "presentation/Dialogs.h"
+#include "gamescene/GameScene.h"
+#include "gamescene/SceneTuning.h"
 
 using namespace ZEngine;
 

@@ -8,7 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/animation/Animator.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Scene.h"

@@ -28,15 +28,15 @@
 
 #include "AllocationCounter.h"
 #include "app/GameRunner.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
 #include "game/GameControl.h"
-#include "scene/GameScene.h"
+#include "gamescene/GameScene.h"
 
 using namespace ZEngine;
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "engine/app/Settings.h"
-#include "orvane/Utility.h"
-#include "orvane/cryptography/Encryption.h"
+#include "engine/runtime/Settings.h"
+#include "objectfiles/Utility.h"
+#include "objectfiles/cryptography/Encryption.h"
 #include "persistence/Scores.h"
 
 using namespace ZEngine;

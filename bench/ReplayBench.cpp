@@ -19,7 +19,7 @@
 
 #include "AllocationCounter.h"
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "engine/time/Time.h"
 #include "game/RunSession.h"
 #include "replay/ReplayCheck.h"

@@ -16,8 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/app/Engine.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -25,8 +25,8 @@
 #include "engine/render/Screen.h"
 #include "game/Character.h"
 #include "game/GameControl.h"
-#include "scene/GameScene.h"
-#include "scene/SceneTuning.h"
+#include "gamescene/GameScene.h"
+#include "gamescene/SceneTuning.h"
 #include "screens/Start.h"
 #include "world/SpawnPool.h"
 

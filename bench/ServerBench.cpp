@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "replay/ReplayFile.h"
 #include "server/PlayerName.h"
 #include "server/RunVerifier.h"

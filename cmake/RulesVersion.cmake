@@ -7,9 +7,9 @@
 #   include(RulesVersion.cmake) + zandoro_rules_sources(VAR)   (the list, for DEPENDS)
 function(zandoro_rules_sources var src)
   file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE ${src}
-    ${src}/rules/* ${src}/game/* ${src}/world/* ${src}/presentation/* ${src}/scene/*
-    ${src}/engine/core/* ${src}/engine/time/* ${src}/engine/physics/* ${src}/engine/app/Engine.*)
-  list(FILTER found EXCLUDE REGEX "^scene/(SceneArt|SceneSounds|SoundBoard|HelpPictures|AppIcon|ScreenLayout|ScreenWidgets)\\.")
+    ${src}/rules/* ${src}/game/* ${src}/world/* ${src}/presentation/* ${src}/gamescene/*
+    ${src}/engine/core/* ${src}/engine/time/* ${src}/engine/physics/* ${src}/engine/runtime/Engine.*)
+  list(FILTER found EXCLUDE REGEX "^gamescene/(SceneArt|SceneSounds|SoundBoard|HelpPictures|AppIcon|ScreenLayout|ScreenWidgets)\\.")
   list(SORT found)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()

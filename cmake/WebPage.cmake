@@ -46,7 +46,7 @@ target_link_options(zandoro PRIVATE
   # The page asks the game which buttons it shows and how fine its art is (engine/web/PageInspection),
   # and pauses it when it goes out of sight or is turned (engine/web/WebPage). It takes turns with
   # its other tabs at the score table (engine/web/SharedFiles) and tells the game when the player
-  # leaves (engine/app/BrowserMainLoop).
+  # leaves (engine/runtime/BrowserMainLoop).
   -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons,_zandoro_art_detail,_zandoro_page_pause,_zandoro_shared_run,_zandoro_shared_changed,_zandoro_leave
   # SDL's audio needs two of emscripten's JS helpers that it does not ask for; the option's
   # dollar signs survive only in a response file.

@@ -1,7 +1,7 @@
 // Fuzzes the mode of Twitter.dat, gzip around AES around XML: the input as the file itself, and
 // the input encrypted and gzipped as the game would write it.
 #include "FuzzRecords.h"
-#include "orvane/Gzip.h"
+#include "objectfiles/Gzip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Orvane::Cryptography::Encryption;

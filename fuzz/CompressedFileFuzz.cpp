@@ -1,7 +1,7 @@
 // Fuzzes the compressed XML mode of Scores.dat: the input as the file itself (the gzip reader),
 // and the input gzipped (the XML reader behind it).
 #include "FuzzRecords.h"
-#include "orvane/Gzip.h"
+#include "objectfiles/Gzip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzRecords::ReadFile(data, size, {false, true, false});

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "orvane/Utility.h"
-#include "orvane/twitter/AccessTokenResponse.h"
+#include "objectfiles/Utility.h"
+#include "twitter/AccessTokenResponse.h"
 #include "persistence/Scores.h"
 
 namespace FuzzRecords {

@@ -9,14 +9,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/app/Engine.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "game/GameControl.h"
-#include "orvane/Dialogs.h"
-#include "orvane/Extensions.h"
+#include "presentation/Dialogs.h"
+#include "presentation/Extensions.h"
 #include "persistence/Scores.h"
 
 namespace scenetest {

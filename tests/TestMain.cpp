@@ -7,8 +7,8 @@
 #include <optional>
 
 #ifdef ZANDORO_TEST_ENGINE
-#include "engine/app/Application.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Settings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"

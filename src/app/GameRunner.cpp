@@ -4,8 +4,8 @@
 #include <random>
 #include <sstream>
 
-#include "engine/app/Application.h"
-#include "engine/app/MainLoop.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/MainLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -15,12 +15,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
-#include "orvane/AtomicFileWriter.h"
+#include "objectfiles/AtomicFileWriter.h"
 #include "persistence/Scores.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayShelf.h"
 #include "rules/DailyRun.h"
-#include "scene/GameScene.h"
+#include "gamescene/GameScene.h"
 
 using namespace ZEngine;
 

@@ -16,7 +16,7 @@
 #include "app/RunRecorder.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptHost.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "replay/ReplayRecorder.h"
 
 class GameRunner : public ScriptHost {

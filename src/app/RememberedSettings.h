@@ -9,7 +9,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "persistence/PlayerSettings.h"
 
 class RememberedSettings {

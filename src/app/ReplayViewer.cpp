@@ -4,13 +4,13 @@
 
 #include <iostream>
 
-#include "engine/app/Application.h"
-#include "engine/app/MainLoop.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/MainLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "game/GameControl.h"
 #include "replay/ReplayCheck.h"
-#include "scene/GameScene.h"
+#include "gamescene/GameScene.h"
 
 using namespace ZEngine;
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 

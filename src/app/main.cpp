@@ -10,13 +10,13 @@
 #include "app/DemoScene.h"
 #include "app/GameRunner.h"
 #include "app/ReplayViewer.h"
-#include "engine/app/MainLoop.h"
+#include "engine/runtime/MainLoop.h"
 #include "engine/core/RegularFile.h"
 #include "persistence/Scores.h"
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayFile.h"
-#include "scene/GameScene.h"
-#include "engine/app/Settings.h"
+#include "gamescene/GameScene.h"
+#include "engine/runtime/Settings.h"
 
 using namespace ZEngine;
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/app/Application.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Settings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -21,7 +21,7 @@
 #include "game/Character.h"
 #include "game/RunSession.h"
 #include "game/RunTape.h"
-#include "orvane/Dialogs.h"
+#include "presentation/Dialogs.h"
 #include "persistence/DailyBest.h"
 #include "persistence/Scores.h"
 #include "rules/DailyRun.h"

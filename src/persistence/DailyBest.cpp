@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
-#include "orvane/Utility.h"
+#include "objectfiles/Utility.h"
 
 using namespace ZEngine;
 

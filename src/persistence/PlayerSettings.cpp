@@ -6,10 +6,10 @@
 #include <exception>
 #include <filesystem>
 
-#include "engine/app/Application.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
-#include "orvane/Utility.h"
+#include "objectfiles/Utility.h"
 
 using namespace ZEngine;
 

@@ -7,11 +7,11 @@
 #include <iterator>
 #include <optional>
 
-#include "engine/app/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SharedFiles.h"
-#include "orvane/FileLock.h"
-#include "orvane/Utility.h"
+#include "objectfiles/FileLock.h"
+#include "objectfiles/Utility.h"
 
 using namespace ZEngine;
 

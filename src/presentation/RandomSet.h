@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "orvane/Extensions.h"
+#include "presentation/Extensions.h"
 
 template <class T>
 class RandomSet {

@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "RulesVersion.h"
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/GameControl.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
-#include "scene/GameScene.h"
+#include "gamescene/GameScene.h"
 
 using namespace ZEngine;
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <utility>
 
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
-#include "orvane/AtomicFileWriter.h"
+#include "objectfiles/AtomicFileWriter.h"
 #include "persistence/Scores.h"
 
 namespace fs = std::filesystem;

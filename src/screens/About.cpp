@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "BuildSettings.h"
-#include "engine/app/Application.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Settings.h"
 #include "engine/ui/Label.h"
-#include "orvane/Dialogs.h"
+#include "presentation/Dialogs.h"
 
 using namespace ZEngine;
 

@@ -1,7 +1,7 @@
 #include "screens/Help.h"
 
 #include "game/GameControl.h"
-#include "orvane/Dialogs.h"
+#include "presentation/Dialogs.h"
 
 using namespace ZEngine;
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
 #include "game/RunEnd.h"
-#include "orvane/Dialogs.h"
+#include "presentation/Dialogs.h"
 #include "persistence/Scores.h"
 
 using namespace ZEngine;

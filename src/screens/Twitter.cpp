@@ -3,18 +3,18 @@
 #include <exception>
 #include <filesystem>
 
-#include "engine/app/Application.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
-#include "orvane/Dialogs.h"
-#include "orvane/Extensions.h"
-#include "orvane/Utility.h"
-#include "orvane/twitter/API.h"
+#include "presentation/Dialogs.h"
+#include "presentation/Extensions.h"
+#include "objectfiles/Utility.h"
+#include "twitter/API.h"
 
 using namespace ZEngine;
 

@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "orvane/twitter/AccessTokenResponse.h"
-#include "orvane/twitter/RequestTokenResponse.h"
+#include "twitter/AccessTokenResponse.h"
+#include "twitter/RequestTokenResponse.h"
 
 namespace ZEngine {
 class Button;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "scene/AppIcon.h"
+#include "gamescene/AppIcon.h"
 
 namespace IconPicture {
 

@@ -1,5 +1,5 @@
 // The program's icon as an SDL surface, for the build-time icon tools: the scene's own art
-// (scene/AppIcon), drawn at the size asked for.
+// (gamescene/AppIcon), drawn at the size asked for.
 #pragma once
 
 #include <SDL.h>

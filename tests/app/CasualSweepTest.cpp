@@ -5,8 +5,8 @@
 
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
-#include "scene/GameScene.h"
+#include "engine/runtime/Settings.h"
+#include "gamescene/GameScene.h"
 
 using namespace ZEngine;
 

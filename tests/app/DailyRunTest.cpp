@@ -6,7 +6,7 @@
 
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/SceneObject.h"
 #include "game/GameControl.h"
 #include "persistence/DailyBest.h"

@@ -9,7 +9,7 @@
 
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayFile.h"
 

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "orvane/Dialogs.h"
+#include "presentation/Dialogs.h"
 
 using namespace ZEngine;
 

@@ -12,9 +12,9 @@
 
 #include "RealGameScene.h"
 #include "app/AutoplayBot.h"
-#include "scene/ParallaxLayer.h"
+#include "gamescene/ParallaxLayer.h"
 #include "game/Character.h"
-#include "scene/SceneTuning.h"
+#include "gamescene/SceneTuning.h"
 
 using namespace ZEngine;
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
-#include "scene/PausedOverlay.h"
+#include "gamescene/PausedOverlay.h"
 #include "screens/Start.h"
 
 using namespace ZEngine;

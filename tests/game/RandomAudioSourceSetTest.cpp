@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/ControlGroup.h"
-#include "orvane/Extensions.h"
+#include "presentation/Extensions.h"
 #include "presentation/RandomAudioSourceSet.h"
 
 using namespace ZEngine;

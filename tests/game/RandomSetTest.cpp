@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "orvane/Extensions.h"
+#include "presentation/Extensions.h"
 #include "presentation/RandomSet.h"
 
 namespace {

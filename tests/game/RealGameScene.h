@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GameTestScene.h"
-#include "scene/GameScene.h"
+#include "gamescene/GameScene.h"
 
 namespace gametest {
 

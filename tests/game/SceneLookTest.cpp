@@ -9,10 +9,10 @@
 
 #include "GameTestScene.h"
 #include "engine/ui/UiImage.h"
-#include "scene/GameScene.h"
-#include "scene/HelpPictures.h"
-#include "scene/ParallaxLayer.h"
-#include "scene/SceneSounds.h"
+#include "gamescene/GameScene.h"
+#include "gamescene/HelpPictures.h"
+#include "gamescene/ParallaxLayer.h"
+#include "gamescene/SceneSounds.h"
 
 using namespace ZEngine;
 

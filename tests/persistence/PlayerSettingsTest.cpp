@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
 #include "persistence/PlayerSettings.h"
 

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <random>
 
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
-#include "orvane/FileLock.h"
-#include "orvane/Gzip.h"
-#include "orvane/Utility.h"
+#include "objectfiles/FileLock.h"
+#include "objectfiles/Gzip.h"
+#include "objectfiles/Utility.h"
 #include "persistence/Scores.h"
 
 using namespace ZEngine;

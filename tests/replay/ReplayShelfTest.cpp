@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "persistence/Scores.h"
 #include "replay/ReplayShelf.h"
 

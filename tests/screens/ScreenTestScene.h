@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "../EngineTestScene.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -32,10 +32,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
-#include "orvane/Dialogs.h"
-#include "orvane/Extensions.h"
+#include "presentation/Dialogs.h"
+#include "presentation/Extensions.h"
 #include "persistence/Scores.h"
-#include "scene/GameScene.h"
+#include "gamescene/GameScene.h"
 #include "world/RepeatingBackground.h"
 
 namespace screentest {

@@ -14,7 +14,7 @@
 #include "TwitterPeer.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
-#include "orvane/twitter/API.h"
+#include "twitter/API.h"
 #include "screens/Twitter.h"
 
 using namespace ZEngine;

@@ -15,8 +15,8 @@
 #include "ScreenTestScene.h"
 #include "TwitterPeer.h"
 #include "engine/core/Log.h"
-#include "orvane/Utility.h"
-#include "orvane/twitter/API.h"
+#include "objectfiles/Utility.h"
+#include "twitter/API.h"
 #include "screens/Twitter.h"
 
 using namespace ZEngine;

@@ -11,7 +11,7 @@
 
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Settings.h"
 #include "replay/ReplayFile.h"
 #include "server/Base64.h"
 #include "server/DeviceSignature.h"

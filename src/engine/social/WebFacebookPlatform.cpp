@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "engine/app/Application.h"
-#include "engine/app/Settings.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Settings.h"
 
 namespace ZEngine {
 
