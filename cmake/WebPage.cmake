@@ -1,5 +1,5 @@
-# The browser build's program: zandoro.js, zandoro.wasm and zandoro.data (the fonts) beside the
-# game's own page, all in build-web/game/page: a plain folder of static files.
+# The browser build's program: zandoro.js, zandoro.wasm and zandoro.data (the fonts), put under
+# hashed names beside the game's own page, all in build-web/game/page: a plain folder of static files.
 set(web_page_dir ${PROJECT_BINARY_DIR}/page)
 # The two faces the engine opens by their Debian paths (fonts-dejavu-core), cut at build time to
 # the characters the game can show: its own texts, and whatever a player may type or a server may
@@ -24,7 +24,10 @@ foreach(face DejaVuSans DejaVuSans-Bold)
 endforeach()
 add_custom_target(zandoro-fonts DEPENDS ${Fonts_subsets})
 add_dependencies(zandoro zandoro-fonts)
-set_target_properties(zandoro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_page_dir})
+# The program is linked into a folder of its own; the page takes it under hashed names
+# (scripts/name-web-page.mjs), beside its index.html, kept there as written.
+set(web_program_dir ${PROJECT_BINARY_DIR}/program)
+set_target_properties(zandoro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_program_dir})
 # The game's own code stays built for speed throughout, even the parts that run seldom: across
 # link-time optimisation a part built for size lends its copies of shared inline code (the
 # standard library's) to the run loop, whose frames then took 9% longer for 5% less wasm.
@@ -61,7 +64,8 @@ set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/s
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/audio.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/loading.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js ${Fonts_subsets})
-foreach(file index.html settings.js manifest.webmanifest sw.js audio-feed.js screenshot-start.png screenshot-run.png)
+configure_file(${PROJECT_SOURCE_DIR}/src/app/web/index.html ${web_program_dir}/index.html COPYONLY)
+foreach(file settings.js manifest.webmanifest sw.js audio-feed.js screenshot-start.png screenshot-run.png)
   configure_file(${PROJECT_SOURCE_DIR}/src/app/web/${file} ${web_page_dir}/${file} COPYONLY)
 endforeach()
 
@@ -73,12 +77,20 @@ target_link_options(zandoro-web-icons PRIVATE -fexceptions -sENVIRONMENT=node -s
   -sWASM_ASYNC_COMPILATION=0)
 set(web_icons ${web_page_dir}/icon-180.png ${web_page_dir}/icon-192.png ${web_page_dir}/icon-512.png
               ${web_page_dir}/icon-maskable-512.png)
+# Debian's zopflipng (zopfli) packs them anew, losslessly, a sixth smaller than libpng writes them.
+find_program(ZANDORO_ZOPFLIPNG zopflipng REQUIRED)
+set(web_icon_packing)
+foreach(icon ${web_icons})
+  list(APPEND web_icon_packing COMMAND ${ZANDORO_ZOPFLIPNG} -y ${icon} ${icon})
+endforeach()
 add_custom_command(OUTPUT ${web_icons}
   COMMAND node $<TARGET_FILE:zandoro-web-icons> ${web_page_dir}
+  ${web_icon_packing}
   DEPENDS zandoro-web-icons VERBATIM)
 # The whole page: the program, its icons, and the service worker stamped with the build's hash
 # (each time, since any file of the page may have changed).
 add_custom_target(zandoro-page ALL
+  COMMAND node ${PROJECT_SOURCE_DIR}/scripts/name-web-page.mjs ${web_program_dir} ${web_page_dir}
   COMMAND node ${PROJECT_SOURCE_DIR}/scripts/weigh-web-page.mjs ${web_page_dir}
   COMMAND node ${PROJECT_SOURCE_DIR}/scripts/stamp-web-page.mjs ${web_page_dir}
   DEPENDS ${web_icons} VERBATIM)

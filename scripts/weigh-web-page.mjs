@@ -3,7 +3,7 @@
 // DIR/index.html, so that the bar shows the share of bytes arrived. The build runs it after the
 // program is linked and before the service worker is stamped.
 //   node scripts/weigh-web-page.mjs DIR
-import { readFileSync, statSync, writeFileSync } from "node:fs";
+import { readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 const dir = process.argv[2];
@@ -24,7 +24,16 @@ if (!bar.test(html)) {
   console.error(`weigh-web-page: ${page} has no <progress id="progress"> bar`);
   process.exit(1);
 }
-const sizes = { wasm: statSync(join(dir, "zandoro.wasm")).size, data: statSync(join(dir, "zandoro.data")).size };
+// The program's files carry their hash in their names (scripts/name-web-page.mjs): one of each.
+function programFile(extension) {
+  const names = readdirSync(dir).filter((name) => new RegExp(`^zandoro\\.[0-9a-f]{8,}\\.${extension}$`).test(name));
+  if (names.length !== 1) {
+    console.error(`weigh-web-page: ${dir} has ${names.length} zandoro.HASH.${extension} files, not one`);
+    process.exit(1);
+  }
+  return join(dir, names[0]);
+}
+const sizes = { wasm: statSync(programFile("wasm")).size, data: statSync(programFile("data")).size };
 html = html.replace(bar, (tag) => tag.replace(/ data-wasm-bytes="\d*"/, ` data-wasm-bytes="${sizes.wasm}"`)
                                      .replace(/ data-data-bytes="\d*"/, ` data-data-bytes="${sizes.data}"`));
 writeFileSync(page, html);

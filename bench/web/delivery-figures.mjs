@@ -22,7 +22,7 @@ cpSync(process.env.ZANDORO_WEB_PAGE || join(root, "build-web/game/page"), pageDi
 process.env.ZANDORO_WEB_PAGE = pageDir;
 process.on("exit", () => rmSync(pageDir, { recursive: true, force: true }));
 const { drivenPage } = await import("../../tests/web/driven.mjs");
-const { compressedPageBytes, startBrowser, waitForFirstFrame, wireBytes } = await import("../../tests/web/harness.mjs");
+const { compressedPageBytes, programFile, startBrowser, waitForFirstFrame, wireBytes } = await import("../../tests/web/harness.mjs");
 const loadsArg = process.argv.indexOf("--loads");
 const loads = loadsArg > 0 ? Number(process.argv[loadsArg + 1]) : 5;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -101,7 +101,7 @@ try {
     const socket = connect(port, "127.0.0.1");
     socket.pause();
     socket.on("error", () => {});
-    socket.write(`GET /zandoro.wasm HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: identity\r\n\r\n`);
+    socket.write(`GET /${programFile("wasm")} HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: identity\r\n\r\n`);
     sockets.push(socket);
   }
   let peak = idle;

@@ -10,6 +10,7 @@ import { brotliCompressSync } from "node:zlib";
 import * as chromeLauncher from "chrome-launcher";
 import lighthouse from "lighthouse";
 import desktopConfig from "lighthouse/core/config/desktop-config.js";
+import { isCompressedCopy } from "../../scripts/compress-web-page.mjs";
 import { pageDir, chromiumPath, scratchDir } from "../../tests/web/harness.mjs";
 
 const runs = Number(process.argv[2] || 3);
@@ -18,7 +19,7 @@ const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", "
 const files = new Map();
 for (const name of readdirSync(pageDir)) {
   const path = join(pageDir, name);
-  if (statSync(path).isFile()) { const bytes = readFileSync(path); files.set(name, { bytes, br: brotliCompressSync(bytes) }); }
+  if (statSync(path).isFile() && !isCompressedCopy(name)) { const bytes = readFileSync(path); files.set(name, { bytes, br: brotliCompressSync(bytes) }); }
 }
 const server = createServer((request, response) => {
   const name = decodeURIComponent(new URL(request.url, "http://x").pathname.slice(1)) || "index.html";

@@ -10,6 +10,7 @@ import { readdirSync, readFileSync, statSync } from "node:fs";
 import { extname, join } from "node:path";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { drivenPage } from "../../tests/web/driven.mjs";
+import { isCompressedCopy } from "../../scripts/compress-web-page.mjs";
 import { pageDir, startBrowser } from "../../tests/web/harness.mjs";
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -21,7 +22,8 @@ const files = new Map();
 let raw = 0, gzipped = 0, brotli = 0;
 for (const name of readdirSync(pageDir).sort()) {
   const path = join(pageDir, name);
-  if (!statSync(path).isFile()) continue;
+  // The build's .br and .gz copies are not files of the page: each file is compressed here.
+  if (!statSync(path).isFile() || isCompressedCopy(name)) continue;
   const bytes = readFileSync(path);
   const br = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } });
   const gz = gzipSync(bytes, { level: 9 });

@@ -3,7 +3,7 @@
 names a build linked with --profiling-funcs keeps (the product's module has none).
   emcmake cmake -S . -B build-web/game -DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs
   cmake --build build-web/game --target zandoro -j4
-  python3 bench/web/wasm-contents.py build-web/game/page/zandoro.wasm [TOP]
+  python3 bench/web/wasm-contents.py build-web/game/program/zandoro.wasm [TOP]
   emcmake cmake -S . -B build-web/game -DCMAKE_EXE_LINKER_FLAGS=   (then build the page again)
 """
 import collections

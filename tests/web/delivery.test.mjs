@@ -5,7 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { drivenPage } from "./driven.mjs";
-import { compressedPageBytes, pageUrl, startBrowser, waitForFirstFrame, waitForOutput, wireBytes } from "./harness.mjs";
+import { compressedPageBytes, pageUrl, programFile, startBrowser, waitForFirstFrame, waitForOutput, wireBytes } from "./harness.mjs";
 
 let session, sent;
 before(async () => {
@@ -33,15 +33,22 @@ test("a first visit moves the compressed page once: the service worker's copy co
 
   const budget = compressedPageBytes();
   assert.ok(sent() <= 1.1 * budget, `${sent()} bytes on the wire for ${budget} bytes of compressed files`);
-  const byName = (name) => responses.find((r) => new URL(r.url).pathname === `/${name}`);
-  for (const [name, type] of [["zandoro.wasm", "application/wasm"], ["zandoro.js", "text/javascript; charset=utf-8"],
-                              ["zandoro.data", "application/octet-stream"]]) {
-    const r = byName(name);
+  const fetched = (name) => responses.filter((r) => new URL(r.url).pathname === `/${name}`);
+  // The program's files carry their hash: cached for a year, and asked for once.
+  for (const [extension, type] of [["wasm", "application/wasm"], ["js", "text/javascript; charset=utf-8"],
+                                   ["data", "application/octet-stream"]]) {
+    const name = programFile(extension);
+    const [r, ...again] = fetched(name);
     assert.ok(r, `${name} was fetched`);
+    assert.deepEqual(again, [], `${name} was fetched once`);
+    assert.equal(r.status, 200, name);
     assert.equal(r.headers["content-encoding"], "br", name);
     assert.equal(r.headers["content-type"], type, name);
+    assert.equal(r.headers["cache-control"], "public, max-age=31536000, immutable", name);
     assert.ok(r.headers.etag, name);
   }
+  // The page names the build: a visitor always asks whether it is still current.
+  assert.equal(fetched("")[0].headers["cache-control"], "no-cache");
   assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
   assert.deepEqual(problems, []);
   await page.close();

@@ -63,6 +63,15 @@ export function compressedPageBytes(dir = pageDir) {
   return total;
 }
 
+// The page's name for one of the program's files ("wasm", "js" or "data"): the build names each
+// after its content hash, zandoro.0123abcdef.wasm.
+export function programFile(extension, dir = pageDir) {
+  const pattern = new RegExp(`^zandoro\\.[0-9a-f]{8,}\\.${extension}$`);
+  const names = readdirSync(dir).filter((name) => pattern.test(name));
+  if (names.length !== 1) throw new Error(`${dir} has ${names.length} zandoro.HASH.${extension} files, not one`);
+  return names[0];
+}
+
 // The page's address for a run: args (the command line), script text, environment settings.
 export function pageUrl(base, { args = [], script, env = {} } = {}) {
   const query = new URLSearchParams();

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { statSync } from "node:fs";
 import { join } from "node:path";
 import { drivenPage } from "./driven.mjs";
-import { pageDir, startBrowser, touchTap, waitForFirstFrame } from "./harness.mjs";
+import { pageDir, programFile, startBrowser, touchTap, waitForFirstFrame } from "./harness.mjs";
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -22,7 +22,7 @@ test("on a slow line the loading bar fills step by step with the bytes arrived, 
                  { offline: false, latency: 40, downloadThroughput: 2e6, uploadThroughput: 1e6 });
   await page.goto(session.base);
   const bar = await page.$eval("#progress", (p) => ({ wasm: Number(p.dataset.wasmBytes), data: Number(p.dataset.dataBytes) }));
-  assert.deepEqual(bar, { wasm: statSync(join(pageDir, "zandoro.wasm")).size, data: statSync(join(pageDir, "zandoro.data")).size });
+  assert.deepEqual(bar, { wasm: statSync(join(pageDir, programFile("wasm"))).size, data: statSync(join(pageDir, programFile("data"))).size });
   await waitForFirstFrame(page, 60000);
   const shares = await page.evaluate(() => window.zandoro.progress);
   assert.ok(shares.length >= 5, `the bar moved ${shares.length} times`);

@@ -27,7 +27,7 @@ test("axe-core finds no violations while the page loads nor on the start screen;
   const page = await drivenPage(session.browser);
   // The loading state is the page before its program runs.
   await page.setRequestInterception(true);
-  page.on("request", (r) => (r.url().endsWith("zandoro.js") ? r.abort() : r.continue()));
+  page.on("request", (r) => (/\/zandoro\.[0-9a-f]+\.js$/.test(r.url()) ? r.abort() : r.continue()));
   await page.goto(session.base);
   assert.deepEqual(await axeViolations(page), [], "while loading");
   await page.close();

@@ -50,6 +50,14 @@
     return {};
   };
 
+  // The first date written in the player's language costs the browser 20-35 ms (it loads its date
+  // formats; the next one takes 0.1 ms). The game's about screen writes one at start: the first is
+  // written here, while the program arrives.
+  try {
+    new Date().toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
+                                  { dateStyle: "short" });
+  } catch (error) { /* the game writes the date its own way then */ }
+
   // Once the data package is in, its share is whole even when its request counted other bytes.
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => { arrived.data = dataBytes; show(); });
