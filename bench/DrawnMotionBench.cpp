@@ -10,28 +10,28 @@
 //                    frame times of GameRunBench's BM_GameFrame.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "engine/time/Time.h"
 #include "game/GameControl.h"
-#include "presentation/Dialogs.h"
 #include "gamescene/GameScene.h"
 #include "gamescene/SceneTuning.h"
+#include "presentation/Dialogs.h"
 
 using namespace ZEngine;
 
@@ -57,11 +57,12 @@ double Percentile(std::vector<double>& samples, double share) {
 class BotGame {
   public:
     BotGame(float rate, bool interpolate, bool render)
-        : dataDir_((std::filesystem::temp_directory_path() / ("zandoro-bench-drawn-" + std::to_string(::getpid())))
-                       .string()) {
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        Settings::SetDataDirectoryOverride(dataDir_);
+        : DataDir_(
+              (std::filesystem::temp_directory_path() / ("zandoro-bench-drawn-" + std::to_string(::getpid())))
+                  .string()) {
+        std::filesystem::remove_all(DataDir_);
+        std::filesystem::create_directories(DataDir_);
+        Settings::SetDataDirectoryOverride(DataDir_);
         Random::Seed(1);
         EngineOptions options;
         options.headless = true;
@@ -71,20 +72,20 @@ class BotGame {
         options.render = render;
         options.frameRate = rate;
         options.interpolate = interpolate;
-        engine_ = std::make_unique<Engine>(options);
-        engine_->SetBeforeFrame([this] { bot_.BeforeFrame(engine_->GetScene()); });
-        engine_->Start({GameScene::Builder()});
+        Engine_ = std::make_unique<Engine>(options);
+        Engine_->SetBeforeFrame([this] { Bot_.BeforeFrame(Engine_->GetScene()); });
+        Engine_->Start({GameScene::Builder()});
     }
     ~BotGame() {
-        engine_.reset();
-        std::filesystem::remove_all(dataDir_);
+        Engine_.reset();
+        std::filesystem::remove_all(DataDir_);
     }
-    Engine& GetEngine() { return *engine_; }
+    Engine& GetEngine() { return *Engine_; }
 
   private:
-    std::string dataDir_;
-    AutoplayBot bot_;
-    std::unique_ptr<Engine> engine_;
+    std::string DataDir_;
+    AutoplayBot Bot_;
+    std::unique_ptr<Engine> Engine_;
 };
 
 void BM_GroundMotion(benchmark::State& state) {

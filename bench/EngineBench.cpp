@@ -8,7 +8,6 @@
 
 #include "AllocationCounter.h"
 #include "engine/animation/Animator.h"
-#include "engine/runtime/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Scene.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 
 using namespace ZEngine;
 

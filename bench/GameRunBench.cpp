@@ -28,12 +28,12 @@
 
 #include "AllocationCounter.h"
 #include "app/GameRunner.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Settings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "engine/time/Time.h"
 #include "game/GameControl.h"
 #include "gamescene/GameScene.h"
@@ -42,7 +42,7 @@ using namespace ZEngine;
 
 namespace {
 
-constexpr double WarmUpSeconds = 5.0;    // "the first seconds": pools, caches and sounds settle
+constexpr double WarmUpSeconds = 5.0;  // "the first seconds": pools, caches and sounds settle
 constexpr double MeasuredSeconds = 600.0;
 constexpr int MirrorRebuildFrames = 30;  // the bare copy follows the game every half second
 
@@ -99,21 +99,22 @@ struct StepCounter : Component {
 
 // Puts a step counter into the scene when it has none (again after every reload).
 long long StepsSoFar(Scene& scene) {
-    if (!StepCounter::Live) scene.Instantiate([](SceneObject& o) { o.AddComponent<StepCounter>(); }, "StepCounter");
+    if (!StepCounter::Live)
+        scene.Instantiate([](SceneObject& o) { o.AddComponent<StepCounter>(); }, "StepCounter");
     return StepCounter::Live->steps;
 }
 
 // A plain Box2D world holding a copy of every body of the game's world: type, pose, velocities,
 // damping, sleep state, shapes, sensors, filters and mass. No listener, no game code.
 class BareWorld {
-public:
+  public:
     void CopyFrom(b2World& game) {
-        world_ = std::make_unique<b2World>(game.GetGravity());
-        world_->SetAllowSleeping(game.GetAllowSleeping());
-        world_->SetWarmStarting(game.GetWarmStarting());
-        world_->SetContinuousPhysics(game.GetContinuousPhysics());
-        world_->SetSubStepping(game.GetSubStepping());
-        bodies_ = 0;
+        World_ = std::make_unique<b2World>(game.GetGravity());
+        World_->SetAllowSleeping(game.GetAllowSleeping());
+        World_->SetWarmStarting(game.GetWarmStarting());
+        World_->SetContinuousPhysics(game.GetContinuousPhysics());
+        World_->SetSubStepping(game.GetSubStepping());
+        Bodies_ = 0;
         for (b2Body* from = game.GetBodyList(); from; from = from->GetNext()) {
             b2BodyDef def;
             def.type = from->GetType();
@@ -129,7 +130,7 @@ public:
             def.bullet = from->IsBullet();
             def.enabled = from->IsEnabled();
             def.gravityScale = from->GetGravityScale();
-            b2Body* to = world_->CreateBody(&def);
+            b2Body* to = World_->CreateBody(&def);
             for (const b2Fixture* f = from->GetFixtureList(); f; f = f->GetNext()) {
                 b2FixtureDef fixture;
                 fixture.shape = f->GetShape();
@@ -145,17 +146,19 @@ public:
                 from->GetMassData(&mass);
                 to->SetMassData(&mass);
             }
-            ++bodies_;
+            ++Bodies_;
         }
         // One untimed step pairs the shapes, as the game's world already has.
         Step();
     }
-    void Step() { world_->Step(Time::FixedStep, PhysicsWorld::VelocityIterations, PhysicsWorld::PositionIterations); }
-    int Bodies() const { return bodies_; }
+    void Step() {
+        World_->Step(Time::FixedStep, PhysicsWorld::VelocityIterations, PhysicsWorld::PositionIterations);
+    }
+    int Bodies() const { return Bodies_; }
 
-private:
-    std::unique_ptr<b2World> world_;
-    int bodies_ = 0;
+  private:
+    std::unique_ptr<b2World> World_;
+    int Bodies_ = 0;
 };
 
 void BM_GameFrame(benchmark::State& state) {
@@ -231,9 +234,11 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["ratio_p99"] = bareP99 > 0.0 ? steppedP99 / bareP99 : 0.0;
     state.counters["bodies"] = bodies;
     state.counters["steps_per_frame"] =
-        frameSeconds.empty() ? 0.0 : static_cast<double>(stepsTotal) / static_cast<double>(frameSeconds.size());
+        frameSeconds.empty() ? 0.0
+                             : static_cast<double>(stepsTotal) / static_cast<double>(frameSeconds.size());
     state.counters["allocs_per_frame"] =
-        frameSeconds.empty() ? 0.0 : static_cast<double>(allocations) / static_cast<double>(frameSeconds.size());
+        frameSeconds.empty() ? 0.0
+                             : static_cast<double>(allocations) / static_cast<double>(frameSeconds.size());
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     state.counters["most_allocs_in_a_frame"] = static_cast<double>(mostInAFrame);
     state.counters["last_alloc_at_s"] = lastAllocationAt;

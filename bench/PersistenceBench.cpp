@@ -23,19 +23,19 @@ using Orvane::Cryptography::Encryption;
 
 // A data directory of the benchmark's own, removed when the program ends.
 class BenchDirectory {
-public:
+  public:
     BenchDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zandoro-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        Settings::SetDataDirectoryOverride(path_.string());
+        Path_ = ::mkdtemp(pattern.data());
+        Settings::SetDataDirectoryOverride(Path_.string());
     }
     ~BenchDirectory() {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(Path_, ignored);
     }
 
-private:
-    std::filesystem::path path_;
+  private:
+    std::filesystem::path Path_;
 };
 
 BenchDirectory& Directory() {

@@ -43,12 +43,12 @@ constexpr int MaxFrames = 60;  // a press that moves nothing within a second cou
 class JumpGame {
   public:
     explicit JumpGame(float rate)
-        : dataDir_((std::filesystem::temp_directory_path() /
+        : DataDir_((std::filesystem::temp_directory_path() /
                     ("zandoro-bench-response-" + std::to_string(::getpid())))
                        .string()) {
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        Settings::SetDataDirectoryOverride(dataDir_);
+        std::filesystem::remove_all(DataDir_);
+        std::filesystem::create_directories(DataDir_);
+        Settings::SetDataDirectoryOverride(DataDir_);
         Random::Seed(1);
         EngineOptions options;
         options.headless = true;
@@ -56,9 +56,9 @@ class JumpGame {
         options.height = 180;
         options.render = true;
         options.frameRate = rate;
-        engine_ = std::make_unique<Engine>(options);
-        engine_->Start({GameScene::Builder()});
-        engine_->Frame();
+        Engine_ = std::make_unique<Engine>(options);
+        Engine_->Start({GameScene::Builder()});
+        Engine_->Frame();
         // Only jumps: nothing to die on, nothing to catch.
         GameControl& control = Control();
         control.Pools.SetIngredientFactor(0.0f);
@@ -66,32 +66,32 @@ class JumpGame {
         control.Screens->Screen(GameScreen::Start)->GetComponent<Start>()->OnPlayClicked();
     }
     ~JumpGame() {
-        engine_.reset();
-        std::filesystem::remove_all(dataDir_);
+        Engine_.reset();
+        std::filesystem::remove_all(DataDir_);
     }
 
-    GameControl& Control() { return *engine_->GetScene().FindComponent<GameControl>(); }
+    GameControl& Control() { return *Engine_->GetScene().FindComponent<GameControl>(); }
 
     // Waits on the ground for `frames` frames, presses, and counts the frames to the first drawn
     // move.
     int Trial(int frames, bool tap) {
         Character& character = *Control().Object().GetComponent<RunCommands>()->Player;
-        for (int i = 0; i < frames || character.IsJumping(); ++i) engine_->Frame();
+        for (int i = 0; i < frames || character.IsJumping(); ++i) Engine_->Frame();
         const float restY = character.Object().DrawnPosition().y;
         if (tap)
             Input::InjectTap({Screen::Width() * 0.3f, Screen::Height() * 0.5f});
         else
             Input::InjectKey(Key::Space);
         for (int k = 0; k < MaxFrames; ++k) {
-            engine_->Frame();  // k = 0: the frame in which the press arrives
+            Engine_->Frame();  // k = 0: the frame in which the press arrives
             if ((character.Object().DrawnPosition().y - restY) * PixelsPerUnit >= 1.0f) return k;
         }
         return MaxFrames;
     }
 
   private:
-    std::string dataDir_;
-    std::unique_ptr<Engine> engine_;
+    std::string DataDir_;
+    std::unique_ptr<Engine> Engine_;
 };
 
 double Median(std::vector<int> values) {

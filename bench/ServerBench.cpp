@@ -106,17 +106,17 @@ void RunCounters(benchmark::State& state, double seconds) {
 // A device's Ed25519 key pair, as the game makes it.
 class Device {
   public:
-    Device() : key_(nullptr, EVP_PKEY_free) {
+    Device() : Key_(nullptr, EVP_PKEY_free) {
         EVP_PKEY* made = nullptr;
         EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
         EVP_PKEY_keygen_init(context);
         EVP_PKEY_keygen(context, &made);
         EVP_PKEY_CTX_free(context);
-        key_.reset(made);
+        Key_.reset(made);
         std::vector<std::uint8_t> raw(32);
         std::size_t n = raw.size();
-        EVP_PKEY_get_raw_public_key(key_.get(), raw.data(), &n);
-        public_ = Base64::Encode(raw);
+        EVP_PKEY_get_raw_public_key(Key_.get(), raw.data(), &n);
+        Public_ = Base64::Encode(raw);
     }
     // A submission's body as the game sends it.
     std::string Submission(const std::string& id, const std::string& name,
@@ -125,20 +125,20 @@ class Device {
         std::vector<std::uint8_t> signature(64);
         std::size_t n = signature.size();
         EVP_MD_CTX* context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key_.get());
+        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, Key_.get());
         EVP_DigestSign(context, signature.data(), &n, message.data(), message.size());
         EVP_MD_CTX_free(context);
         return nlohmann::json{{"id", id},
                               {"name", name},
                               {"replay", Base64::Encode(replay)},
-                              {"key", public_},
+                              {"key", Public_},
                               {"signature", Base64::Encode(signature)}}
             .dump();
     }
 
   private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
-    std::string public_;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key_;
+    std::string Public_;
 };
 
 // The server on an SQLite file of its own, serving 127.0.0.1 on a free port until it goes.
@@ -147,27 +147,27 @@ class LocalServer {
     explicit LocalServer(const std::string& name) {
         const fs::path file = BenchDir() / (name + ".sqlite");
         fs::remove(file);
-        store_ = std::make_unique<SqliteRunStore>(file.string());
+        Store_ = std::make_unique<SqliteRunStore>(file.string());
         WorldTableServer::Options options;
         options.perAddress = {.perMinute = 1e6, .burst = 1e6};
         options.perDevice = {.perMinute = 1e6, .burst = 1e6};
         options.threads = LoadClients;
-        server_ = std::make_unique<WorldTableServer>(*store_, options);
-        port_ = server_->Bind("127.0.0.1", 0);
-        thread_ = std::thread([this] { server_->Serve(); });
+        Server_ = std::make_unique<WorldTableServer>(*Store_, options);
+        Port_ = Server_->Bind("127.0.0.1", 0);
+        Thread_ = std::thread([this] { Server_->Serve(); });
     }
     ~LocalServer() {
-        server_->Stop();
-        thread_.join();
+        Server_->Stop();
+        Thread_.join();
     }
-    int Port() const { return port_; }
-    RunStore& Store() { return *store_; }
+    int Port() const { return Port_; }
+    RunStore& Store() { return *Store_; }
 
   private:
-    std::unique_ptr<SqliteRunStore> store_;
-    std::unique_ptr<WorldTableServer> server_;
-    int port_ = 0;
-    std::thread thread_;
+    std::unique_ptr<SqliteRunStore> Store_;
+    std::unique_ptr<WorldTableServer> Server_;
+    int Port_ = 0;
+    std::thread Thread_;
 };
 
 void BM_Verify(benchmark::State& state) {

@@ -9,8 +9,8 @@
 #include <exception>
 
 #include "objectfiles/Utility.h"
-#include "twitter/AccessTokenResponse.h"
 #include "persistence/Scores.h"
+#include "twitter/AccessTokenResponse.h"
 
 namespace FuzzRecords {
 
@@ -41,10 +41,8 @@ void ReadAs(const Orvane::Bytes& contents, Mode mode, const Orvane::Bytes& key, 
         return;  // refused with an error: what a bad file should get
     }
     // Accepted: writing it must work and give back the same record.
-    const Orvane::Bytes written =
-        Orvane::Utility::Encode(record, mode.Layers(key, iv));
-    const T again =
-        Orvane::Utility::Decode<T>(written, mode.Layers(key, iv));
+    const Orvane::Bytes written = Orvane::Utility::Encode(record, mode.Layers(key, iv));
+    const T again = Orvane::Utility::Decode<T>(written, mode.Layers(key, iv));
     if (!Same(record, again)) std::abort();
 }
 

@@ -46,8 +46,8 @@ class EngineTestScene {
     EngineTestScene(const EngineTestScene&) = delete;
     EngineTestScene& operator=(const EngineTestScene&) = delete;
 
-    ZEngine::Engine& GetEngine() { return *engine_; }
-    ZEngine::Scene& GetScene() { return engine_->GetScene(); }
+    ZEngine::Engine& GetEngine() { return *Engine_; }
+    ZEngine::Scene& GetScene() { return Engine_->GetScene(); }
     // The scene's controller; throws std::runtime_error when it has none.
     GameControl& Control() {
         GameControl* control = GetScene().FindComponent<GameControl>();
@@ -71,7 +71,7 @@ class EngineTestScene {
     }
 
     // One headless frame (1/60 s before the time scale).
-    void Frame() { engine_->Frame(ZEngine::Engine::HeadlessFrame); }
+    void Frame() { Engine_->Frame(ZEngine::Engine::HeadlessFrame); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
@@ -84,13 +84,13 @@ class EngineTestScene {
 
     // Makes the engine and starts it on the scene that build makes.
     void Start(const ZEngine::EngineOptions& options, ZEngine::Scene::Builder build) {
-        engine_ = std::make_unique<ZEngine::Engine>(options);
-        engine_->Start({std::move(build)});
+        Engine_ = std::make_unique<ZEngine::Engine>(options);
+        Engine_->Start({std::move(build)});
     }
-    void ShutDown() { engine_.reset(); }
+    void ShutDown() { Engine_.reset(); }
 
   private:
-    std::unique_ptr<ZEngine::Engine> engine_;
+    std::unique_ptr<ZEngine::Engine> Engine_;
 };
 
 }  // namespace scenetest

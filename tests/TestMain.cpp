@@ -7,14 +7,14 @@
 #include <optional>
 
 #ifdef ZANDORO_TEST_ENGINE
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Settings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Settings.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -43,7 +43,8 @@ class FreshEngineState : public ::testing::EmptyTestEventListener {
         ZEngine::Settings::SetDataDirectoryOverride(std::nullopt);
         ZEngine::Log::SetSink({});
         ZEngine::Log::SetQuiet(false);
-        ZEngine::HttpClient::Instance().SetTimeouts(std::chrono::milliseconds{0}, std::chrono::milliseconds{0});
+        ZEngine::HttpClient::Instance().SetTimeouts(std::chrono::milliseconds{0},
+                                                    std::chrono::milliseconds{0});
     }
 };
 

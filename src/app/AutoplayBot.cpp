@@ -40,26 +40,26 @@ void AutoplayBot::BeforeFrame(Scene& scene) {
     GameControl* control = scene.FindComponent<GameControl>();
     if (!control) return;
     if (!control->InGame()) {
-        if (player_) player_->Forget();
+        if (Player_) Player_->Forget();
         HandleScreens(scene);
         return;
     }
-    gameOverSince_ = -1.0;
+    GameOverSince_ = -1.0;
     CountScoredWalls(*control);
     if (control->IsPaused()) return;
     if (control->InTacoTime()) {
-        if (player_) player_->Forget();  // after the fireball, the walls on screen are seen anew
+        if (Player_) Player_->Forget();  // after the fireball, the walls on screen are seen anew
         return;
     }
     PlayRun(*control);
 }
 
 void AutoplayBot::PlayRun(const GameControl& control) {
-    if (!player_) {
+    if (!Player_) {
         PlayRunPerfectly(control);
         return;
     }
-    if (player_->Play(control, Time::GameTime())) Tap();
+    if (Player_->Play(control, Time::GameTime())) Tap();
 }
 
 void AutoplayBot::CountScoredWalls(const GameControl& control) {
@@ -68,32 +68,32 @@ void AutoplayBot::CountScoredWalls(const GameControl& control) {
     // Marks by place in the pool, not by address: after a scene reload the old walls are gone,
     // and the new wall in the same place starts unscored, which clears its mark.
     const auto& walls = pool->Spawns();
-    if (counted_.size() < walls.size()) counted_.resize(walls.size(), 0);
+    if (Counted_.size() < walls.size()) Counted_.resize(walls.size(), 0);
     for (std::size_t i = 0; i < walls.size(); ++i) {
         const auto* wall = dynamic_cast<const Wall*>(walls[i]);
         if (!wall || !wall->Scored) {
-            counted_[i] = 0;  // reused by the pool (or never scored): count it again next time
+            Counted_[i] = 0;  // reused by the pool (or never scored): count it again next time
             continue;
         }
-        if (counted_[i]) continue;
-        counted_[i] = 1;
-        ++wallsCleared_;
-        if (runsStarted_ <= 1) ++firstRunWalls_;
+        if (Counted_[i]) continue;
+        Counted_[i] = 1;
+        ++WallsCleared_;
+        if (RunsStarted_ <= 1) ++FirstRunWalls_;
     }
 }
 
 void AutoplayBot::HandleScreens(Scene& scene) {
     SceneObject* restart = scene.Find("RestartScreen");
     if (restart && restart->IsActive()) {
-        if (gameOverSince_ < 0.0) gameOverSince_ = Time::UnscaledTime();
-        if (Time::UnscaledTime() - gameOverSince_ >= GameOverPause &&
+        if (GameOverSince_ < 0.0) GameOverSince_ = Time::UnscaledTime();
+        if (Time::UnscaledTime() - GameOverSince_ >= GameOverPause &&
             Click(scene, "RestartScreen/RestartButton")) {
-            gameOverSince_ = -1.0;
-            ++runsStarted_;
+            GameOverSince_ = -1.0;
+            ++RunsStarted_;
         }
         return;
     }
-    if (Click(scene, "StartScreen/PlayButton")) ++runsStarted_;
+    if (Click(scene, "StartScreen/PlayButton")) ++RunsStarted_;
 }
 
 const Wall* AutoplayBot::NextWall(const GameControl& control, float characterLeft) const {

@@ -17,23 +17,23 @@ class GameControl;
 namespace ZEngine {
 class Scene;
 class SceneObject;
-}
+}  // namespace ZEngine
 class Wall;
 
 class AutoplayBot {
-public:
+  public:
     // Called once per frame, before input, with the scene being played.
     void BeforeFrame(ZEngine::Scene& scene);
     // Plays runs as this player from now on; empty: perfectly.
-    void SetPlayer(std::optional<HumanPlayer> player) { player_ = std::move(player); }
-    const HumanPlayer* Player() const { return player_ ? &*player_ : nullptr; }
+    void SetPlayer(std::optional<HumanPlayer> player) { Player_ = std::move(player); }
+    const HumanPlayer* Player() const { return Player_ ? &*Player_ : nullptr; }
     // Runs started, walls seen scored in all runs and in the first run (figures for tests and
     // benchmarks).
-    int RunsStarted() const { return runsStarted_; }
-    int WallsCleared() const { return wallsCleared_; }
-    int FirstRunWalls() const { return firstRunWalls_; }
+    int RunsStarted() const { return RunsStarted_; }
+    int WallsCleared() const { return WallsCleared_; }
+    int FirstRunWalls() const { return FirstRunWalls_; }
 
-private:
+  private:
     void HandleScreens(ZEngine::Scene& scene);
     void PlayRun(const GameControl& control);
     void PlayRunPerfectly(const GameControl& control);
@@ -41,10 +41,10 @@ private:
     static void Tap();
     void CountScoredWalls(const GameControl& control);
 
-    double gameOverSince_ = -1.0;  // unscaled time the game-over screen appeared, -1: not shown
-    int runsStarted_ = 0;
-    int wallsCleared_ = 0;
-    int firstRunWalls_ = 0;
-    std::vector<char> counted_;  // by place in the wall pool: counted while it stays scored
-    std::optional<HumanPlayer> player_;
+    double GameOverSince_ = -1.0;  // unscaled time the game-over screen appeared, -1: not shown
+    int RunsStarted_ = 0;
+    int WallsCleared_ = 0;
+    int FirstRunWalls_ = 0;
+    std::vector<char> Counted_;  // by place in the wall pool: counted while it stays scored
+    std::optional<HumanPlayer> Player_;
 };

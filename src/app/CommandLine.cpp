@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <iostream>
+#include <string>
 
 #include "BuildSettings.h"
 #include "app/PlayerModel.h"
@@ -57,15 +57,16 @@ const CLI::Validator DayNumber(
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), day);
         const unsigned month = day / 100 % 100, date = day % 100;
         static constexpr unsigned Days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        if (text.size() != 8 || error != std::errc() || end != text.data() + text.size() || month < 1 || month > 12 ||
-            date < 1 || date > Days[month - 1])
+        if (text.size() != 8 || error != std::errc() || end != text.data() + text.size() || month < 1 ||
+            month > 12 || date < 1 || date > Days[month - 1])
             return "must be a day as YYYYMMDD";
         return {};
     },
     "DAY");
 
 const CLI::Validator NonEmpty(
-    [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); }, "DIR");
+    [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); },
+    "DIR");
 
 // Written for a person reading it in a terminal: what each option is for, its values in words.
 std::string HelpText() {
@@ -100,7 +101,8 @@ Without a window, for tests and measurements:
   --script FILE         run the commands in FILE, one a line (wait, tap, click,
                         key, print, screenshot, quit and others)
   --autoplay [MODEL]    let the bot play: perfectly, or as the player MODEL
-                        ()" + models + R"()
+                        ()" +
+           models + R"()
   --seed N              seed of the random numbers, a whole number from 0 up
   --seconds S           end a headless run after S seconds of game time
   --frame-rate HZ       with --headless: the simulated display's refresh rate,
@@ -151,7 +153,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--seed", o.seed, "Seed of the shared random generator")->check(SeedNumber);
     app.add_option("--seconds", o.seconds, "End a headless run after this much game time")->check(RunLength);
     auto* width = app.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(64, 16384));
-    auto* height = app.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(64, 16384));
+    auto* height =
+        app.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(64, 16384));
     width->needs(height);
     height->needs(width);
     // Displays refresh from 24 Hz (film) to a few hundred; a range check alone lets NaN through.
@@ -159,25 +162,32 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         [](std::string& text) {
             char* end = nullptr;
             const double value = std::strtod(text.c_str(), &end);
-            return end != text.c_str() && *end == '\0' && std::isfinite(value) ? std::string()
-                                                                                : "not a finite number: " + text;
+            return end != text.c_str() && *end == '\0' && std::isfinite(value)
+                       ? std::string()
+                       : "not a finite number: " + text;
         },
         "FINITE");
-    app.add_option("--frame-rate", o.frameRate, "Refresh rate in Hz of the simulated display of a headless run")
+    app.add_option("--frame-rate", o.frameRate,
+                   "Refresh rate in Hz of the simulated display of a headless run")
         ->check(finite)
         ->check(CLI::Range(24.0, 1000.0))
         ->needs("--headless");
-    app.add_flag("--uneven-frames", o.unevenFrames,
-                 "Headless: frames of uneven length around 1/HZ, as a window has them (repeatable with --seed)")
+    app.add_flag(
+           "--uneven-frames", o.unevenFrames,
+           "Headless: frames of uneven length around 1/HZ, as a window has them (repeatable with --seed)")
         ->needs("--headless");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
-    app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record")->check(NonEmpty);
+    app.add_option("--data-dir", o.dataDir, "Directory for the score table and the Twitter record")
+        ->check(NonEmpty);
     app.add_flag("--print-scores", o.printScores, "Print the stored top-ten table and exit");
     app.add_flag("--demo", o.demo, "Show the engine's demonstration scene");
-    app.add_option("--replay", o.replay, "Watch the replay in FILE; headless: check that it reproduces its result")
+    app.add_option("--replay", o.replay,
+                   "Watch the replay in FILE; headless: check that it reproduces its result")
         ->check(ScriptFile);
-    app.add_option("--record", o.record, "Write the replay of each finished run to FILE (the last one stays)");
-    auto* daily = app.add_option("--daily", o.dailyDay, "Play the daily run of today, or of DAY (YYYYMMDD, UTC), at once")
+    app.add_option("--record", o.record,
+                   "Write the replay of each finished run to FILE (the last one stays)");
+    auto* daily = app.add_option("--daily", o.dailyDay,
+                                 "Play the daily run of today, or of DAY (YYYYMMDD, UTC), at once")
                       ->expected(0, 1)
                       ->check(DayNumber);
     app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return HelpText(); });

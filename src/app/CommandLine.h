@@ -18,13 +18,13 @@ struct CommandLineOptions {
     std::optional<double> seconds;  // headless: end after this much game time
     int width = 1280;
     int height = 720;
-    double frameRate = 60.0;  // headless: refreshes per second of the simulated display
+    double frameRate = 60.0;    // headless: refreshes per second of the simulated display
     bool unevenFrames = false;  // headless: frames of uneven length around 1 / frameRate
     bool fullscreen = false;
     bool sizeGiven = false;  // --width and --height were given (they win over the stored size)
     std::optional<std::string> dataDir;
     bool printScores = false;
-    bool demo = false;  // the engine's demonstration scene instead of the game
+    bool demo = false;                  // the engine's demonstration scene instead of the game
     std::optional<std::string> replay;  // a replay file to play (headless: to check)
     std::optional<std::string> record;  // where each finished run's replay is written
     bool daily = false;                 // the first run is a daily run

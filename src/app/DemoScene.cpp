@@ -57,13 +57,15 @@ void DemoScene::Build(Scene& scene) {
     canvas.AddComponent<Canvas>();
     auto& title = scene.CreateObject("Title", &canvas);
     title.AddComponent<UiRect>(Vec2{0, 280}, Vec2{900, 80});
-    auto& label = title.AddComponent<Label>("Zandoro engine demo: <color=#ffdd33>0</color> boxes dropped", 40);
+    auto& label =
+        title.AddComponent<Label>("Zandoro engine demo: <color=#ffdd33>0</color> boxes dropped", 40);
     auto& drop = scene.CreateObject("DropButton", &canvas);
     drop.AddComponent<UiRect>(Vec2{0, 180}, Vec2{260, 72});
     auto& button = drop.AddComponent<Button>(Color{0.85f, 0.25f, 0.2f, 1});
     scene.CreateObject("Caption", &drop).AddComponent<Label>("Drop a box", 32);
     button.OnClick([&scene, &label, box, dropped = std::make_shared<int>(0)] {
         MakeBox(scene, {Random::Range(-3.0f, 3.0f), 6.0f}, box);
-        label.SetText("Zandoro engine demo: <color=#ffdd33>" + std::to_string(++*dropped) + "</color> boxes dropped");
+        label.SetText("Zandoro engine demo: <color=#ffdd33>" + std::to_string(++*dropped) +
+                      "</color> boxes dropped");
     });
 }

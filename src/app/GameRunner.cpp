@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "app/WatchControls.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/MainLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RegularFile.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/MainLoop.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -21,13 +21,13 @@
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
 #include "game/RunSession.h"
+#include "gamescene/GameScene.h"
 #include "objectfiles/AtomicFileWriter.h"
 #include "persistence/Scores.h"
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayShelf.h"
 #include "rules/DailyRun.h"
-#include "gamescene/GameScene.h"
 #include "worldtable/WorldTableClient.h"
 
 using namespace ZEngine;
@@ -49,27 +49,29 @@ EngineOptions ToEngineOptions(const CommandLineOptions& o) {
 }  // namespace
 
 GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Builder> scenes)
-    : options_(options), remembered_(options) {
-    if (options.script) script_ = ScriptDriver::FromFile(*options.script);  // throws on a bad script
+    : Options_(options), Remembered_(options) {
+    if (options.script) Script_ = ScriptDriver::FromFile(*options.script);  // throws on a bad script
     if (options.seed) Random::Seed(*options.seed);
     if (options.headless) Log::SetQuiet(true);
     // The player models draw their own numbers, so a model's taps leave the game's draws alone.
-    playerSeed_ = options.seed ? *options.seed : std::random_device{}();
+    PlayerSeed_ = options.seed ? *options.seed : std::random_device{}();
     if (options.autoplay) SetAutoplayModel(options.autoplayModel.empty() ? "perfect" : options.autoplayModel);
-    engine_ = std::make_unique<Engine>(remembered_.ApplyTo(ToEngineOptions(options)));
-    remembered_.ApplyMute();  // before the scene is built: its controller shows the right button
-    engine_->SetBeforeFrame([this] { BeforeFrame(); });
-    engine_->SetStageHook([this](Time::Stage stage) {
-        if (watch_) watch_->AtStage(stage);
-        else if (stage == Time::Stage::Ui) tape_.FrameBegan(Time::UnscaledDeltaTime());
+    Engine_ = std::make_unique<Engine>(Remembered_.ApplyTo(ToEngineOptions(options)));
+    Remembered_.ApplyMute();  // before the scene is built: its controller shows the right button
+    Engine_->SetBeforeFrame([this] { BeforeFrame(); });
+    Engine_->SetStageHook([this](Time::Stage stage) {
+        if (Watch_)
+            Watch_->AtStage(stage);
+        else if (stage == Time::Stage::Ui)
+            Tape_.FrameBegan(Time::UnscaledDeltaTime());
     });
-    tape_.OnFinished([this](const Replay& replay, const RunEnd& end) { Keep(replay, end); });
+    Tape_.OnFinished([this](const Replay& replay, const RunEnd& end) { Keep(replay, end); });
     if (scenes.empty()) {
-        gameBuilder_ =
-            GameScene::Builder(&tape_, true, options.daily ? options.dailyDay.value_or(DailyRun::Today()) : 0, this);
-        scenes.push_back(gameBuilder_);
+        GameBuilder_ = GameScene::Builder(
+            &Tape_, true, options.daily ? options.dailyDay.value_or(DailyRun::Today()) : 0, this);
+        scenes.push_back(GameBuilder_);
     }
-    engine_->Start(std::move(scenes));
+    Engine_->Start(std::move(scenes));
 }
 
 GameRunner::~GameRunner() = default;
@@ -79,62 +81,63 @@ int GameRunner::Run() {
 }
 
 bool GameRunner::NextFrame() {
-    if (watch_) return WatchTurn();
-    if (quit_ || Application::QuitRequested()) return false;
-    if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) return false;
-    if (options_.headless) {
-        if (options_.seconds && Time::GameTime() + 1e-9 >= *options_.seconds) return false;
+    if (Watch_) return WatchTurn();
+    if (Quit_ || Application::QuitRequested()) return false;
+    if (Script_ && Script_->CurrentState() == ScriptDriver::State::Failed) return false;
+    if (Options_.headless) {
+        if (Options_.seconds && Time::GameTime() + 1e-9 >= *Options_.seconds) return false;
         // A headless run ends with its script, or at --seconds if that comes first; without
         // either it ends at once.
-        if (script_ && script_->CurrentState() == ScriptDriver::State::Finished) return false;
-        if (!script_ && !options_.seconds) return false;
+        if (Script_ && Script_->CurrentState() == ScriptDriver::State::Finished) return false;
+        if (!Script_ && !Options_.seconds) return false;
     }
-    engine_->Frame();
+    Engine_->Frame();
     return true;
 }
 
 int GameRunner::Finish() {
     // However the program ends, a run under way or just lost is entered into the table.
     Application::NotifyLeave();
-    remembered_.SaveFinal(*engine_);
-    if (options_.headless && (autoplay_ || bot_.RunsStarted() > 0)) {
-        for (const RunRecorder::Run& run : recorder_.Finished())
+    Remembered_.SaveFinal(*Engine_);
+    if (Options_.headless && (Autoplay_ || Bot_.RunsStarted() > 0)) {
+        for (const RunRecorder::Run& run : Recorder_.Finished())
             std::cerr << "autoplay-run: " << RunRecorder::Describe(run) << '\n';
-        std::cerr << "autoplay: runs=" << bot_.RunsStarted() << " walls=" << bot_.WallsCleared()
-                  << " first-run-walls=" << bot_.FirstRunWalls() << " game-seconds=" << Time::GameTime() << '\n';
+        std::cerr << "autoplay: runs=" << Bot_.RunsStarted() << " walls=" << Bot_.WallsCleared()
+                  << " first-run-walls=" << Bot_.FirstRunWalls() << " game-seconds=" << Time::GameTime()
+                  << '\n';
     }
-    if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) {
-        std::cerr << script_->Error() << '\n';
+    if (Script_ && Script_->CurrentState() == ScriptDriver::State::Failed) {
+        std::cerr << Script_->Error() << '\n';
         return 1;
     }
     return 0;
 }
 
 void GameRunner::BeforeFrame() {
-    remembered_.Watch(*engine_);
+    Remembered_.Watch(*Engine_);
     WorldTableClient::Instance().Update(Time::UnscaledTime());
-    if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
-    if (watch_) {
-        watch_->BeforeFrame();
+    if (Script_ && Script_->CurrentState() == ScriptDriver::State::Running) Script_->Step(*this, std::cout);
+    if (Watch_) {
+        Watch_->BeforeFrame();
         return;
     }
-    if (autoplay_) {
-        tape_.PlayedBy(botName_);
-        bot_.BeforeFrame(engine_->GetScene());
+    if (Autoplay_) {
+        Tape_.PlayedBy(BotName_);
+        Bot_.BeforeFrame(Engine_->GetScene());
     }
-    if (autoplay_ || bot_.RunsStarted() > 0) recorder_.Observe(engine_->GetScene(), Time::GameTime());
+    if (Autoplay_ || Bot_.RunsStarted() > 0) Recorder_.Observe(Engine_->GetScene(), Time::GameTime());
 }
 
 void GameRunner::SetAutoplay(bool on) {
-    autoplay_ = on;
-    if (botName_.empty()) botName_ = "bot";  // the plain bot, unless the command line named a model
+    Autoplay_ = on;
+    if (BotName_.empty()) BotName_ = "bot";  // the plain bot, unless the command line named a model
 }
 
 void GameRunner::SetAutoplayModel(const std::string& model) {
-    autoplay_ = true;
+    Autoplay_ = true;
     const auto found = PlayerModel::Find(model);
-    botName_ = found ? "bot:" + model : "bot";
-    bot_.SetPlayer(found ? std::optional<HumanPlayer>(HumanPlayer(*found, playerSeed_)) : std::nullopt);
+    BotName_ = found ? "bot:" + model : "bot";
+    Bot_.SetPlayer(found ? std::optional<HumanPlayer>(HumanPlayer(*found, PlayerSeed_)) : std::nullopt);
 }
 
 void GameRunner::Keep(const Replay& replay, const RunEnd& end) {
@@ -150,20 +153,21 @@ void GameRunner::Keep(const Replay& replay, const RunEnd& end) {
     WorldTableClient::Instance().RunFinished(bytes);
     // --record keeps the last run that ended by itself: a run cut short by leaving is only kept
     // beside the table.
-    if (!options_.record || end.Left) return;
+    if (!Options_.record || end.Left) return;
     try {
-        Orvane::AtomicFileWriter file(*options_.record);
+        Orvane::AtomicFileWriter file(*Options_.record);
         file.Write(bytes.data(), bytes.size());
         file.Commit();
     } catch (const std::exception& e) {
-        std::cerr << "zandoro: the replay was not written to " << *options_.record << ": " << e.what() << '\n';
+        std::cerr << "zandoro: the replay was not written to " << *Options_.record << ": " << e.what()
+                  << '\n';
     }
 }
 
-double GameRunner::Now() const { return Time::UnscaledTime() + idleSeconds_; }
+double GameRunner::Now() const { return Time::UnscaledTime() + IdleSeconds_; }
 
 int GameRunner::ActiveState(const std::string& path) const {
-    const SceneObject* object = engine_->GetScene().Find(path);
+    const SceneObject* object = Engine_->GetScene().Find(path);
     if (!object) return -1;
     return object->IsActive() ? 1 : 0;
 }
@@ -192,17 +196,17 @@ std::string GameRunner::Key(const std::string& name) {
 
 std::string GameRunner::Screenshot(const std::string& file) {
     try {
-        engine_->Screenshot(file);
+        Engine_->Screenshot(file);
     } catch (const std::exception& e) {
         return e.what();
     }
     return {};
 }
 
-void GameRunner::Quit() { quit_ = true; }
+void GameRunner::Quit() { Quit_ = true; }
 
 std::string GameRunner::Click(const std::string& path) {
-    SceneObject* object = engine_->GetScene().Find(path);
+    SceneObject* object = Engine_->GetScene().Find(path);
     if (!object) return "no object at " + ScriptDriver::Echo(path);
     auto* button = object->GetComponent<Button>();
     if (!button) return ScriptDriver::Echo(path) + " is not a button";
@@ -217,7 +221,7 @@ std::string GameRunner::Click(const std::string& path) {
 }
 
 std::string GameRunner::Type(const std::string& path, const std::string& text) {
-    SceneObject* object = engine_->GetScene().Find(path);
+    SceneObject* object = Engine_->GetScene().Find(path);
     if (!object) return "no object at " + ScriptDriver::Echo(path);
     auto* field = object->GetComponent<InputField>();
     if (!field) return ScriptDriver::Echo(path) + " is not an input field";
@@ -232,20 +236,24 @@ std::string GameRunner::Type(const std::string& path, const std::string& text) {
 }
 
 std::string GameRunner::Describe(const std::string& path, std::string& error) const {
-    const SceneObject* object = engine_->GetScene().Find(path);
+    const SceneObject* object = Engine_->GetScene().Find(path);
     if (!object) {
         error = "no object at " + ScriptDriver::Echo(path);
         return {};
     }
     std::string text;
-    if (const auto* label = object->GetComponentInChildren<Label>()) text = label->Text();
-    else if (const auto* field = object->GetComponent<InputField>()) text = field->Text();
+    if (const auto* label = object->GetComponentInChildren<Label>())
+        text = label->Text();
+    else if (const auto* field = object->GetComponent<InputField>())
+        text = field->Text();
     std::string line = path + " active=" + (object->IsActive() ? "1" : "0") + " text=" + text;
     // One line per object: line breaks inside a label print as \n.
     std::string flat;
     for (char c : line) {
-        if (c == '\n') flat += "\\n";
-        else if (c != '\r') flat += c;
+        if (c == '\n')
+            flat += "\\n";
+        else if (c != '\r')
+            flat += c;
     }
     return flat;
 }
@@ -256,7 +264,8 @@ std::optional<Replay> GameRunner::Shelved(std::size_t rank) {
     try {
         const std::optional<std::string> bytes = RegularFile::Read(*path, ReplayFile::MaxFileBytes);
         if (!bytes) return std::nullopt;
-        Replay replay = ReplayFile::Read({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+        Replay replay =
+            ReplayFile::Read({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
         // A replay of rules this build no longer plays would only part from its run.
         if (!ReplayCheck::RulesRefusal(replay).empty()) return std::nullopt;
         return replay;
@@ -266,53 +275,55 @@ std::optional<Replay> GameRunner::Shelved(std::size_t rank) {
     }
 }
 
-bool GameRunner::HasReplay(std::size_t rank) const { return gameBuilder_ && Shelved(rank).has_value(); }
+bool GameRunner::HasReplay(std::size_t rank) const { return GameBuilder_ && Shelved(rank).has_value(); }
 
 void GameRunner::Watch(std::size_t rank, const Return& from) {
-    if (watch_ || !gameBuilder_) return;
+    if (Watch_ || !GameBuilder_) return;
     std::optional<Replay> replay = Shelved(rank);
     if (!replay) return;
-    Scene& scene = engine_->GetScene();
+    Scene& scene = Engine_->GetScene();
     GameControl* control = scene.FindComponent<GameControl>();
     if (!control) return;
     control->Session->Reopen = from;
-    watch_ = std::make_unique<ReplayWatch>(std::move(*replay));
+    Watch_ = std::make_unique<ReplayWatch>(std::move(*replay));
     // Built at the end of this frame; the watch takes the frames from the next turn on.
-    scene.SetBuilders({gameBuilder_, WatchScene(*watch_)});
+    scene.SetBuilders({GameBuilder_, WatchScene(*Watch_)});
     scene.LoadScene(1);
-    watchClock_ = SDL_GetPerformanceCounter();
+    WatchClock_ = SDL_GetPerformanceCounter();
 }
 
 bool GameRunner::WatchTurn() {
-    if (script_ && script_->CurrentState() == ScriptDriver::State::Failed) return false;
-    if (quit_) return false;
-    if (!watch_->Attached()) {
+    if (Script_ && Script_->CurrentState() == ScriptDriver::State::Failed) return false;
+    if (Quit_) return false;
+    if (!Watch_->Attached()) {
         // Watching begins on the first turn after the replay's scene was built.
-        if (GameControl* control = engine_->GetScene().FindComponent<GameControl>()) watch_->Attach(*control);
+        if (GameControl* control = Engine_->GetScene().FindComponent<GameControl>()) Watch_->Attach(*control);
     }
-    double elapsed = engine_->FrameLength();
-    if (!options_.headless) {
+    double elapsed = Engine_->FrameLength();
+    if (!Options_.headless) {
         const auto now = SDL_GetPerformanceCounter();
-        elapsed = static_cast<double>(now - watchClock_) / static_cast<double>(SDL_GetPerformanceFrequency());
-        watchClock_ = now;
+        elapsed = static_cast<double>(now - WatchClock_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        WatchClock_ = now;
     }
-    const int played = watch_->Turn(*engine_, elapsed);
+    const int played = Watch_->Turn(*Engine_, elapsed);
     if (played == 0) {
         // Paused or ended: no frame runs, yet the player's (and a script's) time goes on.
-        idleSeconds_ += elapsed;
-        if (script_ && script_->CurrentState() == ScriptDriver::State::Running) script_->Step(*this, std::cout);
+        IdleSeconds_ += elapsed;
+        if (Script_ && Script_->CurrentState() == ScriptDriver::State::Running)
+            Script_->Step(*this, std::cout);
     }
-    if (watch_->Left()) {
+    if (Watch_->Left()) {
         // Escape on the replay's game-over screen asks the program to quit: here it only leaves.
         Application::ClearQuit();
         LeaveWatch();
         return true;
     }
     if (Application::QuitRequested()) return false;
-    if (options_.headless && script_ && script_->CurrentState() == ScriptDriver::State::Finished) return false;
+    if (Options_.headless && Script_ && Script_->CurrentState() == ScriptDriver::State::Finished)
+        return false;
 #ifndef __EMSCRIPTEN__
     // Nothing due (paused, ended): the window only stays alive.
-    if (!options_.headless && played == 0) SDL_Delay(4);
+    if (!Options_.headless && played == 0) SDL_Delay(4);
 #else
     (void)played;
 #endif
@@ -320,9 +331,9 @@ bool GameRunner::WatchTurn() {
 }
 
 void GameRunner::LeaveWatch() {
-    Scene& scene = engine_->GetScene();
+    Scene& scene = Engine_->GetScene();
     scene.LoadScene(0);
     scene.ApplyPendingLoad();
-    scene.SetBuilders({gameBuilder_});
-    watch_.reset();
+    scene.SetBuilders({GameBuilder_});
+    Watch_.reset();
 }

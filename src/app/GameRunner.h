@@ -25,7 +25,7 @@
 #include "replay/ReplayRecorder.h"
 
 class GameRunner : public ScriptHost, public ReplayBook {
-public:
+  public:
     // No scenes: the game scene, every run of it on the runner's tape.
     GameRunner(const CommandLineOptions& options, std::vector<ZEngine::Scene::Builder> scenes);
     ~GameRunner() override;
@@ -34,10 +34,10 @@ public:
     // failing script command. Returns the exit status (in a browser the page's frames run it
     // and it does not return).
     int Run();
-    ZEngine::Engine& GetEngine() { return *engine_; }
-    const AutoplayBot& Bot() const { return bot_; }
-    const RunRecorder& Runs() const { return recorder_; }
-    const ReplayRecorder& Tape() const { return tape_; }
+    ZEngine::Engine& GetEngine() { return *Engine_; }
+    const AutoplayBot& Bot() const { return Bot_; }
+    const RunRecorder& Runs() const { return Recorder_; }
+    const ReplayRecorder& Tape() const { return Tape_; }
 
     // ScriptHost
     double Now() const override;
@@ -57,9 +57,9 @@ public:
     bool HasReplay(std::size_t rank) const override;
     void Watch(std::size_t rank, const Return& from) override;
     // The replay being watched, if any.
-    const ReplayWatch* Watching() const { return watch_.get(); }
+    const ReplayWatch* Watching() const { return Watch_.get(); }
 
-private:
+  private:
     // The kept replay of the table's row at rank, when this build can play it.
     static std::optional<Replay> Shelved(std::size_t rank);
     // One turn of a watched replay: false once the program is to end.
@@ -75,19 +75,19 @@ private:
     // Prints the bot's summary and the script's error; returns the exit status.
     int Finish();
 
-    CommandLineOptions options_;
-    RememberedSettings remembered_;
-    std::unique_ptr<ZEngine::Engine> engine_;
-    std::optional<ScriptDriver> script_;
-    AutoplayBot bot_;
-    RunRecorder recorder_;
-    ReplayRecorder tape_;
-    std::string botName_;  // how the tape marks the bot's runs
-    std::uint64_t playerSeed_ = 0;  // the seed of the bot's player models
-    bool autoplay_ = false;
-    bool quit_ = false;
-    ZEngine::Scene::Builder gameBuilder_;  // the game scene, where watching returns; none for given scenes
-    std::unique_ptr<ReplayWatch> watch_;   // the replay being watched
-    unsigned long long watchClock_ = 0;    // SDL performance counter at the last watched turn
-    double idleSeconds_ = 0.0;             // real time of watched turns that ran no frame
+    CommandLineOptions Options_;
+    RememberedSettings Remembered_;
+    std::unique_ptr<ZEngine::Engine> Engine_;
+    std::optional<ScriptDriver> Script_;
+    AutoplayBot Bot_;
+    RunRecorder Recorder_;
+    ReplayRecorder Tape_;
+    std::string BotName_;           // how the tape marks the bot's runs
+    std::uint64_t PlayerSeed_ = 0;  // the seed of the bot's player models
+    bool Autoplay_ = false;
+    bool Quit_ = false;
+    ZEngine::Scene::Builder GameBuilder_;  // the game scene, where watching returns; none for given scenes
+    std::unique_ptr<ReplayWatch> Watch_;   // the replay being watched
+    unsigned long long WatchClock_ = 0;    // SDL performance counter at the last watched turn
+    double IdleSeconds_ = 0.0;             // real time of watched turns that ran no frame
 };

@@ -33,23 +33,23 @@ Climb ClimbFor(const PlayerView::JumpFeel& feel, float need, double interval) {
 }  // namespace
 
 HumanPlayer::HumanPlayer(PlayerModel model, std::uint64_t seed)
-    : model_(std::move(model)), random_(static_cast<std::mt19937::result_type>(seed)) {}
+    : Model_(std::move(model)), Random_(static_cast<std::mt19937::result_type>(seed)) {}
 
 void HumanPlayer::Forget() {
-    walls_.clear();
-    taps_.clear();
+    Walls_.clear();
+    Taps_.clear();
 }
 
 double HumanPlayer::Gaussian(double deviation) {
     if (deviation <= 0.0) return 0.0;
-    return std::normal_distribution<double>(0.0, deviation)(random_);
+    return std::normal_distribution<double>(0.0, deviation)(Random_);
 }
 
 bool HumanPlayer::Play(const GameControl& control, double now) {
     Look(control, now);
-    if (!taps_.empty()) {
-        if (now + 1e-9 < taps_.front()) return false;
-        taps_.erase(taps_.begin());
+    if (!Taps_.empty()) {
+        if (now + 1e-9 < Taps_.front()) return false;
+        Taps_.erase(Taps_.begin());
         return true;
     }
     const Character& character = *PlayerView::PlayerOf(control);
@@ -59,12 +59,12 @@ bool HumanPlayer::Play(const GameControl& control, double now) {
     Watch* watch = nullptr;
     float nearest = std::numeric_limits<float>::max();
     PlayerView::ForEachWall(control, [&](std::size_t i, const Wall& wall) {
-        if (walls_[i].planned || !PlayerView::Ahead(wall, left)) return;
+        if (Walls_[i].planned || !PlayerView::Ahead(wall, left)) return;
         const float x = PlayerView::SeenBounds(wall.Object()).min.x;
         if (x < nearest) {
             nearest = x;
             next = &wall;
-            watch = &walls_[i];
+            watch = &Walls_[i];
         }
     });
     if (!next || watch->noticedAt < 0.0 || now < watch->noticedAt) return false;
@@ -76,17 +76,17 @@ bool HumanPlayer::Play(const GameControl& control, double now) {
 void HumanPlayer::Look(const GameControl& control, double now) {
     const float viewRight = PlayerView::ViewRight();
     PlayerView::ForEachWall(control, [&](std::size_t i, const Wall& wall) {
-        if (walls_.size() <= i) walls_.resize(i + 1);
-        Watch& watch = walls_[i];
+        if (Walls_.size() <= i) Walls_.resize(i + 1);
+        Watch& watch = Walls_[i];
         const float left = PlayerView::SeenBounds(wall.Object()).min.x;
         const bool inPlay = wall.Object().IsActive() && !wall.IsDestroyed();
         // Gone, or back at the right as a new wall: a wall still to be seen.
         if (!inPlay || left > watch.lastLeft + 1.0f) watch = Watch{};
         watch.lastLeft = left;
         if (!inPlay || watch.noticedAt >= 0.0 || left > viewRight) return;
-        double delay = model_.reactionSeconds;
-        if (std::uniform_real_distribution<double>(0.0, 1.0)(random_) < model_.lapseChance)
-            delay += model_.lapseSeconds;
+        double delay = Model_.reactionSeconds;
+        if (std::uniform_real_distribution<double>(0.0, 1.0)(Random_) < Model_.lapseChance)
+            delay += Model_.lapseSeconds;
         watch.noticedAt = now + delay;
     });
 }
@@ -103,15 +103,15 @@ void HumanPlayer::Plan(const GameControl& control, const Wall& wall, double now)
 
     // A climb is tapped as quickly as the thumb goes. It is meant to be quicker than a tap's
     // rise, since a tap in the drop does not count; a thumb too slow for that loses taps there.
-    const double interval = std::min(model_.fastestTapSeconds, LongestShare * feel.SecondsToTop());
+    const double interval = std::min(Model_.fastestTapSeconds, LongestShare * feel.SecondsToTop());
     const Climb climb = ClimbFor(feel, need, interval);
 
     double at = std::max(now, now + untilMiddle - climb.toTop - Slack);
     double last = -std::numeric_limits<double>::max();
     for (int i = 0; i < climb.taps; ++i) {
-        double tap = at + i * climb.interval + Gaussian(model_.tapNoiseSeconds);
-        tap = std::max({tap, now, last + model_.fastestTapSeconds});
-        taps_.push_back(tap);
+        double tap = at + i * climb.interval + Gaussian(Model_.tapNoiseSeconds);
+        tap = std::max({tap, now, last + Model_.fastestTapSeconds});
+        Taps_.push_back(tap);
         last = tap;
     }
 }

@@ -18,7 +18,7 @@ class GameControl;
 class Wall;
 
 class HumanPlayer {
-public:
+  public:
     HumanPlayer(PlayerModel model, std::uint64_t seed);
 
     // Called once per frame of a run (not paused, not in Taco Time) at game time now.
@@ -26,21 +26,21 @@ public:
     bool Play(const GameControl& control, double now);
     // Forgets the walls of a run that has ended.
     void Forget();
-    const PlayerModel& Model() const { return model_; }
+    const PlayerModel& Model() const { return Model_; }
 
-private:
+  private:
     struct Watch {
-        float lastLeft = 0.0f;   // the wall's left edge last frame
-        double noticedAt = -1.0; // game time the player takes the wall in; -1: not on screen yet
-        bool planned = false;    // its taps are decided
+        float lastLeft = 0.0f;    // the wall's left edge last frame
+        double noticedAt = -1.0;  // game time the player takes the wall in; -1: not on screen yet
+        bool planned = false;     // its taps are decided
     };
     void Look(const GameControl& control, double now);
     // Decides the taps that climb over the wall, from what is seen of it now.
     void Plan(const GameControl& control, const Wall& wall, double now);
     double Gaussian(double deviation);
 
-    PlayerModel model_;
-    std::mt19937 random_;
-    std::vector<Watch> walls_;   // by place in the wall pool
-    std::vector<double> taps_;   // game times of the taps still to come, in order
+    PlayerModel Model_;
+    std::mt19937 Random_;
+    std::vector<Watch> Walls_;  // by place in the wall pool
+    std::vector<double> Taps_;  // game times of the taps still to come, in order
 };

@@ -10,11 +10,11 @@
 
 struct PlayerModel {
     std::string name;
-    double reactionSeconds = 0.0;     // from a wall coming on screen to deciding how to jump it
-    double tapNoiseSeconds = 0.0;     // standard deviation of each tap's timing
-    double fastestTapSeconds = 0.0;   // shortest time between two taps
-    double lapseChance = 0.0;         // chance, per wall, of noticing it late
-    double lapseSeconds = 0.0;        // how much later a lapse notices the wall
+    double reactionSeconds = 0.0;    // from a wall coming on screen to deciding how to jump it
+    double tapNoiseSeconds = 0.0;    // standard deviation of each tap's timing
+    double fastestTapSeconds = 0.0;  // shortest time between two taps
+    double lapseChance = 0.0;        // chance, per wall, of noticing it late
+    double lapseSeconds = 0.0;       // how much later a lapse notices the wall
 
     // The named models (novice, casual, expert), in that order.
     static const std::vector<PlayerModel>& All();

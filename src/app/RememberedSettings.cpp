@@ -8,27 +8,27 @@
 using namespace ZEngine;
 
 RememberedSettings::RememberedSettings(const CommandLineOptions& options)
-    : options_(options), saved_(PlayerSettings::Load()) {}
+    : Options_(options), Saved_(PlayerSettings::Load()) {}
 
 EngineOptions RememberedSettings::ApplyTo(EngineOptions engine) const {
-    if (options_.headless) return engine;
-    if (!options_.sizeGiven) {
-        engine.width = saved_.WindowWidth;
-        engine.height = saved_.WindowHeight;
-        engine.positioned = saved_.HasWindowPosition();
-        engine.x = saved_.WindowX;
-        engine.y = saved_.WindowY;
+    if (Options_.headless) return engine;
+    if (!Options_.sizeGiven) {
+        engine.width = Saved_.WindowWidth;
+        engine.height = Saved_.WindowHeight;
+        engine.positioned = Saved_.HasWindowPosition();
+        engine.x = Saved_.WindowX;
+        engine.y = Saved_.WindowY;
     }
-    engine.fullscreen = options_.fullscreen || saved_.Fullscreen;
+    engine.fullscreen = Options_.fullscreen || Saved_.Fullscreen;
     return engine;
 }
 
 void RememberedSettings::ApplyMute() const {
-    if (saved_.Muted) AudioListener::SetVolume(0.0f);
+    if (Saved_.Muted) AudioListener::SetVolume(0.0f);
 }
 
 PlayerSettings RememberedSettings::Current(Engine& engine, bool withPlacement) const {
-    PlayerSettings now = saved_;
+    PlayerSettings now = Saved_;
     now.Muted = AudioListener::Volume() == 0.0f;
     const Renderer* renderer = engine.GetRenderer();
     if (!renderer || !renderer->IsWindowed()) return now;
@@ -36,8 +36,10 @@ PlayerSettings RememberedSettings::Current(Engine& engine, bool withPlacement) c
     if (!withPlacement) return now;
     if (const auto placement = renderer->Placement()) {
         // A window shrunk below what a start accepts is remembered at the smallest size it accepts.
-        now.WindowWidth = std::clamp(placement->width, PlayerSettings::MinWindowSide, PlayerSettings::MaxWindowSide);
-        now.WindowHeight = std::clamp(placement->height, PlayerSettings::MinWindowSide, PlayerSettings::MaxWindowSide);
+        now.WindowWidth =
+            std::clamp(placement->width, PlayerSettings::MinWindowSide, PlayerSettings::MaxWindowSide);
+        now.WindowHeight =
+            std::clamp(placement->height, PlayerSettings::MinWindowSide, PlayerSettings::MaxWindowSide);
         now.WindowX = placement->placed ? placement->x : PlayerSettings::NoPosition;
         now.WindowY = placement->placed ? placement->y : PlayerSettings::NoPosition;
     }
@@ -49,7 +51,7 @@ void RememberedSettings::Watch(Engine& engine) { SaveIfChanged(Current(engine, f
 void RememberedSettings::SaveFinal(Engine& engine) { SaveIfChanged(Current(engine, true)); }
 
 void RememberedSettings::SaveIfChanged(const PlayerSettings& now) {
-    if (now == saved_) return;
+    if (now == Saved_) return;
     PlayerSettings::Save(now);
-    saved_ = now;
+    Saved_ = now;
 }

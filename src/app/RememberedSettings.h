@@ -13,7 +13,7 @@
 #include "persistence/PlayerSettings.h"
 
 class RememberedSettings {
-public:
+  public:
     // Loads the settings file (defaults and a warning when it is damaged).
     explicit RememberedSettings(const CommandLineOptions& options);
 
@@ -26,10 +26,10 @@ public:
     // At the end: saves the final state, window placement included.
     void SaveFinal(ZEngine::Engine& engine);
 
-private:
+  private:
     PlayerSettings Current(ZEngine::Engine& engine, bool withPlacement) const;
     void SaveIfChanged(const PlayerSettings& now);
 
-    CommandLineOptions options_;
-    PlayerSettings saved_;  // what the file holds now (or the defaults)
+    CommandLineOptions Options_;
+    PlayerSettings Saved_;  // what the file holds now (or the defaults)
 };

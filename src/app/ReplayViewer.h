@@ -20,13 +20,13 @@ class ReplayViewer {
     // One turn of the window's loop, elapsed real seconds after the last: false once the player
     // has left (Run calls it with the clock's time; tests call it with their own).
     bool Turn(double elapsed);
-    const ReplayWatch& Watch() const { return watch_; }
+    const ReplayWatch& Watch() const { return Watch_; }
     // 0, or 1 when the run came out differently (saying where on standard error).
     int Finish();
 
   private:
-    ReplayWatch watch_;
-    std::unique_ptr<ZEngine::Engine> engine_;
-    bool reported_ = false;
-    unsigned long long lastCounter_ = 0;
+    ReplayWatch Watch_;
+    std::unique_ptr<ZEngine::Engine> Engine_;
+    bool Reported_ = false;
+    unsigned long long LastCounter_ = 0;
 };

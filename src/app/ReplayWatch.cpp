@@ -8,30 +8,30 @@
 using namespace ZEngine;
 
 void ReplayWatch::BeforeFrame() {
-    if (!control_) return;
-    player_.BeginFrame(next_);
-    player_.AtStage(*control_, Time::Stage::Start);
+    if (!Control_) return;
+    Player_.BeginFrame(Next_);
+    Player_.AtStage(*Control_, Time::Stage::Start);
 }
 
 void ReplayWatch::AtStage(Time::Stage stage) {
-    if (control_) player_.AtStage(*control_, stage);
+    if (Control_) Player_.AtStage(*Control_, stage);
 }
 
 int ReplayWatch::Turn(Engine& engine, double elapsed) {
-    if (!paused_ && !left_)
-        due_ += (elapsed > Engine::LongestFrame ? Engine::LongestFrame : elapsed) * speed_;
+    if (!Paused_ && !Left_)
+        Due_ += (elapsed > Engine::LongestFrame ? Engine::LongestFrame : elapsed) * Speed_;
     int played = 0;
-    const auto& frames = replay_.Frames;
-    while (control_ && !paused_ && !left_ && next_ < frames.size() && !player_.RunEnded() &&
-           due_ >= frames[next_] && played < MostFramesATurn) {
-        due_ -= frames[next_];
-        engine.Frame(frames[next_]);
-        player_.AfterFrame(*control_);
-        ++next_;
+    const auto& frames = Replay_.Frames;
+    while (Control_ && !Paused_ && !Left_ && Next_ < frames.size() && !Player_.RunEnded() &&
+           Due_ >= frames[Next_] && played < MostFramesATurn) {
+        Due_ -= frames[Next_];
+        engine.Frame(frames[Next_]);
+        Player_.AfterFrame(*Control_);
+        ++Next_;
         ++played;
         ReadInput();  // each frame's keys: the next frame forgets them
     }
-    if (played == MostFramesATurn) due_ = 0.0;
+    if (played == MostFramesATurn) Due_ = 0.0;
     if (played == 0) {
         engine.Idle();
         // The on-screen controls answer while no frame runs (a paused replay goes on by them).
@@ -49,17 +49,17 @@ void ReplayWatch::ReadInput() {
 }
 
 void ReplayWatch::ShowOn(Label& pause, Label& speed) {
-    pauseCaption_ = &pause;
-    speedCaption_ = &speed;
-    shownPaused_ = false;
-    shownSpeed_ = 1.0;
+    PauseCaption_ = &pause;
+    SpeedCaption_ = &speed;
+    ShownPaused_ = false;
+    ShownSpeed_ = 1.0;
     UpdateCaptions();
 }
 
 void ReplayWatch::UpdateCaptions() {
-    if (!pauseCaption_) return;
-    if (shownPaused_ != paused_) pauseCaption_->SetText(paused_ ? "Go on" : "Pause");
-    if (shownSpeed_ != speed_) speedCaption_->SetText(speed_ == 1.0 ? "2x" : "1x");
-    shownPaused_ = paused_;
-    shownSpeed_ = speed_;
+    if (!PauseCaption_) return;
+    if (ShownPaused_ != Paused_) PauseCaption_->SetText(Paused_ ? "Go on" : "Pause");
+    if (ShownSpeed_ != Speed_) SpeedCaption_->SetText(Speed_ == 1.0 ? "2x" : "1x");
+    ShownPaused_ = Paused_;
+    ShownSpeed_ = Speed_;
 }

@@ -25,16 +25,16 @@ class ReplayWatch {
   public:
     static constexpr int MostFramesATurn = 64;
 
-    explicit ReplayWatch(Replay replay) : replay_(std::move(replay)), player_(replay_) {}
+    explicit ReplayWatch(Replay replay) : Replay_(std::move(replay)), Player_(Replay_) {}
     ReplayWatch(const ReplayWatch&) = delete;
     ReplayWatch& operator=(const ReplayWatch&) = delete;
 
-    ReplayPlayer& Player() { return player_; }
-    const ReplayPlayer& Player() const { return player_; }
-    const Replay& Recording() const { return replay_; }
+    ReplayPlayer& Player() { return Player_; }
+    const ReplayPlayer& Player() const { return Player_; }
+    const Replay& Recording() const { return Replay_; }
     // The controller of the scene built with Player(); until it is set, no frame plays.
-    void Attach(GameControl& control) { control_ = &control; }
-    bool Attached() const { return control_ != nullptr; }
+    void Attach(GameControl& control) { Control_ = &control; }
+    bool Attached() const { return Control_ != nullptr; }
 
     // The engine's hooks.
     void BeforeFrame();
@@ -44,35 +44,35 @@ class ReplayWatch {
     int Turn(ZEngine::Engine& engine, double elapsed);
 
     // The controls, by key or on screen.
-    void TogglePause() { paused_ = !paused_; }
-    void ToggleSpeed() { speed_ = speed_ == 1.0 ? 2.0 : 1.0; }
-    void Leave() { left_ = true; }
+    void TogglePause() { Paused_ = !Paused_; }
+    void ToggleSpeed() { Speed_ = Speed_ == 1.0 ? 2.0 : 1.0; }
+    void Leave() { Left_ = true; }
     // Labels that name what the pause and speed controls would do next.
     void ShowOn(ZEngine::Label& pause, ZEngine::Label& speed);
 
-    bool Paused() const { return paused_; }
-    double Speed() const { return speed_; }
+    bool Paused() const { return Paused_; }
+    double Speed() const { return Speed_; }
     // The player asked to leave.
-    bool Left() const { return left_; }
+    bool Left() const { return Left_; }
     // The run has been entered as the recording's was: the game-over screen stays.
-    bool Ended() const { return player_.RunEnded(); }
+    bool Ended() const { return Player_.RunEnded(); }
     // The next recorded frame to play.
-    std::uint32_t NextFrame() const { return next_; }
+    std::uint32_t NextFrame() const { return Next_; }
 
   private:
     void ReadInput();
     void UpdateCaptions();
 
-    Replay replay_;
-    ReplayPlayer player_;
-    GameControl* control_ = nullptr;
-    std::uint32_t next_ = 0;  // the next recorded frame
-    double due_ = 0.0;        // recorded seconds owed to the picture
-    double speed_ = 1.0;
-    bool paused_ = false;
-    bool left_ = false;
-    ZEngine::Label* pauseCaption_ = nullptr;
-    ZEngine::Label* speedCaption_ = nullptr;
-    bool shownPaused_ = false;  // what the captions show
-    double shownSpeed_ = 1.0;
+    Replay Replay_;
+    ReplayPlayer Player_;
+    GameControl* Control_ = nullptr;
+    std::uint32_t Next_ = 0;  // the next recorded frame
+    double Due_ = 0.0;        // recorded seconds owed to the picture
+    double Speed_ = 1.0;
+    bool Paused_ = false;
+    bool Left_ = false;
+    ZEngine::Label* PauseCaption_ = nullptr;
+    ZEngine::Label* SpeedCaption_ = nullptr;
+    bool ShownPaused_ = false;  // what the captions show
+    double ShownSpeed_ = 1.0;
 };

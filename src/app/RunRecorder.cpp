@@ -50,20 +50,20 @@ char Letter(RunRecorder::Outcome outcome) {
 void RunRecorder::Observe(Scene& scene, double now) {
     const GameControl* control = scene.FindComponent<GameControl>();
     if (!control) return;
-    if (control != control_) {  // a new scene: new pools, new objects
-        control_ = control;
-        items_.clear();
-        walls_.clear();
-        inRun_ = false;
-        groundTop_ = GroundTop(scene);
+    if (control != Control_) {  // a new scene: new pools, new objects
+        Control_ = control;
+        Items_.clear();
+        Walls_.clear();
+        InRun_ = false;
+        GroundTop_ = GroundTop(scene);
     }
-    if (!inRun_) {
+    if (!InRun_) {
         if (!control->InGame()) return;
         // A run begins with what is in play now: a reload may make the new controller where the
         // old one was, so the pointer alone does not tell a new scene.
-        items_.clear();
-        walls_.clear();
-        groundTop_ = GroundTop(scene);
+        Items_.clear();
+        Walls_.clear();
+        GroundTop_ = GroundTop(scene);
         Begin(now);
     }
     if (control->InGame()) {
@@ -74,34 +74,34 @@ void RunRecorder::Observe(Scene& scene, double now) {
 }
 
 void RunRecorder::Begin(double now) {
-    inRun_ = true;
-    wasTacoTime_ = false;
-    startedAt_ = now;
-    current_ = Run{};
-    current_.walls.reserve(ExpectedWalls);  // here, so that meeting walls allocates nothing
+    InRun_ = true;
+    WasTacoTime_ = false;
+    StartedAt_ = now;
+    Current_ = Run{};
+    Current_.walls.reserve(ExpectedWalls);  // here, so that meeting walls allocates nothing
 }
 
 void RunRecorder::Follow(const GameControl& control) {
-    if (control.InTacoTime() && !wasTacoTime_) ++current_.tacoTimes;
-    wasTacoTime_ = control.InTacoTime();
+    if (control.InTacoTime() && !WasTacoTime_) ++Current_.tacoTimes;
+    WasTacoTime_ = control.InTacoTime();
     FollowItems(control);
     FollowWalls(control, false);
-    current_.level = control.Level();
-    current_.score = control.Score();
+    Current_.level = control.Level();
+    Current_.score = control.Score();
 }
 
 void RunRecorder::FollowItems(const GameControl& control) {
     const auto pools = ItemPools(control);
-    items_.resize(pools.size());
+    Items_.resize(pools.size());
     for (std::size_t p = 0; p < pools.size(); ++p) {
         if (!pools[p]) continue;
         const auto& spawns = pools[p]->Spawns();
-        items_[p].resize(spawns.size());
+        Items_[p].resize(spawns.size());
         for (std::size_t i = 0; i < spawns.size(); ++i) {
-            ItemWatch& watch = items_[p][i];
+            ItemWatch& watch = Items_[p][i];
             const bool inFlight = !spawns[i]->IsDestroyed();
             if (watch.inFlight && !inFlight && watch.last.x > CaughtRightOf && watch.last.y > CaughtAbove)
-                ++current_.itemsCaught;
+                ++Current_.itemsCaught;
             watch.inFlight = inFlight;
             watch.last = spawns[i]->Object().Position();
         }
@@ -109,14 +109,14 @@ void RunRecorder::FollowItems(const GameControl& control) {
 }
 
 void RunRecorder::FollowWalls(const GameControl& control, bool ended) {
-    const float ground = groundTop_;
+    const float ground = GroundTop_;
     PlayerView::ForEachWall(control, [&](std::size_t i, const Wall& wall) {
-        if (walls_.size() <= i) walls_.resize(i + 1);
-        WallWatch& watch = walls_[i];
+        if (Walls_.size() <= i) Walls_.resize(i + 1);
+        WallWatch& watch = Walls_[i];
         if (wall.IsDestroyed()) {
             // Parked within the last frame: the fireball blew it up where it stood.
             if (watch.inPlay && !watch.resolved && wall.Scored)
-                current_.walls.push_back({control.Level(), watch.top - ground, Outcome::BlownUp});
+                Current_.walls.push_back({control.Level(), watch.top - ground, Outcome::BlownUp});
             watch = WallWatch{};
             return;
         }
@@ -137,20 +137,20 @@ void RunRecorder::FollowWalls(const GameControl& control, bool ended) {
             return;
         }
         watch.resolved = true;
-        current_.walls.push_back({control.Level(), seen.max.y - ground, outcome});
+        Current_.walls.push_back({control.Level(), seen.max.y - ground, outcome});
     });
 }
 
 void RunRecorder::End(const GameControl& control, double now) {
-    inRun_ = false;
+    InRun_ = false;
     const Character* character = PlayerView::PlayerOf(control);
     if (!character || !character->IsDead()) return;  // quit, not a finished run
     FollowWalls(control, true);
     // Points of the step of the death (a taco caught as the wall hit) count, as on the game-over screen.
-    current_.level = control.Level();
-    current_.score = control.Score();
-    current_.seconds = now - startedAt_;
-    finished_.push_back(current_);
+    Current_.level = control.Level();
+    Current_.score = control.Score();
+    Current_.seconds = now - StartedAt_;
+    Finished_.push_back(Current_);
 }
 
 std::string RunRecorder::Describe(const Run& run) {

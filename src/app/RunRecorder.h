@@ -17,7 +17,7 @@ class Scene;
 }
 
 class RunRecorder {
-public:
+  public:
     enum class Outcome { Jumped, BlownUp, Fatal };
     struct WallMet {
         int level = 0;
@@ -35,11 +35,11 @@ public:
 
     // Called once per frame, before input, with the scene being played and the game time.
     void Observe(ZEngine::Scene& scene, double now);
-    const std::vector<Run>& Finished() const { return finished_; }
+    const std::vector<Run>& Finished() const { return Finished_; }
     // One line: "seconds=S level=L score=P items=I taco-times=T walls=L:H:j|b|f,..."
     static std::string Describe(const Run& run);
 
-private:
+  private:
     struct ItemWatch {
         bool inFlight = false;
         ZEngine::Vec2 last;
@@ -56,13 +56,13 @@ private:
     void FollowWalls(const GameControl& control, bool ended);
     void End(const GameControl& control, double now);
 
-    const GameControl* control_ = nullptr;  // the scene's controller the watches belong to
-    float groundTop_ = 0.0f;                // the ground's top in this scene
-    bool inRun_ = false;
-    bool wasTacoTime_ = false;
-    double startedAt_ = 0.0;
-    Run current_;
-    std::vector<std::vector<ItemWatch>> items_;  // by item pool, then place in the pool
-    std::vector<WallWatch> walls_;               // by place in the wall pool
-    std::vector<Run> finished_;
+    const GameControl* Control_ = nullptr;  // the scene's controller the watches belong to
+    float GroundTop_ = 0.0f;                // the ground's top in this scene
+    bool InRun_ = false;
+    bool WasTacoTime_ = false;
+    double StartedAt_ = 0.0;
+    Run Current_;
+    std::vector<std::vector<ItemWatch>> Items_;  // by item pool, then place in the pool
+    std::vector<WallWatch> Walls_;               // by place in the wall pool
+    std::vector<Run> Finished_;
 };

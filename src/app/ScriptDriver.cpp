@@ -66,7 +66,7 @@ ScriptDriver ScriptDriver::FromText(const std::string& text) {
         const auto hash = raw.find('#');
         if (hash != std::string::npos) raw.erase(hash);
         if (Words(raw).empty()) continue;
-        driver.commands_.push_back(Parse(line, raw));
+        driver.Commands_.push_back(Parse(line, raw));
     }
     return driver;
 }
@@ -97,7 +97,8 @@ ScriptDriver::Command ScriptDriver::Parse(int line, const std::string& text) {
         if (argc != 0 && argc != 2) Bad(line, "tap: give X and Y, or nothing for the centre");
         if (argc == 2) {
             if (!ToFiniteDouble(c.args[0], c.x) || !ToFiniteDouble(c.args[1], c.y))
-                Bad(line, "tap: X and Y must be numbers of screen pixels: " + Echo(c.args[0]) + " " + Echo(c.args[1]));
+                Bad(line, "tap: X and Y must be numbers of screen pixels: " + Echo(c.args[0]) + " " +
+                              Echo(c.args[1]));
             c.hasPoint = true;
         }
     } else if (c.verb == "click" || c.verb == "print" || c.verb == "screenshot") {
@@ -109,7 +110,8 @@ ScriptDriver::Command ScriptDriver::Parse(int line, const std::string& text) {
         std::string rest = text.substr(pathStart + c.args[0].size());
         const auto first = rest.find_first_not_of(" \t");
         rest = first == std::string::npos ? std::string{} : rest.substr(first);
-        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+            rest.pop_back();
         c.args.resize(1);
         c.args.push_back(rest);
     } else if (c.verb == "key") {
@@ -117,7 +119,8 @@ ScriptDriver::Command ScriptDriver::Parse(int line, const std::string& text) {
     } else if (c.verb == "autoplay") {
         needs(1, 1);
         const auto models = PlayerModel::BotNames();
-        if (c.args[0] != "on" && c.args[0] != "off" && std::find(models.begin(), models.end(), c.args[0]) == models.end()) {
+        if (c.args[0] != "on" && c.args[0] != "off" &&
+            std::find(models.begin(), models.end(), c.args[0]) == models.end()) {
             std::string known;
             for (const auto& name : models) known += (known.empty() ? "" : ", ") + name;
             Bad(line, "autoplay: say on, off or a player model (" + known + "), not " + Echo(c.args[0]));
@@ -131,23 +134,23 @@ ScriptDriver::Command ScriptDriver::Parse(int line, const std::string& text) {
 }
 
 ScriptDriver::State ScriptDriver::Step(ScriptHost& host, std::ostream& out) {
-    while (state_ == State::Running) {
-        if (next_ >= commands_.size()) {
-            state_ = State::Finished;
+    while (State_ == State::Running) {
+        if (Next_ >= Commands_.size()) {
+            State_ = State::Finished;
             break;
         }
-        if (!Run(commands_[next_], host, out)) break;  // waits for more frames
-        if (state_ != State::Running) break;
-        ++next_;
-        started_ = false;
+        if (!Run(Commands_[Next_], host, out)) break;  // waits for more frames
+        if (State_ != State::Running) break;
+        ++Next_;
+        Started_ = false;
     }
-    return state_;
+    return State_;
 }
 
 ScriptDriver::State ScriptDriver::Fail(const Command& command, const std::string& message) {
-    error_ = "script:" + std::to_string(command.line) + ": " + message;
-    state_ = State::Failed;
-    return state_;
+    Error_ = "script:" + std::to_string(command.line) + ": " + message;
+    State_ = State::Failed;
+    return State_;
 }
 
 bool ScriptDriver::Run(Command& c, ScriptHost& host, std::ostream& out) {
@@ -160,20 +163,20 @@ bool ScriptDriver::Run(Command& c, ScriptHost& host, std::ostream& out) {
         return true;
     };
     if (c.verb == "wait") {
-        if (!started_) {
-            started_ = true;
-            waitUntil_ = host.Now() + c.seconds;
+        if (!Started_) {
+            Started_ = true;
+            WaitUntil_ = host.Now() + c.seconds;
         }
-        return host.Now() + 1e-9 >= waitUntil_;
+        return host.Now() + 1e-9 >= WaitUntil_;
     }
     if (c.verb == "wait-active" || c.verb == "wait-inactive") {
-        if (!started_) {
-            started_ = true;
-            waitUntil_ = host.Now() + c.seconds;
+        if (!Started_) {
+            Started_ = true;
+            WaitUntil_ = host.Now() + c.seconds;
         }
         const int wanted = c.verb == "wait-active" ? 1 : 0;
         if (host.ActiveState(c.args[0]) == wanted) return true;
-        if (host.Now() >= waitUntil_) {
+        if (host.Now() >= WaitUntil_) {
             std::ostringstream message;
             message << Echo(c.args[0]) << " did not become " << (wanted ? "active" : "inactive") << " within "
                     << c.seconds << " s";
@@ -192,8 +195,10 @@ bool ScriptDriver::Run(Command& c, ScriptHost& host, std::ostream& out) {
     if (c.verb == "type") return check(host.Type(c.args[0], c.args[1]));
     if (c.verb == "key") return check(host.Key(c.args[0]));
     if (c.verb == "autoplay") {
-        if (c.args[0] == "on" || c.args[0] == "off") host.SetAutoplay(c.args[0] == "on");
-        else host.SetAutoplayModel(c.args[0]);
+        if (c.args[0] == "on" || c.args[0] == "off")
+            host.SetAutoplay(c.args[0] == "on");
+        else
+            host.SetAutoplayModel(c.args[0]);
         return true;
     }
     if (c.verb == "print") {
@@ -207,7 +212,7 @@ bool ScriptDriver::Run(Command& c, ScriptHost& host, std::ostream& out) {
     if (c.verb == "screenshot") return check(host.Screenshot(c.args[0]));
     if (c.verb == "quit") {
         host.Quit();
-        state_ = State::Finished;
+        State_ = State::Finished;
         return true;
     }
     return fail("unknown command: " + Echo(c.verb));

@@ -15,10 +15,10 @@
 #include "app/ScriptHost.h"
 
 class ScriptDriver {
-public:
+  public:
     enum class State { Running, Finished, Failed };
     static constexpr std::size_t MaxScriptBytes = std::size_t{8} << 20;  // larger scripts are refused unread
-    static constexpr double MaxSeconds = 1e9;                           // the longest wait or limit
+    static constexpr double MaxSeconds = 1e9;                            // the longest wait or limit
     static constexpr const char* SecondsLimitText = "1e9";
 
     // Script text as it may appear in a message: the first few bytes, controls as '?', and the
@@ -33,15 +33,15 @@ public:
     // Called once per frame before input: runs commands until one has to wait for frames.
     // Output of print goes to out; a failure message is kept in Error().
     State Step(ScriptHost& host, std::ostream& out);
-    State CurrentState() const { return state_; }
-    const std::string& Error() const { return error_; }
+    State CurrentState() const { return State_; }
+    const std::string& Error() const { return Error_; }
 
-private:
+  private:
     struct Command {
         int line = 0;
         std::string verb;
         std::vector<std::string> args;
-        double seconds = 0.0;  // wait time or wait-active limit
+        double seconds = 0.0;     // wait time or wait-active limit
         double x = 0.0, y = 0.0;  // tap point, finite; whether it is on the screen is the host's call
         bool hasPoint = false;
     };
@@ -50,10 +50,10 @@ private:
     bool Run(Command& command, ScriptHost& host, std::ostream& out);
     State Fail(const Command& command, const std::string& message);
 
-    std::vector<Command> commands_;
-    std::size_t next_ = 0;
-    bool started_ = false;      // the current command has begun waiting
-    double waitUntil_ = 0.0;    // unscaled time at which the current wait ends
-    State state_ = State::Running;
-    std::string error_;
+    std::vector<Command> Commands_;
+    std::size_t Next_ = 0;
+    bool Started_ = false;    // the current command has begun waiting
+    double WaitUntil_ = 0.0;  // unscaled time at which the current wait ends
+    State State_ = State::Running;
+    std::string Error_;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 class ScriptHost {
-public:
+  public:
     virtual ~ScriptHost() = default;
     // Unscaled seconds since the run started.
     virtual double Now() const = 0;

@@ -10,13 +10,13 @@
 #include "app/DemoScene.h"
 #include "app/GameRunner.h"
 #include "app/ReplayViewer.h"
-#include "engine/runtime/MainLoop.h"
 #include "engine/core/RegularFile.h"
+#include "engine/runtime/MainLoop.h"
+#include "engine/runtime/Settings.h"
+#include "gamescene/GameScene.h"
 #include "persistence/Scores.h"
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayFile.h"
-#include "gamescene/GameScene.h"
-#include "engine/runtime/Settings.h"
 
 using namespace ZEngine;
 
@@ -39,14 +39,15 @@ int CheckReplayFile(const std::string& path) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
     const ReplayCheck check = ReplayCheck::Run({data, bytes->size()});
     switch (check.verdict) {
-    case ReplayCheck::Verdict::Reproduced:
-        std::cout << check.Line() << '\n' << check.About() << '\n';
-        return 0;
-    case ReplayCheck::Verdict::Differed:
-        std::cout << check.Line() << '\n' << check.About() << '\n';
-        std::cerr << "zandoro: the replay came out differently: " << check.message << '\n';
-        return 1;
-    case ReplayCheck::Verdict::Refused: break;
+        case ReplayCheck::Verdict::Reproduced:
+            std::cout << check.Line() << '\n' << check.About() << '\n';
+            return 0;
+        case ReplayCheck::Verdict::Differed:
+            std::cout << check.Line() << '\n' << check.About() << '\n';
+            std::cerr << "zandoro: the replay came out differently: " << check.message << '\n';
+            return 1;
+        case ReplayCheck::Verdict::Refused:
+            break;
     }
     std::cerr << "zandoro: " << path << ": " << check.message << '\n';
     return 2;
@@ -59,7 +60,8 @@ int WatchReplayFile(const CommandLineOptions& options) {
         if (!bytes) throw ReplayFile::Error("no such file");
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
         Replay replay = ReplayFile::Read({data, bytes->size()});
-        if (const std::string refusal = ReplayCheck::RulesRefusal(replay); !refusal.empty()) throw ReplayFile::Error(refusal);
+        if (const std::string refusal = ReplayCheck::RulesRefusal(replay); !refusal.empty())
+            throw ReplayFile::Error(refusal);
         auto viewer = std::make_unique<ReplayViewer>(options, std::move(replay));
         return viewer->Run();
     } catch (const std::exception& e) {
@@ -86,8 +88,12 @@ int main(int argc, char** argv) {
             // One turn of the loop plays the whole replay; in a browser the page then learns the status.
             auto status = std::make_shared<int>(2);
             const std::string path = *options.replay;
-            return MainLoop::Run([status, path] { *status = CheckReplayFile(path); return false; },
-                                 [status] { return *status; });
+            return MainLoop::Run(
+                [status, path] {
+                    *status = CheckReplayFile(path);
+                    return false;
+                },
+                [status] { return *status; });
         }
         // On the heap: in a browser Run hands the frames to the page and main's stack is gone.
         std::vector<Scene::Builder> scenes;  // none: the game, on tape

@@ -20,8 +20,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/ReplayBook.h"
 #include "game/CharacterRun.h"
+#include "game/ReplayBook.h"
 #include "game/RunEnd.h"
 #include "game/RunPools.h"
 #include "game/RunSounds.h"
@@ -143,7 +143,8 @@ class GameControl : public ZEngine::Component, public RunView, public CharacterR
     }
     ReplayBook* Replays() const override;
     void ListenForReopen(std::function<void(const ReplayBook::Return&)> handler) override {
-        GameOverReopened.Subscribe([handler = std::move(handler)](ReplayBook::Return& place) { handler(place); });
+        GameOverReopened.Subscribe(
+            [handler = std::move(handler)](ReplayBook::Return& place) { handler(place); });
     }
 
     // --- The run as the world reads it (RunView) ---
@@ -233,11 +234,11 @@ class GameControl : public ZEngine::Component, public RunView, public CharacterR
     float WallSpawnTimeLow = 0.0f;  // the wall pool's bounds, held while Taco Time overrides them
     float WallSpawnTimeHigh = 0.0f;
     int WallsCleared_ = 0;
-    double RunStartedAt_ = 0.0;  // game time of BeginGame
-    double DiedAt_ = 0.0;        // game time of the death
-    bool Died_ = false;          // the character died in this scene's run
-    bool ApplyingTape_ = false;  // a replayed command is being carried out
-    bool SceneBeginning_ = false;  // the run begins by itself on the first frame (not a command)
+    double RunStartedAt_ = 0.0;            // game time of BeginGame
+    double DiedAt_ = 0.0;                  // game time of the death
+    bool Died_ = false;                    // the character died in this scene's run
+    bool ApplyingTape_ = false;            // a replayed command is being carried out
+    bool SceneBeginning_ = false;          // the run begins by itself on the first frame (not a command)
     bool RunBegun = false;                 // BeginGame ran in this scene
     bool RunOver = false;                  // the game-over wait entered the run: nothing is left to enter
     std::optional<SavedScore> EnteredRow;  // the row this run put in the table, if any

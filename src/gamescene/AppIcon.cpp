@@ -36,7 +36,8 @@ void DrawDesert(SpriteImage& icon, float sunX, float sunY, float sunRadius, floa
     icon.FillGradient(0, groundTop * 0.67f, L, groundTop * 0.33f + 1, Rgb(86, 158, 226), Rgb(250, 214, 160));
     // A soft glow of faint discs, then the sun's face, as in the scene.
     for (int i = 0; i < 12; ++i)
-        icon.FillCircle(sunX, sunY, sunRadius * (2.2f - static_cast<float>(i) * 0.1f), Rgb(255, 244, 200, 12));
+        icon.FillCircle(sunX, sunY, sunRadius * (2.2f - static_cast<float>(i) * 0.1f),
+                        Rgb(255, 244, 200, 12));
     icon.FillCircle(sunX, sunY, sunRadius, Rgb(255, 236, 160));
     icon.FillCircle(sunX, sunY, sunRadius * 0.85f, Rgb(255, 248, 214));
     icon.FillRect(0, groundTop, L, L - groundTop, Rgb(214, 160, 92));
@@ -74,8 +75,10 @@ SpriteImage AppIcon::Picture(int size) {
     const float scale = static_cast<float>(size) / LayoutSize;
     SpriteImage icon(size, size);
     icon.SetDrawScale(scale);
-    if (size < SimpleBelow) DrawTacoScene(icon);
-    else DrawRunnerScene(icon, scale);
+    if (size < SimpleBelow)
+        DrawTacoScene(icon);
+    else
+        DrawRunnerScene(icon, scale);
     CutToTile(icon, scale);
     return icon;
 }

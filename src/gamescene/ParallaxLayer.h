@@ -13,9 +13,9 @@ class GameControl;
 class ParallaxLayer : public ZEngine::Component {
   public:
     GameControl* Control = nullptr;  // set by the scene; without one only the drift applies
-    float Factor = 0.25f;  // share of the world's speed (0: still, 1: as fast as the ground)
-    float Drift = 0.0f;    // world units per second of its own, negative is leftwards
-    float Width = 24.0f;   // tile width in world units; two tiles cover the view
+    float Factor = 0.25f;            // share of the world's speed (0: still, 1: as fast as the ground)
+    float Drift = 0.0f;              // world units per second of its own, negative is leftwards
+    float Width = 24.0f;             // tile width in world units; two tiles cover the view
 
     // Moves by Drift, and by Factor x the controller's SpeedFactor x ScrollSpeed while the run
     // updates; a tile whose x is below -Width is moved forward by 2 x Width.

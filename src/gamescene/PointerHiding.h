@@ -9,7 +9,7 @@
 class GameControl;
 
 class PointerHiding : public ZEngine::Component {
-public:
+  public:
     GameControl* Control = nullptr;  // set by the scene
 
     void OnFrame() override;

@@ -146,7 +146,8 @@ SpriteImage Rotated(const SpriteImage& source, float angle, int width, int heigh
     const float c = std::cos(angle), s = std::sin(angle);
     const float scx = static_cast<float>(source.TexelWidth()) * 0.5f,
                 scy = static_cast<float>(source.TexelHeight()) * 0.5f;
-    const float ocx = static_cast<float>(out.TexelWidth()) * 0.5f, ocy = static_cast<float>(out.TexelHeight()) * 0.5f;
+    const float ocx = static_cast<float>(out.TexelWidth()) * 0.5f,
+                ocy = static_cast<float>(out.TexelHeight()) * 0.5f;
     for (int y = 0; y < out.TexelHeight(); ++y)
         for (int x = 0; x < out.TexelWidth(); ++x) {
             const float dx = static_cast<float>(x) + 0.5f - ocx, dy = static_cast<float>(y) + 0.5f - ocy;

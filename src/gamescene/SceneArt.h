@@ -29,7 +29,7 @@ SpritePtr CharacterJumpHappy();
 Frames CharacterFlip();
 Frames CharacterFireball();
 Frames FireballFlames();  // the fire around the runner, drawn behind him on a child object
-Frames CharacterDie();  // reeling back, then CharacterDead
+Frames CharacterDie();    // reeling back, then CharacterDead
 SpritePtr CharacterDead();
 
 SpritePtr Wall();

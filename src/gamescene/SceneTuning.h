@@ -14,8 +14,9 @@ constexpr float GroundLine = -2.3f;
 
 // The character stands 6 units from the left edge, so walls and items are seen coming for
 // 1.4 s at level 1: a casual player's reaction (about 0.35 s) leaves time for a four-tap climb,
-// and the time left shrinks with the speed, so later levels test the reaction. It starts a little above its resting height, so that it settles onto the
-// ground and its starting y (the controller's ground height) is never below where it rests.
+// and the time left shrinks with the speed, so later levels test the reaction. It starts a little above its
+// resting height, so that it settles onto the ground and its starting y (the controller's ground height) is
+// never below where it rests.
 constexpr float CharacterX = -4.0f;
 constexpr ZEngine::Vec2 CharacterSize{0.8f, 1.2f};
 constexpr float CharacterStartY = GroundLine + CharacterSize.y * 0.5f + 0.08f;

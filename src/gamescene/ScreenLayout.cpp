@@ -102,7 +102,8 @@ TopTen& TableScreen(Scene& scene, GameControl& control, ScreenFlow& flow) {
     // Best first down the left column, then the right; each row's Watch button at full height.
     for (int slot = 0; slot < TopTen::RowsPerPage; ++slot) {
         const float x = slot < TopTen::RowsPerPage / 2 ? -290.0f : 290.0f;
-        const float y = 170.0f - static_cast<float>(slot % (TopTen::RowsPerPage / 2)) * (MinButtonHeight + ButtonGap);
+        const float y =
+            170.0f - static_cast<float>(slot % (TopTen::RowsPerPage / 2)) * (MinButtonHeight + ButtonGap);
         const std::string index = std::to_string(slot);
         auto& row = table.Rows[static_cast<std::size_t>(slot)];
         row.Text = &Text(scene, screen, ("RowText" + index).c_str(), "", {x - 100.0f, y}, {340, 80}, 32);
@@ -112,8 +113,8 @@ TopTen& TableScreen(Scene& scene, GameControl& control, ScreenFlow& flow) {
     }
     table.BackButton = &CaptionButton(scene, screen, "BackButton", "Back", {-160, -260});
     table.BackButton->OnClick([&table] { table.BackClick(); });
-    table.MoreButton = &CaptionButton(scene, screen, "MoreButton", "More", {160, -260}, {280, MinButtonHeight},
-                                      SecondaryButtonColour);
+    table.MoreButton = &CaptionButton(scene, screen, "MoreButton", "More", {160, -260},
+                                      {280, MinButtonHeight}, SecondaryButtonColour);
     table.MoreButton->OnClick([&table] { table.MoreClick(); });
     return table;
 }
@@ -138,11 +139,11 @@ void RestartScreen(Scene& scene, GameControl& control, ScreenFlow& flow, TopTen&
         .OnClick([&restart] { restart.TwitterClick(); });
     // Beside the table, clear of its centred rows.
     restart.Table = &table;
-    restart.WatchButton = &CaptionButton(scene, screen, "WatchButton", "Watch", {340, 150}, {220, MinButtonHeight},
-                                         SecondaryButtonColour);
+    restart.WatchButton = &CaptionButton(scene, screen, "WatchButton", "Watch", {340, 150},
+                                         {220, MinButtonHeight}, SecondaryButtonColour);
     restart.WatchButton->OnClick([&restart] { restart.WatchClick(); });
-    restart.TableButton =
-        &CaptionButton(scene, screen, "TableButton", "Best runs", {340, 10}, {220, MinButtonHeight}, SecondaryButtonColour);
+    restart.TableButton = &CaptionButton(scene, screen, "TableButton", "Best runs", {340, 10},
+                                         {220, MinButtonHeight}, SecondaryButtonColour);
     restart.TableButton->OnClick([&restart] { restart.TableClick(); });
     flow.SetScreen(GameScreen::GameOver, screen);
 }

@@ -36,7 +36,8 @@ constexpr float MinButtonHeight = 112.0f;
 constexpr float ButtonGap = 20.0f;
 ZEngine::Button& CaptionButton(ZEngine::Scene& scene, ZEngine::SceneObject& parent, const char* name,
                                std::string_view caption, ZEngine::Vec2 position,
-                               ZEngine::Vec2 size = {280, MinButtonHeight}, ZEngine::Color colour = ButtonColour);
+                               ZEngine::Vec2 size = {280, MinButtonHeight},
+                               ZEngine::Color colour = ButtonColour);
 // A white one-line text field with dark text.
 ZEngine::InputField& Field(ZEngine::Scene& scene, ZEngine::SceneObject& parent, const char* name,
                            ZEngine::Vec2 position, ZEngine::Vec2 size, int fontSize);

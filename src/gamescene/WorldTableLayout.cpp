@@ -6,9 +6,8 @@
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
 #include "game/ScreenFlow.h"
-#include "presentation/Dialogs.h"
-#include "presentation/Dialogs.h"
 #include "gamescene/ScreenWidgets.h"
+#include "presentation/Dialogs.h"
 #include "screens/WorldRankLine.h"
 #include "screens/WorldTableBoard.h"
 #include "screens/WorldTableQuestion.h"
@@ -84,7 +83,8 @@ void Build(Scene& scene, GameControl& control, ScreenFlow& flow) {
                   {300, MinButtonHeight}, SecondaryButtonColour)
         .OnClick([&flow, &board] { flow.Dialogs->Push(&board); });
     // Between the table and the buttons: a long refusal takes two lines, the rest is cut.
-    auto& line = Text(scene, *flow.Screen(GameScreen::GameOver), "WorldRankText", "", {0, -180}, {900, 56}, 24);
+    auto& line =
+        Text(scene, *flow.Screen(GameScreen::GameOver), "WorldRankText", "", {0, -180}, {900, 56}, 24);
     line.SetRichText(false);  // a refusal's reason is shown as the server wrote it
     line.SetMaxLines(2);
     line.SetColor(RankColour);

@@ -56,31 +56,31 @@ void RemoveStaleTemporaries(const std::string& path, const std::string& ours) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string path, unsigned mode) : path_(std::move(path)) {
-    std::vector<char> pattern(path_.begin(), path_.end());
+AtomicFileWriter::AtomicFileWriter(std::string path, unsigned mode) : Path_(std::move(path)) {
+    std::vector<char> pattern(Path_.begin(), Path_.end());
     const char suffix[] = ".tmp-XXXXXX";
     pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
-    descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor_ < 0) throw ObjectFileError("cannot create a file beside '" + path_ + "': " + Reason());
-    temporary_ = pattern.data();
-    if (::fchmod(descriptor_, static_cast<mode_t>(mode)) != 0) {
+    Descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (Descriptor_ < 0) throw ObjectFileError("cannot create a file beside '" + Path_ + "': " + Reason());
+    Temporary_ = pattern.data();
+    if (::fchmod(Descriptor_, static_cast<mode_t>(mode)) != 0) {
         const std::string reason = Reason();
         Discard();
-        throw ObjectFileError("cannot set the permissions of '" + temporary_ + "': " + reason);
+        throw ObjectFileError("cannot set the permissions of '" + Temporary_ + "': " + reason);
     }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-    if (!committed_) Discard();
+    if (!Committed_) Discard();
 }
 
 void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size) {
-    if (descriptor_ < 0) throw ObjectFileError("'" + path_ + "' is already closed");
+    if (Descriptor_ < 0) throw ObjectFileError("'" + Path_ + "' is already closed");
     while (size > 0) {
-        const ssize_t written = ::write(descriptor_, data, size);
+        const ssize_t written = ::write(Descriptor_, data, size);
         if (written < 0) {
             if (errno == EINTR) continue;
-            throw ObjectFileError("cannot write '" + path_ + "': " + Reason());
+            throw ObjectFileError("cannot write '" + Path_ + "': " + Reason());
         }
         data += written;
         size -= static_cast<std::size_t>(written);
@@ -88,17 +88,17 @@ void AtomicFileWriter::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 void AtomicFileWriter::Commit() {
-    if (descriptor_ < 0) throw ObjectFileError("'" + path_ + "' is already closed");
-    if (::fsync(descriptor_) != 0) throw ObjectFileError("cannot flush '" + path_ + "': " + Reason());
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0) throw ObjectFileError("cannot close '" + path_ + "': " + Reason());
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0)
-        throw ObjectFileError("cannot replace '" + path_ + "': " + Reason());
-    committed_ = true;
-    ZEngine::StoredFiles::Written(path_);
-    SyncDirectory(DirectoryOf(path_));
-    RemoveStaleTemporaries(path_, temporary_);
+    if (Descriptor_ < 0) throw ObjectFileError("'" + Path_ + "' is already closed");
+    if (::fsync(Descriptor_) != 0) throw ObjectFileError("cannot flush '" + Path_ + "': " + Reason());
+    const int descriptor = Descriptor_;
+    Descriptor_ = -1;
+    if (::close(descriptor) != 0) throw ObjectFileError("cannot close '" + Path_ + "': " + Reason());
+    if (::rename(Temporary_.c_str(), Path_.c_str()) != 0)
+        throw ObjectFileError("cannot replace '" + Path_ + "': " + Reason());
+    Committed_ = true;
+    ZEngine::StoredFiles::Written(Path_);
+    SyncDirectory(DirectoryOf(Path_));
+    RemoveStaleTemporaries(Path_, Temporary_);
 }
 
 void AtomicFileWriter::Replace(const std::string& path, const Bytes& contents, unsigned mode) {
@@ -108,9 +108,9 @@ void AtomicFileWriter::Replace(const std::string& path, const Bytes& contents, u
 }
 
 void AtomicFileWriter::Discard() noexcept {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (Descriptor_ >= 0) ::close(Descriptor_);
+    Descriptor_ = -1;
+    if (!Temporary_.empty()) ::unlink(Temporary_.c_str());
 }
 
 }  // namespace Orvane

@@ -31,7 +31,7 @@ class AtomicFileWriter {
     // Flushes the temporary file and renames it over path; throws on failure, leaving path alone.
     void Commit();
     // Where the contents go until Commit.
-    const std::string& TemporaryPath() const { return temporary_; }
+    const std::string& TemporaryPath() const { return Temporary_; }
 
     // Writes contents to path in one atomic replacement.
     static void Replace(const std::string& path, const Bytes& contents, unsigned mode = PrivateMode);
@@ -39,10 +39,10 @@ class AtomicFileWriter {
   private:
     void Discard() noexcept;
 
-    std::string path_;
-    std::string temporary_;
-    int descriptor_ = -1;  // of the temporary file, until Commit closes it
-    bool committed_ = false;
+    std::string Path_;
+    std::string Temporary_;
+    int Descriptor_ = -1;  // of the temporary file, until Commit closes it
+    bool Committed_ = false;
 };
 
 }  // namespace Orvane

@@ -16,7 +16,7 @@
 namespace Orvane {
 
 class BinaryRecordReader {
-public:
+  public:
     static constexpr int MaxDepth = 64;  // the game's records nest three deep
 
     // The record held by the CBOR document in data[0, size).
@@ -28,7 +28,7 @@ public:
         return record;
     }
 
-private:
+  private:
     static nlohmann::ordered_json Parse(const std::uint8_t* data, std::size_t size);
     static void ExpectClass(const nlohmann::ordered_json& tree, std::string_view className);
     static long long Integer(const nlohmann::ordered_json& value, long long min, long long max,

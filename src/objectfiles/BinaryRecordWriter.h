@@ -7,13 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "objectfiles/text/Bytes.h"
 #include "objectfiles/RecordFields.h"
+#include "objectfiles/text/Bytes.h"
 
 namespace Orvane {
 
 class BinaryRecordWriter {
-public:
+  public:
     static constexpr const char* ClassKey = "$class";
 
     // The CBOR document of record.
@@ -22,7 +22,7 @@ public:
         return nlohmann::ordered_json::to_cbor(ToTree(record));
     }
 
-private:
+  private:
     template <Record R>
     static nlohmann::ordered_json ToTree(const R& record) {
         nlohmann::ordered_json tree = nlohmann::ordered_json::object();

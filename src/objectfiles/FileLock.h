@@ -17,7 +17,7 @@
 namespace Orvane {
 
 class FileLock {
-public:
+  public:
     static constexpr std::chrono::milliseconds DefaultWait{2000};
 
     // What the lock is taken on: a lock file of its own, or a folder.
@@ -42,16 +42,16 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-private:
+  private:
     void Open(const std::string& path, Target target);
-    // Takes the lock on descriptor_, or closes it and throws Busy once deadline has passed.
+    // Takes the lock on Descriptor_, or closes it and throws Busy once deadline has passed.
     void TakeBefore(std::chrono::steady_clock::time_point deadline);
-    // Whether path_ still names the file open at descriptor_.
+    // Whether Path_ still names the file open at Descriptor_.
     bool StillNamed() const;
 
-    std::string path_;
-    Target target_;
-    int descriptor_ = -1;
+    std::string Path_;
+    Target Target_;
+    int Descriptor_ = -1;
 };
 
 }  // namespace Orvane

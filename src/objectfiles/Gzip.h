@@ -12,7 +12,7 @@
 namespace Orvane {
 
 class Gzip {
-public:
+  public:
     // One gzip member holding data.
     static Bytes Compress(const Bytes& data);
     // The uncompressed content of the gzip stream in data[0, size); throws rather than produce

@@ -7,7 +7,7 @@
 namespace Orvane {
 
 class ObjectFileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

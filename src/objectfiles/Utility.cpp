@@ -11,7 +11,9 @@ namespace Orvane::Utility {
 
 Bytes Wrap(Bytes serialized, const FileLayers& layers) {
     const bool isCompressed = layers.Compressed;
-    if (layers.Cipher) serialized = Cryptography::Encryption::EncryptBytes(serialized, layers.Cipher->Key, layers.Cipher->IV);
+    if (layers.Cipher)
+        serialized =
+            Cryptography::Encryption::EncryptBytes(serialized, layers.Cipher->Key, layers.Cipher->IV);
     // Never store what ReadFile would refuse: the old file is worth more than an unreadable one.
     if (isCompressed && serialized.size() > MaxRecordBytes)
         throw ObjectFileError("the record is larger than " + std::to_string(MaxRecordBytes) +
@@ -27,7 +29,8 @@ Bytes Unwrap(const Bytes& contents, const FileLayers& layers) {
     if (!layers.Compressed && !layers.Cipher) return contents;
     Bytes layer =
         layers.Compressed ? Gzip::Decompress(contents.data(), contents.size(), MaxRecordBytes) : contents;
-    if (layers.Cipher) layer = Cryptography::Encryption::DecryptBytes(layer, layers.Cipher->Key, layers.Cipher->IV);
+    if (layers.Cipher)
+        layer = Cryptography::Encryption::DecryptBytes(layer, layers.Cipher->Key, layers.Cipher->IV);
     return layer;
 }
 

@@ -19,13 +19,13 @@
 
 #include "objectfiles/BinaryRecordReader.h"
 #include "objectfiles/BinaryRecordWriter.h"
-#include "objectfiles/text/Bytes.h"
 #include "objectfiles/FileLayers.h"
 #include "objectfiles/ObjectFileError.h"
 #include "objectfiles/RecordFields.h"
 #include "objectfiles/XmlRecordReader.h"
 #include "objectfiles/XmlRecordWriter.h"
 #include "objectfiles/cryptography/Encryption.h"
+#include "objectfiles/text/Bytes.h"
 
 namespace Orvane::Utility {
 

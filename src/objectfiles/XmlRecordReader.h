@@ -19,7 +19,7 @@
 namespace Orvane {
 
 class XmlRecordReader {
-public:
+  public:
     // The record held by the document in data[0, size).
     template <Record T>
     static T Read(const std::uint8_t* data, std::size_t size) {
@@ -39,7 +39,7 @@ public:
     // "true", "false", "1" or "0", with XML whitespace around it.
     static bool ParseBool(std::string_view text, std::string_view member);
 
-private:
+  private:
     static pugi::xml_node ParseRoot(pugi::xml_document& document, const std::uint8_t* data, std::size_t size,
                                     std::string_view className);
     // The character data directly inside element, checked to be text XML allows.

@@ -23,7 +23,7 @@
 namespace Orvane {
 
 class XmlRecordWriter {
-public:
+  public:
     static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     static constexpr std::string_view Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
     static constexpr std::string_view NewLine = "\r\n";
@@ -46,7 +46,7 @@ public:
     // Appends text with the XML escapes; member names the field in the error message.
     static void AppendEscaped(std::string& out, std::string_view text, std::string_view member);
 
-private:
+  private:
     static void StartLine(std::string& out, int depth);
     static void WriteTextElement(std::string& out, std::string_view name, std::string_view text, bool escape);
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "objectfiles/Utility.h"
 
 using namespace ZEngine;
@@ -15,7 +15,8 @@ constexpr const char* FileName = "Daily.dat";
 
 std::optional<DailyBest> Stored() {
     try {
-        return Orvane::Utility::ReadCompressedFile<DailyBest>(Application::DataDirectoryPath() + "/" + FileName, false);
+        return Orvane::Utility::ReadCompressedFile<DailyBest>(
+            Application::DataDirectoryPath() + "/" + FileName, false);
     } catch (const std::exception& error) {
         Log::Warning(std::string("the daily best could not be read: ") + error.what());
     }
@@ -32,7 +33,8 @@ int DailyBest::Of(int day) {
 bool DailyBest::Offer(int day, int score) {
     if (score <= 0 || score <= Of(day)) return false;
     try {
-        Orvane::Utility::WriteCompressedFile(DailyBest{day, score}, Application::PersistentDataPath() + "/" + FileName, false);
+        Orvane::Utility::WriteCompressedFile(DailyBest{day, score},
+                                             Application::PersistentDataPath() + "/" + FileName, false);
     } catch (const std::exception& error) {
         Log::Warning(std::string("the daily best could not be saved: ") + error.what());
         return false;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 class DailyBest {
-public:
+  public:
     static constexpr std::string_view ClassName = "DailyBest";
 
     int Day = 0;  // YYYYMMDD, UTC

@@ -6,9 +6,9 @@
 #include <exception>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Settings.h"
-#include "engine/core/Log.h"
 #include "objectfiles/Utility.h"
 
 using namespace ZEngine;
@@ -41,7 +41,8 @@ void MoveFromDataDirectory(const char* name) {
         if (error) throw fs::filesystem_error("cannot move the settings", old, moved, error);
         Log::Info("the settings moved from " + old.string() + " to " + moved.string());
     } catch (const std::exception& failure) {
-        Log::Warning(std::string("the settings could not be moved to the config directory: ") + failure.what());
+        Log::Warning(std::string("the settings could not be moved to the config directory: ") +
+                     failure.what());
     }
 }
 }  // namespace
@@ -61,7 +62,8 @@ PlayerSettings PlayerSettings::Load() {
             Orvane::Utility::ReadFile<PlayerSettings>(FileToRead(SettingsFileName), PlainXml);
         if (!read) return {};
         if (const std::optional<std::string> fault = read->Fault()) {
-            Log::Warning("the settings in " + FileToRead(SettingsFileName) + " are not usable (" + *fault + "); using the defaults");
+            Log::Warning("the settings in " + FileToRead(SettingsFileName) + " are not usable (" + *fault +
+                         "); using the defaults");
             return {};
         }
         return *read;

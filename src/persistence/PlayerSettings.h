@@ -13,7 +13,7 @@
 #include <string_view>
 
 class PlayerSettings {
-public:
+  public:
     static constexpr std::string_view ClassName = "PlayerSettings";
     static constexpr int MinWindowSide = 64;
     static constexpr int MaxWindowSide = 16384;
@@ -47,7 +47,7 @@ public:
     // The config directory (created when missing) joined with Settings.xml.
     static std::string FileName();
 
-private:
+  private:
     static constexpr const char* SettingsFileName = "Settings.xml";
     // Why these settings cannot be used as they are, or empty when they can.
     std::optional<std::string> Fault() const;

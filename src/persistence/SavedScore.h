@@ -5,7 +5,7 @@
 #include <string_view>
 
 class SavedScore {
-public:
+  public:
     static constexpr std::string_view ClassName = "SavedScore";
 
     int Level = 0;

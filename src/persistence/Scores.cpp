@@ -7,9 +7,9 @@
 #include <iterator>
 #include <optional>
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SharedFiles.h"
+#include "engine/runtime/Application.h"
 #include "objectfiles/FileLock.h"
 #include "objectfiles/Utility.h"
 
@@ -22,8 +22,8 @@ struct Table {
     std::vector<SavedScore> base;  // the rows as last loaded or saved: what the file held then
     std::string baseFile;          // the file they were loaded from or saved to
     bool loaded = false;
-    bool unsaved = false;          // the last save did not reach the file: the next one retries
-    std::string refusedLock;       // a lock file found to be no lock file: its folder is locked instead
+    bool unsaved = false;     // the last save did not reach the file: the next one retries
+    std::string refusedLock;  // a lock file found to be no lock file: its folder is locked instead
 };
 
 // The one table; its address never changes, so references from Instance() stay valid across Load.
@@ -102,14 +102,16 @@ namespace {
 
 // The lock every game sharing the folder takes before it merges; when something else stands in
 // the lock file's place, the folder itself, with one warning.
-std::optional<Orvane::FileLock> TakeLock(Table& table, const std::string& file, std::chrono::milliseconds wait) {
+std::optional<Orvane::FileLock> TakeLock(Table& table, const std::string& file,
+                                         std::chrono::milliseconds wait) {
     using Orvane::FileLock;
     const std::string lockFile = file + ".lock";
     if (table.refusedLock != lockFile) {
         try {
             return std::optional<FileLock>(std::in_place, lockFile, wait);
         } catch (const FileLock::Refused& refused) {
-            Log::Warning(std::string(refused.what()) + "; it is left alone and saves lock the data folder instead");
+            Log::Warning(std::string(refused.what()) +
+                         "; it is left alone and saves lock the data folder instead");
             table.refusedLock = lockFile;
         }
     }
@@ -148,7 +150,8 @@ void Scores::SaveNow(std::chrono::milliseconds lockWait) {
             if (const std::optional<Scores> read = Orvane::Utility::ReadCompressedFile<Scores>(file, false))
                 disk = read->TopScores;
         } catch (const std::exception& error) {
-            Log::Warning(std::string("the stored score table could not be read and is replaced: ") + error.what());
+            Log::Warning(std::string("the stored score table could not be read and is replaced: ") +
+                         error.what());
         }
         Scores merged;
         merged.TopScores = Merge(disk, base, table.scores.TopScores, TopScoreCount);

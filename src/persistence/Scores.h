@@ -18,7 +18,7 @@
 #include "persistence/SavedScore.h"
 
 class Scores {
-public:
+  public:
     static constexpr std::string_view ClassName = "Scores";
 
     std::vector<SavedScore> TopScores;  // in ranking order, best first
@@ -67,7 +67,7 @@ public:
     // row; "No scores yet." for an empty table. Every line ends in a newline.
     static std::string FormatTable(const Scores& table);
 
-private:
+  private:
     // The read-merge-write of Save, when this game's turn has come.
     static void SaveNow(std::chrono::milliseconds lockWait);
 

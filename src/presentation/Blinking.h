@@ -34,7 +34,7 @@ class Blinking : public ZEngine::Component {
     // Ends the counted blink: timers cancelled, final state, count back to 0.
     void Settle();
 
-    int MaxBlinks = 0;    // toggles of the current counted blink
-    int TotalBlinks = 0;  // toggles done so far in it
+    int MaxBlinks = 0;       // toggles of the current counted blink
+    int TotalBlinks = 0;     // toggles done so far in it
     bool Blinking_ = false;  // a counted blink is running
 };

@@ -1,7 +1,7 @@
 #include "presentation/Dialogs.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Canvas.h"
 
 using namespace ZEngine;

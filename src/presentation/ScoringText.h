@@ -14,7 +14,7 @@ class ScoringText : public SpawnObject {
   public:
     static constexpr float TimeShown = 2.0f;  // seconds a text stays visible
 
-    RunView* Run = nullptr;  // set by the template
+    RunView* Run = nullptr;       // set by the template
     ZEngine::Vec2 FinalPosition;  // end of the float path: 10 left and 10 up from the start, kept in the area
     // Where a pop-up's centre may go (the scene keeps it in view and off the run's labels); both
     // ends of the path are kept inside, so the whole path is. Unbounded unless set.
@@ -26,8 +26,8 @@ class ScoringText : public SpawnObject {
     // While showing and the run updates: moves along the path, complete after 2 s.
     void OnFrame() override;
 
-    // Starts the pop-up from the current position (moved into the area). On a text still showing it moves the path to
-    // the new start but keeps the time already elapsed, and adds a second hide routine.
+    // Starts the pop-up from the current position (moved into the area). On a text still showing it moves the
+    // path to the new start but keeps the time already elapsed, and adds a second hide routine.
     void Show();
 
     bool IsShowing() const { return IsShowing_; }

@@ -38,15 +38,16 @@ struct Replay {
         std::int32_t Score = 0;
         std::int32_t Level = 0;
         std::int32_t Walls = 0;
-        double Seconds = 0.0;  // from the start of the run to the death (or the leave, for a run left under way)
-        bool Left = false;     // entered on leaving, not 4 s after the death
+        double Seconds =
+            0.0;            // from the start of the run to the death (or the leave, for a run left under way)
+        bool Left = false;  // entered on leaving, not 4 s after the death
         bool operator==(const Result&) const = default;
     };
 
     std::uint64_t RulesVersion = 0;
     std::uint32_t Seed = 0;
-    bool BeginsAtOnce = false;  // a restart: no start screen, the run begins on the first frame
-    std::uint32_t Day = 0;      // a daily run's UTC day as YYYYMMDD; 0 for any other run
+    bool BeginsAtOnce = false;      // a restart: no start screen, the run begins on the first frame
+    std::uint32_t Day = 0;          // a daily run's UTC day as YYYYMMDD; 0 for any other run
     std::string Player = "person";  // who played: "person", "bot", or "bot:MODEL" for a player model
     Result Outcome;
     std::vector<float> Frames;  // each frame's length in seconds, unscaled

@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "RulesVersion.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameControl.h"
+#include "gamescene/GameScene.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
-#include "gamescene/GameScene.h"
 
 using namespace ZEngine;
 
@@ -26,7 +26,8 @@ std::string Hex(std::uint64_t v) {
 }
 
 Replay::Result ResultOf(const RunEnd& end) {
-    return {.Score = end.Score, .Level = end.Level, .Walls = end.Walls, .Seconds = end.Seconds, .Left = end.Left};
+    return {
+        .Score = end.Score, .Level = end.Level, .Walls = end.Walls, .Seconds = end.Seconds, .Left = end.Left};
 }
 
 std::string Describe(const Replay::Result& r) {
@@ -101,7 +102,8 @@ ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
     } else if (!(check.result == replay.Outcome)) {
         check.verdict = Verdict::Differed;
         const auto how = [](const Replay::Result& r) { return Describe(r) + (r.Left ? " on leaving" : ""); };
-        check.message = "the run ended with " + how(check.result) + "; the recording has " + how(replay.Outcome);
+        check.message =
+            "the run ended with " + how(check.result) + "; the recording has " + how(replay.Outcome);
     } else {
         check.verdict = Verdict::Reproduced;
     }

@@ -46,7 +46,8 @@ void CheckLeave(const Replay& r) {
         if (r.Inputs[i].Kind == Replay::InputKind::Leave && i + 1 != r.Inputs.size())
             throw Error("a leave that is not the last input");
     const bool endsWithLeave = !r.Inputs.empty() && r.Inputs.back().Kind == Replay::InputKind::Leave;
-    if (endsWithLeave != r.Outcome.Left) throw Error("a run entered on leaving has its leave last, and only it");
+    if (endsWithLeave != r.Outcome.Left)
+        throw Error("a run entered on leaving has its leave last, and only it");
 }
 
 // --- Writing ---
@@ -156,7 +157,7 @@ std::vector<std::uint8_t> Body(const Replay& r) {
 
 class In {
   public:
-    In(std::span<const std::uint8_t> bytes, const char* part) : bytes_(bytes), part_(part) {}
+    In(std::span<const std::uint8_t> bytes, const char* part) : Bytes_(bytes), Part_(part) {}
     std::uint8_t U8() { return Take(1)[0]; }
     std::uint16_t U16() { return static_cast<std::uint16_t>(Le(2)); }
     std::uint32_t U32() { return static_cast<std::uint32_t>(Le(4)); }
@@ -168,16 +169,16 @@ class In {
             v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
             if (!(b & 0x80)) return v;
         }
-        throw Error(std::string("a number in the ") + part_ + " runs on past 64 bits");
+        throw Error(std::string("a number in the ") + Part_ + " runs on past 64 bits");
     }
     std::span<const std::uint8_t> Take(std::size_t count) {
-        if (count > bytes_.size() - at_) throw Error(std::string("the ") + part_ + " ends early");
-        const auto part = bytes_.subspan(at_, count);
-        at_ += count;
+        if (count > Bytes_.size() - At_) throw Error(std::string("the ") + Part_ + " ends early");
+        const auto part = Bytes_.subspan(At_, count);
+        At_ += count;
         return part;
     }
-    bool AtEnd() const { return at_ == bytes_.size(); }
-    std::size_t Left() const { return bytes_.size() - at_; }
+    bool AtEnd() const { return At_ == Bytes_.size(); }
+    std::size_t Left() const { return Bytes_.size() - At_; }
 
   private:
     std::uint64_t Le(int count) {
@@ -187,9 +188,9 @@ class In {
             v |= static_cast<std::uint64_t>(b[static_cast<std::size_t>(i)]) << (8 * i);
         return v;
     }
-    std::span<const std::uint8_t> bytes_;
-    std::size_t at_ = 0;
-    const char* part_;
+    std::span<const std::uint8_t> Bytes_;
+    std::size_t At_ = 0;
+    const char* Part_;
 };
 
 bool GoodFrame(float seconds) {
@@ -347,7 +348,8 @@ std::vector<std::uint8_t> ReplayFile::Write(const Replay& r) {
     out.U64(r.RulesVersion);
     out.U32(r.Seed);
     out.U32(r.Day);
-    out.U8(static_cast<std::uint8_t>((r.BeginsAtOnce ? FlagBeginsAtOnce : 0) | (r.Outcome.Left ? FlagLeft : 0)));
+    out.U8(
+        static_cast<std::uint8_t>((r.BeginsAtOnce ? FlagBeginsAtOnce : 0) | (r.Outcome.Left ? FlagLeft : 0)));
     out.U8(static_cast<std::uint8_t>(r.Player.size()));
     for (char c : r.Player) out.U8(static_cast<std::uint8_t>(c));
     out.U32(static_cast<std::uint32_t>(r.Frames.size()));
@@ -409,7 +411,8 @@ Header ReadHeader(std::span<const std::uint8_t> bytes) {
     r.Day = in.U32();
     h.version = version;
     const std::uint8_t flags = in.U8();
-    if (flags > (version == 1 ? FlagBeginsAtOnce : FlagBeginsAtOnce | FlagLeft)) throw Error("the replay has unknown flags");
+    if (flags > (version == 1 ? FlagBeginsAtOnce : FlagBeginsAtOnce | FlagLeft))
+        throw Error("the replay has unknown flags");
     r.BeginsAtOnce = flags & FlagBeginsAtOnce;
     r.Outcome.Left = flags & FlagLeft;
     const std::uint8_t nameLength = in.U8();

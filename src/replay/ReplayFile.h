@@ -1,9 +1,9 @@
 // ReplayFile: the replay's binary file. Little-endian throughout:
 //   "ZRPL", u16 format version, u16 header length, u32 file length (the stated size), u32 CRC-32
 //   of every byte after it; then the rules version (u64), seed (u32), day (u32), flags (u8:
-//   bit 0 begins at once, bit 1 entered on leaving; format 1 has no bit 1), the player's name (u8 length, at most 32 bytes), the frame count
-//   (u32, the stated length), the result (score, level, walls as i32, seconds as f64), the
-//   body's length before compression (u32), and the body compressed with zlib.
+//   bit 0 begins at once, bit 1 entered on leaving; format 1 has no bit 1), the player's name (u8 length, at
+//   most 32 bytes), the frame count (u32, the stated length), the result (score, level, walls as i32, seconds
+//   as f64), the body's length before compression (u32), and the body compressed with zlib.
 // The body is three lists of unsigned LEB128 numbers. Format 2: the frame lengths (the usual
 // length in ticks of 1/4096 s, then a code a frame: 1 for the length of the frame before,
 // 2 + the zigzag step from the usual length for whole ticks, or 0 and the raw f32), the inputs

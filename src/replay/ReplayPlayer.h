@@ -14,9 +14,9 @@
 #include "replay/Replay.h"
 
 class ReplayPlayer : public RunTape {
-public:
+  public:
     // replay must outlive the player.
-    explicit ReplayPlayer(const Replay& replay) : replay_(replay) {}
+    explicit ReplayPlayer(const Replay& replay) : Replay_(replay) {}
 
     // Frame index is about to run: records as parted what the recording had before it and the
     // run did not do.
@@ -26,10 +26,10 @@ public:
     // The current frame is over: carries out a leave recorded after it.
     void AfterFrame(GameControl& control);
     // The run has been entered in the table (its result is Result()).
-    bool RunEnded() const { return ended_.has_value(); }
-    const std::optional<RunEnd>& Result() const { return ended_; }
+    bool RunEnded() const { return Ended_.has_value(); }
+    const std::optional<RunEnd>& Result() const { return Ended_; }
     // The first difference from the recording: "frame F: ...". Empty while none.
-    const std::string& Parted() const { return parted_; }
+    const std::string& Parted() const { return Parted_; }
 
     // RunTape
     void SceneStarted(RunSession& session) override;
@@ -37,21 +37,23 @@ public:
     void Tapped() override {}
     bool TapNow() override;
     void Commanded(Command) override {}
-    void AfterControllerFrame(GameControl& control) override { AtStage(control, ZEngine::Time::Stage::Hooks); }
+    void AfterControllerFrame(GameControl& control) override {
+        AtStage(control, ZEngine::Time::Stage::Hooks);
+    }
     void ScoreChanged(int score) override;
     void Died() override;
-    void Ended(const RunEnd& end) override { ended_ = end; }
+    void Ended(const RunEnd& end) override { Ended_ = end; }
 
-private:
+  private:
     void Part(std::uint32_t frame, const std::string& what);
     // A mark as the recording has it ("the score 1200 at frame 300").
     std::string Recorded(std::size_t mark) const;
     void Came(Replay::MarkKind kind, int value, const char* did);
 
-    const Replay& replay_;
-    std::uint32_t frame_ = 0;
-    std::size_t nextInput_ = 0;
-    std::size_t nextMark_ = 0;
-    std::optional<RunEnd> ended_;
-    std::string parted_;
+    const Replay& Replay_;
+    std::uint32_t Frame_ = 0;
+    std::size_t NextInput_ = 0;
+    std::size_t NextMark_ = 0;
+    std::optional<RunEnd> Ended_;
+    std::string Parted_;
 };

@@ -17,19 +17,19 @@
 #include "replay/Replay.h"
 
 class ReplayRecorder : public RunTape {
-public:
+  public:
     using Finished = std::function<void(const Replay& replay, const RunEnd& end)>;
 
     ReplayRecorder();
 
     // Called with every finished run's replay, before the controller announces the run's end.
-    void OnFinished(Finished handler) { finished_ = std::move(handler); }
+    void OnFinished(Finished handler) { Finished_ = std::move(handler); }
     // The bot played in this frame, as name ("bot", "bot:novice"...): the take is marked so.
     void PlayedBy(const std::string& name);
     // A frame has begun and lasts seconds (unscaled): the engine's Ui stage calls this.
     void FrameBegan(float seconds);
     // The last replay of a run that ended by itself (not on leaving), if any.
-    const std::optional<Replay>& Last() const { return last_; }
+    const std::optional<Replay>& Last() const { return Last_; }
 
     // RunTape
     void SceneStarted(RunSession& session) override;
@@ -42,13 +42,13 @@ public:
     void Died() override;
     void Ended(const RunEnd& end) override;
 
-private:
+  private:
     // The frame an input coming in now belongs to: the next one before its clock starts.
     std::uint32_t FrameNow() const;
     void Note(Replay::InputKind kind);
 
-    Replay take_;
-    bool taking_ = false;  // a scene's run is on tape and has not ended
-    Finished finished_;
-    std::optional<Replay> last_;
+    Replay Take_;
+    bool Taking_ = false;  // a scene's run is on tape and has not ended
+    Finished Finished_;
+    std::optional<Replay> Last_;
 };

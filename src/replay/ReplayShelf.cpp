@@ -6,9 +6,9 @@
 #include <map>
 #include <utility>
 
-#include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredFiles.h"
+#include "engine/runtime/Settings.h"
 #include "objectfiles/AtomicFileWriter.h"
 #include "persistence/Scores.h"
 

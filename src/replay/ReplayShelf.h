@@ -16,7 +16,7 @@
 class Scores;
 
 class ReplayShelf {
-public:
+  public:
     // The data directory joined with Replays.
     static std::string Folder();
     // Stores bytes as the replay of a row of score and level, then tidies against table.

@@ -47,13 +47,14 @@ std::string BuildText(int score, int level, bool scoreAdded) {
 void Restart::Create() { Text->SetText(BuildText(Run->Score(), Run->Level(), Run->EnteredTable())); }
 
 void Restart::OnRunEnded(const RunEnd& end) {
-    shown_ = end;
+    Shown_ = end;
     Text->SetText(BuildText(end.Score, end.Level, end.ScoreAdded));
     const ReplayBook* replays = Run->Replays();
     if (TableButton) TableButton->Object().SetActive(replays != nullptr);
     if (WatchButton) {
         const int rank = OwnRank();
-        WatchButton->Object().SetActive(replays && rank >= 0 && replays->HasReplay(static_cast<std::size_t>(rank)));
+        WatchButton->Object().SetActive(replays && rank >= 0 &&
+                                        replays->HasReplay(static_cast<std::size_t>(rank)));
     }
     // The table is drawn; a screen reader hears the run's result.
     if (auto* canvas = Object().GetComponent<Canvas>())
@@ -67,17 +68,17 @@ void Restart::OnReopened(const ReplayBook::Return& place) {
     if (Table && place.TablePage >= 0) Table->Open(place.TablePage, place.End);
 }
 
-int Restart::OwnRank() const { return MarkedRow(shown_.Score, shown_.Level, shown_.ScoreAdded); }
+int Restart::OwnRank() const { return MarkedRow(Shown_.Score, Shown_.Level, Shown_.ScoreAdded); }
 
 void Restart::WatchClick() {
     ReplayBook* replays = Run->Replays();
     const int rank = OwnRank();
     if (!replays || rank < 0) return;
-    replays->Watch(static_cast<std::size_t>(rank), {shown_, -1});
+    replays->Watch(static_cast<std::size_t>(rank), {Shown_, -1});
 }
 
 void Restart::TableClick() {
-    if (Table) Table->Open(0, shown_);
+    if (Table) Table->Open(0, Shown_);
 }
 
 void Restart::OnCreate() {

@@ -63,5 +63,5 @@ class Restart : public ZEngine::Component {
     // The rank of the run's own row in the table; -1 when the run did not enter it.
     int OwnRank() const;
 
-    RunEnd shown_;  // the run this screen shows
+    RunEnd Shown_;  // the run this screen shows
 };

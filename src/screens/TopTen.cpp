@@ -18,8 +18,8 @@ int PagesOf(std::size_t rows) { return rows <= TopTen::RowsPerPage ? 1 : 2; }
 }  // namespace
 
 void TopTen::Open(int page, const RunEnd& under) {
-    under_ = under;
-    page_ = page < PagesOf(Scores::Instance().TopScores.size()) ? page : 0;
+    Under_ = under;
+    Page_ = page < PagesOf(Scores::Instance().TopScores.size()) ? page : 0;
     Fill();
     if (!Screens->IsTop(GameScreen::Table)) Screens->Open(GameScreen::Table);
 }
@@ -28,7 +28,7 @@ void TopTen::Fill() {
     const auto& rows = Scores::Instance().TopScores;
     const ReplayBook* replays = Run->Replays();
     for (int slot = 0; slot < RowsPerPage; ++slot) {
-        const std::size_t rank = static_cast<std::size_t>(page_ * RowsPerPage + slot);
+        const std::size_t rank = static_cast<std::size_t>(Page_ * RowsPerPage + slot);
         Row& place = Rows[static_cast<std::size_t>(slot)];
         const bool filled = rank < rows.size();
         place.Text->Object().SetActive(filled);
@@ -49,11 +49,11 @@ void TopTen::Fill() {
 void TopTen::WatchClick(int slot) {
     ReplayBook* replays = Run->Replays();
     if (!replays) return;
-    replays->Watch(static_cast<std::size_t>(page_ * RowsPerPage + slot), {under_, page_});
+    replays->Watch(static_cast<std::size_t>(Page_ * RowsPerPage + slot), {Under_, Page_});
 }
 
 void TopTen::MoreClick() {
-    page_ = (page_ + 1) % PagesOf(Scores::Instance().TopScores.size());
+    Page_ = (Page_ + 1) % PagesOf(Scores::Instance().TopScores.size());
     Fill();
 }
 

@@ -39,11 +39,11 @@ class TopTen : public ZEngine::Component {
     void MoreClick();
     // Closes the screen.
     void BackClick();
-    int Page() const { return page_; }
+    int Page() const { return Page_; }
 
   private:
     void Fill();
 
-    int page_ = 0;
-    RunEnd under_;  // the game-over screen's run, where watching returns
+    int Page_ = 0;
+    RunEnd Under_;  // the game-over screen's run, where watching returns
 };

@@ -28,7 +28,7 @@ std::string WorldRankLine::LineFor(const WorldTableClient& table) {
 
 void WorldRankLine::Refresh() {
     const WorldTableClient& table = WorldTableClient::Instance();
-    seen_ = table.Changes();
+    Seen_ = table.Changes();
     Text->SetText(LineFor(table));
     if (Busy) Busy->SetActive(table.On() && table.LastRun().State == WorldTableClient::Standing::Sending);
 }
@@ -36,5 +36,5 @@ void WorldRankLine::Refresh() {
 void WorldRankLine::OnActivated() { Refresh(); }
 
 void WorldRankLine::OnFrame() {
-    if (WorldTableClient::Instance().Changes() != seen_) Refresh();
+    if (WorldTableClient::Instance().Changes() != Seen_) Refresh();
 }

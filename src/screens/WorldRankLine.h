@@ -29,5 +29,5 @@ class WorldRankLine : public ZEngine::Component {
   private:
     void Refresh();
 
-    unsigned seen_ = 0;  // the client's change count last drawn
+    unsigned Seen_ = 0;  // the client's change count last drawn
 };

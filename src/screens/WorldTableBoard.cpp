@@ -28,7 +28,7 @@ void WorldTableBoard::OnActivated() {
 }
 
 void WorldTableBoard::OnFrame() {
-    if (WorldTableClient::Instance().Changes() != seen_) Refresh();
+    if (WorldTableClient::Instance().Changes() != Seen_) Refresh();
 }
 
 void WorldTableBoard::ToggleClick() {
@@ -44,7 +44,7 @@ void WorldTableBoard::DoneClick() {
 
 void WorldTableBoard::Refresh() {
     const WorldTableClient& table = WorldTableClient::Instance();
-    seen_ = table.Changes();
+    Seen_ = table.Changes();
     ToggleCaption->SetText(table.On() ? "Send my runs: on" : "Send my runs: off");
     const WorldTableClient::Boards& boards = table.CurrentBoards();
     std::string status;

@@ -43,5 +43,5 @@ class WorldTableBoard : public ZEngine::Component {
   private:
     void Refresh();
 
-    unsigned seen_ = 0;
+    unsigned Seen_ = 0;
 };

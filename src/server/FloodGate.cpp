@@ -3,18 +3,19 @@
 #include <algorithm>
 
 namespace {
-constexpr double Whole = 1.0 - 1e-9;  // a token refilled in steps still counts when rounding left it a hair short
+constexpr double Whole =
+    1.0 - 1e-9;  // a token refilled in steps still counts when rounding left it a hair short
 }  // namespace
 
 double FloodGate::Refilled(const Bucket& bucket, Clock::time_point now) const {
     const double minutes = std::chrono::duration<double>(now - bucket.at).count() / 60.0;
-    return std::min(rate_.burst, bucket.tokens + std::max(0.0, minutes) * rate_.perMinute);
+    return std::min(Rate_.burst, bucket.tokens + std::max(0.0, minutes) * Rate_.perMinute);
 }
 
 bool FloodGate::Admit(const std::string& key, Clock::time_point now) {
-    std::lock_guard lock(mutex_);
-    if (buckets_.size() >= sweepAt_) Sweep(now);
-    auto [it, added] = buckets_.try_emplace(key, Bucket{rate_.burst, now});
+    std::lock_guard lock(Mutex_);
+    if (Buckets_.size() >= SweepAt_) Sweep(now);
+    auto [it, added] = Buckets_.try_emplace(key, Bucket{Rate_.burst, now});
     Bucket& bucket = it->second;
     bucket.tokens = Refilled(bucket, now);
     bucket.at = now;
@@ -24,15 +25,15 @@ bool FloodGate::Admit(const std::string& key, Clock::time_point now) {
 }
 
 double FloodGate::WaitSeconds(const std::string& key, Clock::time_point now) {
-    std::lock_guard lock(mutex_);
-    const auto it = buckets_.find(key);
-    if (it == buckets_.end()) return 0.0;
+    std::lock_guard lock(Mutex_);
+    const auto it = Buckets_.find(key);
+    if (it == Buckets_.end()) return 0.0;
     const double tokens = Refilled(it->second, now);
-    return tokens >= Whole ? 0.0 : (1.0 - tokens) / rate_.perMinute * 60.0;
+    return tokens >= Whole ? 0.0 : (1.0 - tokens) / Rate_.perMinute * 60.0;
 }
 
 void FloodGate::Sweep(Clock::time_point now) {
-    std::erase_if(buckets_, [&](const auto& entry) { return Refilled(entry.second, now) >= rate_.burst; });
+    std::erase_if(Buckets_, [&](const auto& entry) { return Refilled(entry.second, now) >= Rate_.burst; });
     // Still crowded after the sweep: sweep again only once the table has doubled.
-    sweepAt_ = std::max<std::size_t>(1024, buckets_.size() * 2);
+    SweepAt_ = std::max<std::size_t>(1024, Buckets_.size() * 2);
 }

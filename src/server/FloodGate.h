@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 class FloodGate {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     struct Rate {
@@ -19,14 +19,14 @@ public:
         double burst = 10.0;
     };
 
-    explicit FloodGate(Rate rate) : rate_(rate) {}
+    explicit FloodGate(Rate rate) : Rate_(rate) {}
 
     // Takes one submission from key's bucket at `now`: false (and nothing taken) when it is empty.
     bool Admit(const std::string& key, Clock::time_point now);
     // Seconds until key may submit again at `now` (0 when it may now).
     double WaitSeconds(const std::string& key, Clock::time_point now);
 
-private:
+  private:
     struct Bucket {
         double tokens;
         Clock::time_point at;
@@ -34,8 +34,8 @@ private:
     double Refilled(const Bucket& bucket, Clock::time_point now) const;
     void Sweep(Clock::time_point now);
 
-    Rate rate_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Bucket> buckets_;
-    std::size_t sweepAt_ = 1024;  // sweep full buckets away when the table reaches this size
+    Rate Rate_;
+    std::mutex Mutex_;
+    std::unordered_map<std::string, Bucket> Buckets_;
+    std::size_t SweepAt_ = 1024;  // sweep full buckets away when the table reaches this size
 };

@@ -10,9 +10,12 @@ bool Allowed(unsigned char c) {
 
 std::string Described(unsigned char c) {
     char text[32];
-    if (c < 0x20 || c == 0x7f) std::snprintf(text, sizeof text, "a control character (0x%02x)", c);
-    else if (c >= 0x80) std::snprintf(text, sizeof text, "a non-ASCII byte (0x%02x)", c);
-    else std::snprintf(text, sizeof text, "'%c'", c);
+    if (c < 0x20 || c == 0x7f)
+        std::snprintf(text, sizeof text, "a control character (0x%02x)", c);
+    else if (c >= 0x80)
+        std::snprintf(text, sizeof text, "a non-ASCII byte (0x%02x)", c);
+    else
+        std::snprintf(text, sizeof text, "'%c'", c);
     return text;
 }
 
@@ -37,12 +40,20 @@ std::string PlayerName::Key(std::string_view name) {
     for (const char raw : name) {
         char c = raw >= 'A' && raw <= 'Z' ? static_cast<char>(raw - 'A' + 'a') : raw;
         switch (c) {
-        case ' ': continue;
-        case '0': c = 'o'; break;
-        case '1':
-        case 'l': c = 'i'; break;
-        case '5': c = 's'; break;
-        default: break;
+            case ' ':
+                continue;
+            case '0':
+                c = 'o';
+                break;
+            case '1':
+            case 'l':
+                c = 'i';
+                break;
+            case '5':
+                c = 's';
+                break;
+            default:
+                break;
         }
         key.push_back(c);
     }

@@ -118,17 +118,17 @@ std::string Number(double v) {
 // A query's result, cleared when it goes.
 class PostgresRunStore::Result {
   public:
-    explicit Result(pg_result* result) : result_(result) {}
-    Result(Result&& other) noexcept : result_(std::exchange(other.result_, nullptr)) {}
-    ~Result() { PQclear(result_); }
-    ExecStatusType Status() const { return PQresultStatus(result_); }
-    std::string Error() const { return PQresultErrorMessage(result_); }
-    int Rows() const { return PQntuples(result_); }
-    std::string Text(int row, int column) const { return PQgetvalue(result_, row, column); }
+    explicit Result(pg_result* result) : Result_(result) {}
+    Result(Result&& other) noexcept : Result_(std::exchange(other.Result_, nullptr)) {}
+    ~Result() { PQclear(Result_); }
+    ExecStatusType Status() const { return PQresultStatus(Result_); }
+    std::string Error() const { return PQresultErrorMessage(Result_); }
+    int Rows() const { return PQntuples(Result_); }
+    std::string Text(int row, int column) const { return PQgetvalue(Result_, row, column); }
     std::int64_t Int(int row, int column) const {
-        return std::strtoll(PQgetvalue(result_, row, column), nullptr, 10);
+        return std::strtoll(PQgetvalue(Result_, row, column), nullptr, 10);
     }
-    double Real(int row, int column) const { return std::strtod(PQgetvalue(result_, row, column), nullptr); }
+    double Real(int row, int column) const { return std::strtod(PQgetvalue(Result_, row, column), nullptr); }
     TableRow Row(int row, std::int64_t rank) const {
         return {.Rank = rank,
                 .Name = Text(row, 0),
@@ -140,21 +140,21 @@ class PostgresRunStore::Result {
     }
 
   private:
-    pg_result* result_;
+    pg_result* Result_;
 };
 
-PostgresRunStore::PostgresRunStore(std::string address) : address_(std::move(address)) { Connect(); }
+PostgresRunStore::PostgresRunStore(std::string address) : Address_(std::move(address)) { Connect(); }
 
-PostgresRunStore::~PostgresRunStore() { PQfinish(connection_); }
+PostgresRunStore::~PostgresRunStore() { PQfinish(Connection_); }
 
 void PostgresRunStore::Connect() {
-    PQfinish(connection_);
-    connection_ = PQconnectdb(address_.c_str());
-    if (PQstatus(connection_) != CONNECTION_OK) {
+    PQfinish(Connection_);
+    Connection_ = PQconnectdb(Address_.c_str());
+    if (PQstatus(Connection_) != CONNECTION_OK) {
         // The message names the host and the reason, never the password.
-        const std::string why = PQerrorMessage(connection_);
-        PQfinish(connection_);
-        connection_ = nullptr;
+        const std::string why = PQerrorMessage(Connection_);
+        PQfinish(Connection_);
+        Connection_ = nullptr;
         throw StoreError("cannot connect to PostgreSQL: " + why);
     }
     Execute("SET client_min_messages = warning");  // no notices on the server's output
@@ -163,7 +163,7 @@ void PostgresRunStore::Connect() {
 }
 
 void PostgresRunStore::Execute(const char* sql) {
-    Result result(PQexec(connection_, sql));
+    Result result(PQexec(Connection_, sql));
     const ExecStatusType status = result.Status();
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw StoreError(std::string("postgresql: ") + result.Error());
@@ -178,7 +178,7 @@ void PostgresRunStore::Migrate() {
             "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT"
             " NOT NULL)");
         const auto stored = [&] {
-            Result max(PQexec(connection_, "SELECT coalesce(max(version), 0) FROM schema_migrations"));
+            Result max(PQexec(Connection_, "SELECT coalesce(max(version), 0) FROM schema_migrations"));
             if (max.Status() != PGRES_TUPLES_OK) throw StoreError(std::string("postgresql: ") + max.Error());
             return static_cast<int>(max.Int(0, 0));
         };
@@ -197,13 +197,13 @@ void PostgresRunStore::Migrate() {
                 Execute(record.c_str());
                 Execute("COMMIT");
             } catch (...) {
-                PQclear(PQexec(connection_, "ROLLBACK"));
+                PQclear(PQexec(Connection_, "ROLLBACK"));
                 throw;
             }
         }
-        schema_ = stored();
+        Schema_ = stored();
     } catch (...) {
-        PQclear(PQexec(connection_, unlock.c_str()));
+        PQclear(PQexec(Connection_, unlock.c_str()));
         throw;
     }
     Execute(unlock.c_str());
@@ -211,7 +211,7 @@ void PostgresRunStore::Migrate() {
 
 void PostgresRunStore::Prepare() {
     for (const Prepared& statement : Statements()) {
-        Result result(PQprepare(connection_, statement.name, statement.sql.c_str(), 0, nullptr));
+        Result result(PQprepare(Connection_, statement.name, statement.sql.c_str(), 0, nullptr));
         if (result.Status() != PGRES_COMMAND_OK)
             throw StoreError(std::string("postgresql: cannot prepare ") + statement.name + ": " +
                              result.Error());
@@ -227,7 +227,7 @@ PostgresRunStore::Result PostgresRunStore::Run(const char* name, const std::vect
         lengths.push_back(static_cast<int>(params[i].size()));
         formats.push_back(i < binary.size() && binary[i] ? 1 : 0);
     }
-    Result result(PQexecPrepared(connection_, name, static_cast<int>(params.size()), values.data(),
+    Result result(PQexecPrepared(Connection_, name, static_cast<int>(params.size()), values.data(),
                                  lengths.data(), formats.data(), 0));
     const ExecStatusType status = result.Status();
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -236,11 +236,11 @@ PostgresRunStore::Result PostgresRunStore::Run(const char* name, const std::vect
 }
 
 void PostgresRunStore::Reconnect() {
-    if (PQstatus(connection_) != CONNECTION_OK) Connect();
+    if (PQstatus(Connection_) != CONNECTION_OK) Connect();
 }
 
 RunStore::Outcome PostgresRunStore::Add(const StoredRun& run) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(Mutex_);
     Reconnect();
     if (Run("has", {run.SubmissionId}).Rows() > 0) return Outcome::AlreadyStored;
     Execute("BEGIN");
@@ -266,7 +266,7 @@ RunStore::Outcome PostgresRunStore::Add(const StoredRun& run) {
         Execute("COMMIT");
         return Outcome::Stored;
     } catch (...) {
-        PQclear(PQexec(connection_, "ROLLBACK"));
+        PQclear(PQexec(Connection_, "ROLLBACK"));
         throw;
     }
 }
@@ -292,7 +292,7 @@ void PostgresRunStore::UpdateBoards(const StoredRun& run) {
 }
 
 std::optional<std::string> PostgresRunStore::OwnerOf(const std::string& nameKey) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(Mutex_);
     Reconnect();
     const Result owner = Run("owner", {nameKey});
     if (owner.Rows() == 0) return std::nullopt;
@@ -300,13 +300,13 @@ std::optional<std::string> PostgresRunStore::OwnerOf(const std::string& nameKey)
 }
 
 bool PostgresRunStore::Has(const std::string& submissionId) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(Mutex_);
     Reconnect();
     return Run("has", {submissionId}).Rows() > 0;
 }
 
 std::vector<TableRow> PostgresRunStore::Top(std::uint32_t board, int limit) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(Mutex_);
     Reconnect();
     const Result top = Run("top", {Number(std::int64_t{board}), Number(std::int64_t{limit})});
     std::vector<TableRow> rows;
@@ -326,13 +326,13 @@ std::optional<TableRow> PostgresRunStore::RowLocked(std::uint32_t board, const s
 }
 
 std::optional<TableRow> PostgresRunStore::RowOf(std::uint32_t board, const std::string& nameKey) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(Mutex_);
     Reconnect();
     return RowLocked(board, nameKey);
 }
 
 std::vector<TableRow> PostgresRunStore::Around(std::uint32_t board, const std::string& nameKey, int each) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(Mutex_);
     Reconnect();
     const std::optional<TableRow> own = RowLocked(board, nameKey);
     if (!own) return {};

@@ -29,7 +29,7 @@ class PostgresRunStore : public RunStore {
     std::vector<TableRow> Top(std::uint32_t board, int limit) override;
     std::optional<TableRow> RowOf(std::uint32_t board, const std::string& nameKey) override;
     std::vector<TableRow> Around(std::uint32_t board, const std::string& nameKey, int each) override;
-    int SchemaVersion() override { return schema_; }
+    int SchemaVersion() override { return Schema_; }
 
   private:
     class Result;
@@ -45,8 +45,8 @@ class PostgresRunStore : public RunStore {
     void UpdateBoards(const StoredRun& run);
     std::optional<TableRow> RowLocked(std::uint32_t board, const std::string& nameKey);
 
-    std::string address_;
-    std::mutex mutex_;
-    pg_conn* connection_ = nullptr;
-    int schema_ = 0;  // after the migrations
+    std::string Address_;
+    std::mutex Mutex_;
+    pg_conn* Connection_ = nullptr;
+    int Schema_ = 0;  // after the migrations
 };

@@ -14,7 +14,7 @@
 #include "server/TableRow.h"
 
 class RunStore {
-public:
+  public:
     enum class Outcome {
         Stored,         // new: kept, and the boards updated
         AlreadyStored,  // this submission id was stored before: nothing changed

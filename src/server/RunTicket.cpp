@@ -7,19 +7,19 @@
 
 #include <stdexcept>
 
-RunTicket::RunTicket(std::vector<std::uint8_t> secret) : secret_(std::move(secret)) {
-    if (secret_.empty()) {
-        secret_.resize(32);
-        if (RAND_bytes(secret_.data(), static_cast<int>(secret_.size())) != 1)
+RunTicket::RunTicket(std::vector<std::uint8_t> secret) : Secret_(std::move(secret)) {
+    if (Secret_.empty()) {
+        Secret_.resize(32);
+        if (RAND_bytes(Secret_.data(), static_cast<int>(Secret_.size())) != 1)
             throw std::runtime_error("no random bytes for the ticket secret");
     }
-    if (secret_.size() < 16) throw std::runtime_error("a ticket secret has at least 16 bytes");
+    if (Secret_.size() < 16) throw std::runtime_error("a ticket secret has at least 16 bytes");
 }
 
 std::string RunTicket::Mac(const std::string& issued) const {
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_sha256(), secret_.data(), static_cast<int>(secret_.size()),
+    HMAC(EVP_sha256(), Secret_.data(), static_cast<int>(Secret_.size()),
          reinterpret_cast<const unsigned char*>(issued.data()), issued.size(), mac, &length);
     static constexpr char Hex[] = "0123456789abcdef";
     std::string text;
@@ -42,7 +42,8 @@ std::optional<std::int64_t> RunTicket::IssuedMs(const std::string& ticket, std::
     if (issued.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     const std::string mac = Mac(issued);
     const std::string given = ticket.substr(dot + 1);
-    if (given.size() != mac.size() || CRYPTO_memcmp(given.data(), mac.data(), mac.size()) != 0) return std::nullopt;
+    if (given.size() != mac.size() || CRYPTO_memcmp(given.data(), mac.data(), mac.size()) != 0)
+        return std::nullopt;
     const std::int64_t at = std::stoll(issued);
     if (at > nowMs) return std::nullopt;
     return at;

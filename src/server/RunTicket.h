@@ -11,7 +11,7 @@
 #include <vector>
 
 class RunTicket {
-public:
+  public:
     // secret: at least 16 bytes; an empty one is replaced by 32 random bytes.
     explicit RunTicket(std::vector<std::uint8_t> secret);
 
@@ -20,8 +20,8 @@ public:
     // When a ticket of this secret was issued; empty for a forged, damaged or future one.
     std::optional<std::int64_t> IssuedMs(const std::string& ticket, std::int64_t nowMs) const;
 
-private:
+  private:
     std::string Mac(const std::string& issued) const;
 
-    std::vector<std::uint8_t> secret_;
+    std::vector<std::uint8_t> Secret_;
 };

@@ -7,10 +7,12 @@
 
 std::string RunVerifier::Implausible(const Replay& replay) const {
     const double gameSeconds = std::accumulate(replay.Frames.begin(), replay.Frames.end(), 0.0);
-    if (gameSeconds > limits_.maxGameSeconds)
-        return "the replay claims " + std::to_string(static_cast<long>(gameSeconds)) + " s of play; the longest taken is " +
-               std::to_string(static_cast<long>(limits_.maxGameSeconds)) + " s";
-    if (!replay.Frames.empty() && gameSeconds / static_cast<double>(replay.Frames.size()) < limits_.shortestMeanFrame)
+    if (gameSeconds > Limits_.maxGameSeconds)
+        return "the replay claims " + std::to_string(static_cast<long>(gameSeconds)) +
+               " s of play; the longest taken is " +
+               std::to_string(static_cast<long>(Limits_.maxGameSeconds)) + " s";
+    if (!replay.Frames.empty() &&
+        gameSeconds / static_cast<double>(replay.Frames.size()) < Limits_.shortestMeanFrame)
         return "the replay's frames are shorter than any display shows (its clock was slowed)";
     return {};
 }
@@ -27,12 +29,18 @@ RunVerifier::Verdict RunVerifier::Verify(std::span<const std::uint8_t> bytes) {
     if (verdict.reason.empty()) verdict.reason = Implausible(*verdict.replay);
     if (!verdict.reason.empty()) return verdict;
 
-    std::lock_guard turn(turn_);
-    const ReplayCheck check = ReplayCheck::Play(*verdict.replay, {.wallSeconds = limits_.wallSeconds});
+    std::lock_guard turn(Turn_);
+    const ReplayCheck check = ReplayCheck::Play(*verdict.replay, {.wallSeconds = Limits_.wallSeconds});
     switch (check.verdict) {
-    case ReplayCheck::Verdict::Reproduced: verdict.reproduced = true; break;
-    case ReplayCheck::Verdict::Differed: verdict.reason = "the replay does not reproduce its score: " + check.message; break;
-    case ReplayCheck::Verdict::Refused: verdict.reason = "the replay could not be checked: " + check.message; break;
+        case ReplayCheck::Verdict::Reproduced:
+            verdict.reproduced = true;
+            break;
+        case ReplayCheck::Verdict::Differed:
+            verdict.reason = "the replay does not reproduce its score: " + check.message;
+            break;
+        case ReplayCheck::Verdict::Refused:
+            verdict.reason = "the replay could not be checked: " + check.message;
+            break;
     }
     return verdict;
 }

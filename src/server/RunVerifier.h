@@ -15,26 +15,26 @@
 #include "replay/Replay.h"
 
 class RunVerifier {
-public:
+  public:
     struct Limits {
-        double wallSeconds = 10.0;         // time box for playing one replay
-        double maxGameSeconds = 3 * 3600;  // longer claimed runs are refused unplayed
+        double wallSeconds = 10.0;               // time box for playing one replay
+        double maxGameSeconds = 3 * 3600;        // longer claimed runs are refused unplayed
         double shortestMeanFrame = 1.0 / 500.0;  // faster than the fastest display
     };
     struct Verdict {
         bool reproduced = false;
-        std::string reason;           // why not, for the player
+        std::string reason;            // why not, for the player
         std::optional<Replay> replay;  // as read, when it could be read
     };
 
-    explicit RunVerifier(Limits limits) : limits_(limits) {}
+    explicit RunVerifier(Limits limits) : Limits_(limits) {}
 
     // Plays bytes and says whether they reproduce the result they claim.
     Verdict Verify(std::span<const std::uint8_t> bytes);
 
-private:
+  private:
     std::string Implausible(const Replay& replay) const;
 
-    Limits limits_;
-    std::mutex turn_;
+    Limits Limits_;
+    std::mutex Turn_;
 };

@@ -31,5 +31,5 @@ class ScoreCounts {
     std::vector<Change> Changes() const;
 
   private:
-    std::map<std::tuple<std::uint32_t, int, std::int64_t>, std::int64_t> runs_;
+    std::map<std::tuple<std::uint32_t, int, std::int64_t>, std::int64_t> Runs_;
 };

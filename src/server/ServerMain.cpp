@@ -1,13 +1,13 @@
 // zandoro-server: the world table. zandoro-server --listen 127.0.0.1:8420 --db zandoro.sqlite
 // Prints "zandoro-server: listening on HOST:PORT" once it serves; SIGINT or SIGTERM stop it.
-#include <CLI/CLI.hpp>
+#include <pthread.h>
 
+#include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <pthread.h>
 #include <thread>
 
 #include "server/RunStoreFactory.h"
@@ -24,7 +24,8 @@ std::optional<Address> ParseListen(const std::string& text) {
     const auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) return std::nullopt;
     const std::string port = text.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     const int n = std::stoi(port);
     if (n > 65535) return std::nullopt;
     return Address{text.substr(0, colon), n};
@@ -37,19 +38,29 @@ int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:8420";
     std::string db = "zandoro.sqlite";
     WorldTableServer::Options options;
-    app.add_option("--listen", listen, "HOST:PORT to listen on (port 0: any free port)")->capture_default_str();
+    app.add_option("--listen", listen, "HOST:PORT to listen on (port 0: any free port)")
+        ->capture_default_str();
     app.add_option("--db", db, "an SQLite file, or postgresql://... for PostgreSQL")->capture_default_str();
     app.add_option("--origin", options.origins, "an origin the page is served from, for CORS (repeatable)");
-    app.add_option("--max-body", options.maxBodyBytes, "the largest request body in bytes")->capture_default_str();
-    app.add_option("--verify-seconds", options.verify.wallSeconds, "time box for replaying one run")->capture_default_str();
-    app.add_option("--threads", options.threads, "request threads")->capture_default_str()->check(CLI::Range(1, 256));
-    app.add_option("--address-burst", options.perAddress.burst, "submissions one address may send at once")->capture_default_str();
-    app.add_option("--address-per-minute", options.perAddress.perMinute, "and then a minute")->capture_default_str();
-    app.add_option("--device-burst", options.perDevice.burst, "submissions one device key may send at once")->capture_default_str();
-    app.add_option("--device-per-minute", options.perDevice.perMinute, "and then a minute")->capture_default_str();
+    app.add_option("--max-body", options.maxBodyBytes, "the largest request body in bytes")
+        ->capture_default_str();
+    app.add_option("--verify-seconds", options.verify.wallSeconds, "time box for replaying one run")
+        ->capture_default_str();
+    app.add_option("--threads", options.threads, "request threads")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 256));
+    app.add_option("--address-burst", options.perAddress.burst, "submissions one address may send at once")
+        ->capture_default_str();
+    app.add_option("--address-per-minute", options.perAddress.perMinute, "and then a minute")
+        ->capture_default_str();
+    app.add_option("--device-burst", options.perDevice.burst, "submissions one device key may send at once")
+        ->capture_default_str();
+    app.add_option("--device-per-minute", options.perDevice.perMinute, "and then a minute")
+        ->capture_default_str();
     std::string secretFile;
-    app.add_option("--ticket-secret-file", secretFile,
-                   "a file of at least 16 bytes that seals run tickets (servers sharing it accept one another's)")
+    app.add_option(
+           "--ticket-secret-file", secretFile,
+           "a file of at least 16 bytes that seals run tickets (servers sharing it accept one another's)")
         ->check(CLI::ExistingFile);
     app.add_flag_function("--version", [](std::int64_t) {
         std::puts("zandoro-server 1.0.0");

@@ -104,33 +104,33 @@ struct SqliteRunStore::Statements {
 };
 
 SqliteRunStore::SqliteRunStore(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &Db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
+        const std::string why = Db_ ? sqlite3_errmsg(Db_) : "out of memory";
+        sqlite3_close(Db_);
         throw StoreError("cannot open " + path + ": " + why);
     }
     try {
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(Db_, 5000);
         Execute("PRAGMA journal_mode = WAL");
         Execute("PRAGMA synchronous = FULL");
         Migrate();
-        s_ = std::make_unique<Statements>(db_);
+        S_ = std::make_unique<Statements>(Db_);
     } catch (...) {
-        sqlite3_close(db_);
+        sqlite3_close(Db_);
         throw;
     }
 }
 
 SqliteRunStore::~SqliteRunStore() {
-    s_.reset();
-    sqlite3_close(db_);
+    S_.reset();
+    sqlite3_close(Db_);
 }
 
 void SqliteRunStore::Execute(const char* sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string why = error ? error : sqlite3_errmsg(db_);
+    if (sqlite3_exec(Db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string why = error ? error : sqlite3_errmsg(Db_);
         sqlite3_free(error);
         throw StoreError("sqlite: " + why);
     }
@@ -150,7 +150,7 @@ void SqliteRunStore::Migrate() {
         try {
             Execute(Migrations[version - 1]);
             SqliteStatement record(
-                db_,
+                Db_,
                 "INSERT INTO schema_migrations (version, applied_ms) VALUES (?1, CAST((julianday('now') -"
                 " 2440587.5) * 86400000 AS INTEGER))");
             record.Reset().Bind(std::int64_t{version}).Run();
@@ -160,20 +160,20 @@ void SqliteRunStore::Migrate() {
             throw;
         }
     }
-    schema_ = StoredVersion();
+    Schema_ = StoredVersion();
 }
 
-int SqliteRunStore::SchemaVersion() { return schema_; }
+int SqliteRunStore::SchemaVersion() { return Schema_; }
 
 int SqliteRunStore::StoredVersion() {
-    SqliteStatement max(db_, "SELECT coalesce(max(version), 0) FROM schema_migrations");
+    SqliteStatement max(Db_, "SELECT coalesce(max(version), 0) FROM schema_migrations");
     max.Reset().Step();
     return static_cast<int>(max.Int(0));
 }
 
 RunStore::Outcome SqliteRunStore::Add(const StoredRun& run) {
-    std::lock_guard lock(mutex_);
-    Statements& s = *s_;
+    std::lock_guard lock(Mutex_);
+    Statements& s = *S_;
     s.begin.Reset().Run();
     try {
         Outcome outcome = Outcome::Stored;
@@ -214,7 +214,7 @@ RunStore::Outcome SqliteRunStore::Add(const StoredRun& run) {
 }
 
 void SqliteRunStore::UpdateBoards(const StoredRun& run) {
-    Statements& s = *s_;
+    Statements& s = *S_;
     ScoreCounts counts;
     for (const std::uint32_t board : {std::uint32_t{0}, run.Day}) {
         std::optional<std::int32_t> before;
@@ -247,17 +247,17 @@ void SqliteRunStore::UpdateBoards(const StoredRun& run) {
 }
 
 std::optional<std::string> SqliteRunStore::OwnerOf(const std::string& nameKey) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(Mutex_);
     std::optional<std::string> owner;
-    if (s_->owner.Reset().Bind(nameKey).Step()) owner = s_->owner.Text(0);
-    s_->owner.Reset();
+    if (S_->owner.Reset().Bind(nameKey).Step()) owner = S_->owner.Text(0);
+    S_->owner.Reset();
     return owner;
 }
 
 bool SqliteRunStore::Has(const std::string& submissionId) {
-    std::lock_guard lock(mutex_);
-    const bool found = s_->has.Reset().Bind(submissionId).Step();
-    s_->has.Reset();
+    std::lock_guard lock(Mutex_);
+    const bool found = S_->has.Reset().Bind(submissionId).Step();
+    S_->has.Reset();
     return found;
 }
 
@@ -272,20 +272,20 @@ TableRow SqliteRunStore::Row(const SqliteStatement& s, std::int64_t rank) {
 }
 
 std::vector<TableRow> SqliteRunStore::Top(std::uint32_t board, int limit) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(Mutex_);
     std::vector<TableRow> rows;
-    SqliteStatement& top = s_->top.Reset().Bind(std::int64_t{board}).Bind(std::int64_t{limit});
+    SqliteStatement& top = S_->top.Reset().Bind(std::int64_t{board}).Bind(std::int64_t{limit});
     while (top.Step()) rows.push_back(Row(top, static_cast<std::int64_t>(rows.size()) + 1));
     top.Reset();
     return rows;
 }
 
 std::optional<TableRow> SqliteRunStore::RowLocked(std::uint32_t board, const std::string& nameKey) {
-    SqliteStatement& row = s_->row.Reset().Bind(std::int64_t{board}).Bind(nameKey);
+    SqliteStatement& row = S_->row.Reset().Bind(std::int64_t{board}).Bind(nameKey);
     if (!row.Step()) return std::nullopt;
     TableRow found = Row(row, 0);
     row.Reset();
-    SqliteStatement& ahead = s_->ahead.Reset()
+    SqliteStatement& ahead = S_->ahead.Reset()
                                  .Bind(std::int64_t{board})
                                  .Bind(ScoreCounts::Ordered(found.Score))
                                  .Bind(std::int64_t{found.Score})
@@ -298,16 +298,16 @@ std::optional<TableRow> SqliteRunStore::RowLocked(std::uint32_t board, const std
 }
 
 std::optional<TableRow> SqliteRunStore::RowOf(std::uint32_t board, const std::string& nameKey) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(Mutex_);
     return RowLocked(board, nameKey);
 }
 
 std::vector<TableRow> SqliteRunStore::Around(std::uint32_t board, const std::string& nameKey, int each) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(Mutex_);
     const std::optional<TableRow> own = RowLocked(board, nameKey);
     if (!own) return {};
     std::vector<TableRow> rows;
-    for (SqliteStatement* side : {&s_->above, &s_->below}) {
+    for (SqliteStatement* side : {&S_->above, &S_->below}) {
         side->Reset()
             .Bind(std::int64_t{board})
             .Bind(std::int64_t{own->Score})
@@ -315,7 +315,7 @@ std::vector<TableRow> SqliteRunStore::Around(std::uint32_t board, const std::str
             .Bind(own->SubmissionId)
             .Bind(std::int64_t{each});
         std::int64_t step = 0;
-        const std::int64_t sign = side == &s_->above ? -1 : 1;
+        const std::int64_t sign = side == &S_->above ? -1 : 1;
         while (side->Step()) rows.push_back(Row(*side, own->Rank + sign * ++step));
         side->Reset();
     }

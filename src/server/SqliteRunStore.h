@@ -36,9 +36,9 @@ class SqliteRunStore : public RunStore {
     std::optional<TableRow> RowLocked(std::uint32_t board, const std::string& nameKey);
     static TableRow Row(const SqliteStatement& s, std::int64_t rank);
 
-    std::mutex mutex_;
-    sqlite3* db_ = nullptr;
+    std::mutex Mutex_;
+    sqlite3* Db_ = nullptr;
     struct Statements;
-    std::unique_ptr<Statements> s_;
-    int schema_ = 0;  // after the migrations
+    std::unique_ptr<Statements> S_;
+    int Schema_ = 0;  // after the migrations
 };

@@ -11,7 +11,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class SqliteStatement {
-public:
+  public:
     SqliteStatement(sqlite3* db, std::string_view sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
@@ -32,10 +32,10 @@ public:
     double Real(int column) const;
     std::string Text(int column) const;
 
-private:
+  private:
     void Check(int code) const;
 
-    sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
-    int next_ = 1;  // the next parameter to bind
+    sqlite3* Db_;
+    sqlite3_stmt* Statement_ = nullptr;
+    int Next_ = 1;  // the next parameter to bind
 };

@@ -17,7 +17,8 @@ struct StoredRun {
     double Seconds = 0.0;
     std::uint32_t Day = 0;  // a daily run's UTC day as YYYYMMDD; 0 for any other run
     std::uint64_t RulesVersion = 0;
-    std::int64_t ReceivedMs = 0;  // when the server stored it, ms since the epoch (breaks ties: earlier first)
-    bool Clocked = false;         // its game time was checked against a run ticket
+    std::int64_t ReceivedMs =
+        0;                 // when the server stored it, ms since the epoch (breaks ties: earlier first)
+    bool Clocked = false;  // its game time was checked against a run ticket
     std::vector<std::uint8_t> Replay;
 };

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <numeric>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <stdexcept>
 
 #include "RulesVersion.h"
@@ -39,7 +39,8 @@ void Fail(httplib::Response& response, int status, const std::string& reason) {
 bool GoodSubmissionId(const std::string& id) {
     if (id.size() < 8 || id.size() > 64) return false;
     return std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_';
     });
 }
 
@@ -48,7 +49,8 @@ std::optional<std::uint32_t> BoardOf(const httplib::Request& request) {
     if (!request.has_param("board")) return 0;
     const std::string text = request.get_param_value("board");
     if (text == "all") return 0;
-    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.size() != 8 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const auto day = static_cast<std::uint32_t>(std::stoul(text));
     const std::uint32_t month = day / 100 % 100, date = day % 100;
@@ -57,10 +59,12 @@ std::optional<std::uint32_t> BoardOf(const httplib::Request& request) {
 }
 
 // A whole number parameter from 1 to most; its fallback when absent; empty when bad.
-std::optional<int> CountOf(const httplib::Request& request, const char* name, int fallback, int least, int most) {
+std::optional<int> CountOf(const httplib::Request& request, const char* name, int fallback, int least,
+                           int most) {
     if (!request.has_param(name)) return fallback;
     const std::string text = request.get_param_value(name);
-    if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || text.size() > 4 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const int n = std::stoi(text);
     if (n < least || n > most) return std::nullopt;
@@ -68,7 +72,11 @@ std::optional<int> CountOf(const httplib::Request& request, const char* name, in
 }
 
 json RowJson(const TableRow& row) {
-    return {{"rank", row.Rank}, {"name", row.Name}, {"score", row.Score}, {"level", row.Level}, {"seconds", row.Seconds}};
+    return {{"rank", row.Rank},
+            {"name", row.Name},
+            {"score", row.Score},
+            {"level", row.Level},
+            {"seconds", row.Seconds}};
 }
 
 json RowsJson(const std::vector<TableRow>& rows) {
@@ -84,51 +92,55 @@ std::string HexRules() {
 }
 
 std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 // A string field of a submission; throws std::invalid_argument naming it when absent or not a string.
 std::string Field(const json& body, const char* name) {
     const auto it = body.find(name);
-    if (it == body.end() || !it->is_string()) throw std::invalid_argument(std::string("the field \"") + name + "\" is missing");
+    if (it == body.end() || !it->is_string())
+        throw std::invalid_argument(std::string("the field \"") + name + "\" is missing");
     return it->get<std::string>();
 }
 
 }  // namespace
 
 WorldTableServer::WorldTableServer(RunStore& store, Options options)
-    : store_(store),
-      options_(std::move(options)),
-      addresses_(options_.perAddress),
-      devices_(options_.perDevice),
-      tickets_(options_.perAddress),
-      verifier_(options_.verify),
-      ticket_(options_.ticketSecret),
-      http_(std::make_unique<httplib::Server>()) {
-    http_->set_payload_max_length(options_.maxBodyBytes);
-    http_->set_read_timeout(10, 0);
-    http_->set_write_timeout(10, 0);
-    const int threads = std::max(1, options_.threads);
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    : Store_(store),
+      Options_(std::move(options)),
+      Addresses_(Options_.perAddress),
+      Devices_(Options_.perDevice),
+      Tickets_(Options_.perAddress),
+      Verifier_(Options_.verify),
+      Ticket_(Options_.ticketSecret),
+      Http_(std::make_unique<httplib::Server>()) {
+    Http_->set_payload_max_length(Options_.maxBodyBytes);
+    Http_->set_read_timeout(10, 0);
+    Http_->set_write_timeout(10, 0);
+    const int threads = std::max(1, Options_.threads);
+    Http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     Routes();
 }
 
 WorldTableServer::~WorldTableServer() = default;
 
 int WorldTableServer::Bind(const std::string& host, int port) {
-    const int bound = port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
+    const int bound =
+        port == 0 ? Http_->bind_to_any_port(host) : (Http_->bind_to_port(host, port) ? port : -1);
     if (bound < 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     return bound;
 }
 
-bool WorldTableServer::Serve() { return http_->listen_after_bind(); }
+bool WorldTableServer::Serve() { return Http_->listen_after_bind(); }
 
-void WorldTableServer::Stop() { http_->stop(); }
+void WorldTableServer::Stop() { Http_->stop(); }
 
 void WorldTableServer::Routes() {
-    http_->set_post_routing_handler([this](const httplib::Request& q, httplib::Response& r) { AllowOrigin(q, r); });
-    http_->set_exception_handler([](const httplib::Request&, httplib::Response& r, std::exception_ptr e) {
+    Http_->set_post_routing_handler(
+        [this](const httplib::Request& q, httplib::Response& r) { AllowOrigin(q, r); });
+    Http_->set_exception_handler([](const httplib::Request&, httplib::Response& r, std::exception_ptr e) {
         std::string why = "internal error";
         try {
             std::rethrow_exception(e);
@@ -138,17 +150,18 @@ void WorldTableServer::Routes() {
         }
         Fail(r, 500, why);
     });
-    http_->Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& r) { r.status = 204; });
-    http_->Post("/api/tickets", [this](const httplib::Request& q, httplib::Response& r) { Ticket(q, r); });
-    http_->Post("/api/runs", [this](const httplib::Request& q, httplib::Response& r) { Submit(q, r); });
-    http_->Get("/api/top", [this](const httplib::Request& q, httplib::Response& r) { Top(q, r); });
-    http_->Get("/api/rank", [this](const httplib::Request& q, httplib::Response& r) { Rank(q, r); });
-    http_->Get("/api/health", [this](const httplib::Request& q, httplib::Response& r) { Health(q, r); });
+    Http_->Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& r) { r.status = 204; });
+    Http_->Post("/api/tickets", [this](const httplib::Request& q, httplib::Response& r) { Ticket(q, r); });
+    Http_->Post("/api/runs", [this](const httplib::Request& q, httplib::Response& r) { Submit(q, r); });
+    Http_->Get("/api/top", [this](const httplib::Request& q, httplib::Response& r) { Top(q, r); });
+    Http_->Get("/api/rank", [this](const httplib::Request& q, httplib::Response& r) { Rank(q, r); });
+    Http_->Get("/api/health", [this](const httplib::Request& q, httplib::Response& r) { Health(q, r); });
 }
 
 void WorldTableServer::AllowOrigin(const httplib::Request& request, httplib::Response& response) const {
     const std::string origin = request.get_header_value("Origin");
-    if (origin.empty() || std::find(options_.origins.begin(), options_.origins.end(), origin) == options_.origins.end())
+    if (origin.empty() ||
+        std::find(Options_.origins.begin(), Options_.origins.end(), origin) == Options_.origins.end())
         return;
     response.set_header("Access-Control-Allow-Origin", origin);
     response.set_header("Vary", "Origin");
@@ -159,8 +172,10 @@ void WorldTableServer::AllowOrigin(const httplib::Request& request, httplib::Res
 
 void WorldTableServer::Submit(const httplib::Request& request, httplib::Response& response) {
     const auto now = FloodGate::Clock::now();
-    if (!addresses_.Admit(request.remote_addr, now)) {
-        response.set_header("Retry-After", std::to_string(static_cast<int>(addresses_.WaitSeconds(request.remote_addr, now)) + 1));
+    if (!Addresses_.Admit(request.remote_addr, now)) {
+        response.set_header(
+            "Retry-After",
+            std::to_string(static_cast<int>(Addresses_.WaitSeconds(request.remote_addr, now)) + 1));
         return Fail(response, 429, "too many submissions from this address; try again later");
     }
     json body = json::parse(request.body, nullptr, false);
@@ -178,33 +193,38 @@ void WorldTableServer::Submit(const httplib::Request& request, httplib::Response
     } catch (const std::invalid_argument& e) {
         return Fail(response, 400, e.what());
     }
-    if (!GoodSubmissionId(run.SubmissionId)) return Fail(response, 400, "the id is 8 to 64 letters, digits, '-' or '_'");
+    if (!GoodSubmissionId(run.SubmissionId))
+        return Fail(response, 400, "the id is 8 to 64 letters, digits, '-' or '_'");
     if (const std::string why = PlayerName::Refusal(run.Name); !why.empty()) return Fail(response, 422, why);
     if (!replay || !key || !signature) return Fail(response, 400, "the replay, key and signature are base64");
-    if (key->size() != DeviceSignature::PublicKeyBytes) return Fail(response, 400, "the key is a 32-byte Ed25519 public key");
-    if (!DeviceSignature::Verify(*key, DeviceSignature::Message(run.SubmissionId, run.Name, *replay), *signature))
+    if (key->size() != DeviceSignature::PublicKeyBytes)
+        return Fail(response, 400, "the key is a 32-byte Ed25519 public key");
+    if (!DeviceSignature::Verify(*key, DeviceSignature::Message(run.SubmissionId, run.Name, *replay),
+                                 *signature))
         return Fail(response, 403, "the signature does not match the key");
-    if (!devices_.Admit(run.DeviceKey, now)) {
-        response.set_header("Retry-After", std::to_string(static_cast<int>(devices_.WaitSeconds(run.DeviceKey, now)) + 1));
+    if (!Devices_.Admit(run.DeviceKey, now)) {
+        response.set_header("Retry-After",
+                            std::to_string(static_cast<int>(Devices_.WaitSeconds(run.DeviceKey, now)) + 1));
         return Fail(response, 429, "too many submissions from this device; try again later");
     }
     run.NameKey = PlayerName::Key(run.Name);
     const auto ranked = [&](const char* status, int code) {
         json answer = {{"status", status}, {"id", run.SubmissionId}, {"clocked", run.Clocked}};
-        if (const auto row = store_.RowOf(0, run.NameKey)) answer["rank"] = row->Rank;
+        if (const auto row = Store_.RowOf(0, run.NameKey)) answer["rank"] = row->Rank;
         Answer(response, code, answer);
     };
-    if (store_.Has(run.SubmissionId)) return ranked("already stored", 200);
-    if (const auto owner = store_.OwnerOf(run.NameKey); owner && *owner != run.DeviceKey)
+    if (Store_.Has(run.SubmissionId)) return ranked("already stored", 200);
+    if (const auto owner = Store_.OwnerOf(run.NameKey); owner && *owner != run.DeviceKey)
         return Fail(response, 409, "the name \"" + run.Name + "\" is taken by another device");
 
-    const RunVerifier::Verdict verdict = verifier_.Verify(*replay);
+    const RunVerifier::Verdict verdict = Verifier_.Verify(*replay);
     if (!verdict.reproduced) return Fail(response, 422, verdict.reason);
     const Replay& played = *verdict.replay;
     if (const auto ticket = body.find("ticket"); ticket != body.end()) {
         if (!ticket->is_string()) return Fail(response, 400, "the ticket is a string");
         const double gameSeconds = std::accumulate(played.Frames.begin(), played.Frames.end(), 0.0);
-        if (const std::string why = TicketRefusal(ticket->get<std::string>(), gameSeconds, run.Clocked); !why.empty())
+        if (const std::string why = TicketRefusal(ticket->get<std::string>(), gameSeconds, run.Clocked);
+            !why.empty())
             return Fail(response, 422, why);
     }
     run.Score = played.Outcome.Score;
@@ -215,25 +235,30 @@ void WorldTableServer::Submit(const httplib::Request& request, httplib::Response
     run.RulesVersion = played.RulesVersion;
     run.ReceivedMs = NowMs();
     run.Replay = std::move(*replay);
-    switch (store_.Add(run)) {
-    case RunStore::Outcome::Stored: return ranked("stored", 201);
-    case RunStore::Outcome::AlreadyStored: return ranked("already stored", 200);
-    case RunStore::Outcome::NameTaken:
-        return Fail(response, 409, "the name \"" + run.Name + "\" is taken by another device");
+    switch (Store_.Add(run)) {
+        case RunStore::Outcome::Stored:
+            return ranked("stored", 201);
+        case RunStore::Outcome::AlreadyStored:
+            return ranked("already stored", 200);
+        case RunStore::Outcome::NameTaken:
+            return Fail(response, 409, "the name \"" + run.Name + "\" is taken by another device");
     }
 }
 
 void WorldTableServer::Ticket(const httplib::Request& request, httplib::Response& response) {
     const auto now = FloodGate::Clock::now();
-    if (!tickets_.Admit(request.remote_addr, now)) {
-        response.set_header("Retry-After", std::to_string(static_cast<int>(tickets_.WaitSeconds(request.remote_addr, now)) + 1));
+    if (!Tickets_.Admit(request.remote_addr, now)) {
+        response.set_header(
+            "Retry-After",
+            std::to_string(static_cast<int>(Tickets_.WaitSeconds(request.remote_addr, now)) + 1));
         return Fail(response, 429, "too many tickets from this address; try again later");
     }
-    Answer(response, 201, {{"ticket", ticket_.Issue(NowMs())}});
+    Answer(response, 201, {{"ticket", Ticket_.Issue(NowMs())}});
 }
 
-std::string WorldTableServer::TicketRefusal(const std::string& ticket, double gameSeconds, bool& clocked) const {
-    const auto issued = ticket_.IssuedMs(ticket, NowMs());
+std::string WorldTableServer::TicketRefusal(const std::string& ticket, double gameSeconds,
+                                            bool& clocked) const {
+    const auto issued = Ticket_.IssuedMs(ticket, NowMs());
     if (!issued) return "the ticket was not issued by this server";
     const double elapsed = static_cast<double>(NowMs() - *issued) / 1000.0;
     if (gameSeconds > elapsed + EarlySlackSeconds)
@@ -248,7 +273,7 @@ void WorldTableServer::Top(const httplib::Request& request, httplib::Response& r
     if (!board) return Fail(response, 400, "board is \"all\" or a day as YYYYMMDD");
     const auto limit = CountOf(request, "limit", 10, 1, MaxTopRows);
     if (!limit) return Fail(response, 400, "limit is a whole number from 1 to 100");
-    Answer(response, 200, {{"board", *board}, {"rows", RowsJson(store_.Top(*board, *limit))}});
+    Answer(response, 200, {{"board", *board}, {"rows", RowsJson(Store_.Top(*board, *limit))}});
 }
 
 void WorldTableServer::Rank(const httplib::Request& request, httplib::Response& response) {
@@ -259,12 +284,13 @@ void WorldTableServer::Rank(const httplib::Request& request, httplib::Response& 
     const std::string name = request.get_param_value("name");
     if (const std::string why = PlayerName::Refusal(name); !why.empty()) return Fail(response, 400, why);
     const std::string key = PlayerName::Key(name);
-    const std::vector<TableRow> rows = store_.Around(*board, key, *around);
-    const auto own = std::find_if(rows.begin(), rows.end(), [&](const TableRow& r) { return PlayerName::Key(r.Name) == key; });
+    const std::vector<TableRow> rows = Store_.Around(*board, key, *around);
+    const auto own = std::find_if(rows.begin(), rows.end(),
+                                  [&](const TableRow& r) { return PlayerName::Key(r.Name) == key; });
     if (own == rows.end()) return Fail(response, 404, "no run of \"" + name + "\" on this board");
     Answer(response, 200, {{"board", *board}, {"row", RowJson(*own)}, {"rows", RowsJson(rows)}});
 }
 
 void WorldTableServer::Health(const httplib::Request&, httplib::Response& response) {
-    Answer(response, 200, {{"rules", HexRules()}, {"schema", store_.SchemaVersion()}});
+    Answer(response, 200, {{"rules", HexRules()}, {"schema", Store_.SchemaVersion()}});
 }

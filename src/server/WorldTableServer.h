@@ -27,7 +27,7 @@ struct Response;
 }  // namespace httplib
 
 class WorldTableServer {
-public:
+  public:
     struct Options {
         std::size_t maxBodyBytes = 1u << 20;
         FloodGate::Rate perAddress{.perMinute = 60.0, .burst = 20.0};
@@ -47,7 +47,7 @@ public:
     bool Serve();
     void Stop();
 
-private:
+  private:
     void Routes();
     void Submit(const httplib::Request& request, httplib::Response& response);
     void Ticket(const httplib::Request& request, httplib::Response& response);
@@ -59,12 +59,12 @@ private:
     void Health(const httplib::Request& request, httplib::Response& response);
     void AllowOrigin(const httplib::Request& request, httplib::Response& response) const;
 
-    RunStore& store_;
-    Options options_;
-    FloodGate addresses_;
-    FloodGate devices_;
-    FloodGate tickets_;  // per address
-    RunVerifier verifier_;
-    RunTicket ticket_;
-    std::unique_ptr<httplib::Server> http_;
+    RunStore& Store_;
+    Options Options_;
+    FloodGate Addresses_;
+    FloodGate Devices_;
+    FloodGate Tickets_;  // per address
+    RunVerifier Verifier_;
+    RunTicket Ticket_;
+    std::unique_ptr<httplib::Server> Http_;
 };

@@ -8,7 +8,8 @@ namespace IconPicture {
 
 Surface At(int size) {
     const ZEngine::SpriteImage image = AppIcon::Picture(size);
-    Surface s(SDL_CreateRGBSurfaceWithFormat(0, image.TexelWidth(), image.TexelHeight(), 32, SDL_PIXELFORMAT_RGBA32));
+    Surface s(SDL_CreateRGBSurfaceWithFormat(0, image.TexelWidth(), image.TexelHeight(), 32,
+                                             SDL_PIXELFORMAT_RGBA32));
     if (!s) return s;
     const auto& pixels = image.Pixels();
     for (int y = 0; y < image.TexelHeight(); ++y)

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const int size : Sizes) {
-        const std::string dir = std::string(argv[1]) + "/hicolor/" + std::to_string(size) + "x" +
-                                std::to_string(size) + "/apps";
+        const std::string dir =
+            std::string(argv[1]) + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
         std::error_code error;
         std::filesystem::create_directories(dir, error);
         const IconPicture::Surface icon = IconPicture::At(size);

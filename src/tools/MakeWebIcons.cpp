@@ -30,7 +30,8 @@ void ContinueEdges(SDL_Surface* tile, const SDL_Surface* picture, int offset) {
     auto* out = static_cast<std::uint32_t*>(tile->pixels);
     for (int y = 0; y < tile->h; ++y) {
         const std::uint32_t colour =
-            PixelAt(picture, inset, std::clamp(y - offset, inset, picture->h - 1 - inset)) | tile->format->Amask;
+            PixelAt(picture, inset, std::clamp(y - offset, inset, picture->h - 1 - inset)) |
+            tile->format->Amask;
         std::fill_n(out + y * (tile->pitch / 4), tile->w, colour);
     }
 }
@@ -47,8 +48,11 @@ void BlendFeathered(SDL_Surface* tile, const SDL_Surface* picture, int offset) {
             SDL_GetRGBA(PixelAt(picture, x, y), picture->format, &r, &g, &b, &a);
             std::uint32_t& d = out[(y + offset) * (tile->pitch / 4) + x + offset];
             SDL_GetRGBA(d, tile->format, &dr, &dg, &db, &da);
-            const float k = a / 255.0f * std::min(1.0f, static_cast<float>(edge) / static_cast<float>(feather));
-            auto mix = [k](Uint8 top, Uint8 below) { return static_cast<Uint8>(top * k + below * (1.0f - k) + 0.5f); };
+            const float k =
+                a / 255.0f * std::min(1.0f, static_cast<float>(edge) / static_cast<float>(feather));
+            auto mix = [k](Uint8 top, Uint8 below) {
+                return static_cast<Uint8>(top * k + below * (1.0f - k) + 0.5f);
+            };
             d = SDL_MapRGBA(tile->format, mix(r, dr), mix(g, dg), mix(b, db), 255);
         }
     }
@@ -59,7 +63,8 @@ IconPicture::Surface Maskable() {
     IconPicture::Surface small = IconPicture::At(side);
     if (!small) return nullptr;
     IconPicture::Surface rgba(SDL_ConvertSurfaceFormat(small.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    IconPicture::Surface tile(SDL_CreateRGBSurfaceWithFormat(0, MaskableSize, MaskableSize, 32, SDL_PIXELFORMAT_RGBA32));
+    IconPicture::Surface tile(
+        SDL_CreateRGBSurfaceWithFormat(0, MaskableSize, MaskableSize, 32, SDL_PIXELFORMAT_RGBA32));
     if (!rgba || !tile) return nullptr;
     const int offset = (MaskableSize - side) / 2;
     ContinueEdges(tile.get(), rgba.get(), offset);
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
         const std::string file = std::string(argv[1]) + "/icon-" + std::to_string(size) + ".png";
         if (!Save(IconPicture::At(size), file)) return 1;
     }
-    const std::string maskable = std::string(argv[1]) + "/icon-maskable-" + std::to_string(MaskableSize) + ".png";
+    const std::string maskable =
+        std::string(argv[1]) + "/icon-maskable-" + std::to_string(MaskableSize) + ".png";
     return Save(Maskable(), maskable) ? 0 : 1;
 }

@@ -10,9 +10,9 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Settings.h"
-#include "engine/core/Log.h"
 #include "twitter/ServerText.h"
 #include "twitter/TwitterErrors.h"
 
@@ -62,7 +62,7 @@ std::string Logged(std::string_view text) { return ServerText::Clean(text, Serve
 std::string Shown(std::string_view text) { return ServerText::Clean(text, ServerText::ShownCharacters); }
 
 // How the authorisation page is opened; empty: the engine's browser opener.
-API::UrlOpener urlOpener_;
+API::UrlOpener UrlOpener_;
 
 }  // namespace
 
@@ -204,13 +204,13 @@ std::string API::Signing::SigningKey(const OAuthParameters& parameters) {
 
 std::string API::Signing::SignatureBaseString(const std::string& httpMethod, const std::string& url,
                                               const OAuthParameters& parameters) {
-    Pairs signed_;
+    Pairs Signed_;
     for (const auto& [name, value] : parameters.Entries()) {
         const bool secret =
             std::find(SecretParameters.begin(), SecretParameters.end(), name) != SecretParameters.end();
-        if (!secret) signed_.emplace_back(name, value);
+        if (!secret) Signed_.emplace_back(name, value);
     }
-    return httpMethod + "&" + UrlEncode(NormalizeUrl(url)) + "&" + UrlEncode(std::move(signed_));
+    return httpMethod + "&" + UrlEncode(NormalizeUrl(url)) + "&" + UrlEncode(std::move(Signed_));
 }
 
 std::string API::Signing::GenerateSignature(const std::string& httpMethod, const std::string& url,
@@ -273,7 +273,8 @@ std::string API::Signing::FirstCapture(const std::string& body, const std::strin
 std::string API::Signing::WithoutSecrets(const std::string& body) {
     // A token is as good as its secret to whoever reads the log: both go.
     std::string out = body;
-    for (const std::string_view key : {std::string_view("oauth_token="), std::string_view("oauth_token_secret=")}) {
+    for (const std::string_view key :
+         {std::string_view("oauth_token="), std::string_view("oauth_token_secret=")}) {
         for (auto at = out.find(key); at != std::string::npos; at = out.find(key, at + key.size())) {
             const std::size_t value = at + key.size();
             const std::size_t end = std::min(out.find('&', value), out.size());
@@ -381,8 +382,8 @@ Routine API::GetRequestToken(std::string consumerKey, std::string consumerSecret
 
 void API::OpenAuthorizationPage(const std::string& requestToken) {
     const std::string address = AuthorizationURL(requestToken);
-    if (urlOpener_)
-        urlOpener_(address);
+    if (UrlOpener_)
+        UrlOpener_(address);
     else
         Application::OpenURL(address);
 }
@@ -391,13 +392,13 @@ bool API::HasApi() { return !BaseAddress().empty(); }
 
 void API::OpenSharePage(std::string_view text) {
     const std::string address = std::string(SharePageURL) + UrlEncode(text);
-    if (urlOpener_)
-        urlOpener_(address);
+    if (UrlOpener_)
+        UrlOpener_(address);
     else
         Application::OpenURL(address);
 }
 
-void API::SetUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+void API::SetUrlOpener(UrlOpener opener) { UrlOpener_ = std::move(opener); }
 
 Routine API::GetAccessToken(std::string consumerKey, std::string consumerSecret, std::string requestToken,
                             std::string pin, AccessTokenCallback callback) {

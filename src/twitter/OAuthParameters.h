@@ -17,15 +17,15 @@ class OAuthParameters {
     // the name is already present.
     void Add(const std::string& name, std::string value);
     // Whether a parameter of this name is present.
-    bool Has(const std::string& name) const { return entries_.count(name) != 0; }
+    bool Has(const std::string& name) const { return Entries_.count(name) != 0; }
     // The value of name, or nullptr when absent.
     const std::string* Find(const std::string& name) const;
     // Every entry in ascending order of the names.
-    const Map& Entries() const { return entries_; }
-    std::size_t Size() const { return entries_.size(); }
+    const Map& Entries() const { return Entries_; }
+    std::size_t Size() const { return Entries_.size(); }
 
   private:
-    Map entries_;
+    Map Entries_;
 };
 
 }  // namespace Orvane::Twitter

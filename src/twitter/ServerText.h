@@ -11,7 +11,7 @@
 namespace Orvane::Twitter {
 
 class ServerText {
-public:
+  public:
     static constexpr std::size_t ShownCharacters = 160;   // a message in the dialog
     static constexpr std::size_t LoggedCharacters = 400;  // a line of the log
 

@@ -9,7 +9,7 @@ using namespace ZEngine;
 
 namespace {
 constexpr float ThrowInX = 10.0f;  // just outside the view on the right
-constexpr float FallOutY = -6.0f;          // at or below this an item has fallen out
+constexpr float FallOutY = -6.0f;  // at or below this an item has fallen out
 constexpr float FlightGravityScale = 0.5f;
 }  // namespace
 

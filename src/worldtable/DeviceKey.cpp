@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/StoredFiles.h"
+#include "engine/runtime/Application.h"
 #include "objectfiles/AtomicFileWriter.h"
 
 using namespace ZEngine;
@@ -87,7 +87,7 @@ DeviceKey DeviceKey::LoadOrMake() {
     DeviceKey key = Make();
     std::vector<std::uint8_t> seed(PrivateKeyBytes);
     std::size_t length = seed.size();
-    if (EVP_PKEY_get_raw_private_key(key.key_.get(), seed.data(), &length) != 1 || length != PrivateKeyBytes)
+    if (EVP_PKEY_get_raw_private_key(key.Key_.get(), seed.data(), &length) != 1 || length != PrivateKeyBytes)
         throw std::runtime_error("the device key could not be stored");
     StoreSeed(seed);
     return key;
@@ -110,7 +110,7 @@ std::vector<std::uint8_t> DeviceKey::SubmissionMessage(const std::string& submis
 std::vector<std::uint8_t> DeviceKey::PublicKey() const {
     std::vector<std::uint8_t> raw(PublicKeyBytes);
     std::size_t length = raw.size();
-    if (EVP_PKEY_get_raw_public_key(key_.get(), raw.data(), &length) != 1 || length != PublicKeyBytes)
+    if (EVP_PKEY_get_raw_public_key(Key_.get(), raw.data(), &length) != 1 || length != PublicKeyBytes)
         throw std::runtime_error("the device's public key could not be read");
     return raw;
 }
@@ -119,7 +119,7 @@ std::vector<std::uint8_t> DeviceKey::Sign(std::span<const std::uint8_t> message)
     std::vector<std::uint8_t> signature(SignatureBytes);
     std::size_t length = signature.size();
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key_.get()) != 1 ||
+    if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, Key_.get()) != 1 ||
         EVP_DigestSign(context.get(), signature.data(), &length, message.data(), message.size()) != 1 ||
         length != SignatureBytes)
         throw std::runtime_error("the run could not be signed");

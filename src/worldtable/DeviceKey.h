@@ -50,8 +50,8 @@ class DeviceKey {
     struct Free {
         void operator()(evp_pkey_st* key) const;
     };
-    explicit DeviceKey(evp_pkey_st* key) : key_(key) {}
+    explicit DeviceKey(evp_pkey_st* key) : Key_(key) {}
     static DeviceKey Make();
 
-    std::unique_ptr<evp_pkey_st, Free> key_;
+    std::unique_ptr<evp_pkey_st, Free> Key_;
 };

@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/StoredFiles.h"
+#include "engine/runtime/Application.h"
 #include "objectfiles/AtomicFileWriter.h"
 #include "worldtable/Base64Text.h"
 

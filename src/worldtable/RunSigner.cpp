@@ -12,65 +12,65 @@
 
 void RunSigner::Start(std::vector<std::uint8_t> message) {
     try {
-        if (!key_) key_ = DeviceKey::LoadOrMake();
-        ready_ = Signed{key_->PublicKey(), key_->Sign(message), {}};
+        if (!Key_) Key_ = DeviceKey::LoadOrMake();
+        Ready_ = Signed{Key_->PublicKey(), Key_->Sign(message), {}};
     } catch (const std::exception& error) {
-        ready_ = Signed{{}, {}, error.what()};
+        Ready_ = Signed{{}, {}, error.what()};
     }
 }
 
-std::optional<RunSigner::Signed> RunSigner::Poll() { return std::exchange(ready_, std::nullopt); }
+std::optional<RunSigner::Signed> RunSigner::Poll() { return std::exchange(Ready_, std::nullopt); }
 
 #else
 
 using ZEngine::BrowserSigning;
 
 void RunSigner::SignWith(const std::vector<std::uint8_t>& seed) {
-    job_ = BrowserSigning::StartSign(seed, message_);
-    making_ = false;
+    Job_ = BrowserSigning::StartSign(seed, Message_);
+    Making_ = false;
 }
 
 void RunSigner::Start(std::vector<std::uint8_t> message) {
-    message_ = std::move(message);
+    Message_ = std::move(message);
     try {
         if (const auto seed = DeviceKey::StoredSeed()) return SignWith(*seed);
     } catch (const std::exception& error) {
-        job_ = 0;
-        making_ = false;
-        error_ = error.what();
+        Job_ = 0;
+        Making_ = false;
+        Error_ = error.what();
         return;
     }
-    job_ = BrowserSigning::StartGenerate();
-    making_ = true;
+    Job_ = BrowserSigning::StartGenerate();
+    Making_ = true;
 }
 
 std::optional<RunSigner::Signed> RunSigner::Poll() {
-    if (!error_.empty()) {
-        message_.clear();
-        return Signed{{}, {}, std::exchange(error_, {})};
+    if (!Error_.empty()) {
+        Message_.clear();
+        return Signed{{}, {}, std::exchange(Error_, {})};
     }
-    if (job_ == 0 && message_.empty()) return std::nullopt;
-    std::optional<BrowserSigning::Result> result = BrowserSigning::Take(job_);
+    if (Job_ == 0 && Message_.empty()) return std::nullopt;
+    std::optional<BrowserSigning::Result> result = BrowserSigning::Take(Job_);
     if (!result) return std::nullopt;
-    job_ = 0;
-    if (result->Error.empty() && result->Bytes.size() != (making_ ? 64u : 96u))
+    Job_ = 0;
+    if (result->Error.empty() && result->Bytes.size() != (Making_ ? 64u : 96u))
         result->Error = "the browser's key or signature has the wrong size";
     if (!result->Error.empty()) {
-        message_.clear();
+        Message_.clear();
         return Signed{{}, {}, result->Error};
     }
-    if (making_) {
+    if (Making_) {
         const std::vector<std::uint8_t> seed(result->Bytes.begin(), result->Bytes.begin() + 32);
         try {
             DeviceKey::StoreSeed(seed);
         } catch (const std::exception& error) {
-            message_.clear();
+            Message_.clear();
             return Signed{{}, {}, error.what()};
         }
         SignWith(seed);
         return std::nullopt;
     }
-    message_.clear();
+    Message_.clear();
     return Signed{std::vector<std::uint8_t>(result->Bytes.begin(), result->Bytes.begin() + 32),
                   std::vector<std::uint8_t>(result->Bytes.begin() + 32, result->Bytes.end()),
                   {}};

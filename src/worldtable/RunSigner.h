@@ -30,12 +30,12 @@ class RunSigner {
 #ifdef __EMSCRIPTEN__
     void SignWith(const std::vector<std::uint8_t>& seed);
 
-    int job_ = 0;          // the browser's job under way; 0: none
-    bool making_ = false;  // the job makes the key; the signature comes next
-    std::vector<std::uint8_t> message_;
-    std::string error_;  // why the stored key could not be read
+    int Job_ = 0;          // the browser's job under way; 0: none
+    bool Making_ = false;  // the job makes the key; the signature comes next
+    std::vector<std::uint8_t> Message_;
+    std::string Error_;  // why the stored key could not be read
 #else
-    std::optional<DeviceKey> key_;  // loaded at the first signature
-    std::optional<Signed> ready_;
+    std::optional<DeviceKey> Key_;  // loaded at the first signature
+    std::optional<Signed> Ready_;
 #endif
 };

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "objectfiles/Utility.h"
 
 using namespace ZEngine;

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildSettings.h"
-#include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Settings.h"
 #include "worldtable/Base64Text.h"
 #include "worldtable/DeviceKey.h"
 
@@ -67,7 +67,7 @@ WorldTableClient& WorldTableClient::Instance() {
 }
 
 WorldTableClient::WorldTableClient()
-    : base_(LeaderboardAddress()), choice_(WorldTableChoice::Load()), offeredName_(MadeUpName()) {}
+    : Base_(LeaderboardAddress()), Choice_(WorldTableChoice::Load()), OfferedName_(MadeUpName()) {}
 
 std::string WorldTableClient::NameRefusal(const std::string& name) {
     if (name.size() < 3 || name.size() > 16) return "A name has 3 to 16 letters, digits and spaces.";
@@ -79,37 +79,37 @@ std::string WorldTableClient::NameRefusal(const std::string& name) {
 }
 
 void WorldTableClient::Save() {
-    WorldTableChoice::Save(choice_);
-    ++changes_;
+    WorldTableChoice::Save(Choice_);
+    ++Changes_;
 }
 
 std::string WorldTableClient::Answer(bool join, const std::string& name) {
     const std::string chosen = name.empty() ? Name() : name;
     if (join) {
         if (std::string why = NameRefusal(chosen); !why.empty()) return why;
-        choice_.Name = chosen;
+        Choice_.Name = chosen;
     }
-    choice_.Asked = true;
-    choice_.On = join;
+    Choice_.Asked = true;
+    Choice_.On = join;
     Save();
-    if (join && held_) Enqueue(std::move(*held_));
-    held_.reset();
+    if (join && Held_) Enqueue(std::move(*Held_));
+    Held_.reset();
     return {};
 }
 
 void WorldTableClient::SetOn(bool on) {
-    if (choice_.Name.empty()) choice_.Name = offeredName_;
-    choice_.Asked = true;
-    choice_.On = on;
+    if (Choice_.Name.empty()) Choice_.Name = OfferedName_;
+    Choice_.Asked = true;
+    Choice_.On = on;
     Save();
-    nextTry_ = 0.0;  // a player who turns it on wants it tried now
+    NextTry_ = 0.0;  // a player who turns it on wants it tried now
 }
 
 void WorldTableClient::RunFinished(std::vector<std::uint8_t> replay) {
     if (On()) {
         Enqueue(std::move(replay));
-    } else if (Available() && !choice_.Asked) {
-        held_ = std::move(replay);  // the question may come; a later run replaces it
+    } else if (Available() && !Choice_.Asked) {
+        Held_ = std::move(replay);  // the question may come; a later run replaces it
     }
 }
 
@@ -119,59 +119,59 @@ void WorldTableClient::Enqueue(std::vector<std::uint8_t> replay) {
         RunOutbox::Put(entry);
     } catch (const std::exception& error) {
         Log::Warning(std::string("the run could not be kept for the world table: ") + error.what());
-        lastId_.clear();
+        LastId_.clear();
         SetLastRun(Standing::Refused, 0, "it could not be kept on this device");
         return;
     }
-    if (!queueRead_) {
-        queue_ = RunOutbox::Ids();
-        queueRead_ = true;
+    if (!QueueRead_) {
+        Queue_ = RunOutbox::Ids();
+        QueueRead_ = true;
     } else {
-        queue_.push_back(entry.Id);
+        Queue_.push_back(entry.Id);
     }
-    lastId_ = entry.Id;
+    LastId_ = entry.Id;
     SetLastRun(Standing::Sending);
-    nextTry_ = 0.0;
+    NextTry_ = 0.0;
 }
 
 void WorldTableClient::SetLastRun(Standing state, int rank, std::string reason) {
-    lastRun_ = {state, rank, std::move(reason)};
-    ++changes_;
+    LastRun_ = {state, rank, std::move(reason)};
+    ++Changes_;
 }
 
 void WorldTableClient::Update(double now) {
-    if (topAll_ || topDay_ || around_) TakeBoards();
+    if (TopAll_ || TopDay_ || Around_) TakeBoards();
     if (!On()) return;  // nothing is sent while the table is off
-    if (submit_) {
-        if (!submit_->IsDone()) return;
+    if (Submit_) {
+        if (!Submit_->IsDone()) return;
         TakeSubmitAnswer(now);
     }
-    if (signing_) return PostSigned(now);
-    if (now >= nextTry_) SendNext(now);
+    if (Signing_) return PostSigned(now);
+    if (now >= NextTry_) SendNext(now);
 }
 
 void WorldTableClient::SendNext(double now) {
-    if (!queueRead_) {
-        queue_ = RunOutbox::Ids();
-        queueRead_ = true;
+    if (!QueueRead_) {
+        Queue_ = RunOutbox::Ids();
+        QueueRead_ = true;
     }
-    while (!queue_.empty()) {
-        std::optional<RunOutbox::Entry> entry = RunOutbox::Read(queue_.front());
+    while (!Queue_.empty()) {
+        std::optional<RunOutbox::Entry> entry = RunOutbox::Read(Queue_.front());
         if (!entry) {
-            queue_.erase(queue_.begin());
+            Queue_.erase(Queue_.begin());
             continue;
         }
-        signer_.Start(DeviceKey::SubmissionMessage(entry->Id, entry->Name, entry->Replay));
-        signing_ = std::move(*entry);
+        Signer_.Start(DeviceKey::SubmissionMessage(entry->Id, entry->Name, entry->Replay));
+        Signing_ = std::move(*entry);
         return PostSigned(now);
     }
 }
 
 void WorldTableClient::PostSigned(double now) {
-    std::optional<RunSigner::Signed> signature = signer_.Poll();
+    std::optional<RunSigner::Signed> signature = Signer_.Poll();
     if (!signature) return;
-    RunOutbox::Entry entry = std::move(*signing_);
-    signing_.reset();
+    RunOutbox::Entry entry = std::move(*Signing_);
+    Signing_.reset();
     if (!signature->Error.empty()) {
         // Without a key nothing can be signed: the runs wait until one can be made.
         Log::Warning("the world table cannot sign runs: " + signature->Error);
@@ -183,20 +183,20 @@ void WorldTableClient::PostSigned(double now) {
                        {"replay", Base64Text::Encode(entry.Replay)},
                        {"key", Base64Text::Encode(signature->PublicKey)},
                        {"signature", Base64Text::Encode(signature->Signature)}};
-    submit_ = HttpRequest::PostRaw(base_ + "/api/runs", body.dump(), {}, "application/json");
-    sendingId_ = entry.Id;
+    Submit_ = HttpRequest::PostRaw(Base_ + "/api/runs", body.dump(), {}, "application/json");
+    SendingId_ = entry.Id;
 }
 
 void WorldTableClient::TakeSubmitAnswer(double now) {
-    const HttpRequest request = std::move(*submit_);
-    submit_.reset();
+    const HttpRequest request = std::move(*Submit_);
+    Submit_.reset();
     const long status = request.StatusCode();
-    const bool last = sendingId_ == lastId_;
+    const bool last = SendingId_ == LastId_;
     const auto leave = [&] {
-        RunOutbox::Remove(sendingId_);
-        std::erase(queue_, sendingId_);
-        retry_ = 0.0;
-        nextTry_ = now;
+        RunOutbox::Remove(SendingId_);
+        std::erase(Queue_, SendingId_);
+        Retry_ = 0.0;
+        NextTry_ = now;
     };
     if (status == 200 || status == 201) {
         leave();
@@ -206,14 +206,14 @@ void WorldTableClient::TakeSubmitAnswer(double now) {
         return;
     }
     if (RefusedForGood(status)) {
-        lastRefusal_ = ReasonOf(request);
-        Log::Warning("the world table refused run " + sendingId_ + ": " + lastRefusal_);
+        LastRefusal_ = ReasonOf(request);
+        Log::Warning("the world table refused run " + SendingId_ + ": " + LastRefusal_);
         leave();
-        if (last) SetLastRun(Standing::Refused, 0, lastRefusal_);
+        if (last) SetLastRun(Standing::Refused, 0, LastRefusal_);
         // Another device owns the name: every later run under it would be refused too. Sending
         // stops and the next top-ten run asks again, for another name.
         if (status == 409) {
-            choice_ = {};
+            Choice_ = {};
             Save();
         }
         return;
@@ -222,42 +222,42 @@ void WorldTableClient::TakeSubmitAnswer(double now) {
         Wait(now, BusyRetrySeconds);
         return;
     }
-    retry_ = std::clamp(retry_ * 2.0, FirstRetrySeconds, LongestRetrySeconds);
-    Wait(now, retry_);
-    Log::Warning("the world table did not take run " + sendingId_ + " (" + ReasonOf(request) +
-                 "); it waits " + std::to_string(static_cast<int>(retry_)) + " s");
-    if (last && lastRun_.State != Standing::Offline) SetLastRun(Standing::Offline);
+    Retry_ = std::clamp(Retry_ * 2.0, FirstRetrySeconds, LongestRetrySeconds);
+    Wait(now, Retry_);
+    Log::Warning("the world table did not take run " + SendingId_ + " (" + ReasonOf(request) +
+                 "); it waits " + std::to_string(static_cast<int>(Retry_)) + " s");
+    if (last && LastRun_.State != Standing::Offline) SetLastRun(Standing::Offline);
 }
 
 void WorldTableClient::RequestBoards(unsigned day) {
-    if (!On() || topAll_ || topDay_ || around_) return;
-    const std::string& base = base_;
-    topAll_ = HttpRequest::Get(base + "/api/top?board=all&limit=" + std::to_string(TopRows));
-    topDay_ = HttpRequest::Get(base + "/api/top?board=" + std::to_string(day) +
+    if (!On() || TopAll_ || TopDay_ || Around_) return;
+    const std::string& base = Base_;
+    TopAll_ = HttpRequest::Get(base + "/api/top?board=all&limit=" + std::to_string(TopRows));
+    TopDay_ = HttpRequest::Get(base + "/api/top?board=" + std::to_string(day) +
                                "&limit=" + std::to_string(TopRows));
-    around_ = HttpRequest::Get(base + "/api/rank?" + HttpRequest::EncodeForm({{"name", Name()}}) +
+    Around_ = HttpRequest::Get(base + "/api/rank?" + HttpRequest::EncodeForm({{"name", Name()}}) +
                                "&board=all&around=" + std::to_string(AroundRows));
-    boards_.Status = Boards::State::Loading;
-    ++changes_;
+    Boards_.Status = Boards::State::Loading;
+    ++Changes_;
 }
 
 void WorldTableClient::TakeBoards() {
-    if (!topAll_->IsDone() || !topDay_->IsDone() || !around_->IsDone()) return;
+    if (!TopAll_->IsDone() || !TopDay_->IsDone() || !Around_->IsDone()) return;
     const auto rows = [](const HttpRequest& request, const char* field) {
         const json body = json::parse(request.Text(), nullptr, false);
         return body.is_object() && body.contains(field) ? RowsOf(body[field]) : std::vector<Row>{};
     };
     // A name without a run on the board is answered 404: no rows around it, not a failure.
-    const bool reached = topAll_->Error().empty() && topDay_->Error().empty() &&
-                         (around_->Error().empty() || around_->StatusCode() == 404);
-    boards_.Status = reached ? Boards::State::Ready : Boards::State::Offline;
+    const bool reached = TopAll_->Error().empty() && TopDay_->Error().empty() &&
+                         (Around_->Error().empty() || Around_->StatusCode() == 404);
+    Boards_.Status = reached ? Boards::State::Ready : Boards::State::Offline;
     if (reached) {
-        boards_.AllTime = rows(*topAll_, "rows");
-        boards_.Today = rows(*topDay_, "rows");
-        boards_.Around = around_->StatusCode() == 404 ? std::vector<Row>{} : rows(*around_, "rows");
+        Boards_.AllTime = rows(*TopAll_, "rows");
+        Boards_.Today = rows(*TopDay_, "rows");
+        Boards_.Around = Around_->StatusCode() == 404 ? std::vector<Row>{} : rows(*Around_, "rows");
     }
-    topAll_.reset();
-    topDay_.reset();
-    around_.reset();
-    ++changes_;
+    TopAll_.reset();
+    TopDay_.reset();
+    Around_.reset();
+    ++Changes_;
 }

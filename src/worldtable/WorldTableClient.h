@@ -62,13 +62,13 @@ class WorldTableClient {
     WorldTableClient();
 
     // The game names a server.
-    bool Available() const { return !base_.empty(); }
+    bool Available() const { return !Base_.empty(); }
     // Available, and the player turned it on.
-    bool On() const { return Available() && choice_.On; }
+    bool On() const { return Available() && Choice_.On; }
     // Whether the question is due after a run that entered (or not) the top ten.
-    bool ShouldAsk(bool enteredTopTen) const { return Available() && enteredTopTen && !choice_.Asked; }
+    bool ShouldAsk(bool enteredTopTen) const { return Available() && enteredTopTen && !Choice_.Asked; }
     // The chosen name, or a made-up one to offer until the player chooses.
-    const std::string& Name() const { return choice_.Name.empty() ? offeredName_ : choice_.Name; }
+    const std::string& Name() const { return Choice_.Name.empty() ? OfferedName_ : Choice_.Name; }
 
     // The answer to the question: join under name (empty: the offered one) or not. Returns why
     // the name cannot be used (and changes nothing), else stores the choice and, on a yes, puts
@@ -87,14 +87,14 @@ class WorldTableClient {
     // does nothing while they are being fetched or while the table is off.
     void RequestBoards(unsigned day);
 
-    const RunStanding& LastRun() const { return lastRun_; }
-    const Boards& CurrentBoards() const { return boards_; }
+    const RunStanding& LastRun() const { return LastRun_; }
+    const Boards& CurrentBoards() const { return Boards_; }
     // Grows whenever LastRun, the boards or the choice change, so screens redraw only then.
-    unsigned Changes() const { return changes_; }
+    unsigned Changes() const { return Changes_; }
     // Runs waiting in the outbox as this client last counted them.
-    std::size_t Waiting() const { return queue_.size(); }
+    std::size_t Waiting() const { return Queue_.size(); }
     // The reason of the last refusal of any run, for the log and the tests.
-    const std::string& LastRefusal() const { return lastRefusal_; }
+    const std::string& LastRefusal() const { return LastRefusal_; }
 
   private:
     void Save();
@@ -105,24 +105,24 @@ class WorldTableClient {
     void TakeSubmitAnswer(double now);
     void TakeBoards();
     void SetLastRun(Standing state, int rank = 0, std::string reason = {});
-    void Wait(double now, double seconds) { nextTry_ = now + seconds; }
+    void Wait(double now, double seconds) { NextTry_ = now + seconds; }
 
-    std::string base_;  // the server's base address, read once: no string is built per frame
-    WorldTableChoice choice_;
-    std::string offeredName_;
-    RunSigner signer_;
-    std::optional<RunOutbox::Entry> signing_;        // the run whose signature is under way
-    std::optional<std::vector<std::uint8_t>> held_;  // a run held for the question's answer
-    std::vector<std::string> queue_;                 // waiting ids, oldest first
-    bool queueRead_ = false;
-    std::string lastId_;     // the id of the latest finished run
-    std::string sendingId_;  // the id under way
-    std::optional<ZEngine::HttpRequest> submit_;
-    double nextTry_ = 0.0;
-    double retry_ = 0.0;  // the wait after the last failure
-    RunStanding lastRun_;
-    std::string lastRefusal_;
-    Boards boards_;
-    std::optional<ZEngine::HttpRequest> topAll_, topDay_, around_;
-    unsigned changes_ = 0;
+    std::string Base_;  // the server's base address, read once: no string is built per frame
+    WorldTableChoice Choice_;
+    std::string OfferedName_;
+    RunSigner Signer_;
+    std::optional<RunOutbox::Entry> Signing_;        // the run whose signature is under way
+    std::optional<std::vector<std::uint8_t>> Held_;  // a run held for the question's answer
+    std::vector<std::string> Queue_;                 // waiting ids, oldest first
+    bool QueueRead_ = false;
+    std::string LastId_;     // the id of the latest finished run
+    std::string SendingId_;  // the id under way
+    std::optional<ZEngine::HttpRequest> Submit_;
+    double NextTry_ = 0.0;
+    double Retry_ = 0.0;  // the wait after the last failure
+    RunStanding LastRun_;
+    std::string LastRefusal_;
+    Boards Boards_;
+    std::optional<ZEngine::HttpRequest> TopAll_, TopDay_, Around_;
+    unsigned Changes_ = 0;
 };

@@ -8,6 +8,7 @@
 
 namespace gametest {
 inline void PressPlay(RealGameScene& scene) {
-    ZEngine::EventSystem::Current()->Click(*scene.engine->GetScene().Find("StartScreen/PlayButton")->GetComponent<ZEngine::Button>());
+    ZEngine::EventSystem::Current()->Click(
+        *scene.engine->GetScene().Find("StartScreen/PlayButton")->GetComponent<ZEngine::Button>());
 }
 }  // namespace gametest

@@ -9,8 +9,8 @@
 
 #include "../game/RealGameScene.h"
 #include "app/GameRunner.h"
-#include "engine/runtime/Settings.h"
 #include "engine/core/RegularFile.h"
+#include "engine/runtime/Settings.h"
 #include "persistence/Scores.h"
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayFile.h"
@@ -85,10 +85,11 @@ TEST(ReplayCheck, PausesFromKeysButtonsAndTheHelpScreenReplayWhereTheyCameIn) {
     Settings::SetDataDirectoryOverride(dataDir);
     const std::string script = dataDir + "/pauses.txt";
     // Keys act in the frame's OnFrame part, clicks before it: both must replay where they came.
-    std::ofstream(script) << "wait 0.5\nclick StartScreen/PlayButton\nautoplay on\nwait 4.3\nkey p\nwait 1.1\nkey p\nwait 3.7\n"
-                             "click RunDisplay/PauseButton\nwait 0.9\nclick RunDisplay/PlayButton\nwait 2.2\n"
-                             "click RunDisplay/HelpButton\nwait 0.5\nclick HelpScreen/DoneButton\nkey p\nwait 1.5\n"
-                             "autoplay off\nwait-active RestartScreen 60\n";
+    std::ofstream(script)
+        << "wait 0.5\nclick StartScreen/PlayButton\nautoplay on\nwait 4.3\nkey p\nwait 1.1\nkey p\nwait 3.7\n"
+           "click RunDisplay/PauseButton\nwait 0.9\nclick RunDisplay/PlayButton\nwait 2.2\n"
+           "click RunDisplay/HelpButton\nwait 0.5\nclick HelpScreen/DoneButton\nkey p\nwait 1.5\n"
+           "autoplay off\nwait-active RestartScreen 60\n";
     CommandLineOptions options;
     options.headless = true;
     options.seed = 31;
@@ -134,7 +135,8 @@ TEST(ReplayCheck, ATamperedReplayComesOutDifferentlyAndSaysWhere) {
     boasted.Outcome.Score += 100;
     check = Checked(boasted);
     EXPECT_EQ(check.verdict, ReplayCheck::Verdict::Differed);
-    EXPECT_NE(check.message.find("the recording has score=" + std::to_string(boasted.Outcome.Score)), std::string::npos)
+    EXPECT_NE(check.message.find("the recording has score=" + std::to_string(boasted.Outcome.Score)),
+              std::string::npos)
         << check.message;
     EXPECT_EQ(check.result, recorded.Outcome);
 
@@ -189,7 +191,8 @@ TEST(ReplayCheck, ARunEnteredOnLeavingChecksToItsRowAsLeft) {
         ASSERT_TRUE(file.has_value()) << c.name << ": no replay beside the row";
         const std::optional<std::string> bytes = RegularFile::Read(*file, ReplayFile::MaxFileBytes);
         ASSERT_TRUE(bytes.has_value());
-        const ReplayCheck check = ReplayCheck::Run({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+        const ReplayCheck check =
+            ReplayCheck::Run({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
         EXPECT_EQ(check.verdict, ReplayCheck::Verdict::Reproduced) << c.name << ": " << check.message;
         EXPECT_TRUE(check.result.Left) << c.name;
         EXPECT_EQ(check.result.Score, Scores::Instance().TopScores[0].Score) << c.name;

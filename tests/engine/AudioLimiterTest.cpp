@@ -52,7 +52,8 @@ TEST(AudioLimiter, AStackOfLoudSoundsStaysUnderFullScaleAndStaysLoud) {
     ASSERT_GT(Peak(sound), 2.0f);
     // In buffers of a device's size, as the mixer hands them over.
     for (std::size_t at = 0; at < sound.size(); at += 2048)
-        limiter.Process(sound.data() + at, static_cast<int>(std::min<std::size_t>(2048, sound.size() - at) / 2));
+        limiter.Process(sound.data() + at,
+                        static_cast<int>(std::min<std::size_t>(2048, sound.size() - at) / 2));
     EXPECT_LE(Peak(sound), Limiter::Ceiling);
     EXPECT_GT(Peak(sound), 0.8f * Limiter::Ceiling) << "held at the ceiling, not silenced";
 }

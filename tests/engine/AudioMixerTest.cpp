@@ -2,19 +2,19 @@
 // clips end in real time. The driver is chosen here unless the environment names one.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <unistd.h>
-#include <vector>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
@@ -160,7 +160,8 @@ TEST(AudioInit, MissingDeviceFallsBackToSilence) {
 // The device's own output, written by SDL's disk driver: eight full-volume one-shots and a
 // looping voice at once sum far past full scale, and not one sample reaches it.
 TEST(AudioDevice, LoudSoundsAtOnceNeverReachFullScale) {
-    const auto file = std::filesystem::temp_directory_path() / ("zandoro-disk-audio-" + std::to_string(::getpid()));
+    const auto file =
+        std::filesystem::temp_directory_path() / ("zandoro-disk-audio-" + std::to_string(::getpid()));
     const char* saved = std::getenv("SDL_AUDIODRIVER");
     const std::optional<std::string> restore = saved ? std::optional<std::string>(saved) : std::nullopt;
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -169,7 +170,10 @@ TEST(AudioDevice, LoudSoundsAtOnceNeverReachFullScale) {
     try {
         backend.emplace();
     } catch (const std::runtime_error& e) {
-        if (restore) setenv("SDL_AUDIODRIVER", restore->c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+        if (restore)
+            setenv("SDL_AUDIODRIVER", restore->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
         GTEST_SKIP() << "no disk audio driver: " << e.what();
     }
     Tone loud;
@@ -186,7 +190,10 @@ TEST(AudioDevice, LoudSoundsAtOnceNeverReachFullScale) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     backend.reset();
-    if (restore) setenv("SDL_AUDIODRIVER", restore->c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    if (restore)
+        setenv("SDL_AUDIODRIVER", restore->c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
 
     std::ifstream in(file, std::ios::binary);

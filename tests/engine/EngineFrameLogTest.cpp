@@ -1,23 +1,21 @@
 // The window's frame-time log (ZANDORO_FRAME_LOG): one line per window frame with its
 // milliseconds and how far the chosen object was drawn moving, nothing for headless engines, and
 // a clear error when the file cannot be written.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
-#include <cmath>
-#include <sstream>
-
-#include "engine/runtime/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 
 using namespace ZEngine;
 

@@ -55,7 +55,8 @@ TEST(Event, SubscribingDuringARaiseWaitsForTheNextRaise) {
     event.Raise(first);
     EXPECT_EQ(first.calls, (std::vector<int>{1}));
     event.Raise(second);
-    EXPECT_EQ(second.calls.size(), 101u);  // the first handler and the 100 of the first raise, not its new 100
+    EXPECT_EQ(second.calls.size(),
+              101u);  // the first handler and the 100 of the first raise, not its new 100
 }
 
 TEST(Event, HandlerUnsubscribedByAnEarlierOneIsSkippedInTheSameRaise) {

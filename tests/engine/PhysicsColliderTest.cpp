@@ -175,7 +175,7 @@ TEST_F(PhysicsTest, ColliderOnAChildOfAFallingBodyIsCarriedAlong) {
             o.AddComponent<ContactLogger>(nullptr);
         },
         "Sensor", &parent);
-    child.GetComponent<ContactLogger>()->log_ = &contacts;
+    child.GetComponent<ContactLogger>()->Log_ = &contacts;
     auto& target = Box("Target", {3, 0}, {0.5f, 0.5f});
     target.GetComponent<RigidBody>()->SetGravityScale(0.0f);
     target.GetComponent<RigidBody>()->SetVelocity({0.0f, 0.5f});  // awake: sleeping bodies sense nothing

@@ -10,16 +10,16 @@ using Type = RigidBody::BodyType;
 
 // Runs a function on the first contact its object hears, then stays quiet.
 struct OnFirstContact : Component {
-    explicit OnFirstContact(std::function<void(PolygonCollider&)> fn) : fn_(std::move(fn)) {}
+    explicit OnFirstContact(std::function<void(PolygonCollider&)> fn) : Fn_(std::move(fn)) {}
     void OnSolidContact(PolygonCollider& other) override { Run(other); }
     void OnTriggerContact(PolygonCollider& other) override { Run(other); }
     void Run(PolygonCollider& other) {
-        if (done_) return;
-        done_ = true;
-        fn_(other);
+        if (Done_) return;
+        Done_ = true;
+        Fn_(other);
     }
-    std::function<void(PolygonCollider&)> fn_;
-    bool done_ = false;
+    std::function<void(PolygonCollider&)> Fn_;
+    bool Done_ = false;
 };
 
 struct TriggerCase {

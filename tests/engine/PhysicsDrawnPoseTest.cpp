@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 
 using namespace ZEngine;
@@ -60,8 +60,8 @@ class Stage {
         options.height = Height;
         options.frameRate = frameRate;
         options.interpolate = interpolate;
-        engine_ = std::make_unique<Engine>(options);
-        engine_->Start({[](Scene& scene) {
+        Engine_ = std::make_unique<Engine>(options);
+        Engine_->Start({[](Scene& scene) {
             auto& o = scene.CreateObject("Camera");
             o.SetTag(Camera::MainCameraTag);
             auto& camera = o.AddComponent<Camera>();
@@ -69,12 +69,12 @@ class Stage {
             camera.SetClearColor(Color::Black());
         }});
     }
-    ~Stage() { engine_.reset(); }
+    ~Stage() { Engine_.reset(); }
 
     // A kinematic (or, with gravity off, dynamic) body with a white square, moving at velocity.
     SceneObject& Mover(const std::string& name, Vec2 at, Vec2 velocity,
                        RigidBody::BodyType type = RigidBody::BodyType::Kinematic) {
-        return engine_->GetScene().Instantiate(
+        return Engine_->GetScene().Instantiate(
             [&](SceneObject& o) {
                 o.SetPosition(at);
                 o.AddComponent<SpriteRenderer>(WhiteSquare());
@@ -85,15 +85,15 @@ class Stage {
             },
             name);
     }
-    void Frame() { engine_->Frame(); }
-    Engine& GetEngine() { return *engine_; }
+    void Frame() { Engine_->Frame(); }
+    Engine& GetEngine() { return *Engine_; }
 
     // The left edge, in pixels, of the first white run in the picture's middle row.
     float LeftEdge() {
         const std::string path = (std::filesystem::temp_directory_path() /
                                   ("zandoro-drawn-pose-" + std::to_string(::getpid()) + ".png"))
                                      .string();
-        engine_->Screenshot(path);
+        Engine_->Screenshot(path);
         SDL_Surface* loaded = IMG_Load(path.c_str());
         if (!loaded) throw std::runtime_error(IMG_GetError());
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -108,7 +108,7 @@ class Stage {
     }
 
   private:
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Engine> Engine_;
 };
 
 // How far the square is drawn moving in each of `frames` frames, in pixels.
@@ -171,7 +171,8 @@ TEST(PhysicsDrawnPose, ABodyMovedByCodeIsDrawnMovedWholeAndInStepWithItsNeighbou
     enum class Where { Frame, PhysicsStep, BetweenFrames };
     for (Where where : {Where::Frame, Where::PhysicsStep, Where::BetweenFrames}) {
         for (float rate : {60.0f, 144.0f}) {
-            SCOPED_TRACE(std::to_string(rate) + " Hz, jump in case " + std::to_string(static_cast<int>(where)));
+            SCOPED_TRACE(std::to_string(rate) + " Hz, jump in case " +
+                         std::to_string(static_cast<int>(where)));
             Stage stage(rate);
             SceneObject& a = stage.Mover("A", {0.0f, 0.0f}, {-Speed, 0.0f});
             SceneObject& b = stage.Mover("B", {Tile, 0.0f}, {-Speed, 0.0f});
@@ -199,7 +200,8 @@ TEST(PhysicsDrawnPose, ABodyMovedByCodeIsDrawnMovedWholeAndInStepWithItsNeighbou
             const float perFrame = -Speed / rate;
             for (int i = 0; i < static_cast<int>(rate * 1.5f); ++i) {
                 stage.Frame();
-                const float gap = std::fmod(b.DrawnPosition().x - a.DrawnPosition().x + 4.0f * Tile, 2.0f * Tile);
+                const float gap =
+                    std::fmod(b.DrawnPosition().x - a.DrawnPosition().x + 4.0f * Tile, 2.0f * Tile);
                 EXPECT_NEAR(gap, Tile, 1e-4f) << "frame " << i;
                 for (Track& t : tracks) {
                     const float drawn = t.tile->DrawnPosition().x;
@@ -212,7 +214,8 @@ TEST(PhysicsDrawnPose, ABodyMovedByCodeIsDrawnMovedWholeAndInStepWithItsNeighbou
                     Vec2 ghost;
                     float degrees = 0.0f;
                     if (t.tile->DrawnGhost(ghost, degrees)) {
-                        EXPECT_NEAR(ghost.x - t.old, perFrame, 1e-3f) << t.tile->Name() << "'s old place, frame " << i;
+                        EXPECT_NEAR(ghost.x - t.old, perFrame, 1e-3f)
+                            << t.tile->Name() << "'s old place, frame " << i;
                         t.old = ghost.x;
                     } else {
                         t.old = drawn;
@@ -238,8 +241,10 @@ TEST(PhysicsDrawnPose, TilesJumpingToTheFrontLeaveNoGapInThePicture) {
         Stage stage(rate);
         std::vector<SceneObject*> tiles;
         for (int i = 0; i < 2; ++i) {
-            SceneObject& tile = stage.Mover("Tile" + std::to_string(i), {View * static_cast<float>(i), 0.0f}, {-Speed, 0.0f});
-            tile.GetComponent<SpriteRenderer>()->SetSize(Vec2{View + 0.02f, 0.5f});  // a hair over, for rounding
+            SceneObject& tile =
+                stage.Mover("Tile" + std::to_string(i), {View * static_cast<float>(i), 0.0f}, {-Speed, 0.0f});
+            tile.GetComponent<SpriteRenderer>()->SetSize(
+                Vec2{View + 0.02f, 0.5f});  // a hair over, for rounding
             tile.GetComponent<Hook>()->onFrame = [View](SceneObject& o) {
                 if (o.Position().x < -View) o.SetPosition({o.Position().x + 2.0f * View, 0.0f});
             };
@@ -310,7 +315,8 @@ TEST(PhysicsDrawnPose, ASpinningBodyTurnsByTheSameAngleInEveryFrame) {
 }
 
 TEST(PhysicsDrawnPose, TheDisplayRateMustBeAFiniteNumberAboveZero) {
-    for (float rate : {0.0f, -60.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float rate :
+         {0.0f, -60.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         EngineOptions options;
         options.headless = true;
         options.frameRate = rate;

@@ -26,14 +26,14 @@ inline void PrintTo(const ContactRecord& r, std::ostream* os) {
 
 // Writes every contact its object hears into a shared log.
 struct ContactLogger : ZEngine::Component {
-    explicit ContactLogger(std::vector<ContactRecord>* log) : log_(log) {}
+    explicit ContactLogger(std::vector<ContactRecord>* log) : Log_(log) {}
     void OnSolidContact(ZEngine::PolygonCollider& other) override {
-        log_->push_back({Object().Name(), other.Object().Name(), false});
+        Log_->push_back({Object().Name(), other.Object().Name(), false});
     }
     void OnTriggerContact(ZEngine::PolygonCollider& other) override {
-        log_->push_back({Object().Name(), other.Object().Name(), true});
+        Log_->push_back({Object().Name(), other.Object().Name(), true});
     }
-    std::vector<ContactRecord>* log_;
+    std::vector<ContactRecord>* Log_;
 };
 
 class PhysicsTest : public ::testing::Test {

@@ -12,7 +12,8 @@ using namespace ZEngine;
 // ranges are drawn by the engine itself. On GCC's standard library they also match what it
 // draws, so seeded desktop runs are the same as before.
 TEST(RandomTest, IntegerRangesStayInsideAndMatchGccsDistribution) {
-    const std::vector<std::pair<int, int>> ranges = {{0, 2}, {0, 3}, {-5, 5}, {1, 1000}, {0, 7}, {-2147483647, 2147483647}};
+    const std::vector<std::pair<int, int>> ranges = {{0, 2},    {0, 3}, {-5, 5},
+                                                     {1, 1000}, {0, 7}, {-2147483647, 2147483647}};
     for (const auto& [min, max] : ranges) {
         Random::Seed(42);
         std::mt19937 reference(42);
@@ -21,7 +22,8 @@ TEST(RandomTest, IntegerRangesStayInsideAndMatchGccsDistribution) {
             ASSERT_GE(value, min);
             ASSERT_LT(value, max);
 #ifdef __GLIBCXX__
-            ASSERT_EQ(value, std::uniform_int_distribution<int>(min, max - 1)(reference)) << min << ".." << max;
+            ASSERT_EQ(value, std::uniform_int_distribution<int>(min, max - 1)(reference))
+                << min << ".." << max;
 #endif
         }
     }

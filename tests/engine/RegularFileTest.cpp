@@ -15,7 +15,7 @@ using namespace ZEngine;
 namespace {
 
 class RegularFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("zandoro-regular-file-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);

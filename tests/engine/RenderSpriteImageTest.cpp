@@ -107,7 +107,9 @@ TEST(RenderSpriteImage, DrawScaleDrawsEachShapeAtThatSize) {
 namespace {
 // Images made inside its life are drawn at `detail`; the detail in force before comes back after.
 struct DetailScope {
-    explicit DetailScope(float detail) : before(SpriteImage::DrawingDetail()) { SpriteImage::SetDrawingDetail(detail); }
+    explicit DetailScope(float detail) : before(SpriteImage::DrawingDetail()) {
+        SpriteImage::SetDrawingDetail(detail);
+    }
     ~DetailScope() { SpriteImage::SetDrawingDetail(before); }
     float before;
 };

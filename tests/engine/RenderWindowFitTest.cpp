@@ -41,13 +41,13 @@ TEST(DesktopScale, FromGdkScaleOrXftDpi) {
         {nullptr, "192", 2.0},
         {nullptr, "144", 1.5},
         {"2", nullptr, 2.0},
-        {"2", "96", 2.0},          // GDK_SCALE wins
+        {"2", "96", 2.0},  // GDK_SCALE wins
         {"1", "192", 1.0},
-        {"1.5", "192", 2.0},       // GDK_SCALE is whole or nothing
+        {"1.5", "192", 2.0},  // GDK_SCALE is whole or nothing
         {"", "192", 2.0},
         {"two", "192", 2.0},
         {"0", nullptr, 1.0},
-        {nullptr, "48", 1.0},      // never below 1
+        {nullptr, "48", 1.0},  // never below 1
         {nullptr, "9600", DesktopScale::Largest},
         {nullptr, "192dpi", 1.0},
         {nullptr, "-192", 1.0},

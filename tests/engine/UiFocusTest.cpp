@@ -1,11 +1,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <vector>
-#include <unistd.h>
 
 #include "UiTestScene.h"
 #include "engine/render/Renderer.h"
@@ -50,14 +50,10 @@ TEST_F(FocusScene, MovesGoToTheNearestButtonThatWay) {
         Button* to;  // nullptr: nothing that way, the focus stays
     } cases[] = {
         {&play, Direction::Down, &help},  // the one less far to the side
-        {&play, Direction::Right, &about},
-        {&help, Direction::Right, &about},
-        {&about, Direction::Left, &help},
-        {&about, Direction::Up, &play},
-        {&help, Direction::Up, &play},
-        {&play, Direction::Up, nullptr},
-        {&play, Direction::Left, &help},
-        {&help, Direction::Down, nullptr},
+        {&play, Direction::Right, &about}, {&help, Direction::Right, &about},
+        {&about, Direction::Left, &help},  {&about, Direction::Up, &play},
+        {&help, Direction::Up, &play},     {&play, Direction::Up, nullptr},
+        {&play, Direction::Left, &help},   {&help, Direction::Down, nullptr},
         {&help, Direction::Left, nullptr},
     };
     const auto candidates = Candidates();

@@ -105,7 +105,10 @@ TEST_F(UiInputField, TypingAndBackspaceWorkAtThePlacedCaret) {
         SCOPED_TRACE(c.name);
         field->SetText(c.text);
         field->SetCaret(c.caret);
-        if (c.typed != nullptr) Type(c.typed); else Press(Key::Backspace);
+        if (c.typed != nullptr)
+            Type(c.typed);
+        else
+            Press(Key::Backspace);
         EXPECT_EQ(field->Text(), c.expected);
         EXPECT_EQ(field->Caret(), c.caretAfter);
     }

@@ -75,7 +75,8 @@ TEST_F(UiLabel, WrappedLinksAreFoundOnTheirLine) {
 
 TEST_F(UiLabel, AWordWiderThanTheLineIsBrokenBetweenCharactersInsideTheBox) {
     // Multi-byte letters too: a break never splits one.
-    const std::string word = "HTTP 502 Gateway" + std::string(60, 'W') + "\xc3\xa9\xc3\xa9" + std::string(40, 'W') + " end";
+    const std::string word =
+        "HTTP 502 Gateway" + std::string(60, 'W') + "\xc3\xa9\xc3\xa9" + std::string(40, 'W') + " end";
     Label& label = Make(word);
     label.SetRichText(false);
     label.Object().GetComponent<UiRect>()->SetSize({300, 400});

@@ -46,9 +46,9 @@ Rgb ShotPixel(Renderer& renderer, int x, int y, int* width = nullptr, int* heigh
 // One row of the frame, counted from the top.
 std::vector<Rgb> ShotRow(Renderer& renderer, int y) {
     std::vector<Rgb> row;
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("zandoro-ui-row-" + std::to_string(::getpid()) + ".png"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("zandoro-ui-row-" + std::to_string(::getpid()) + ".png"))
+            .string();
     renderer.Screenshot(path);
     SDL_Surface* loaded = IMG_Load(path.c_str());
     std::filesystem::remove(path);

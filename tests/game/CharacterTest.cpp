@@ -155,13 +155,13 @@ TEST_F(CharacterTest, TapsAtAnyRateClimbNoHigherThanTheCeiling) {
         const char* name;
         int framesBetweenTaps;
     } cases[] = {{"every frame", 1}, {"every other frame", 2}, {"six a second", 10}};
-    for (const auto& c_ : cases) {
-        SCOPED_TRACE(c_.name);
+    for (const auto& C_ : cases) {
+        SCOPED_TRACE(C_.name);
         ASSERT_TRUE(Land());
         float highest = At().y;
         bool reached = false;
         for (int frame = 0; frame < 60 * 6; ++frame) {
-            if (frame % c_.framesBetweenTaps == 0) GameTestScene::Tap();
+            if (frame % C_.framesBetweenTaps == 0) GameTestScene::Tap();
             s.Frame();
             highest = std::max(highest, At().y);
             reached = reached || At().y >= RunDef{}.MaxYPosition;

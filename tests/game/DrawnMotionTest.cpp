@@ -63,18 +63,18 @@ void EmptyWorld() {
 // moves, not motion.
 class GroundMotion {
   public:
-    explicit GroundMotion(SceneObject& tile) : tile_(tile), body_(*tile.GetComponent<RigidBody>()) { Next(); }
+    explicit GroundMotion(SceneObject& tile) : Tile_(tile), Body_(*tile.GetComponent<RigidBody>()) { Next(); }
     float Next() {
-        const float travel = tile_.DrawnPosition().x - body_.PlacedBy().x;
-        const float moved = last_ - travel;
-        last_ = travel;
+        const float travel = Tile_.DrawnPosition().x - Body_.PlacedBy().x;
+        const float moved = Last_ - travel;
+        Last_ = travel;
         return moved * PixelsPerUnit;
     }
 
   private:
-    SceneObject& tile_;
-    const RigidBody& body_;
-    float last_ = 0.0f;
+    SceneObject& Tile_;
+    const RigidBody& Body_;
+    float Last_ = 0.0f;
 };
 
 // How far a parallax tile moved leftwards, in pixels, its own jump forward taken out.

@@ -151,26 +151,26 @@ inline void UseEmptyDataDirectory(const std::string& dataDir) {
 
 class GameTestScene : public scenetest::EngineTestScene {
   public:
-    explicit GameTestScene(Tuning tuning = {}) : tuning_(std::move(tuning)) {
+    explicit GameTestScene(Tuning tuning = {}) : Tuning_(std::move(tuning)) {
         const auto dir =
             std::filesystem::temp_directory_path() / ("zandoro-game-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        dataDir_ = dir.string();
-        UseEmptyDataDirectory(dataDir_);
-        for (auto [level, score] : tuning_.scores) Scores::Add(level, score);
+        DataDir_ = dir.string();
+        UseEmptyDataDirectory(DataDir_);
+        for (auto [level, score] : Tuning_.scores) Scores::Add(level, score);
         ZEngine::EngineOptions options;
         options.headless = true;
         options.render = false;
-        Start(options, [this](ZEngine::Scene& scene) { BuildScene(scene, tuning_, session_); });
+        Start(options, [this](ZEngine::Scene& scene) { BuildScene(scene, Tuning_, Session_); });
     }
     ~GameTestScene() { ShutDown(); }
 
     // What the scene keeps across its reloads.
-    const RunSession& Session() const { return session_; }
+    const RunSession& Session() const { return Session_; }
 
     Character& GetCharacter() { return *CharacterOf(Control()); }
     SpawnPool& Pool(const std::string& name) { return Get<SpawnPool>(name); }
-    const std::string& DataDir() const { return dataDir_; }
+    const std::string& DataDir() const { return DataDir_; }
 
     // Runs frames until pred holds; false when it did not within maxSeconds of unscaled time.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 30.0) {
@@ -183,7 +183,7 @@ class GameTestScene : public scenetest::EngineTestScene {
     }
     // Starts a run from the start screen (first frame, then the play button).
     void StartRun() {
-        if (!session_.GameStarted) {
+        if (!Session_.GameStarted) {
             Frame();  // the controller's first frame shows the start screen
             ZEngine::EventSystem::Current()->Click(Get<ZEngine::Button>("StartScreen/PlayButton"));
         }
@@ -197,9 +197,9 @@ class GameTestScene : public scenetest::EngineTestScene {
     }
 
   private:
-    Tuning tuning_;
-    RunSession session_;
-    std::string dataDir_;
+    Tuning Tuning_;
+    RunSession Session_;
+    std::string DataDir_;
 };
 
 }  // namespace gametest

@@ -20,24 +20,24 @@ class VirtualPad {
     VirtualPad() { Plug(); }
     ~VirtualPad() { Unplug(); }
     void Plug() {
-        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+        Index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                            SDL_CONTROLLER_BUTTON_MAX, 0);
-        joystick_ = index_ >= 0 ? SDL_JoystickOpen(index_) : nullptr;
+        Joystick_ = Index_ >= 0 ? SDL_JoystickOpen(Index_) : nullptr;
     }
     void Unplug() {
-        if (!joystick_) return;
-        SDL_JoystickClose(joystick_);
-        SDL_JoystickDetachVirtual(index_);
-        joystick_ = nullptr;
+        if (!Joystick_) return;
+        SDL_JoystickClose(Joystick_);
+        SDL_JoystickDetachVirtual(Index_);
+        Joystick_ = nullptr;
     }
-    bool Ready() const { return joystick_ != nullptr; }
+    bool Ready() const { return Joystick_ != nullptr; }
     void Set(SDL_GameControllerButton button, bool down) {
-        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+        SDL_JoystickSetVirtualButton(Joystick_, button, down ? 1 : 0);
     }
 
   private:
-    int index_ = -1;
-    SDL_Joystick* joystick_ = nullptr;
+    int Index_ = -1;
+    SDL_Joystick* Joystick_ = nullptr;
 };
 
 struct GamepadScene : ::testing::Test {

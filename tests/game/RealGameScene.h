@@ -36,7 +36,8 @@ struct RealGameScene {
 
 // A data directory of this test process's own.
 inline std::string ProcessDataDir(const char* prefix) {
-    const auto dir = std::filesystem::temp_directory_path() / (std::string(prefix) + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / (std::string(prefix) + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir.string();
 }

@@ -34,40 +34,40 @@ unsigned ModeOf(const std::string& path) {
 // Lowers the largest file this process may write, so that a write fails part way through as it
 // would on a full disk; restores the limit and the signal afterwards.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
+        ::getrlimit(RLIMIT_FSIZE, &Saved_);
+        Previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = Saved_;
         lowered.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &lowered);
     }
     ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
+        ::setrlimit(RLIMIT_FSIZE, &Saved_);
+        std::signal(SIGXFSZ, Previous_);
     }
 
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
+  private:
+    rlimit Saved_{};
+    void (*Previous_)(int) = nullptr;
 };
 
 class AtomicFileWriterTest : public ::testing::Test {
-protected:
+  protected:
     TemporaryDirectory dir;
     const std::string file = dir.File("Scores.dat");
 
     void SetUp() override {
         Utility::WriteFile(FullSample(), file, {.Compressed = true});
-        old_ = FileText(file);
+        Old_ = FileText(file);
     }
     // The old file is whole and nothing else lies beside it.
     void ExpectOldFileIntact() {
-        EXPECT_EQ(FileText(file), old_);
+        EXPECT_EQ(FileText(file), Old_);
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"Scores.dat"});
     }
 
-    std::string old_;
+    std::string Old_;
 };
 
 TEST_F(AtomicFileWriterTest, AnAbandonedWriteLeavesTheOldFile) {
@@ -75,7 +75,7 @@ TEST_F(AtomicFileWriterTest, AnAbandonedWriteLeavesTheOldFile) {
         AtomicFileWriter writer(file);
         writer.Write(reinterpret_cast<const std::uint8_t*>("half a fi"), 9);
         EXPECT_TRUE(std::filesystem::exists(writer.TemporaryPath()));
-        EXPECT_EQ(FileText(file), old_);
+        EXPECT_EQ(FileText(file), Old_);
     }  // destroyed without Commit, as when serialising throws
     ExpectOldFileIntact();
 }
@@ -143,6 +143,6 @@ TEST_F(AtomicFileWriterTest, AReplacementRemovesOldLeftoversOfKilledWritersOnly)
     EXPECT_EQ(FileText(file), "new");
     std::vector<std::string> names = dir.Names();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Scores.dat", "Scores.dat.tmp-BBBBBB", "Scores.dat.tmp-toolong",
-                                               "Twitter.dat.tmp-CCCCCC"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Scores.dat", "Scores.dat.tmp-BBBBBB",
+                                               "Scores.dat.tmp-toolong", "Twitter.dat.tmp-CCCCCC"}));
 }

@@ -18,16 +18,16 @@ Bytes OtherKey() { return FromHex("000102030405060708090a0b0c0d0e0f"); }
 
 // Puts the default key and IV back after a test replaced them.
 class DefaultsGuard {
-public:
-    DefaultsGuard() : key_(Encryption::DefaultKey()), iv_(Encryption::DefaultIV()) {}
+  public:
+    DefaultsGuard() : Key_(Encryption::DefaultKey()), Iv_(Encryption::DefaultIV()) {}
     ~DefaultsGuard() {
-        Encryption::SetDefaultKey(key_);
-        Encryption::SetDefaultIV(iv_);
+        Encryption::SetDefaultKey(Key_);
+        Encryption::SetDefaultIV(Iv_);
     }
 
-private:
-    Bytes key_;
-    Bytes iv_;
+  private:
+    Bytes Key_;
+    Bytes Iv_;
 };
 
 TEST(Encryption, DerivesTheDefaultKeyAndIVFromTheSeeds) {

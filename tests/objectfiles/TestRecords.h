@@ -95,25 +95,25 @@ inline Sample FullSample() {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TemporaryDirectory {
-public:
+  public:
     TemporaryDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zandoro-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        Path_ = ::mkdtemp(pattern.data());
     }
     ~TemporaryDirectory() {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(Path_, ignored);
     }
-    std::string File(std::string_view name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
+    std::string File(std::string_view name) const { return (Path_ / name).string(); }
+    const std::filesystem::path& Path() const { return Path_; }
     // The names of everything in the directory.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
+        for (const auto& entry : std::filesystem::directory_iterator(Path_))
             names.push_back(entry.path().filename().string());
         return names;
     }
 
-private:
-    std::filesystem::path path_;
+  private:
+    std::filesystem::path Path_;
 };

@@ -51,7 +51,7 @@ std::vector<Mode> AllModes() {
 }
 
 class UtilityTest : public ::testing::Test {
-protected:
+  protected:
     TemporaryDirectory dir;
     const std::string file = dir.File("Record.dat");
 };
@@ -60,8 +60,7 @@ TEST_F(UtilityTest, EveryModeRoundTrips) {
     for (const Mode& m : AllModes()) {
         SCOPED_TRACE(m.Name());
         Utility::WriteFile(FullSample(), file, m.Layers(Key, IV));
-        const std::optional<Sample> read =
-            Utility::ReadFile<Sample>(file, m.Layers(Key, IV));
+        const std::optional<Sample> read = Utility::ReadFile<Sample>(file, m.Layers(Key, IV));
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(*read, FullSample());
     }
@@ -74,17 +73,13 @@ TEST_F(UtilityTest, AFileReadsBackOnlyInTheModeAndKeyItWasWrittenWith) {
             if (read.binary == written.binary && read.compressed == written.compressed &&
                 read.encrypted == written.encrypted)
                 continue;
-            EXPECT_THROW(
-                Utility::ReadFile<Sample>(file, read.Layers(Key, IV)),
-                ObjectFileError)
+            EXPECT_THROW(Utility::ReadFile<Sample>(file, read.Layers(Key, IV)), ObjectFileError)
                 << "written " << written.Name() << ", read " << read.Name();
         }
         if (written.encrypted) {
             Bytes otherKey = Key;
             otherKey[5] ^= 0x40;
-            EXPECT_THROW(
-                Utility::ReadFile<Sample>(file, written.Layers(otherKey, IV)),
-                ObjectFileError)
+            EXPECT_THROW(Utility::ReadFile<Sample>(file, written.Layers(otherKey, IV)), ObjectFileError)
                 << written.Name();
         }
     }
@@ -92,16 +87,15 @@ TEST_F(UtilityTest, AFileReadsBackOnlyInTheModeAndKeyItWasWrittenWith) {
 
 TEST_F(UtilityTest, AMissingFileReadsAsNothingAndStaysMissing) {
     for (const Mode& m : AllModes())
-        EXPECT_FALSE(
-            Utility::ReadFile<Sample>(file, m.Layers(Key, IV)).has_value());
+        EXPECT_FALSE(Utility::ReadFile<Sample>(file, m.Layers(Key, IV)).has_value());
     EXPECT_FALSE(Utility::ReadCompressedFile<Sample>(dir.File("no/such/dir/Scores.dat"), false).has_value());
     EXPECT_TRUE(dir.Names().empty());
 }
 
 TEST_F(UtilityTest, CompressedXmlHoldsTheMarkAndDeclaration) {
     Utility::WriteCompressedFile(FullSample(), file, false);
-    const Bytes file_ = FileBytes(file);
-    const std::string content = TextOf(Gzip::Decompress(file_.data(), file_.size(), 1 << 20));
+    const Bytes File_ = FileBytes(file);
+    const std::string content = TextOf(Gzip::Decompress(File_.data(), File_.size(), 1 << 20));
     EXPECT_EQ(content.substr(0, 3 + 38), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>");
     EXPECT_EQ(content, Orvane::XmlRecordWriter::Write(FullSample()));
 }
@@ -143,8 +137,7 @@ TEST_F(UtilityTest, ConvenienceOperationsAreTheGeneralOnesWithFixedSwitches) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.write();
-        EXPECT_EQ(FileBytes(f),
-                  Utility::Encode(s, c.mode.Layers(c.key, c.iv)));
+        EXPECT_EQ(FileBytes(f), Utility::Encode(s, c.mode.Layers(c.key, c.iv)));
     }
     Utility::WriteCompressedEncryptedFile(s, f, false);
     EXPECT_EQ(Utility::ReadEncryptedFile<Sample>(f, false, true),
@@ -160,7 +153,8 @@ TEST_F(UtilityTest, TheEncryptingConveniencesUseTheDefaultsOfTheMoment) {
     const Bytes savedKey = Encryption::DefaultKey();
     Encryption::SetDefaultKey(Key);
     Utility::WriteCompressedEncryptedFile(FullSample(), file, false);
-    EXPECT_EQ(*Utility::ReadFile<Sample>(file, {.Compressed = true, .Cipher = Orvane::FileCipher{Key, Encryption::DefaultIV()}}),
+    EXPECT_EQ(*Utility::ReadFile<Sample>(
+                  file, {.Compressed = true, .Cipher = Orvane::FileCipher{Key, Encryption::DefaultIV()}}),
               FullSample());
     Encryption::SetDefaultKey(savedKey);
     EXPECT_THROW(Utility::ReadCompressedEncryptedFile<Sample>(file, false), ObjectFileError);
@@ -177,9 +171,7 @@ TEST_F(UtilityTest, OverwritingALongerFileLeavesNoTraceOfIt) {
 TEST_F(UtilityTest, ReadingAsAnotherRecordFails) {
     for (const Mode& m : AllModes()) {
         Utility::WriteFile(FullSample(), file, m.Layers(Key, IV));
-        EXPECT_THROW(Utility::ReadFile<Access>(file, m.Layers(Key, IV)),
-                     ObjectFileError)
-            << m.Name();
+        EXPECT_THROW(Utility::ReadFile<Access>(file, m.Layers(Key, IV)), ObjectFileError) << m.Name();
     }
 }
 
@@ -215,15 +207,15 @@ TEST_F(UtilityTest, ARecordTooLargeToReadBackIsNotWrittenAndTheOldFileStays) {
         SCOPED_TRACE(m.Name());
         Utility::WriteFile(FullSample(), file, m.Layers(Key, IV));
         EXPECT_THROW(Utility::WriteFile(huge, file, m.Layers(Key, IV)), ObjectFileError);
-        const std::optional<Sample> read =
-            Utility::ReadFile<Sample>(file, m.Layers(Key, IV));
+        const std::optional<Sample> read = Utility::ReadFile<Sample>(file, m.Layers(Key, IV));
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(*read, FullSample());
     }
 }
 
 TEST_F(UtilityTest, EncryptedModesNeedAValidKeyAndIV) {
-    EXPECT_THROW(Utility::WriteFile(FullSample(), file, {.Compressed = true, .Cipher = Orvane::FileCipher{}}), std::runtime_error);
+    EXPECT_THROW(Utility::WriteFile(FullSample(), file, {.Compressed = true, .Cipher = Orvane::FileCipher{}}),
+                 std::runtime_error);
     EXPECT_THROW(Utility::WriteFile(FullSample(), file, {.Cipher = Orvane::FileCipher{Key, Bytes(8, 0)}}),
                  std::runtime_error);
     EXPECT_TRUE(dir.Names().empty());

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Settings.h"
 #include "persistence/PlayerSettings.h"
 
 using namespace ZEngine;
@@ -19,7 +19,7 @@ void PutFile(const std::string& path, const std::string& bytes) {
 }
 
 class PlayerSettingsTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path dir;
     std::vector<std::string> warnings;
 
@@ -79,9 +79,12 @@ TEST_F(PlayerSettingsTest, DamagedOrForeignFileGivesTheDefaultsAndAWarning) {
         {"cut short", head + "<PlayerSettings><Muted>true</Muted><Window"},
         {"another record", head + "<Scores><TopScores/></Scores>"},
         {"not a bool", head + "<PlayerSettings><Muted>loud</Muted></PlayerSettings>"},
-        {"not a number", head + "<PlayerSettings><Muted>true</Muted><WindowWidth>wide</WindowWidth></PlayerSettings>"},
-        {"window too small", head + "<PlayerSettings><Muted>true</Muted><WindowWidth>10</WindowWidth></PlayerSettings>"},
-        {"window too tall", head + "<PlayerSettings><Muted>true</Muted><WindowHeight>99999</WindowHeight></PlayerSettings>"},
+        {"not a number",
+         head + "<PlayerSettings><Muted>true</Muted><WindowWidth>wide</WindowWidth></PlayerSettings>"},
+        {"window too small",
+         head + "<PlayerSettings><Muted>true</Muted><WindowWidth>10</WindowWidth></PlayerSettings>"},
+        {"window too tall",
+         head + "<PlayerSettings><Muted>true</Muted><WindowHeight>99999</WindowHeight></PlayerSettings>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

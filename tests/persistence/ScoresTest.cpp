@@ -10,8 +10,8 @@
 #include <fstream>
 #include <random>
 
-#include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Settings.h"
 #include "objectfiles/FileLock.h"
 #include "objectfiles/Gzip.h"
 #include "objectfiles/Utility.h"
@@ -46,7 +46,7 @@ std::string Gunzipped(const std::string& bytes) {
 
 // Each test gets its own data directory and a freshly loaded table.
 class ScoresTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path dir;
 
     void SetUp() override {
@@ -376,9 +376,12 @@ TEST_F(ScoresTest, AnOddLockFileIsLeftAloneWithOneWarningAndSavesGoOn) {
         const char* name;
         void (*plant)(const std::string& lock, const std::string& victim);
     } cases[] = {
-        {"FIFO", [](const std::string& lock, const std::string&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
-        {"folder", [](const std::string& lock, const std::string&) { std::filesystem::create_directory(lock); }},
-        {"link", [](const std::string& lock, const std::string& to) { std::filesystem::create_symlink(to, lock); }},
+        {"FIFO",
+         [](const std::string& lock, const std::string&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+        {"folder",
+         [](const std::string& lock, const std::string&) { std::filesystem::create_directory(lock); }},
+        {"link",
+         [](const std::string& lock, const std::string& to) { std::filesystem::create_symlink(to, lock); }},
     };
     for (const auto& odd : cases) {
         SCOPED_TRACE(odd.name);
@@ -402,7 +405,8 @@ TEST_F(ScoresTest, AnOddLockFileIsLeftAloneWithOneWarningAndSavesGoOn) {
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find("Scores.dat.lock"), std::string::npos) << warnings[0];
         EXPECT_EQ(FileText(victim), "keep");
-        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock))) << "left in place";
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock)))
+            << "left in place";
     }
 }
 

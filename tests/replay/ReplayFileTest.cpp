@@ -200,13 +200,16 @@ TEST(ReplayFile, RefusesWhatItCannotWriteBack) {
          }},
         {"inputs out of order", [](Replay& r) { std::swap(r.Inputs[1], r.Inputs[4]); }},
         {"a long player name", [](Replay& r) { r.Player.assign(40, 'x'); }},
-        {"a leave before the last input", [](Replay& r) {
+        {"a leave before the last input",
+         [](Replay& r) {
              r.Inputs.insert(r.Inputs.begin() + 2, {5, Replay::InputKind::Leave, Stage::Late});
              r.Outcome.Left = true;
          }},
         {"a left run without its leave", [](Replay& r) { r.Outcome.Left = true; }},
-        {"a leave in a run that ended by itself", [](Replay& r) {
-             r.Inputs.push_back({static_cast<std::uint32_t>(r.Frames.size() - 1), Replay::InputKind::Leave, Stage::Late});
+        {"a leave in a run that ended by itself",
+         [](Replay& r) {
+             r.Inputs.push_back(
+                 {static_cast<std::uint32_t>(r.Frames.size() - 1), Replay::InputKind::Leave, Stage::Late});
          }},
     };
     for (const Case& c : cases) {

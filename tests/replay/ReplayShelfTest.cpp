@@ -34,7 +34,8 @@ struct Shelf : ::testing::Test {
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(ReplayShelf::Folder())) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(ReplayShelf::Folder()))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -70,7 +71,8 @@ TEST_F(Shelf, EqualRowsKeepAsManyReplaysAndTheNewestStay) {
     EXPECT_NE(ReplayShelf::FileOf(table, 0), ReplayShelf::FileOf(table, 1));
 
     // One of the two equal rows leaves: the older replay goes.
-    fs::last_write_time(fs::path(ReplayShelf::Folder()) / "500-2-00000001.zrp", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(fs::path(ReplayShelf::Folder()) / "500-2-00000001.zrp",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     table.TopScores = {{2, 500}};
     ReplayShelf::Tidy(table);
     EXPECT_EQ(Names(), (std::vector<std::string>{"500-2-00000002.zrp"}));

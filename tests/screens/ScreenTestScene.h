@@ -16,15 +16,15 @@
 #include <thread>
 
 #include "../EngineTestScene.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Settings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Settings.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
@@ -32,10 +32,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "game/GameControl.h"
+#include "gamescene/GameScene.h"
+#include "persistence/Scores.h"
 #include "presentation/Dialogs.h"
 #include "presentation/Extensions.h"
-#include "persistence/Scores.h"
-#include "gamescene/GameScene.h"
 #include "world/RepeatingBackground.h"
 
 namespace screentest {
@@ -46,19 +46,19 @@ class TempDir {
     TempDir() {
         char pattern[] = "/tmp/zandoro-screens-XXXXXX";
         if (!mkdtemp(pattern)) throw std::runtime_error("no temporary directory");
-        path_ = pattern;
+        Path_ = pattern;
     }
     ~TempDir() {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(Path_, ignored);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
+    const std::string& Path() const { return Path_; }
+    std::string File(const std::string& name) const { return (std::filesystem::path(Path_) / name).string(); }
 
   private:
-    std::string path_;
+    std::string Path_;
 };
 
 struct SceneOptions {

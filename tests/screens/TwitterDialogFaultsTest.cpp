@@ -14,8 +14,8 @@
 #include "TwitterPeer.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
-#include "twitter/API.h"
 #include "screens/Twitter.h"
+#include "twitter/API.h"
 
 using namespace ZEngine;
 
@@ -129,8 +129,8 @@ TEST_F(TwitterDialogFaultsTest, EachStepAnswersEveryFaultAndThePlayerCanStillTwe
 }
 
 TEST_F(TwitterDialogFaultsTest, ALongHostileErrorIsShownCleanAndInsideItsBox) {
-    const std::string reason = "Bad \x1b[31mGateway\x1b[0m " + std::string(3000, 'W') + " and " +
-                               std::string(2000, 'x');
+    const std::string reason =
+        "Bad \x1b[31mGateway\x1b[0m " + std::string(3000, 'W') + " and " + std::string(2000, 'x');
     OpenDialog();
     peer.Fault({{"endpoint", "request_token"}, {"mode", "status"}, {"status", 502}, {"reason", reason}});
     Press("TwitterScreen/ChangeButton");

@@ -16,8 +16,8 @@
 #include "TwitterPeer.h"
 #include "engine/core/Log.h"
 #include "objectfiles/Utility.h"
-#include "twitter/API.h"
 #include "screens/Twitter.h"
+#include "twitter/API.h"
 
 using namespace ZEngine;
 

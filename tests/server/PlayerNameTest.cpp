@@ -23,7 +23,10 @@ TEST(PlayerName, AcceptsLettersDigitsAndInnerSpacesOnly) {
         {"a zero byte", std::string("Zo\0e", 4), false},
         {"right-to-left override", "Zoe\xE2\x80\xAE", false},
         {"Cyrillic a in place of a", "B\xD0\xB0rt", false},
-        {"zero-width space", "Zo\xE2\x80\x8B" "e", false},
+        {"zero-width space",
+         "Zo\xE2\x80\x8B"
+         "e",
+         false},
         {"markup", "<b>Zoe</b>", false},
         {"punctuation", "Zoe!", false},
     };

@@ -106,62 +106,62 @@ StoredRun ARun(const std::string& id, const std::string& name, int score, std::i
 class RunStoreTest : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
-        address_ = GetParam().freshAddress();
-        if (address_.empty())
+        Address_ = GetParam().freshAddress();
+        if (Address_.empty())
             GTEST_FAIL() << GetParam().name << " is not running: " << TestPostgres::Instance().Error();
-        store_ = OpenRunStore(address_);
+        Store_ = OpenRunStore(Address_);
     }
     void Reopen() {
-        store_.reset();
-        store_ = OpenRunStore(address_);
+        Store_.reset();
+        Store_ = OpenRunStore(Address_);
     }
     std::vector<std::string> TopNames(std::uint32_t board, int limit) {
         std::vector<std::string> names;
-        for (const TableRow& row : store_->Top(board, limit)) names.push_back(row.Name);
+        for (const TableRow& row : Store_->Top(board, limit)) names.push_back(row.Name);
         return names;
     }
 
-    std::string address_;
-    std::unique_ptr<RunStore> store_;
+    std::string Address_;
+    std::unique_ptr<RunStore> Store_;
 };
 
 }  // namespace
 
 TEST_P(RunStoreTest, ASubmissionIsKeptOnceAndANameStaysWithItsDevice) {
-    EXPECT_EQ(store_->Add(ARun("id-1", "Zoe", 500, 1)), RunStore::Outcome::Stored);
-    EXPECT_EQ(store_->Add(ARun("id-1", "Zoe", 900, 2)), RunStore::Outcome::AlreadyStored);
-    EXPECT_EQ(store_->Top(0, 10).at(0).Score, 500) << "a second post of an id changes nothing";
-    EXPECT_EQ(store_->Add(ARun("id-2", "Z0E", 800, 3, 0, "device-b")), RunStore::Outcome::NameTaken);
-    EXPECT_FALSE(store_->Has("id-2"));
-    EXPECT_EQ(store_->OwnerOf(PlayerName::Key("zoe")), "device-a");
-    EXPECT_EQ(store_->OwnerOf(PlayerName::Key("Ann")), std::nullopt);
-    EXPECT_EQ(store_->Add(ARun("id-3", "Zoe", 800, 4)), RunStore::Outcome::Stored);
-    EXPECT_TRUE(store_->Has("id-3"));
+    EXPECT_EQ(Store_->Add(ARun("id-1", "Zoe", 500, 1)), RunStore::Outcome::Stored);
+    EXPECT_EQ(Store_->Add(ARun("id-1", "Zoe", 900, 2)), RunStore::Outcome::AlreadyStored);
+    EXPECT_EQ(Store_->Top(0, 10).at(0).Score, 500) << "a second post of an id changes nothing";
+    EXPECT_EQ(Store_->Add(ARun("id-2", "Z0E", 800, 3, 0, "device-b")), RunStore::Outcome::NameTaken);
+    EXPECT_FALSE(Store_->Has("id-2"));
+    EXPECT_EQ(Store_->OwnerOf(PlayerName::Key("zoe")), "device-a");
+    EXPECT_EQ(Store_->OwnerOf(PlayerName::Key("Ann")), std::nullopt);
+    EXPECT_EQ(Store_->Add(ARun("id-3", "Zoe", 800, 4)), RunStore::Outcome::Stored);
+    EXPECT_TRUE(Store_->Has("id-3"));
 }
 
 TEST_P(RunStoreTest, BoardsRankEachNamesBestRunEarlierFirstOnATie) {
-    store_->Add(ARun("a1", "Ann", 300, 10));
-    store_->Add(ARun("b1", "Bob", 700, 11));
-    store_->Add(ARun("c1", "Cat", 700, 5));   // ties Bob, stored earlier
-    store_->Add(ARun("a2", "Ann", 900, 12));  // Ann's better run replaces her row
-    store_->Add(ARun("a3", "Ann", 100, 13));  // a worse one does not
-    store_->Add(ARun("d1", "Dan", 900, 14));  // ties Ann's best, later
+    Store_->Add(ARun("a1", "Ann", 300, 10));
+    Store_->Add(ARun("b1", "Bob", 700, 11));
+    Store_->Add(ARun("c1", "Cat", 700, 5));   // ties Bob, stored earlier
+    Store_->Add(ARun("a2", "Ann", 900, 12));  // Ann's better run replaces her row
+    Store_->Add(ARun("a3", "Ann", 100, 13));  // a worse one does not
+    Store_->Add(ARun("d1", "Dan", 900, 14));  // ties Ann's best, later
     EXPECT_EQ(TopNames(0, 10), (std::vector<std::string>{"Ann", "Dan", "Cat", "Bob"}));
     EXPECT_EQ(TopNames(0, 2), (std::vector<std::string>{"Ann", "Dan"}));
-    const auto ann = store_->RowOf(0, PlayerName::Key("ann"));
+    const auto ann = Store_->RowOf(0, PlayerName::Key("ann"));
     ASSERT_TRUE(ann);
     EXPECT_EQ(ann->Rank, 1);
     EXPECT_EQ(ann->Score, 900);
     EXPECT_EQ(ann->SubmissionId, "a2");
-    EXPECT_EQ(store_->RowOf(0, PlayerName::Key("Bob"))->Rank, 4);
-    EXPECT_EQ(store_->RowOf(0, PlayerName::Key("Eve")), std::nullopt);
-    EXPECT_TRUE(store_->Top(20261225, 10).empty());
+    EXPECT_EQ(Store_->RowOf(0, PlayerName::Key("Bob"))->Rank, 4);
+    EXPECT_EQ(Store_->RowOf(0, PlayerName::Key("Eve")), std::nullopt);
+    EXPECT_TRUE(Store_->Top(20261225, 10).empty());
 }
 
 TEST_P(RunStoreTest, ADailyRunCountsOnItsDayAndOnAllTime) {
-    store_->Add(ARun("x1", "Ann", 400, 1, 20261225));
-    store_->Add(ARun("x2", "Bob", 600, 2, 20261224));
-    store_->Add(ARun("x3", "Cat", 500, 3));
+    Store_->Add(ARun("x1", "Ann", 400, 1, 20261225));
+    Store_->Add(ARun("x2", "Bob", 600, 2, 20261224));
+    Store_->Add(ARun("x3", "Cat", 500, 3));
     EXPECT_EQ(TopNames(20261225, 10), std::vector<std::string>{"Ann"});
     EXPECT_EQ(TopNames(20261224, 10), std::vector<std::string>{"Bob"});
     EXPECT_EQ(TopNames(0, 10), (std::vector<std::string>{"Bob", "Cat", "Ann"}));
@@ -169,27 +169,27 @@ TEST_P(RunStoreTest, ADailyRunCountsOnItsDayAndOnAllTime) {
 
 TEST_P(RunStoreTest, RowsAroundANameCarryTheirRanks) {
     for (int i = 0; i < 9; ++i)
-        store_->Add(ARun("r" + std::to_string(i), "Player" + std::to_string(i), 1000 - i * 100, i));
-    const std::vector<TableRow> rows = store_->Around(0, PlayerName::Key("Player4"), 2);
+        Store_->Add(ARun("r" + std::to_string(i), "Player" + std::to_string(i), 1000 - i * 100, i));
+    const std::vector<TableRow> rows = Store_->Around(0, PlayerName::Key("Player4"), 2);
     ASSERT_EQ(rows.size(), 5u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].Rank, static_cast<std::int64_t>(i) + 3);
         EXPECT_EQ(rows[i].Name, "Player" + std::to_string(i + 2));
     }
-    const std::vector<TableRow> top = store_->Around(0, PlayerName::Key("Player0"), 3);
+    const std::vector<TableRow> top = Store_->Around(0, PlayerName::Key("Player0"), 3);
     ASSERT_EQ(top.size(), 4u) << "nothing above the first";
     EXPECT_EQ(top.front().Rank, 1);
-    EXPECT_TRUE(store_->Around(0, PlayerName::Key("Nobody"), 3).empty());
+    EXPECT_TRUE(Store_->Around(0, PlayerName::Key("Nobody"), 3).empty());
 }
 
 TEST_P(RunStoreTest, AReopenedStoreKeepsItsRunsAndItsSchema) {
-    const int version = store_->SchemaVersion();
+    const int version = Store_->SchemaVersion();
     EXPECT_GE(version, 1);
-    store_->Add(ARun("k1", "Ann", 400, 1));
+    Store_->Add(ARun("k1", "Ann", 400, 1));
     Reopen();
-    EXPECT_EQ(store_->SchemaVersion(), version);
-    EXPECT_TRUE(store_->Has("k1"));
-    EXPECT_EQ(store_->Add(ARun("k1", "Ann", 400, 1)), RunStore::Outcome::AlreadyStored);
+    EXPECT_EQ(Store_->SchemaVersion(), version);
+    EXPECT_TRUE(Store_->Has("k1"));
+    EXPECT_EQ(Store_->Add(ARun("k1", "Ann", 400, 1)), RunStore::Outcome::AlreadyStored);
 }
 
 // A board's rows in rank order, worked out the slow way: each name's best run (an equal
@@ -258,18 +258,18 @@ TEST_P(RunStoreTest, RanksStayExactAsBestRunsChange) {
     const std::vector<StoredRun> runs = MixedRuns(240, 3);
     std::vector<StoredRun> added;
     for (const StoredRun& run : runs) {
-        ASSERT_EQ(store_->Add(run), RunStore::Outcome::Stored);
+        ASSERT_EQ(Store_->Add(run), RunStore::Outcome::Stored);
         added.push_back(run);
-        if (added.size() == 60) ExpectRanks(*store_, added, 0);  // part way, before most names improve
+        if (added.size() == 60) ExpectRanks(*Store_, added, 0);  // part way, before most names improve
     }
-    ExpectRanks(*store_, added, 0);
-    ExpectRanks(*store_, added, 20261225);
+    ExpectRanks(*Store_, added, 0);
+    ExpectRanks(*Store_, added, 20261225);
 }
 
 TEST_P(RunStoreTest, ServersWritingOneDatabaseAtOnceKeepRanksExact) {
     constexpr int Servers = 8, RunsEach = 25;
     std::vector<std::unique_ptr<RunStore>> stores;
-    for (int i = 0; i < Servers; ++i) stores.push_back(OpenRunStore(address_));
+    for (int i = 0; i < Servers; ++i) stores.push_back(OpenRunStore(Address_));
     // Distinct scores, so the best of each name does not hang on which server wrote first.
     std::vector<std::vector<StoredRun>> runs(Servers);
     std::vector<StoredRun> all;
@@ -290,16 +290,16 @@ TEST_P(RunStoreTest, ServersWritingOneDatabaseAtOnceKeepRanksExact) {
     // Names on scores all along the range show any count the race got wrong, above or below the bests.
     for (int score = 5; score < 10000; score += 97) {
         all.push_back(ARun("probe-" + std::to_string(score), "Probe" + std::to_string(score), score, 1000));
-        ASSERT_EQ(store_->Add(all.back()), RunStore::Outcome::Stored);
+        ASSERT_EQ(Store_->Add(all.back()), RunStore::Outcome::Stored);
     }
-    ExpectRanks(*store_, all, 0);
-    ExpectRanks(*store_, all, 20261225);
+    ExpectRanks(*Store_, all, 0);
+    ExpectRanks(*Store_, all, 20261225);
 }
 
 TEST_P(RunStoreTest, ADatabaseOfTheFirstSchemaIsUpgradedWithItsRanks) {
     // The first server's tables with runs in them, as a database made before the counts.
     const std::string address = GetParam().freshAddress();
-    store_.reset();
+    Store_.reset();
     const std::vector<StoredRun> runs = MixedRuns(120, 5);
     std::string sql = GetParam().firstSchema;
     sql += "INSERT INTO schema_migrations VALUES (1, 0);";
@@ -313,20 +313,20 @@ TEST_P(RunStoreTest, ADatabaseOfTheFirstSchemaIsUpgradedWithItsRanks) {
                run.SubmissionId + "');";
     GetParam().execute(address, sql);
 
-    store_ = OpenRunStore(address);
-    EXPECT_EQ(store_->SchemaVersion(), 2);
-    ExpectRanks(*store_, runs, 0);
-    ExpectRanks(*store_, runs, 20261225);
+    Store_ = OpenRunStore(address);
+    EXPECT_EQ(Store_->SchemaVersion(), 2);
+    ExpectRanks(*Store_, runs, 0);
+    ExpectRanks(*Store_, runs, 20261225);
     // And the counts it made keep up with what comes after.
     std::vector<StoredRun> all = runs;
     for (StoredRun run : MixedRuns(60, 6)) {
         run.SubmissionId = "after-" + run.SubmissionId;
         run.ReceivedMs += 100;
-        ASSERT_EQ(store_->Add(run), RunStore::Outcome::Stored);
+        ASSERT_EQ(Store_->Add(run), RunStore::Outcome::Stored);
         all.push_back(run);
     }
-    ExpectRanks(*store_, all, 0);
-    ExpectRanks(*store_, all, 20261225);
+    ExpectRanks(*Store_, all, 0);
+    ExpectRanks(*Store_, all, 20261225);
 }
 
 INSTANTIATE_TEST_SUITE_P(

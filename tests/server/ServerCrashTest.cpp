@@ -33,7 +33,7 @@ constexpr int AcksBeforeKill = 6;
 
 // zandoro-server as a child process; killed when it goes out of scope.
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(const std::string& db) {
         int out[2];
         if (pipe(out) != 0) return;
@@ -42,27 +42,27 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string program = ZANDORO_BINARY_DIR "/src/zandoro-server";
-        std::vector<std::string> args = {program, "--listen", "127.0.0.1:0", "--db", db,
-                                         "--address-burst", "10000", "--device-burst", "10000"};
+        std::vector<std::string> args = {program,           "--listen", "127.0.0.1:0",    "--db", db,
+                                         "--address-burst", "10000",    "--device-burst", "10000"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (posix_spawn(&Pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) Pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
-        port_ = ReadPort(out[0]);
+        Port_ = ReadPort(out[0]);
         close(out[0]);
     }
     ~ServerProcess() { Kill(); }
-    int Port() const { return port_; }
+    int Port() const { return Port_; }
     void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
+        if (Pid_ <= 0) return;
+        kill(Pid_, SIGKILL);
+        waitpid(Pid_, nullptr, 0);
+        Pid_ = -1;
     }
 
-private:
+  private:
     // The port of "zandoro-server: listening on 127.0.0.1:PORT"; 0 when it did not come in 30 s.
     static int ReadPort(int fd) {
         std::string line;
@@ -79,8 +79,8 @@ private:
         return colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
     }
 
-    pid_t pid_ = -1;
-    int port_ = 0;
+    pid_t Pid_ = -1;
+    int Port_ = 0;
 };
 
 std::string IdOf(int client, int run) { return "load-" + std::to_string(client) + "-" + std::to_string(run); }
@@ -90,7 +90,8 @@ std::int64_t StoredRuns(const std::string& db) {
     std::int64_t count = -1;
     if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT count(*) FROM runs", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(handle, "SELECT count(*) FROM runs", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
             count = sqlite3_column_int64(s, 0);
         sqlite3_finalize(s);
     }
@@ -106,7 +107,8 @@ TEST(ServerCrash, AKilledServerLosesNoAcknowledgedRunAndStoresNoneTwice) {
     std::filesystem::remove(db);
     std::vector<DeviceKey> devices(Clients);
     const auto body = [&](int client, int run) {
-        return Submission(devices[client], IdOf(client, run), "Load " + std::to_string(client + 2), replay).dump();
+        return Submission(devices[client], IdOf(client, run), "Load " + std::to_string(client + 2), replay)
+            .dump();
     };
 
     std::mutex mutex;
@@ -141,7 +143,8 @@ TEST(ServerCrash, AKilledServerLosesNoAcknowledgedRunAndStoresNoneTwice) {
         for (std::thread& t : clients) t.join();
     }
     ASSERT_GE(acknowledged.size(), static_cast<std::size_t>(AcksBeforeKill));
-    ASSERT_LT(acknowledged.size(), static_cast<std::size_t>(Clients * RunsEach)) << "killed too late to test anything";
+    ASSERT_LT(acknowledged.size(), static_cast<std::size_t>(Clients * RunsEach))
+        << "killed too late to test anything";
 
     ServerProcess server(db);
     ASSERT_GT(server.Port(), 0) << "the server did not start again";
@@ -152,9 +155,11 @@ TEST(ServerCrash, AKilledServerLosesNoAcknowledgedRunAndStoresNoneTwice) {
             const auto answer = client.Post("/api/runs", body(c, r), "application/json");
             ASSERT_TRUE(answer) << IdOf(c, r);
             if (acknowledged.count(IdOf(c, r)))
-                EXPECT_EQ(answer->status, 200) << IdOf(c, r) << " was acknowledged before the kill: " << answer->body;
+                EXPECT_EQ(answer->status, 200)
+                    << IdOf(c, r) << " was acknowledged before the kill: " << answer->body;
             else
-                EXPECT_TRUE(answer->status == 200 || answer->status == 201) << IdOf(c, r) << ": " << answer->body;
+                EXPECT_TRUE(answer->status == 200 || answer->status == 201)
+                    << IdOf(c, r) << ": " << answer->body;
         }
     }
     server.Kill();

@@ -21,32 +21,32 @@ namespace servertest {
 // A device's Ed25519 key pair, as the game makes it once.
 class DeviceKey {
   public:
-    DeviceKey() : key_(nullptr, EVP_PKEY_free) {
+    DeviceKey() : Key_(nullptr, EVP_PKEY_free) {
         EVP_PKEY* made = nullptr;
         EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
         EVP_PKEY_keygen_init(context);
         EVP_PKEY_keygen(context, &made);
         EVP_PKEY_CTX_free(context);
-        key_.reset(made);
+        Key_.reset(made);
     }
     std::string Public() const {
         std::vector<std::uint8_t> raw(32);
         std::size_t n = raw.size();
-        EVP_PKEY_get_raw_public_key(key_.get(), raw.data(), &n);
+        EVP_PKEY_get_raw_public_key(Key_.get(), raw.data(), &n);
         return Base64::Encode(raw);
     }
     std::string Sign(const std::vector<std::uint8_t>& message) const {
         std::vector<std::uint8_t> signature(64);
         std::size_t n = signature.size();
         EVP_MD_CTX* context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key_.get());
+        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, Key_.get());
         EVP_DigestSign(context, signature.data(), &n, message.data(), message.size());
         EVP_MD_CTX_free(context);
         return Base64::Encode(signature);
     }
 
   private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key_;
 };
 
 // The last finished run of `zandoro --headless --autoplay novice --seed SEED --frame-rate RATE --seconds 60`.

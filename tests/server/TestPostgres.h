@@ -7,23 +7,23 @@
 #include <string>
 
 class TestPostgres {
-public:
+  public:
     static TestPostgres& Instance();
     ~TestPostgres();
 
     // Why the server is not running; empty while it is.
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return Error_; }
     // The address of a new, empty database on it ("" when the server is not running).
     std::string NewDatabase();
 
-private:
+  private:
     TestPostgres();
     bool Command(const std::string& command, const std::string& log);
 
-    std::string dir_;    // the folder holding the cluster, its socket and logs
-    std::string bin_;    // PostgreSQL's programs
-    std::string as_;     // "runuser -u nobody -- " when run as root
-    std::string error_;
-    bool started_ = false;
-    int databases_ = 0;
+    std::string Dir_;  // the folder holding the cluster, its socket and logs
+    std::string Bin_;  // PostgreSQL's programs
+    std::string As_;   // "runuser -u nobody -- " when run as root
+    std::string Error_;
+    bool Started_ = false;
+    int Databases_ = 0;
 };

@@ -1,7 +1,8 @@
 // The world-table server over loopback, with runs the program's own bot played: a verified run
 // is stored and ranked, a second post of its id stores nothing, and every abuse is refused
 // with a reason (a changed score, a forged signature, another device's name, a bad name, a
-// body over the cap, a flood, a run longer than the time since its ticket). The server runs in this process on 127.0.0.1, on a free port.
+// body over the cap, a flood, a run longer than the time since its ticket). The server runs in this process
+// on 127.0.0.1, on a free port.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -22,7 +23,9 @@ using servertest::Submission;
 
 namespace {
 
-std::vector<std::uint8_t> PlayedRun(std::uint64_t seed) { return ReplayFile::Write(servertest::PlayedRun(seed)); }
+std::vector<std::uint8_t> PlayedRun(std::uint64_t seed) {
+    return ReplayFile::Write(servertest::PlayedRun(seed));
+}
 
 const std::vector<std::uint8_t>& Sample(int which) {
     static const std::vector<std::uint8_t> runs[] = {PlayedRun(10), PlayedRun(12)};
@@ -30,38 +33,43 @@ const std::vector<std::uint8_t>& Sample(int which) {
 }
 
 class WorldTableServerTest : public ::testing::Test {
-protected:
+  protected:
     void Start(WorldTableServer::Options options = {}) {
         options.origins = {"https://play.example"};
         static int count = 0;
-        const std::string file = gametest::ProcessDataDir("zandoro-server-db-") + "/table" + std::to_string(++count) + ".sqlite";
+        const std::string file =
+            gametest::ProcessDataDir("zandoro-server-db-") + "/table" + std::to_string(++count) + ".sqlite";
         std::filesystem::remove(file);
-        store_ = std::make_unique<SqliteRunStore>(file);
-        server_ = std::make_unique<WorldTableServer>(*store_, options);
-        port_ = server_->Bind("127.0.0.1", 0);
-        thread_ = std::thread([this] { server_->Serve(); });
-        client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
-        client_->set_read_timeout(60, 0);
+        Store_ = std::make_unique<SqliteRunStore>(file);
+        Server_ = std::make_unique<WorldTableServer>(*Store_, options);
+        Port_ = Server_->Bind("127.0.0.1", 0);
+        Thread_ = std::thread([this] { Server_->Serve(); });
+        Client_ = std::make_unique<httplib::Client>("127.0.0.1", Port_);
+        Client_->set_read_timeout(60, 0);
     }
     void TearDown() override {
-        if (server_) server_->Stop();
-        if (thread_.joinable()) thread_.join();
+        if (Server_) Server_->Stop();
+        if (Thread_.joinable()) Thread_.join();
     }
-    httplib::Result Post(const json& body) { return client_->Post("/api/runs", body.dump(), "application/json"); }
+    httplib::Result Post(const json& body) {
+        return Client_->Post("/api/runs", body.dump(), "application/json");
+    }
     json Get(const std::string& path, int expected = 200) {
-        const auto r = client_->Get(path.c_str());
+        const auto r = Client_->Get(path.c_str());
         EXPECT_TRUE(r) << path;
         if (!r) return {};
         EXPECT_EQ(r->status, expected) << path << ": " << r->body;
         return json::parse(r->body);
     }
-    static std::string Error(const httplib::Result& r) { return r ? json::parse(r->body).value("error", "") : "no answer"; }
+    static std::string Error(const httplib::Result& r) {
+        return r ? json::parse(r->body).value("error", "") : "no answer";
+    }
 
-    std::unique_ptr<SqliteRunStore> store_;
-    std::unique_ptr<WorldTableServer> server_;
-    std::thread thread_;
-    std::unique_ptr<httplib::Client> client_;
-    int port_ = 0;
+    std::unique_ptr<SqliteRunStore> Store_;
+    std::unique_ptr<WorldTableServer> Server_;
+    std::thread Thread_;
+    std::unique_ptr<httplib::Client> Client_;
+    int Port_ = 0;
 };
 
 }  // namespace
@@ -85,7 +93,7 @@ TEST_F(WorldTableServerTest, AVerifiedRunIsStoredOnceAndRanked) {
     ASSERT_EQ(top["rows"].size(), 1u) << "the second post stored nothing";
     EXPECT_EQ(top["rows"][0]["name"], "Zoe");
     EXPECT_EQ(top["rows"][0]["score"], played.Outcome.Score);
-    EXPECT_EQ(store_->Top(0, 5).at(0).Score, played.Outcome.Score);
+    EXPECT_EQ(Store_->Top(0, 5).at(0).Score, played.Outcome.Score);
     const json rank = Get("/api/rank?name=zoe&around=3");
     EXPECT_EQ(rank["row"]["rank"], 1);
     EXPECT_EQ(rank["row"]["name"], "Zoe");
@@ -116,10 +124,12 @@ TEST_F(WorldTableServerTest, AbuseIsRefusedWithAReasonAndStoresNothing) {
     const Case cases[] = {
         {"a raised score", Submission(device, "raised-001", "Bill", ReplayFile::Write(raised)), 422,
          "does not reproduce"},
-        {"another device's look-alike name", Submission(other, "other-0001", "BI1L", Sample(1)), 409, "taken"},
+        {"another device's look-alike name", Submission(other, "other-0001", "BI1L", Sample(1)), 409,
+         "taken"},
         {"a signature by another key", forged, 403, "signature"},
         {"a bad name", Submission(device, "badname-01", "Bill\xE2\x80\xAE", Sample(1)), 422, "non-ASCII"},
-        {"bytes that are no replay", Submission(device, "noreplay-1", "Bill", {1, 2, 3, 4}), 422, "not a replay"},
+        {"bytes that are no replay", Submission(device, "noreplay-1", "Bill", {1, 2, 3, 4}), 422,
+         "not a replay"},
         {"a bad id", Submission(device, "a b", "Bill", Sample(1)), 400, "id"},
         {"a missing field", json{{"id", "missing-01"}}, 400, "missing"},
         {"a body over the cap", bigBody, 413, ""},
@@ -132,9 +142,9 @@ TEST_F(WorldTableServerTest, AbuseIsRefusedWithAReasonAndStoresNothing) {
             EXPECT_NE(Error(r).find(c.reason), std::string::npos) << c.name << ": " << r->body;
         }
     }
-    const auto notJson = client_->Post("/api/runs", "{not json", "application/json");
+    const auto notJson = Client_->Post("/api/runs", "{not json", "application/json");
     EXPECT_EQ(notJson->status, 400);
-    EXPECT_EQ(store_->Top(0, 10).size(), 1u);
+    EXPECT_EQ(Store_->Top(0, 10).size(), 1u);
 }
 
 TEST_F(WorldTableServerTest, AFloodFromOneDeviceIsHeldBack) {
@@ -154,7 +164,8 @@ TEST_F(WorldTableServerTest, AFloodFromOneDeviceIsHeldBack) {
     }
     EXPECT_EQ(refused, 2);
     const DeviceKey fresh;
-    EXPECT_EQ(Post(Submission(fresh, "flood-0100", "Flo", {9, 9, 9}))->status, 422) << "another device is not held back";
+    EXPECT_EQ(Post(Submission(fresh, "flood-0100", "Flo", {9, 9, 9}))->status, 422)
+        << "another device is not held back";
 }
 
 TEST_F(WorldTableServerTest, ARunIsWeighedAgainstItsTicket) {
@@ -167,23 +178,27 @@ TEST_F(WorldTableServerTest, ARunIsWeighedAgainstItsTicket) {
     double lasted = 0.0;
     for (const float frame : played.Frames) lasted += frame;
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch()).count();
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
     const auto withTicket = [&](const std::string& id, const std::string& ticket) {
         json body = Submission(device, id, "Tess", Sample(0));
         body["ticket"] = ticket;
         return Post(body);
     };
 
-    const auto fresh = client_->Post("/api/tickets", "", "application/json");
+    const auto fresh = Client_->Post("/api/tickets", "", "application/json");
     ASSERT_TRUE(fresh);
     ASSERT_EQ(fresh->status, 201);
     const auto tooSoon = withTicket("ticket-001", json::parse(fresh->body)["ticket"]);
     EXPECT_EQ(tooSoon->status, 422) << "a run longer than the time since its ticket";
     EXPECT_NE(Error(tooSoon).find("ticket is 0 s old"), std::string::npos) << tooSoon->body;
-    EXPECT_EQ(withTicket("ticket-002", RunTicket(std::vector<std::uint8_t>(32, 6)).Issue(now - 600'000))->status, 422)
+    EXPECT_EQ(
+        withTicket("ticket-002", RunTicket(std::vector<std::uint8_t>(32, 6)).Issue(now - 600'000))->status,
+        422)
         << "a ticket of another server";
 
-    const auto onTime = withTicket("ticket-003", sameSecret.Issue(now - static_cast<std::int64_t>(lasted * 1000) - 5'000));
+    const auto onTime =
+        withTicket("ticket-003", sameSecret.Issue(now - static_cast<std::int64_t>(lasted * 1000) - 5'000));
     ASSERT_EQ(onTime->status, 201) << onTime->body;
     EXPECT_EQ(json::parse(onTime->body)["clocked"], true);
     const auto late = withTicket("ticket-004", sameSecret.Issue(now - 3'600'000));
@@ -193,13 +208,13 @@ TEST_F(WorldTableServerTest, ARunIsWeighedAgainstItsTicket) {
 
 TEST_F(WorldTableServerTest, CorsAnswersOnlyTheConfiguredOrigin) {
     Start();
-    const auto allowed = client_->Get("/api/health", {{"Origin", "https://play.example"}});
+    const auto allowed = Client_->Get("/api/health", {{"Origin", "https://play.example"}});
     ASSERT_TRUE(allowed);
     EXPECT_EQ(allowed->get_header_value("Access-Control-Allow-Origin"), "https://play.example");
-    const auto foreign = client_->Get("/api/health", {{"Origin", "https://evil.example"}});
+    const auto foreign = Client_->Get("/api/health", {{"Origin", "https://evil.example"}});
     ASSERT_TRUE(foreign);
     EXPECT_FALSE(foreign->has_header("Access-Control-Allow-Origin"));
-    const auto preflight = client_->Options("/api/runs", {{"Origin", "https://play.example"}});
+    const auto preflight = Client_->Options("/api/runs", {{"Origin", "https://play.example"}});
     ASSERT_TRUE(preflight);
     EXPECT_EQ(preflight->status, 204);
     EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Methods"), "GET, POST, OPTIONS");

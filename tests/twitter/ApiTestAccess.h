@@ -36,7 +36,9 @@ struct ApiTestAccess {
                                                 const AccessTokenResponse& r, OAuthParameters& p) {
         return API::Signing::GetHeaderWithAccessToken(m, u, key, secret, r, p);
     }
-    static std::string AuthorizationURL(const std::string& token) { return API::Signing::AuthorizationURL(token); }
+    static std::string AuthorizationURL(const std::string& token) {
+        return API::Signing::AuthorizationURL(token);
+    }
     static std::string FirstCapture(const std::string& body, const std::string& name) {
         return API::Signing::FirstCapture(body, name);
     }

@@ -103,9 +103,9 @@ TEST_F(HttpClientTest, OnlyA2xxAnswerIsASuccessAndRedirectsAreNotFollowed) {
         int status;
         const char* error;
     };
-    for (const Case c : {Case{200, ""}, Case{201, ""}, Case{301, "HTTP 301 Moved Permanently"},
-                         Case{302, "HTTP 302 Found"}, Case{303, "HTTP 303 See Other"},
-                         Case{307, "HTTP 307 Temporary Redirect"}, Case{399, "HTTP 399"}}) {
+    for (const Case c :
+         {Case{200, ""}, Case{201, ""}, Case{301, "HTTP 301 Moved Permanently"}, Case{302, "HTTP 302 Found"},
+          Case{303, "HTTP 303 See Other"}, Case{307, "HTTP 307 Temporary Redirect"}, Case{399, "HTTP 399"}}) {
         SCOPED_TRACE(c.status);
         auto request = HttpRequest::PostRaw(Echo("?status=" + std::to_string(c.status)), "x");
         ASSERT_TRUE(FinishRequest(request));
@@ -206,7 +206,8 @@ TEST_F(HttpClientTest, AnAnswerLargerThanTheLimitFailsTheRequest) {
 }
 
 TEST_F(HttpClientTest, PlainHttpIsRefusedUnsentExceptToLoopback) {
-    for (const char* address : {"http://example.org/echo", "http://127.0.0.1@example.org/", "ftp://127.0.0.1/"}) {
+    for (const char* address :
+         {"http://example.org/echo", "http://127.0.0.1@example.org/", "ftp://127.0.0.1/"}) {
         auto request = HttpRequest::PostRaw(address, "x");
         EXPECT_TRUE(request.IsDone()) << address << " was sent";
         EXPECT_EQ(request.Error(), "Only https addresses are requested.") << address;

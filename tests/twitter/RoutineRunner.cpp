@@ -7,14 +7,14 @@
 
 using namespace ZEngine;
 
-RoutineRunner::RoutineRunner() : scene_(std::make_unique<Scene>()) {
-    auto& object = scene_->Instantiate([](SceneObject&) {}, "TwitterOwner");
-    owner_ = &object.AddComponent<Component>();
+RoutineRunner::RoutineRunner() : Scene_(std::make_unique<Scene>()) {
+    auto& object = Scene_->Instantiate([](SceneObject&) {}, "TwitterOwner");
+    Owner_ = &object.AddComponent<Component>();
 }
 
 RoutineRunner::~RoutineRunner() = default;
 
-void RoutineRunner::Start(Routine routine) { owner_->StartRoutine(std::move(routine)); }
+void RoutineRunner::Start(Routine routine) { Owner_->StartRoutine(std::move(routine)); }
 
 void RoutineRunner::Frame() {
     auto& client = HttpClient::Instance();
@@ -23,7 +23,7 @@ void RoutineRunner::Frame() {
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     Time::BeginFrame(1.0f / 60.0f);
-    scene_->RunRoutinesAndTimers(Time::DeltaTime());
+    Scene_->RunRoutinesAndTimers(Time::DeltaTime());
     client.Poll();
 }
 
@@ -42,6 +42,6 @@ void RoutineRunner::RunFor(std::chrono::milliseconds span) {
 }
 
 void RoutineRunner::DestroyOwner() {
-    scene_->Clear();
-    owner_ = nullptr;
+    Scene_->Clear();
+    Owner_ = nullptr;
 }

@@ -14,7 +14,7 @@ class RoutineRunner {
     ~RoutineRunner();
 
     // The component that owns the routines; valid until DestroyOwner().
-    ZEngine::Component& Owner() { return *owner_; }
+    ZEngine::Component& Owner() { return *Owner_; }
     // Starts routine on the owner (it runs to its first wait right away).
     void Start(ZEngine::Routine routine);
     // Runs frames until done() is true; false when limit passes first.
@@ -27,6 +27,6 @@ class RoutineRunner {
   private:
     void Frame();
 
-    std::unique_ptr<ZEngine::Scene> scene_;
-    ZEngine::Component* owner_ = nullptr;
+    std::unique_ptr<ZEngine::Scene> Scene_;
+    ZEngine::Component* Owner_ = nullptr;
 };

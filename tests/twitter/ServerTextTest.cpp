@@ -18,7 +18,11 @@ TEST(ServerText, DropsControlsReplacesBadBytesAndCutsWithAnEllipsis) {
         {"plain text stays", "Over capacity", 40, "Over capacity"},
         {"terminal escapes lose their escape", "\x1b[2J\x1b]0;title\x07ok", 40, "[2J]0;titleok"},
         {"line breaks and tabs become one space", "one\r\n\ttwo\n", 40, "one two"},
-        {"C1 controls and direction marks go", "a\xc2\x9b" "b\xe2\x80\xae" "c", 40, "abc"},
+        {"C1 controls and direction marks go",
+         "a\xc2\x9b"
+         "b\xe2\x80\xae"
+         "c",
+         40, "abc"},
         {"a bad byte becomes U+FFFD", "caf\xe9!", 40, "caf\xef\xbf\xbd!"},
         {"a cut sequence becomes U+FFFD", "x\xe2\x82", 40, "x\xef\xbf\xbd\xef\xbf\xbd"},
         {"over the limit: cut, with an ellipsis", "abcdefghij", 5, "abcd\xe2\x80\xa6"},

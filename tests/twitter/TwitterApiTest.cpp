@@ -10,9 +10,9 @@
 
 #include "RoutineRunner.h"
 #include "TwitterPeer.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/runtime/Application.h"
 #include "twitter/API.h"
 
 using namespace ZEngine;
@@ -216,8 +216,7 @@ TEST_F(TwitterApiTest, AnAccessAnswerWithoutScreenNameIsAFailure) {
     EXPECT_FALSE(access.response);
     EXPECT_EQ(access.error, std::string(API::UnreadableAnswer));
     // The logged answer leaves the token and its secret out.
-    EXPECT_TRUE(
-        Logged("^GetAccessToken - failed\\. response : oauth_token=&oauth_token_secret=&user_id=7$"));
+    EXPECT_TRUE(Logged("^GetAccessToken - failed\\. response : oauth_token=&oauth_token_secret=&user_id=7$"));
     for (const auto& line : logLines) {
         EXPECT_EQ(line.find("hidden-secret"), std::string::npos);
         EXPECT_EQ(line.find("hidden-token"), std::string::npos);

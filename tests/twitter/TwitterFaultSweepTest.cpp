@@ -45,9 +45,7 @@ class TwitterFaultSweepTest : public ::testing::Test {
         Log::SetSink([](Log::Level, std::string_view) {});
         HttpClient::Instance().SetTimeouts(2s, 1s);
     }
-    void TearDown() override {
-        Log::SetSink({});
-    }
+    void TearDown() override { Log::SetSink({}); }
 
     // Starts one operation ("request_token", "access_token" or "update") and runs until it
     // has reported, then a little longer: a second report would show there.
@@ -104,9 +102,13 @@ TEST_F(TwitterFaultSweepTest, EveryOperationReportsOnceUnderEveryFaultAndTheNext
         {"garbage bytes", {{"mode", "status"}, {"status", 200}, {"body", garbage}}, false},
         {"server error", {{"mode", "status"}, {"status", 500}, {"body", "<html>oops</html>"}}, false},
         {"redirect with a whole token answer",
-         {{"mode", "status"}, {"status", 302}, {"body", "oauth_token=t&oauth_token_secret=s&user_id=1&screen_name=n"}},
+         {{"mode", "status"},
+          {"status", 302},
+          {"body", "oauth_token=t&oauth_token_secret=s&user_id=1&screen_name=n"}},
          false},
-        {"redirect with a posted status", {{"mode", "status"}, {"status", 301}, {"body", "{\"id\":1}"}}, false},
+        {"redirect with a posted status",
+         {{"mode", "status"}, {"status", 301}, {"body", "{\"id\":1}"}},
+         false},
         {"tokens holding controls",
          {{"mode", "status"},
           {"status", 200},
@@ -152,12 +154,14 @@ TEST_F(TwitterFaultSweepTest, ServerTextIsCleanedBeforeItIsShownOrLogged) {
         {{"mode", "status"}, {"status", 200}, {"body_hex", badBytes}},
     };
     const auto clean = [](const std::string& text, std::size_t limit) {
-        if (!Orvane::Utf8::IsValid(text)) return ::testing::AssertionFailure() << "not UTF-8: " << text.substr(0, 80);
+        if (!Orvane::Utf8::IsValid(text))
+            return ::testing::AssertionFailure() << "not UTF-8: " << text.substr(0, 80);
         for (const char c : text)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
                 return ::testing::AssertionFailure() << "a control character in: " << text.substr(0, 80);
         if (text.find("\xc2\x9b") != std::string::npos || text.find("\xe2\x80\xae") != std::string::npos)
-            return ::testing::AssertionFailure() << "a C1 control or a direction mark in: " << text.substr(0, 80);
+            return ::testing::AssertionFailure()
+                   << "a C1 control or a direction mark in: " << text.substr(0, 80);
         if (text.size() > 4 * limit) return ::testing::AssertionFailure() << text.size() << " bytes";
         return ::testing::AssertionSuccess();
     };
@@ -177,9 +181,11 @@ TEST_F(TwitterFaultSweepTest, ServerTextIsCleanedBeforeItIsShownOrLogged) {
             // The client's own line break between the error and the body is the only one.
             for (const std::string& entry : logged) {
                 const auto lineBreak = entry.find('\n');
-                EXPECT_TRUE(clean(entry.substr(0, lineBreak), Orvane::Twitter::ServerText::LoggedCharacters + 40));
+                EXPECT_TRUE(
+                    clean(entry.substr(0, lineBreak), Orvane::Twitter::ServerText::LoggedCharacters + 40));
                 if (lineBreak != std::string::npos) {
-                    EXPECT_TRUE(clean(entry.substr(lineBreak + 1), Orvane::Twitter::ServerText::LoggedCharacters));
+                    EXPECT_TRUE(
+                        clean(entry.substr(lineBreak + 1), Orvane::Twitter::ServerText::LoggedCharacters));
                 }
             }
         }

@@ -46,12 +46,12 @@ std::string ReadLine(int fd, std::chrono::seconds limit) {
 TwitterPeer::TwitterPeer(const std::vector<std::string>& extraArgs) {
     char pattern[] = "/tmp/zandoro-peer-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("no temporary directory for the peer");
-    directory_ = pattern;
+    Directory_ = pattern;
 
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("no pipe for the peer");
     std::vector<std::string> args = {"python3", ZANDORO_SOURCE_DIR "/tests/peer/twitter_peer.py", "--dir",
-                                     directory_};
+                                     Directory_};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -62,36 +62,36 @@ TwitterPeer::TwitterPeer(const std::vector<std::string>& extraArgs) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    const int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&Pid_, "python3", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
-    output_ = pipeFds[0];
+    Output_ = pipeFds[0];
     if (spawned != 0) {
-        pid_ = -1;
+        Pid_ = -1;
         throw std::runtime_error("python3 could not be started for the peer");
     }
 
-    const std::string ready = ReadLine(output_, std::chrono::seconds(30));
+    const std::string ready = ReadLine(Output_, std::chrono::seconds(30));
     std::smatch match;
     if (!std::regex_match(ready, match, std::regex("READY port=([0-9]+) cert=(.+)")))
         throw std::runtime_error("unexpected first line from the peer: " + ready);
-    port_ = std::stoi(match[1].str());
-    certFile_ = match[2].str();
+    Port_ = std::stoi(match[1].str());
+    CertFile_ = match[2].str();
     setenv("ZANDORO_TWITTER_API", BaseAddress().c_str(), 1);
-    setenv("ZANDORO_CA_FILE", certFile_.c_str(), 1);
+    setenv("ZANDORO_CA_FILE", CertFile_.c_str(), 1);
 }
 
 TwitterPeer::~TwitterPeer() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
+    if (Pid_ > 0) {
+        kill(Pid_, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        waitpid(Pid_, &status, 0);
     }
-    if (output_ >= 0) close(output_);
+    if (Output_ >= 0) close(Output_);
     unsetenv("ZANDORO_TWITTER_API");
     unsetenv("ZANDORO_CA_FILE");
     std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
+    std::filesystem::remove_all(Directory_, ignored);
 }
 
 nlohmann::json TwitterPeer::Control(const std::string& command, const nlohmann::json& body) {

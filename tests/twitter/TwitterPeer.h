@@ -35,9 +35,9 @@ class TwitterPeer {
     TwitterPeer(const TwitterPeer&) = delete;
     TwitterPeer& operator=(const TwitterPeer&) = delete;
 
-    int Port() const { return port_; }
-    const std::string& CertFile() const { return certFile_; }
-    std::string BaseAddress() const { return "https://127.0.0.1:" + std::to_string(port_); }
+    int Port() const { return Port_; }
+    const std::string& CertFile() const { return CertFile_; }
+    std::string BaseAddress() const { return "https://127.0.0.1:" + std::to_string(Port_); }
 
     // POSTs to /_peer/COMMAND and returns the JSON answer (fault, config, reset, requests, statuses).
     nlohmann::json Control(const std::string& command, const nlohmann::json& body = nlohmann::json::object());
@@ -47,11 +47,11 @@ class TwitterPeer {
     std::vector<nlohmann::json> Requests();
 
   private:
-    std::string directory_;
-    pid_t pid_ = -1;
-    int output_ = -1;  // the read end of the peer's standard output
-    int port_ = 0;
-    std::string certFile_;
+    std::string Directory_;
+    pid_t Pid_ = -1;
+    int Output_ = -1;  // the read end of the peer's standard output
+    int Port_ = 0;
+    std::string CertFile_;
 };
 
 // Polls the HTTP client until request is done (a test without a game loop); false after limit.

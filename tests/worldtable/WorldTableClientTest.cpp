@@ -43,19 +43,19 @@ class WorldTableClientTest : public ::testing::Test {
     void SetUp() override {
         Sample(0);  // played before the table is named, so the bot's own runs go nowhere
         static int count = 0;
-        dataDir_ = gametest::ProcessDataDir("zandoro-worldtable-") + "/case" + std::to_string(++count);
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        Settings::SetDataDirectoryOverride(dataDir_);
-        store_ = std::make_unique<SqliteRunStore>(dataDir_ + "/server.sqlite");
-        server_ = std::make_unique<WorldTableServer>(*store_, WorldTableServer::Options{});
-        port_ = server_->Bind("127.0.0.1", 0);
-        thread_ = std::thread([this] { server_->Serve(); });
-        UseServer("http://127.0.0.1:" + std::to_string(port_));
+        DataDir_ = gametest::ProcessDataDir("zandoro-worldtable-") + "/case" + std::to_string(++count);
+        std::filesystem::remove_all(DataDir_);
+        std::filesystem::create_directories(DataDir_);
+        Settings::SetDataDirectoryOverride(DataDir_);
+        Store_ = std::make_unique<SqliteRunStore>(DataDir_ + "/server.sqlite");
+        Server_ = std::make_unique<WorldTableServer>(*Store_, WorldTableServer::Options{});
+        Port_ = Server_->Bind("127.0.0.1", 0);
+        Thread_ = std::thread([this] { Server_->Serve(); });
+        UseServer("http://127.0.0.1:" + std::to_string(Port_));
     }
     void TearDown() override {
-        server_->Stop();
-        thread_.join();
+        Server_->Stop();
+        Thread_.join();
         unsetenv("ZANDORO_LEADERBOARD");
         Settings::SetDataDirectoryOverride(std::nullopt);
     }
@@ -66,10 +66,10 @@ class WorldTableClientTest : public ::testing::Test {
     bool Drive(WorldTableClient& client, const std::function<bool()>& done) {
         for (int frame = 0; frame < 600; ++frame) {
             HttpClient::Instance().Poll();
-            client.Update(now_);
+            client.Update(Now_);
             if (done()) return true;
             HttpClient::Instance().WaitForActivity(std::chrono::milliseconds(100));
-            now_ += 1.0;
+            Now_ += 1.0;
         }
         return false;
     }
@@ -78,12 +78,12 @@ class WorldTableClientTest : public ::testing::Test {
         Drive(client, [n = 0]() mutable { return ++n > 20; });
     }
 
-    std::string dataDir_;
-    std::unique_ptr<SqliteRunStore> store_;
-    std::unique_ptr<WorldTableServer> server_;
-    std::thread thread_;
-    int port_ = 0;
-    double now_ = 0.0;
+    std::string DataDir_;
+    std::unique_ptr<SqliteRunStore> Store_;
+    std::unique_ptr<WorldTableServer> Server_;
+    std::thread Thread_;
+    int Port_ = 0;
+    double Now_ = 0.0;
 };
 
 }  // namespace
@@ -95,14 +95,14 @@ TEST_F(WorldTableClientTest, NothingIsSentUntilThePlayerJoinsAndThenTheHeldRunIs
     client.RunFinished(Sample(0));
     Idle(client);
     EXPECT_TRUE(RunOutbox::Ids().empty());
-    EXPECT_TRUE(store_->Top(0, 10).empty()) << "a run went out before the player joined";
+    EXPECT_TRUE(Store_->Top(0, 10).empty()) << "a run went out before the player joined";
     EXPECT_FALSE(std::filesystem::exists(DeviceKey::FileName())) << "no key is made before joining";
 
     EXPECT_EQ(client.Answer(true, "Zoe"), "");
     ASSERT_TRUE(Drive(client, [&] { return client.LastRun().State == Standing::Ranked; }))
         << "the run that asked was not ranked";
     EXPECT_EQ(client.LastRun().Rank, 1);
-    const auto top = store_->Top(0, 10);
+    const auto top = Store_->Top(0, 10);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].Name, "Zoe");
     EXPECT_EQ(top[0].Score, ReplayFile::Read(Sample(0)).Outcome.Score);
@@ -134,7 +134,7 @@ TEST_F(WorldTableClientTest, APlayerWhoSaidNoSendsNothingUntilTurningItOn) {
     client.RunFinished(Sample(1));
     Idle(client);
     EXPECT_TRUE(RunOutbox::Ids().empty());
-    EXPECT_TRUE(store_->Top(0, 10).empty());
+    EXPECT_TRUE(Store_->Top(0, 10).empty());
     client.RequestBoards(20261225);
     EXPECT_EQ(client.CurrentBoards().Status, WorldTableClient::Boards::State::None)
         << "the server was asked while off";
@@ -144,7 +144,7 @@ TEST_F(WorldTableClientTest, APlayerWhoSaidNoSendsNothingUntilTurningItOn) {
     restarted.SetOn(true);
     restarted.RunFinished(Sample(1));
     ASSERT_TRUE(Drive(restarted, [&] { return restarted.LastRun().State == Standing::Ranked; }));
-    EXPECT_EQ(store_->Top(0, 10).size(), 1u);
+    EXPECT_EQ(Store_->Top(0, 10).size(), 1u);
 }
 
 TEST_F(WorldTableClientTest, ARunMadeWhileTheServerIsAwayGoesOnceWhenARestartedGameFindsIt) {
@@ -159,13 +159,13 @@ TEST_F(WorldTableClientTest, ARunMadeWhileTheServerIsAwayGoesOnceWhenARestartedG
         ASSERT_EQ(waiting.size(), 1u);
         id = waiting[0];
     }
-    EXPECT_FALSE(store_->Has(id));
+    EXPECT_FALSE(Store_->Has(id));
 
-    UseServer("http://127.0.0.1:" + std::to_string(port_));
+    UseServer("http://127.0.0.1:" + std::to_string(Port_));
     WorldTableClient restarted;
     ASSERT_TRUE(Drive(restarted, [&] { return RunOutbox::Ids().empty(); })) << "the waiting run was not sent";
-    EXPECT_TRUE(store_->Has(id));
-    ASSERT_EQ(store_->Top(0, 10).size(), 1u);
+    EXPECT_TRUE(Store_->Has(id));
+    ASSERT_EQ(Store_->Top(0, 10).size(), 1u);
 
     // The game stopped after the server stored the run but before it heard so: the run is back
     // in the outbox, goes again and still counts once.
@@ -173,7 +173,7 @@ TEST_F(WorldTableClientTest, ARunMadeWhileTheServerIsAwayGoesOnceWhenARestartedG
     RunOutbox::Put(*lost);
     WorldTableClient again;
     ASSERT_TRUE(Drive(again, [&] { return RunOutbox::Ids().empty(); }));
-    const auto top = store_->Top(0, 10);
+    const auto top = Store_->Top(0, 10);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].Name, "Ann");
 }
@@ -183,7 +183,7 @@ TEST_F(WorldTableClientTest, ARefusedRunLeavesTheOutboxWithItsReason) {
     raised.Outcome.Score += 1000;
     // Another device owns the name "Bill".
     const servertest::DeviceKey other;
-    httplib::Client http("127.0.0.1", port_);
+    httplib::Client http("127.0.0.1", Port_);
     http.set_read_timeout(60, 0);
     const auto taken =
         http.Post("/api/runs", servertest::Submission(other, "other-0001", "Bill", Sample(0)).dump(),
@@ -205,7 +205,7 @@ TEST_F(WorldTableClientTest, ARefusedRunLeavesTheOutboxWithItsReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(dataDir_ + "/WorldTable.dat");
+        std::filesystem::remove(DataDir_ + "/WorldTable.dat");
         WorldTableClient client;
         ASSERT_EQ(client.Answer(true, c.player), "");
         client.RunFinished(c.replay);
@@ -216,7 +216,7 @@ TEST_F(WorldTableClientTest, ARefusedRunLeavesTheOutboxWithItsReason) {
         EXPECT_EQ(client.On(), !c.asksAgain);
         EXPECT_EQ(WorldTableClient().ShouldAsk(true), c.asksAgain) << "as a restarted game finds it";
     }
-    EXPECT_EQ(store_->Top(0, 10).size(), 1u) << "only the other device's run is stored";
+    EXPECT_EQ(Store_->Top(0, 10).size(), 1u) << "only the other device's run is stored";
 }
 
 TEST_F(WorldTableClientTest, TheDeviceKeyIsMadeOncePrivateAndSignsAsTheServerChecks) {
@@ -247,7 +247,7 @@ TEST_F(WorldTableClientTest, ADamagedOutboxEntryIsSetAsideAndTheOthersStillGo) {
     WorldTableClient client;
     client.SetOn(true);
     ASSERT_TRUE(Drive(client, [&] { return RunOutbox::Ids().empty(); }));
-    EXPECT_TRUE(store_->Has("0000000000001-aaaaaaaaaaaaaaaa"));
+    EXPECT_TRUE(Store_->Has("0000000000001-aaaaaaaaaaaaaaaa"));
     EXPECT_TRUE(std::filesystem::exists(RunOutbox::PathOf("0000000000000-bbbbbbbbbbbbbbbb") + ".damaged"));
 }
 

@@ -17,17 +17,17 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 }  // namespace
 
 void Animator::AddBool(std::string name, bool initial) {
-    if (std::any_of(parameters_.begin(), parameters_.end(),
+    if (std::any_of(Parameters_.begin(), Parameters_.end(),
                     [&](const Parameter& p) { return p.name == name; }))
         throw std::invalid_argument("Animator parameter " + Quoted(name) + " is declared twice");
-    parameters_.push_back({std::move(name), false, initial});
+    Parameters_.push_back({std::move(name), false, initial});
 }
 
 void Animator::AddTrigger(std::string name) {
-    if (std::any_of(parameters_.begin(), parameters_.end(),
+    if (std::any_of(Parameters_.begin(), Parameters_.end(),
                     [&](const Parameter& p) { return p.name == name; }))
         throw std::invalid_argument("Animator parameter " + Quoted(name) + " is declared twice");
-    parameters_.push_back({std::move(name), true, false});
+    Parameters_.push_back({std::move(name), true, false});
 }
 
 void Animator::AddState(AnimationState state) {
@@ -35,9 +35,9 @@ void Animator::AddState(AnimationState state) {
         throw std::invalid_argument("Animator state " + Quoted(state.name) + " exists");
     if (!(state.frameRate > 0.0f) || !std::isfinite(state.frameRate))
         throw std::invalid_argument("Animator state " + Quoted(state.name) + " needs a positive frame rate");
-    states_.push_back(std::move(state));
+    States_.push_back(std::move(state));
     // The first state of a live animator starts at once.
-    if (current_ < 0 && created) Enter(0);
+    if (Current_ < 0 && created) Enter(0);
 }
 
 void Animator::AddTransition(AnimatorTransition transition) {
@@ -49,18 +49,18 @@ void Animator::AddTransition(AnimatorTransition transition) {
             {c.kind, ParameterIndex(c.parameter, c.kind == AnimatorCondition::Kind::Trigger)});
     t.onClipEnd = transition.onClipEnd;
     t.canTransitionToSelf = transition.canTransitionToSelf;
-    transitions_.push_back(std::move(t));
+    Transitions_.push_back(std::move(t));
 }
 
 void Animator::SetEvents(std::string_view state, std::function<void()> onStart, std::function<void()> onEnd) {
-    AnimationState& s = states_[static_cast<std::size_t>(StateIndex(state))];
+    AnimationState& s = States_[static_cast<std::size_t>(StateIndex(state))];
     s.onStart = std::move(onStart);
     s.onEnd = std::move(onEnd);
 }
 
 int Animator::FindState(std::string_view name) const {
-    for (std::size_t i = 0; i < states_.size(); ++i)
-        if (states_[i].name == name) return static_cast<int>(i);
+    for (std::size_t i = 0; i < States_.size(); ++i)
+        if (States_[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
@@ -71,104 +71,104 @@ int Animator::StateIndex(std::string_view name) const {
 }
 
 int Animator::ParameterIndex(std::string_view name, bool trigger) const {
-    for (std::size_t i = 0; i < parameters_.size(); ++i)
-        if (parameters_[i].name == name && parameters_[i].trigger == trigger) return static_cast<int>(i);
+    for (std::size_t i = 0; i < Parameters_.size(); ++i)
+        if (Parameters_[i].name == name && Parameters_[i].trigger == trigger) return static_cast<int>(i);
     throw std::invalid_argument(std::string("Animator has no ") + (trigger ? "trigger " : "bool parameter ") +
                                 Quoted(name));
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    parameters_[static_cast<std::size_t>(ParameterIndex(name, false))].value = value;
+    Parameters_[static_cast<std::size_t>(ParameterIndex(name, false))].value = value;
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    return parameters_[static_cast<std::size_t>(ParameterIndex(name, false))].value;
+    return Parameters_[static_cast<std::size_t>(ParameterIndex(name, false))].value;
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    parameters_[static_cast<std::size_t>(ParameterIndex(name, true))].value = true;
+    Parameters_[static_cast<std::size_t>(ParameterIndex(name, true))].value = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    parameters_[static_cast<std::size_t>(ParameterIndex(name, true))].value = false;
+    Parameters_[static_cast<std::size_t>(ParameterIndex(name, true))].value = false;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
-    return parameters_[static_cast<std::size_t>(ParameterIndex(name, true))].value;
+    return Parameters_[static_cast<std::size_t>(ParameterIndex(name, true))].value;
 }
 
 const std::string& Animator::CurrentState() const {
     static const std::string none;
-    return current_ < 0 ? none : states_[static_cast<std::size_t>(current_)].name;
+    return Current_ < 0 ? none : States_[static_cast<std::size_t>(Current_)].name;
 }
 
 void Animator::Play(std::string_view state) { Enter(StateIndex(state)); }
 
 void Animator::Enter(int state) {
-    current_ = state;
-    ++entered_;
-    time_ = 0.0f;
-    ended_ = false;
-    startPending_ = true;
+    Current_ = state;
+    ++Entered_;
+    Time_ = 0.0f;
+    Ended_ = false;
+    StartPending_ = true;
     ShowFrame();
 }
 
 void Animator::OnCreate() {
-    renderer_ = Object().GetComponent<SpriteRenderer>();
-    if (!states_.empty()) Enter(0);
+    Renderer_ = Object().GetComponent<SpriteRenderer>();
+    if (!States_.empty()) Enter(0);
 }
 
 void Animator::OnActivated() {
-    if (!states_.empty()) Enter(0);
+    if (!States_.empty()) Enter(0);
 }
 
 void Animator::OnFrame() { Advance(Time::DeltaTime()); }
 
 bool Animator::FireStart() {
-    if (!startPending_) return true;
-    startPending_ = false;
-    const unsigned before = entered_;
-    if (const auto& fn = states_[static_cast<std::size_t>(current_)].onStart) fn();
-    return entered_ == before;
+    if (!StartPending_) return true;
+    StartPending_ = false;
+    const unsigned before = Entered_;
+    if (const auto& fn = States_[static_cast<std::size_t>(Current_)].onStart) fn();
+    return Entered_ == before;
 }
 
 void Animator::Advance(float seconds) {
-    if (current_ < 0) return;
+    if (Current_ < 0) return;
     if (!FireStart()) {
         ShowFrame();
         return;
     }
-    const unsigned entry = entered_;
-    const AnimationState& state = states_[static_cast<std::size_t>(current_)];
-    const float step = std::max(0.0f, seconds) * speed_ * state.speed;
-    if (step > 0.0f && !(ended_ && !state.loop)) {
+    const unsigned entry = Entered_;
+    const AnimationState& state = States_[static_cast<std::size_t>(Current_)];
+    const float step = std::max(0.0f, seconds) * Speed_ * state.speed;
+    if (step > 0.0f && !(Ended_ && !state.loop)) {
         const float length = state.Length();
-        time_ += step;
-        for (int cycle = 0; cycle < MaxCyclesPerAdvance && time_ >= length; ++cycle) {
-            ended_ = true;
+        Time_ += step;
+        for (int cycle = 0; cycle < MaxCyclesPerAdvance && Time_ >= length; ++cycle) {
+            Ended_ = true;
             const bool loops = state.loop && length > 0.0f;
             if (loops)
-                time_ -= length;
+                Time_ -= length;
             else
-                time_ = length;
+                Time_ = length;
             if (state.onEnd) state.onEnd();
-            if (entered_ != entry) break;  // the callback moved the animator elsewhere
+            if (Entered_ != entry) break;  // the callback moved the animator elsewhere
             if (!loops) break;
             if (state.onStart) state.onStart();
-            if (entered_ != entry) break;
+            if (Entered_ != entry) break;
         }
-        if (entered_ == entry && state.loop && length > 0.0f) time_ = std::fmod(time_, length);
+        if (Entered_ == entry && state.loop && length > 0.0f) Time_ = std::fmod(Time_, length);
     }
-    if (entered_ == entry && TryTransitions()) FireStart();
+    if (Entered_ == entry && TryTransitions()) FireStart();
     ShowFrame();
 }
 
 bool Animator::Holds(const Transition& t) const {
-    if (t.from >= 0 && t.from != current_) return false;
-    if (t.from < 0 && t.to == current_ && !t.canTransitionToSelf) return false;
-    if (t.onClipEnd && !ended_) return false;
+    if (t.from >= 0 && t.from != Current_) return false;
+    if (t.from < 0 && t.to == Current_ && !t.canTransitionToSelf) return false;
+    if (t.onClipEnd && !Ended_) return false;
     for (const auto& c : t.conditions) {
-        const bool value = parameters_[static_cast<std::size_t>(c.parameter)].value;
+        const bool value = Parameters_[static_cast<std::size_t>(c.parameter)].value;
         if (c.kind == AnimatorCondition::Kind::IsFalse ? value : !value) return false;
     }
     return true;
@@ -177,11 +177,11 @@ bool Animator::Holds(const Transition& t) const {
 bool Animator::TryTransitions() {
     // Any-state transitions first, then the current state's, each in the order added.
     for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& t : transitions_) {
+        for (const auto& t : Transitions_) {
             if ((pass == 0) != (t.from < 0) || !Holds(t)) continue;
             for (const auto& c : t.conditions)
                 if (c.kind == AnimatorCondition::Kind::Trigger)
-                    parameters_[static_cast<std::size_t>(c.parameter)].value = false;
+                    Parameters_[static_cast<std::size_t>(c.parameter)].value = false;
             Enter(t.to);
             return true;
         }
@@ -190,16 +190,16 @@ bool Animator::TryTransitions() {
 }
 
 void Animator::ShowFrame() {
-    if (current_ < 0) return;
-    const AnimationState& state = states_[static_cast<std::size_t>(current_)];
+    if (Current_ < 0) return;
+    const AnimationState& state = States_[static_cast<std::size_t>(Current_)];
     if (state.frames.empty()) return;
     const int last = static_cast<int>(state.frames.size()) - 1;
-    const int frame = std::clamp(static_cast<int>(std::floor(time_ * state.frameRate)), 0, last);
-    if (frame == frame_ && renderer_ &&
-        renderer_->GetSprite() == state.frames[static_cast<std::size_t>(frame)])
+    const int frame = std::clamp(static_cast<int>(std::floor(Time_ * state.frameRate)), 0, last);
+    if (frame == Frame_ && Renderer_ &&
+        Renderer_->GetSprite() == state.frames[static_cast<std::size_t>(frame)])
         return;
-    frame_ = frame;
-    if (renderer_) renderer_->SetSprite(state.frames[static_cast<std::size_t>(frame)]);
+    Frame_ = frame;
+    if (Renderer_) Renderer_->SetSprite(state.frames[static_cast<std::size_t>(frame)]);
 }
 
 }  // namespace ZEngine

@@ -80,8 +80,8 @@ class Animator : public Component {
     bool IsTriggerSet(std::string_view name) const;
 
     // Playback speed multiplier (negative counts as 0).
-    float Speed() const { return speed_; }
-    void SetSpeed(float speed) { speed_ = speed < 0.0f ? 0.0f : speed; }
+    float Speed() const { return Speed_; }
+    void SetSpeed(float speed) { Speed_ = speed < 0.0f ? 0.0f : speed; }
 
     // Starts the state from its first frame (also when it is the current state).
     void Play(std::string_view state);
@@ -89,10 +89,10 @@ class Animator : public Component {
     const std::string& CurrentState() const;
     bool IsInState(std::string_view state) const { return CurrentState() == state; }
     // Seconds into the current clip, and the frame shown.
-    float StateTime() const { return time_; }
-    int CurrentFrame() const { return frame_; }
+    float StateTime() const { return Time_; }
+    int CurrentFrame() const { return Frame_; }
     // Whether the current clip has played to its end at least once.
-    bool ClipEnded() const { return ended_; }
+    bool ClipEnded() const { return Ended_; }
 
     // Moves the animation by seconds of game time (before Speed); OnFrame does this with the
     // scaled frame time.
@@ -129,17 +129,17 @@ class Animator : public Component {
     bool Holds(const Transition& t) const;
     void ShowFrame();
 
-    std::vector<AnimationState> states_;
-    std::vector<Parameter> parameters_;
-    std::vector<Transition> transitions_;
-    SpriteRenderer* renderer_ = nullptr;
-    int current_ = -1;
-    unsigned entered_ = 0;  // counts state entries: callbacks that switch state are noticed
-    float time_ = 0.0f;
-    float speed_ = 1.0f;
-    int frame_ = -1;             // frame shown, -1 before the first
-    bool startPending_ = false;  // the current clip's start callback is still to run
-    bool ended_ = false;
+    std::vector<AnimationState> States_;
+    std::vector<Parameter> Parameters_;
+    std::vector<Transition> Transitions_;
+    SpriteRenderer* Renderer_ = nullptr;
+    int Current_ = -1;
+    unsigned Entered_ = 0;  // counts state entries: callbacks that switch state are noticed
+    float Time_ = 0.0f;
+    float Speed_ = 1.0f;
+    int Frame_ = -1;             // frame shown, -1 before the first
+    bool StartPending_ = false;  // the current clip's start callback is still to run
+    bool Ended_ = false;
 };
 
 }  // namespace ZEngine

@@ -11,10 +11,10 @@
 namespace ZEngine {
 
 void Audio::Install(std::unique_ptr<AudioBackend> backend) {
-    backend_ = std::move(backend);
-    ++generation_;
-    backend_->SetListenerVolume(AudioListener::Volume());
-    backend_->SetGlobalPause(AudioListener::IsPaused());
+    Backend_ = std::move(backend);
+    ++Generation_;
+    Backend_->SetListenerVolume(AudioListener::Volume());
+    Backend_->SetGlobalPause(AudioListener::IsPaused());
 }
 
 void Audio::Init(bool headless) {
@@ -22,35 +22,35 @@ void Audio::Init(bool headless) {
     if (!headless) {
         try {
             Install(std::make_unique<MixerAudioBackend>());
-            silent_ = false;
+            Silent_ = false;
             return;
         } catch (const std::exception& e) {
             Log::Warning(std::string("audio: no sound device, playing silently (") + e.what() + ")");
         }
     }
     Install(std::make_unique<NullAudioBackend>());
-    silent_ = true;
+    Silent_ = true;
 }
 
 void Audio::Update(float unscaledSeconds) {
-    if (backend_) backend_->Update(unscaledSeconds);
+    if (Backend_) Backend_->Update(unscaledSeconds);
 }
 
 void Audio::Shutdown() {
-    if (!backend_) return;
-    backend_.reset();
-    ++generation_;
-    silent_ = true;
+    if (!Backend_) return;
+    Backend_.reset();
+    ++Generation_;
+    Silent_ = true;
 }
 
 AudioBackend& Audio::Backend() {
-    if (!backend_) {
+    if (!Backend_) {
         Install(std::make_unique<NullAudioBackend>());
-        silent_ = true;
+        Silent_ = true;
     }
-    return *backend_;
+    return *Backend_;
 }
 
-bool Audio::IsSilent() { return silent_; }
+bool Audio::IsSilent() { return Silent_; }
 
 }  // namespace ZEngine

@@ -25,13 +25,13 @@ class Audio {
     // Whether the backend plays nothing (null).
     static bool IsSilent();
     // Changes whenever the backend is replaced: voices of an older backend are void.
-    static unsigned Generation() { return generation_; }
+    static unsigned Generation() { return Generation_; }
 
   private:
     static void Install(std::unique_ptr<AudioBackend> backend);
-    static inline std::unique_ptr<AudioBackend> backend_;
-    static inline unsigned generation_ = 0;
-    static inline bool silent_ = true;
+    static inline std::unique_ptr<AudioBackend> Backend_;
+    static inline unsigned Generation_ = 0;
+    static inline bool Silent_ = true;
 };
 
 }  // namespace ZEngine

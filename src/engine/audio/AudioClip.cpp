@@ -8,17 +8,17 @@
 namespace ZEngine {
 
 AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate)
-    : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {
+    : Samples_(std::move(samples)), Channels_(channels), SampleRate_(sampleRate) {
     if (channels != 1 && channels != 2)
         throw std::invalid_argument("AudioClip needs 1 or 2 channels, got " + std::to_string(channels));
     if (sampleRate <= 0)
         throw std::invalid_argument("AudioClip sample rate must be positive, got " +
                                     std::to_string(sampleRate));
-    if (samples_.size() % static_cast<std::size_t>(channels) != 0)
-        throw std::invalid_argument("AudioClip sample count " + std::to_string(samples_.size()) +
+    if (Samples_.size() % static_cast<std::size_t>(channels) != 0)
+        throw std::invalid_argument("AudioClip sample count " + std::to_string(Samples_.size()) +
                                     " is not a whole number of " + std::to_string(channels) +
                                     "-channel frames");
-    for (float& s : samples_) s = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
+    for (float& s : Samples_) s = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Make(std::vector<float> samples, int channels, int sampleRate) {

@@ -23,18 +23,18 @@ class AudioClip {
     static std::shared_ptr<const AudioClip> Make(std::vector<float> samples, int channels = 1,
                                                  int sampleRate = DefaultSampleRate);
 
-    int Channels() const { return channels_; }
-    int SampleRate() const { return sampleRate_; }
+    int Channels() const { return Channels_; }
+    int SampleRate() const { return SampleRate_; }
     // Frames (one sample per channel each).
-    std::size_t FrameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    std::size_t FrameCount() const { return Samples_.size() / static_cast<std::size_t>(Channels_); }
     // Length in seconds; 0 for an empty clip.
-    double Length() const { return static_cast<double>(FrameCount()) / sampleRate_; }
-    const std::vector<float>& Samples() const { return samples_; }
+    double Length() const { return static_cast<double>(FrameCount()) / SampleRate_; }
+    const std::vector<float>& Samples() const { return Samples_; }
 
   private:
-    std::vector<float> samples_;
-    int channels_;
-    int sampleRate_;
+    std::vector<float> Samples_;
+    int Channels_;
+    int SampleRate_;
 };
 
 }  // namespace ZEngine

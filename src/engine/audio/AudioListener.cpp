@@ -8,12 +8,12 @@
 namespace ZEngine {
 
 void AudioListener::SetVolume(float volume) {
-    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    Audio::Backend().SetListenerVolume(volume_);
+    Volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    Audio::Backend().SetListenerVolume(Volume_);
 }
 
 void AudioListener::SetPause(bool paused) {
-    paused_ = paused;
+    Paused_ = paused;
     Audio::Backend().SetGlobalPause(paused);
 }
 

@@ -9,14 +9,14 @@ class AudioListener {
   public:
     // Clamped to [0, 1]; a non-number counts as 0.
     static void SetVolume(float volume);
-    static float Volume() { return volume_; }
+    static float Volume() { return Volume_; }
     // Holds (true) or resumes (false) every source; sources paused on their own stay paused.
     static void SetPause(bool paused);
-    static bool IsPaused() { return paused_; }
+    static bool IsPaused() { return Paused_; }
 
   private:
-    static inline float volume_ = 1.0f;
-    static inline bool paused_ = false;
+    static inline float Volume_ = 1.0f;
+    static inline bool Paused_ = false;
 };
 
 }  // namespace ZEngine

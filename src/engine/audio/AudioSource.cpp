@@ -8,60 +8,60 @@
 namespace ZEngine {
 
 AudioSource::~AudioSource() {
-    if (HasVoice()) Audio::Backend().DestroyVoice(voice_);
+    if (HasVoice()) Audio::Backend().DestroyVoice(Voice_);
 }
 
 bool AudioSource::HasVoice() const {
-    return voice_ != AudioBackend::NoVoice && generation_ == Audio::Generation();
+    return Voice_ != AudioBackend::NoVoice && Generation_ == Audio::Generation();
 }
 
 AudioBackend::Voice AudioSource::EnsureVoice() {
-    if (HasVoice()) return voice_;
+    if (HasVoice()) return Voice_;
     AudioBackend& backend = Audio::Backend();
-    voice_ = backend.CreateVoice();
-    generation_ = Audio::Generation();
-    backend.SetVolume(voice_, volume_);
-    return voice_;
+    Voice_ = backend.CreateVoice();
+    Generation_ = Audio::Generation();
+    backend.SetVolume(Voice_, Volume_);
+    return Voice_;
 }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
-    if (clip == clip_) return;
+    if (clip == Clip_) return;
     Stop();
-    clip_ = std::move(clip);
+    Clip_ = std::move(clip);
 }
 
 void AudioSource::Play() {
-    if (!clip_) {
+    if (!Clip_) {
         Stop();
         return;
     }
     const auto voice = EnsureVoice();
-    Audio::Backend().Play(voice, clip_, loop_);
+    Audio::Backend().Play(voice, Clip_, Loop_);
 }
 
 void AudioSource::Pause() {
-    if (HasVoice()) Audio::Backend().Pause(voice_);
+    if (HasVoice()) Audio::Backend().Pause(Voice_);
 }
 
 void AudioSource::UnPause() {
-    if (HasVoice()) Audio::Backend().Resume(voice_);
+    if (HasVoice()) Audio::Backend().Resume(Voice_);
 }
 
 void AudioSource::Stop() {
-    if (HasVoice()) Audio::Backend().Stop(voice_);
+    if (HasVoice()) Audio::Backend().Stop(Voice_);
 }
 
-bool AudioSource::IsPlaying() const { return HasVoice() && Audio::Backend().IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const { return HasVoice() && Audio::Backend().IsPlaying(Voice_); }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!clip) return;
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
-    Audio::Backend().PlayOneShot(clip, std::min(1.0f, volume_ * scale));
+    Audio::Backend().PlayOneShot(clip, std::min(1.0f, Volume_ * scale));
 }
 
 void AudioSource::SetVolume(float volume) {
-    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    if (HasVoice()) Audio::Backend().SetVolume(voice_, volume_);
+    Volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (HasVoice()) Audio::Backend().SetVolume(Voice_, Volume_);
 }
 
 }  // namespace ZEngine

@@ -17,10 +17,10 @@ namespace ZEngine {
 class AudioSource : public Component {
   public:
     AudioSource() = default;
-    explicit AudioSource(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {}
+    explicit AudioSource(std::shared_ptr<const AudioClip> clip) : Clip_(std::move(clip)) {}
     ~AudioSource() override;
 
-    const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
+    const std::shared_ptr<const AudioClip>& Clip() const { return Clip_; }
     // Sets the clip; a different clip (nullptr included) stops what was playing.
     void SetClip(std::shared_ptr<const AudioClip> clip);
 
@@ -36,26 +36,26 @@ class AudioSource : public Component {
     // Plays clip once at volume × volumeScale, beside whatever this source plays.
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
 
-    bool Loop() const { return loop_; }
-    void SetLoop(bool loop) { loop_ = loop; }
-    float Volume() const { return volume_; }
+    bool Loop() const { return Loop_; }
+    void SetLoop(bool loop) { Loop_ = loop; }
+    float Volume() const { return Volume_; }
     // Clamped to [0, 1].
     void SetVolume(float volume);
 
     void OnDeactivated() override { Stop(); }
 
     // The backend voice, or AudioBackend::NoVoice before the first use (tests).
-    AudioBackend::Voice VoiceId() const { return HasVoice() ? voice_ : AudioBackend::NoVoice; }
+    AudioBackend::Voice VoiceId() const { return HasVoice() ? Voice_ : AudioBackend::NoVoice; }
 
   private:
     bool HasVoice() const;
     AudioBackend::Voice EnsureVoice();
 
-    std::shared_ptr<const AudioClip> clip_;
-    AudioBackend::Voice voice_ = AudioBackend::NoVoice;
-    unsigned generation_ = 0;  // the backend generation voice_ belongs to
-    float volume_ = 1.0f;
-    bool loop_ = false;
+    std::shared_ptr<const AudioClip> Clip_;
+    AudioBackend::Voice Voice_ = AudioBackend::NoVoice;
+    unsigned Generation_ = 0;  // the backend generation Voice_ belongs to
+    float Volume_ = 1.0f;
+    bool Loop_ = false;
 };
 
 }  // namespace ZEngine

@@ -10,7 +10,7 @@ namespace ZEngine {
 
 class Limiter {
   public:
-    static constexpr float Ceiling = 0.89f;        // about -1 dB below full scale
+    static constexpr float Ceiling = 0.89f;         // about -1 dB below full scale
     static constexpr float ReleaseSeconds = 0.25f;  // from the deepest cut back to within 1/e of 1
 
     // sampleRate in frames per second (above 0), channels at least 1, makeup above 0; the
@@ -20,14 +20,14 @@ class Limiter {
     // Limits `frames` interleaved frames in place. No sample leaves above Ceiling in size.
     void Process(float* samples, int frames);
     // The limiting gain now applied, makeup aside (1 when nothing loud came lately).
-    float Gain() const { return gain_; }
-    int Channels() const { return channels_; }
+    float Gain() const { return Gain_; }
+    int Channels() const { return Channels_; }
 
   private:
-    int channels_;
-    float makeup_;
-    float release_;      // share of the way back to 1 covered per frame
-    float gain_ = 1.0f;
+    int Channels_;
+    float Makeup_;
+    float Release_;  // share of the way back to 1 covered per frame
+    float Gain_ = 1.0f;
 };
 
 }  // namespace ZEngine

@@ -18,23 +18,23 @@ MixerAudioBackend::MixerAudioBackend() {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             throw std::runtime_error(std::string("SDL audio: ") + SDL_GetError());
-        ownsSubsystem_ = true;
+        OwnsSubsystem_ = true;
     }
     // Mixed in float, which has room above full scale, so that the limiter sees the true sum of
     // the channels and not one already cut off at full scale.
     if (Mix_OpenAudio(Frequency, AUDIO_F32SYS, 2, 1024) != 0) {
         const std::string reason = Mix_GetError();
-        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (OwnsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error("SDL_mixer: " + reason);
     }
-    Mix_QuerySpec(&deviceFrequency_, &deviceFormat_, &deviceChannels_);
-    if (deviceFormat_ != AUDIO_F32SYS) {
+    Mix_QuerySpec(&DeviceFrequency_, &DeviceFormat_, &DeviceChannels_);
+    if (DeviceFormat_ != AUDIO_F32SYS) {
         Log::Warning("audio: the mixer is not in float; the mix goes unlimited");
         return;
     }
-    headroom_ = Headroom;
-    limiter_ = std::make_unique<Limiter>(deviceFrequency_, deviceChannels_, 1.0f / Headroom);
-    Mix_SetPostMix(&MixerAudioBackend::LimitMix, limiter_.get());
+    Headroom_ = Headroom;
+    Limiter_ = std::make_unique<Limiter>(DeviceFrequency_, DeviceChannels_, 1.0f / Headroom);
+    Mix_SetPostMix(&MixerAudioBackend::LimitMix, Limiter_.get());
 }
 
 void MixerAudioBackend::LimitMix(void* limiter, Uint8* stream, int bytes) {
@@ -47,27 +47,27 @@ void MixerAudioBackend::LimitMix(void* limiter, Uint8* stream, int bytes) {
 MixerAudioBackend::~MixerAudioBackend() {
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
-    for (auto& [key, converted] : chunks_) Mix_FreeChunk(converted.chunk);
-    chunks_.clear();
+    for (auto& [key, converted] : Chunks_) Mix_FreeChunk(converted.chunk);
+    Chunks_.clear();
     Mix_CloseAudio();
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (OwnsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int MixerAudioBackend::TakeChannel(Use use) {
-    for (std::size_t i = 0; i < channels_.size(); ++i) {
-        if (channels_[i].use != Use::Free) continue;
-        channels_[i] = Channel{use, false, 1.0f};
+    for (std::size_t i = 0; i < Channels_.size(); ++i) {
+        if (Channels_[i].use != Use::Free) continue;
+        Channels_[i] = Channel{use, false, 1.0f};
         return static_cast<int>(i);
     }
-    channels_.push_back(Channel{use, false, 1.0f});
+    Channels_.push_back(Channel{use, false, 1.0f});
     // Channels are always named explicitly, so the mixer never picks one of ours by itself.
-    if (static_cast<int>(channels_.size()) > Mix_AllocateChannels(-1))
-        Mix_AllocateChannels(static_cast<int>(channels_.size()));
-    return static_cast<int>(channels_.size() - 1);
+    if (static_cast<int>(Channels_.size()) > Mix_AllocateChannels(-1))
+        Mix_AllocateChannels(static_cast<int>(Channels_.size()));
+    return static_cast<int>(Channels_.size() - 1);
 }
 
 bool MixerAudioBackend::IsVoice(Voice voice) const {
-    return voice >= 0 && voice < static_cast<Voice>(channels_.size()) && channels_[voice].use == Use::Voice;
+    return voice >= 0 && voice < static_cast<Voice>(Channels_.size()) && Channels_[voice].use == Use::Voice;
 }
 
 AudioBackend::Voice MixerAudioBackend::CreateVoice() {
@@ -79,27 +79,27 @@ AudioBackend::Voice MixerAudioBackend::CreateVoice() {
 void MixerAudioBackend::DestroyVoice(Voice voice) {
     if (!IsVoice(voice)) return;
     Mix_HaltChannel(voice);
-    channels_[voice] = Channel{};
+    Channels_[voice] = Channel{};
 }
 
 void MixerAudioBackend::ApplyVolume(int channel) {
-    const float v = std::clamp(channels_[channel].volume * listenerVolume_, 0.0f, 1.0f);
+    const float v = std::clamp(Channels_[channel].volume * ListenerVolume_, 0.0f, 1.0f);
     Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
 Mix_Chunk* MixerAudioBackend::Convert(const AudioClip& clip) const {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(),
-                          deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0)
+                          DeviceFormat_, static_cast<Uint8>(DeviceChannels_), DeviceFrequency_) < 0)
         throw std::runtime_error(std::string("SDL audio conversion: ") + SDL_GetError());
     const std::size_t bytes = clip.Samples().size() * sizeof(float);
     cvt.len = static_cast<int>(bytes);
     cvt.buf = static_cast<Uint8*>(SDL_malloc(bytes * static_cast<std::size_t>(cvt.len_mult)));
     if (!cvt.buf) throw std::bad_alloc();
     std::memcpy(cvt.buf, clip.Samples().data(), bytes);
-    if (headroom_ != 1.0f) {
+    if (Headroom_ != 1.0f) {
         auto* samples = reinterpret_cast<float*>(cvt.buf);
-        for (std::size_t i = 0; i < clip.Samples().size(); ++i) samples[i] *= headroom_;
+        for (std::size_t i = 0; i < clip.Samples().size(); ++i) samples[i] *= Headroom_;
     }
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         SDL_free(cvt.buf);
@@ -118,10 +118,10 @@ Mix_Chunk* MixerAudioBackend::Convert(const AudioClip& clip) const {
 }
 
 void MixerAudioBackend::DropExpiredChunks() {
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
+    for (auto it = Chunks_.begin(); it != Chunks_.end();) {
         if (it->second.clip.expired()) {
             Mix_FreeChunk(it->second.chunk);  // halts any channel still on it
-            it = chunks_.erase(it);
+            it = Chunks_.erase(it);
         } else {
             ++it;
         }
@@ -130,54 +130,54 @@ void MixerAudioBackend::DropExpiredChunks() {
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     if (!clip || clip->FrameCount() == 0) return nullptr;
-    if (auto it = chunks_.find(clip.get()); it != chunks_.end() && !it->second.clip.expired())
+    if (auto it = Chunks_.find(clip.get()); it != Chunks_.end() && !it->second.clip.expired())
         return it->second.chunk;
     // A miss is rare (first play of a clip): a good moment to free what dead clips left behind.
     DropExpiredChunks();
     Mix_Chunk* chunk = Convert(*clip);
-    chunks_[clip.get()] = Converted{clip, chunk};
+    Chunks_[clip.get()] = Converted{clip, chunk};
     return chunk;
 }
 
 void MixerAudioBackend::Play(Voice voice, const std::shared_ptr<const AudioClip>& clip, bool loop) {
     if (!IsVoice(voice)) return;
     Mix_HaltChannel(voice);
-    channels_[voice].paused = false;
+    Channels_[voice].paused = false;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) {
         Log::Warning(std::string("audio: cannot play a clip: ") + Mix_GetError());
         return;
     }
-    if (globalPause_) Mix_Pause(voice);
+    if (GlobalPause_) Mix_Pause(voice);
 }
 
 void MixerAudioBackend::Stop(Voice voice) {
     if (!IsVoice(voice)) return;
     Mix_HaltChannel(voice);
-    channels_[voice].paused = false;
+    Channels_[voice].paused = false;
 }
 
 void MixerAudioBackend::Pause(Voice voice) {
     if (!IsVoice(voice) || !Mix_Playing(voice)) return;
-    channels_[voice].paused = true;
+    Channels_[voice].paused = true;
     Mix_Pause(voice);
 }
 
 void MixerAudioBackend::Resume(Voice voice) {
-    if (!IsVoice(voice) || !channels_[voice].paused) return;
-    channels_[voice].paused = false;
-    if (!globalPause_) Mix_Resume(voice);
+    if (!IsVoice(voice) || !Channels_[voice].paused) return;
+    Channels_[voice].paused = false;
+    if (!GlobalPause_) Mix_Resume(voice);
 }
 
 void MixerAudioBackend::SetVolume(Voice voice, float volume) {
     if (!IsVoice(voice)) return;
-    channels_[voice].volume = volume;
+    Channels_[voice].volume = volume;
     ApplyVolume(voice);
 }
 
 bool MixerAudioBackend::IsPlaying(Voice voice) const {
-    return IsVoice(voice) && Mix_Playing(voice) != 0 && !channels_[voice].paused;
+    return IsVoice(voice) && Mix_Playing(voice) != 0 && !Channels_[voice].paused;
 }
 
 void MixerAudioBackend::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) {
@@ -185,8 +185,8 @@ void MixerAudioBackend::PlayOneShot(const std::shared_ptr<const AudioClip>& clip
     if (!chunk) return;
     int channel = -1;
     int oneShots = 0;
-    for (std::size_t i = 0; i < channels_.size(); ++i) {
-        if (channels_[i].use != Use::OneShot) continue;
+    for (std::size_t i = 0; i < Channels_.size(); ++i) {
+        if (Channels_[i].use != Use::OneShot) continue;
         ++oneShots;
         if (channel < 0 && !Mix_Playing(static_cast<int>(i))) channel = static_cast<int>(i);
     }
@@ -194,31 +194,31 @@ void MixerAudioBackend::PlayOneShot(const std::shared_ptr<const AudioClip>& clip
     if (channel < 0) {
         // All busy: cut the next one in turn.
         int seen = 0;
-        for (std::size_t i = 0; i < channels_.size(); ++i)
-            if (channels_[i].use == Use::OneShot && seen++ == nextOneShot_) channel = static_cast<int>(i);
-        nextOneShot_ = (nextOneShot_ + 1) % MaxOneShotChannels;
+        for (std::size_t i = 0; i < Channels_.size(); ++i)
+            if (Channels_[i].use == Use::OneShot && seen++ == NextOneShot_) channel = static_cast<int>(i);
+        NextOneShot_ = (NextOneShot_ + 1) % MaxOneShotChannels;
     }
-    channels_[channel].volume = volume;
+    Channels_[channel].volume = volume;
     ApplyVolume(channel);
     if (Mix_PlayChannel(channel, chunk, 0) < 0) {
         Log::Warning(std::string("audio: cannot play a clip: ") + Mix_GetError());
         return;
     }
-    if (globalPause_) Mix_Pause(channel);
+    if (GlobalPause_) Mix_Pause(channel);
 }
 
 void MixerAudioBackend::SetListenerVolume(float volume) {
-    listenerVolume_ = volume;
-    for (std::size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].use != Use::Free) ApplyVolume(static_cast<int>(i));
+    ListenerVolume_ = volume;
+    for (std::size_t i = 0; i < Channels_.size(); ++i)
+        if (Channels_[i].use != Use::Free) ApplyVolume(static_cast<int>(i));
 }
 
 void MixerAudioBackend::SetGlobalPause(bool paused) {
-    if (paused == globalPause_) return;
-    globalPause_ = paused;
-    for (std::size_t i = 0; i < channels_.size(); ++i) {
+    if (paused == GlobalPause_) return;
+    GlobalPause_ = paused;
+    for (std::size_t i = 0; i < Channels_.size(); ++i) {
         const int channel = static_cast<int>(i);
-        if (channels_[i].use == Use::Free || channels_[i].paused) continue;
+        if (Channels_[i].use == Use::Free || Channels_[i].paused) continue;
         if (paused)
             Mix_Pause(channel);
         else

@@ -46,7 +46,7 @@ class MixerAudioBackend : public AudioBackend {
     void Update(float unscaledSeconds) override;
 
     // Clips converted to the device format and still held.
-    std::size_t ConvertedClipCount() const { return chunks_.size(); }
+    std::size_t ConvertedClipCount() const { return Chunks_.size(); }
 
   private:
     enum class Use { Free, Voice, OneShot };
@@ -69,17 +69,17 @@ class MixerAudioBackend : public AudioBackend {
     bool IsVoice(Voice voice) const;
     void ApplyVolume(int channel);
 
-    std::unordered_map<const AudioClip*, Converted> chunks_;
-    std::vector<Channel> channels_;  // index = SDL_mixer channel number
-    int nextOneShot_ = 0;            // round robin among one-shot channels when all are busy
-    float listenerVolume_ = 1.0f;
-    bool globalPause_ = false;
-    int deviceFrequency_ = 0;
-    unsigned short deviceFormat_ = 0;
-    int deviceChannels_ = 0;
-    bool ownsSubsystem_ = false;
-    std::unique_ptr<Limiter> limiter_;  // the post-mix stage; its address is the hook's
-    float headroom_ = 1.0f;             // Headroom, once the limiter is in place
+    std::unordered_map<const AudioClip*, Converted> Chunks_;
+    std::vector<Channel> Channels_;  // index = SDL_mixer channel number
+    int NextOneShot_ = 0;            // round robin among one-shot channels when all are busy
+    float ListenerVolume_ = 1.0f;
+    bool GlobalPause_ = false;
+    int DeviceFrequency_ = 0;
+    unsigned short DeviceFormat_ = 0;
+    int DeviceChannels_ = 0;
+    bool OwnsSubsystem_ = false;
+    std::unique_ptr<Limiter> Limiter_;  // the post-mix stage; its address is the hook's
+    float Headroom_ = 1.0f;             // Headroom, once the limiter is in place
 };
 
 }  // namespace ZEngine

@@ -7,8 +7,8 @@
 namespace ZEngine {
 
 NullAudioBackend::VoiceState* NullAudioBackend::Find(Voice voice) {
-    if (voice < 0 || voice >= static_cast<Voice>(voices_.size()) || !voices_[voice].used) return nullptr;
-    return &voices_[voice];
+    if (voice < 0 || voice >= static_cast<Voice>(Voices_.size()) || !Voices_[voice].used) return nullptr;
+    return &Voices_[voice];
 }
 
 const NullAudioBackend::VoiceState* NullAudioBackend::Find(Voice voice) const {
@@ -16,15 +16,15 @@ const NullAudioBackend::VoiceState* NullAudioBackend::Find(Voice voice) const {
 }
 
 AudioBackend::Voice NullAudioBackend::CreateVoice() {
-    for (std::size_t i = 0; i < voices_.size(); ++i) {
-        if (voices_[i].used) continue;
-        voices_[i] = VoiceState{};
-        voices_[i].used = true;
+    for (std::size_t i = 0; i < Voices_.size(); ++i) {
+        if (Voices_[i].used) continue;
+        Voices_[i] = VoiceState{};
+        Voices_[i].used = true;
         return static_cast<Voice>(i);
     }
-    voices_.push_back(VoiceState{});
-    voices_.back().used = true;
-    return static_cast<Voice>(voices_.size() - 1);
+    Voices_.push_back(VoiceState{});
+    Voices_.back().used = true;
+    return static_cast<Voice>(Voices_.size() - 1);
 }
 
 void NullAudioBackend::DestroyVoice(Voice voice) {
@@ -71,8 +71,8 @@ void NullAudioBackend::PlayOneShot(const std::shared_ptr<const AudioClip>&, floa
 }
 
 void NullAudioBackend::Update(float unscaledSeconds) {
-    if (globalPause_ || unscaledSeconds <= 0.0f) return;
-    for (auto& v : voices_) {
+    if (GlobalPause_ || unscaledSeconds <= 0.0f) return;
+    for (auto& v : Voices_) {
         if (!v.used || !v.playing || v.paused) continue;
         v.position += unscaledSeconds;
         if (v.position < v.length) continue;
@@ -92,12 +92,12 @@ double NullAudioBackend::PlaybackTime(Voice voice) const {
 
 float NullAudioBackend::EffectiveVolume(Voice voice) const {
     const auto* v = Find(voice);
-    return v ? v->volume * listenerVolume_ : 0.0f;
+    return v ? v->volume * ListenerVolume_ : 0.0f;
 }
 
 int NullAudioBackend::LiveVoiceCount() const {
     int n = 0;
-    for (const auto& v : voices_) n += v.used ? 1 : 0;
+    for (const auto& v : Voices_) n += v.used ? 1 : 0;
     return n;
 }
 

@@ -22,8 +22,8 @@ class NullAudioBackend : public AudioBackend {
     void SetVolume(Voice voice, float volume) override;
     bool IsPlaying(Voice voice) const override;
     void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) override;
-    void SetListenerVolume(float volume) override { listenerVolume_ = volume; }
-    void SetGlobalPause(bool paused) override { globalPause_ = paused; }
+    void SetListenerVolume(float volume) override { ListenerVolume_ = volume; }
+    void SetGlobalPause(bool paused) override { GlobalPause_ = paused; }
     void Update(float unscaledSeconds) override;
 
     // Seconds into the voice's clip (0 when not playing).
@@ -45,9 +45,9 @@ class NullAudioBackend : public AudioBackend {
     VoiceState* Find(Voice voice);
     const VoiceState* Find(Voice voice) const;
 
-    std::vector<VoiceState> voices_;
-    float listenerVolume_ = 1.0f;
-    bool globalPause_ = false;
+    std::vector<VoiceState> Voices_;
+    float ListenerVolume_ = 1.0f;
+    bool GlobalPause_ = false;
 };
 
 }  // namespace ZEngine

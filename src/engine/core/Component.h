@@ -31,7 +31,7 @@ class SceneObject;
 class PolygonCollider;
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -49,9 +49,9 @@ public:
     virtual void OnApplicationLeave() {}
     virtual void OnTransformSet() {}
 
-    SceneObject& Object() const { return *object_; }
+    SceneObject& Object() const { return *Object_; }
     // A disabled component gets no per-frame, per-step or first-frame calls.
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return Enabled_; }
     void SetEnabled(bool enabled);
     // Active and enabled: whether the per-frame hooks run.
     bool IsRunning() const;
@@ -60,22 +60,22 @@ public:
     void StartRoutine(Routine routine);
     // Ends every routine of this component; safe from inside one of them (they end after it yields).
     void StopRoutines();
-    bool HasRoutines() const { return !routines_.empty(); }
+    bool HasRoutines() const { return !Routines_.empty(); }
 
     // Calls fn after delay seconds, then every period seconds (once when period <= 0).
     void Repeat(std::string name, double delay, double period, std::function<void()> fn) {
         NoteTicking();
-        timers_.Repeat(std::move(name), delay, period, std::move(fn));
+        Timers_.Repeat(std::move(name), delay, period, std::move(fn));
     }
     // Stops every timer of this name on this component.
-    void CancelRepeat(std::string_view name) { timers_.Cancel(name); }
-    bool IsRepeating(std::string_view name) const { return timers_.IsRunning(name); }
+    void CancelRepeat(std::string_view name) { Timers_.Cancel(name); }
+    bool IsRepeating(std::string_view name) const { return Timers_.IsRunning(name); }
 
     // Engine internals.
-    void Attach(SceneObject& object) { object_ = &object; }
+    void Attach(SceneObject& object) { Object_ = &object; }
     void TickRoutinesAndTimers(double dt);
     // No routine and no timer: ticking would do nothing (most components, every frame).
-    bool Idle() const { return routines_.empty() && timers_.Empty(); }
+    bool Idle() const { return Routines_.empty() && Timers_.Empty(); }
     bool firstFrameDone = false;
     bool created = false;
     // Whether this component's class overrides OnFrame / OnPhysicsStep (AddComponent sets them):
@@ -85,15 +85,15 @@ public:
     // Has had a routine or a timer: from then on the scene ticks it every frame.
     bool mayTick = false;
 
-private:
+  private:
     void NoteTicking();
 
-    SceneObject* object_ = nullptr;
-    bool enabled_ = true;
-    std::vector<Routine> routines_;
-    bool tickingRoutines_ = false;  // routines are being resumed: stopping waits for the end
-    bool stopRequested_ = false;
-    RepeatingTimers timers_;
+    SceneObject* Object_ = nullptr;
+    bool Enabled_ = true;
+    std::vector<Routine> Routines_;
+    bool TickingRoutines_ = false;  // routines are being resumed: stopping waits for the end
+    bool StopRequested_ = false;
+    RepeatingTimers Timers_;
 };
 
 }  // namespace ZEngine

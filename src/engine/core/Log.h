@@ -8,7 +8,7 @@
 namespace ZEngine {
 
 class Log {
-public:
+  public:
     enum class Level { Info, Warning, Error };
     using Sink = std::function<void(Level, std::string_view)>;
 

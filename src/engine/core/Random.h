@@ -9,7 +9,7 @@
 namespace ZEngine {
 
 class Random {
-public:
+  public:
     // Reseeds the shared generator.
     static void Seed(std::uint64_t seed);
     // A float in [min, max] (both ends included); min when max <= min.

@@ -12,10 +12,10 @@
 namespace ZEngine {
 
 class RegularFile {
-public:
+  public:
     // Why a file could not be read; the message names the file.
     class Error : public std::runtime_error {
-    public:
+      public:
         using std::runtime_error::runtime_error;
     };
 

@@ -5,49 +5,49 @@
 
 namespace ZEngine {
 
-Scene::Scene() { current_ = this; }
+Scene::Scene() { Current_ = this; }
 
 Scene::~Scene() {
     Clear();
-    if (current_ == this) current_ = nullptr;
+    if (Current_ == this) Current_ = nullptr;
 }
 
 void Scene::Clear() {
-    ++clears_;
-    ++activationChanges_;
-    awaitingCreate_.clear();
-    awaitingFirstFrame_.clear();
-    frameHooks_.clear();
-    physicsStepHooks_.clear();
-    ticking_.clear();
-    while (!objects_.empty()) objects_.pop_back();
-    listsStale_ = true;
+    ++Clears_;
+    ++ActivationChanges_;
+    AwaitingCreate_.clear();
+    AwaitingFirstFrame_.clear();
+    FrameHooks_.clear();
+    PhysicsStepHooks_.clear();
+    Ticking_.clear();
+    while (!Objects_.empty()) Objects_.pop_back();
+    ListsStale_ = true;
 }
 
 void Scene::Load(int index) {
-    if (index < 0 || index >= static_cast<int>(builders_.size()))
+    if (index < 0 || index >= static_cast<int>(Builders_.size()))
         throw std::out_of_range("no scene with build index " + std::to_string(index));
     Clear();
-    if (beforeBuild_) beforeBuild_();
-    buildIndex_ = index;
+    if (BeforeBuild_) BeforeBuild_();
+    BuildIndex_ = index;
     BeginBuild();
-    builders_[static_cast<std::size_t>(index)](*this);
+    Builders_[static_cast<std::size_t>(index)](*this);
     EndBuild();
 }
 
 bool Scene::ApplyPendingLoad() {
-    if (pendingLoad_ < 0) return false;
-    const int index = pendingLoad_;
-    pendingLoad_ = -1;
+    if (PendingLoad_ < 0) return false;
+    const int index = PendingLoad_;
+    PendingLoad_ = -1;
     Load(index);
     return true;
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
-    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), parent));
-    SceneObject& object = *objects_.back();
-    awaitingCreate_.push_back(&object);
-    if (buildDepth_ == 0) {
+    Objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), parent));
+    SceneObject& object = *Objects_.back();
+    AwaitingCreate_.push_back(&object);
+    if (BuildDepth_ == 0) {
         BeginBuild();
         EndBuild();
     }
@@ -63,17 +63,17 @@ SceneObject& Scene::Instantiate(const Template& make, std::string name, SceneObj
 }
 
 void Scene::EndBuild() {
-    if (--buildDepth_ > 0) return;
+    if (--BuildDepth_ > 0) return;
     // Take the list: objects instantiated from an OnCreate are created by their own build.
     std::vector<SceneObject*> batch;
-    batch.swap(awaitingCreate_);
+    batch.swap(AwaitingCreate_);
     for (auto* object : batch) object->RunOnCreate();
 }
 
 SceneObject* Scene::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    for (const auto& o : objects_) {
+    for (const auto& o : Objects_) {
         if (o->Parent() || o->Name() != first) continue;
         SceneObject* found = o.get();
         std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -88,23 +88,24 @@ SceneObject* Scene::Find(std::string_view path) const {
 }
 
 bool Scene::RefreshLists() {
-    if (!listsStale_) return false;
-    listsStale_ = false;
-    awaitingFirstFrame_.clear();
-    frameHooks_.clear();
-    physicsStepHooks_.clear();
-    ticking_.clear();
+    if (!ListsStale_) return false;
+    ListsStale_ = false;
+    AwaitingFirstFrame_.clear();
+    FrameHooks_.clear();
+    PhysicsStepHooks_.clear();
+    Ticking_.clear();
     // Room for every component in every list: the lists then grow only with the scene.
     std::size_t total = 0;
-    for (const auto& object : objects_) total += object->Components().size();
-    for (auto* list : {&awaitingFirstFrame_, &frameHooks_, &physicsStepHooks_, &ticking_}) list->reserve(total);
-    for (const auto& object : objects_) {
+    for (const auto& object : Objects_) total += object->Components().size();
+    for (auto* list : {&AwaitingFirstFrame_, &FrameHooks_, &PhysicsStepHooks_, &Ticking_})
+        list->reserve(total);
+    for (const auto& object : Objects_) {
         for (const auto& component : object->Components()) {
             Component* c = component.get();
-            if (!c->firstFrameDone) awaitingFirstFrame_.push_back(c);
-            if (c->hasFrameHook) frameHooks_.push_back(c);
-            if (c->hasPhysicsStepHook) physicsStepHooks_.push_back(c);
-            if (c->mayTick) ticking_.push_back(c);
+            if (!c->firstFrameDone) AwaitingFirstFrame_.push_back(c);
+            if (c->hasFrameHook) FrameHooks_.push_back(c);
+            if (c->hasPhysicsStepHook) PhysicsStepHooks_.push_back(c);
+            if (c->mayTick) Ticking_.push_back(c);
         }
     }
     return true;
@@ -114,9 +115,9 @@ template <class Fn>
 void Scene::ForEachRunningComponent(const std::vector<Component*>& list, Fn fn) {
     // Hooks may create objects and components: the lists take them in at the next step. A list
     // is never changed during its own walk; a scene cleared under it ends the walk.
-    const unsigned long long clears = clears_;
+    const unsigned long long clears = Clears_;
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count && clears == clears_; ++i) {
+    for (std::size_t i = 0; i < count && clears == Clears_; ++i) {
         Component& c = *list[i];
         if (c.created && c.Enabled() && c.Object().IsActive()) fn(c);
     }
@@ -124,30 +125,31 @@ void Scene::ForEachRunningComponent(const std::vector<Component*>& list, Fn fn) 
 
 void Scene::RunFirstFrames() {
     const bool refreshed = RefreshLists();
-    if (awaitingFirstFrame_.empty()) return;
+    if (AwaitingFirstFrame_.empty()) return;
     // The components still waiting are hidden or disabled; until something is shown, enabled
     // or created, none of them can run.
-    if (!refreshed && activationChanges_ == firstFramesCheckedAt_) return;
-    firstFramesCheckedAt_ = activationChanges_;
-    const unsigned long long clears = clears_;
-    ForEachRunningComponent(awaitingFirstFrame_, [](Component& c) {
+    if (!refreshed && ActivationChanges_ == FirstFramesCheckedAt_) return;
+    FirstFramesCheckedAt_ = ActivationChanges_;
+    const unsigned long long clears = Clears_;
+    ForEachRunningComponent(AwaitingFirstFrame_, [](Component& c) {
         if (c.firstFrameDone) return;
         c.firstFrameDone = true;
         c.OnFirstFrame();
     });
-    if (clears == clears_) std::erase_if(awaitingFirstFrame_, [](const Component* c) { return c->firstFrameDone; });
+    if (clears == Clears_)
+        std::erase_if(AwaitingFirstFrame_, [](const Component* c) { return c->firstFrameDone; });
 }
 
 void Scene::RunPhysicsStepHooks() {
     RefreshLists();
-    ForEachRunningComponent(physicsStepHooks_, [](Component& c) {
+    ForEachRunningComponent(PhysicsStepHooks_, [](Component& c) {
         if (c.firstFrameDone) c.OnPhysicsStep();
     });
 }
 
 void Scene::RunFrameHooks() {
     RefreshLists();
-    ForEachRunningComponent(frameHooks_, [](Component& c) {
+    ForEachRunningComponent(FrameHooks_, [](Component& c) {
         if (c.firstFrameDone) c.OnFrame();
     });
 }
@@ -155,22 +157,22 @@ void Scene::RunFrameHooks() {
 void Scene::RunRoutinesAndTimers(double dt) {
     RefreshLists();
     // Timers and routines run whether or not their object is shown.
-    const unsigned long long clears = clears_;
-    const std::size_t count = ticking_.size();
-    for (std::size_t i = 0; i < count && clears == clears_; ++i)
-        if (!ticking_[i]->Idle()) ticking_[i]->TickRoutinesAndTimers(dt);
+    const unsigned long long clears = Clears_;
+    const std::size_t count = Ticking_.size();
+    for (std::size_t i = 0; i < count && clears == Clears_; ++i)
+        if (!Ticking_[i]->Idle()) Ticking_[i]->TickRoutinesAndTimers(dt);
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        const auto& components = objects_[i]->Components();
+    for (std::size_t i = 0; i < Objects_.size(); ++i) {
+        const auto& components = Objects_[i]->Components();
         for (std::size_t j = 0; j < components.size(); ++j) components[j]->OnApplicationPause(paused);
     }
 }
 
 void Scene::BroadcastApplicationLeave() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        const auto& components = objects_[i]->Components();
+    for (std::size_t i = 0; i < Objects_.size(); ++i) {
+        const auto& components = Objects_[i]->Components();
         for (std::size_t j = 0; j < components.size(); ++j) components[j]->OnApplicationLeave();
     }
 }

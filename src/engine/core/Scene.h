@@ -16,7 +16,7 @@
 namespace ZEngine {
 
 class Scene {
-public:
+  public:
     // A builder fills an empty scene; a template builds one object (and its children).
     using Builder = std::function<void(Scene&)>;
     using Template = std::function<void(SceneObject&)>;
@@ -27,18 +27,18 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // The scene being run (the last one constructed and not yet destroyed).
-    static Scene* Current() { return current_; }
+    static Scene* Current() { return Current_; }
 
     // Registers the builders by build index (scene 0 is the first).
-    void SetBuilders(std::vector<Builder> builders) { builders_ = std::move(builders); }
+    void SetBuilders(std::vector<Builder> builders) { Builders_ = std::move(builders); }
     // Runs on every load, once the old objects are gone and before the builder (the engine
     // starts physics afresh there, so a reloaded scene plays as a first one does).
-    void SetBeforeBuild(std::function<void()> hook) { beforeBuild_ = std::move(hook); }
+    void SetBeforeBuild(std::function<void()> hook) { BeforeBuild_ = std::move(hook); }
     // Builds scene `index` into an empty scene now (the engine's first load).
     void Load(int index);
     // Asks for scene `index` to be rebuilt at the end of this frame.
-    void LoadScene(int index) { pendingLoad_ = index; }
-    int BuildIndex() const { return buildIndex_; }
+    void LoadScene(int index) { PendingLoad_ = index; }
+    int BuildIndex() const { return BuildIndex_; }
     // Carries out a requested reload; returns whether one happened.
     bool ApplyPendingLoad();
 
@@ -51,11 +51,11 @@ public:
     // The first component of type T in the scene, or nullptr.
     template <class T>
     T* FindComponent() const {
-        for (const auto& o : objects_)
+        for (const auto& o : Objects_)
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return Objects_; }
 
     // Game loop steps.
     void RunFirstFrames();
@@ -66,39 +66,39 @@ public:
     void BroadcastApplicationLeave();
     // A component was added or got its first routine or timer: the hook lists are remade
     // before the next game loop step.
-    void NoteComponentsChanged() { listsStale_ = true; }
+    void NoteComponentsChanged() { ListsStale_ = true; }
     // An object was shown, hidden or re-parented, a component enabled, disabled or created:
     // a component waiting for its first frame may now run.
-    void NoteActivationChanged() { ++activationChanges_; }
+    void NoteActivationChanged() { ++ActivationChanges_; }
     // Destroys every object (newest first).
     void Clear();
 
-private:
-    void BeginBuild() { ++buildDepth_; }
+  private:
+    void BeginBuild() { ++BuildDepth_; }
     void EndBuild();
     template <class Fn>
     void ForEachRunningComponent(const std::vector<Component*>& list, Fn fn);
     bool RefreshLists();
 
-    static inline Scene* current_ = nullptr;
-    std::vector<Builder> builders_;
-    std::function<void()> beforeBuild_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<SceneObject*> awaitingCreate_;  // built, OnCreate not yet run
-    int buildDepth_ = 0;
-    int buildIndex_ = -1;
-    int pendingLoad_ = -1;
+    static inline Scene* Current_ = nullptr;
+    std::vector<Builder> Builders_;
+    std::function<void()> BeforeBuild_;
+    std::vector<std::unique_ptr<SceneObject>> Objects_;
+    std::vector<SceneObject*> AwaitingCreate_;  // built, OnCreate not yet run
+    int BuildDepth_ = 0;
+    int BuildIndex_ = -1;
+    int PendingLoad_ = -1;
     // The components each game loop step visits, in scene order (objects in creation order,
     // components in the order they were added): remade when components change, so a step does
     // not walk every object of the scene. Components never leave a scene before it is cleared.
-    std::vector<Component*> awaitingFirstFrame_;  // first frame not yet run
-    std::vector<Component*> frameHooks_;          // override OnFrame
-    std::vector<Component*> physicsStepHooks_;    // override OnPhysicsStep
-    std::vector<Component*> ticking_;             // have had routines or timers
-    bool listsStale_ = true;
-    unsigned long long clears_ = 0;  // a step stops if the scene is cleared under it
-    unsigned long long activationChanges_ = 0;
-    unsigned long long firstFramesCheckedAt_ = ~0ull;  // activationChanges_ at the last first-frame step
+    std::vector<Component*> AwaitingFirstFrame_;  // first frame not yet run
+    std::vector<Component*> FrameHooks_;          // override OnFrame
+    std::vector<Component*> PhysicsStepHooks_;    // override OnPhysicsStep
+    std::vector<Component*> Ticking_;             // have had routines or timers
+    bool ListsStale_ = true;
+    unsigned long long Clears_ = 0;  // a step stops if the scene is cleared under it
+    unsigned long long ActivationChanges_ = 0;
+    unsigned long long FirstFramesCheckedAt_ = ~0ull;  // ActivationChanges_ at the last first-frame step
 };
 
 }  // namespace ZEngine

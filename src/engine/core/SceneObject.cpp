@@ -7,121 +7,123 @@
 namespace ZEngine {
 
 SceneObject::SceneObject(Scene& scene, std::string name, SceneObject* parent)
-    : scene_(&scene), name_(std::move(name)), parent_(parent) {
-    if (parent_) {
-        parent_->children_.push_back(this);
-        position_ = parent_->position_;
+    : Scene_(&scene), Name_(std::move(name)), Parent_(parent) {
+    if (Parent_) {
+        Parent_->Children_.push_back(this);
+        Position_ = Parent_->Position_;
     }
 }
 
 SceneObject::~SceneObject() {
     // Components go first, in reverse order, while the object is still whole.
-    while (!components_.empty()) components_.pop_back();
+    while (!Components_.empty()) Components_.pop_back();
 }
 
-std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+std::string SceneObject::Path() const { return Parent_ ? Parent_->Path() + "/" + Name_ : Name_; }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    scene_->NoteActivationChanged();
-    const bool parentActive = !parent_ || parent_->IsActive();
-    activeSelf_ = active;
+    if (ActiveSelf_ == active) return;
+    Scene_->NoteActivationChanged();
+    const bool parentActive = !Parent_ || Parent_->IsActive();
+    ActiveSelf_ = active;
     if (parentActive) NotifyHierarchyChange(active);
 }
 
 void SceneObject::NotifyHierarchyChange(bool becameActive) {
-    if (created_) {
-        for (auto& c : components_) {
-            if (becameActive) c->OnActivated();
-            else c->OnDeactivated();
+    if (Created_) {
+        for (auto& c : Components_) {
+            if (becameActive)
+                c->OnActivated();
+            else
+                c->OnDeactivated();
         }
     }
-    for (auto* child : children_)
-        if (child->activeSelf_) child->NotifyHierarchyChange(becameActive);
+    for (auto* child : Children_)
+        if (child->ActiveSelf_) child->NotifyHierarchyChange(becameActive);
 }
 
 void SceneObject::SetPosition(Vec2 position) {
-    MoveBy(position - position_);
+    MoveBy(position - Position_);
     NotifyTransformSet();
 }
 
 void SceneObject::MoveBy(Vec2 delta) {
-    position_ += delta;
-    for (auto* child : children_) child->MoveBy(delta);
+    Position_ += delta;
+    for (auto* child : Children_) child->MoveBy(delta);
 }
 
 void SceneObject::SetRotation(float degrees) {
-    rotation_ = degrees;
+    Rotation_ = degrees;
     NotifyTransformSet();
 }
 
 void SceneObject::NotifyTransformSet() {
-    for (auto& c : components_) c->OnTransformSet();
-    for (auto* child : children_) child->NotifyTransformSet();
+    for (auto& c : Components_) c->OnTransformSet();
+    for (auto* child : Children_) child->NotifyTransformSet();
 }
 
 void SceneObject::SetPoseFromPhysics(Vec2 position, float degrees) {
-    MoveBy(position - position_);
-    rotation_ = degrees;
+    MoveBy(position - Position_);
+    Rotation_ = degrees;
 }
 
 Vec2 SceneObject::DrawnPosition() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (o->drawnByBody_) return position_ + o->drawnOffset_;
-    return position_;
+    for (const SceneObject* o = this; o; o = o->Parent_)
+        if (o->DrawnByBody_) return Position_ + o->DrawnOffset_;
+    return Position_;
 }
 
 bool SceneObject::DrawnGhost(Vec2& position, float& degrees) const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->drawnByBody_) continue;
-        if (!o->drawnGhost_) return false;
-        position = position_ + o->ghostOffset_;
-        degrees = rotation_ + (o == this ? ghostTurn_ : 0.0f);
+    for (const SceneObject* o = this; o; o = o->Parent_) {
+        if (!o->DrawnByBody_) continue;
+        if (!o->DrawnGhost_) return false;
+        position = Position_ + o->GhostOffset_;
+        degrees = Rotation_ + (o == this ? GhostTurn_ : 0.0f);
         return true;
     }
     return false;
 }
 
 void SceneObject::SetDrawnOffset(Vec2 offset, float degrees) {
-    drawnOffset_ = offset;
-    drawnTurn_ = degrees;
-    drawnByBody_ = true;
-    drawnGhost_ = false;
+    DrawnOffset_ = offset;
+    DrawnTurn_ = degrees;
+    DrawnByBody_ = true;
+    DrawnGhost_ = false;
 }
 
 void SceneObject::SetDrawnGhost(Vec2 offset, float degrees) {
-    ghostOffset_ = offset;
-    ghostTurn_ = degrees;
-    drawnGhost_ = true;
+    GhostOffset_ = offset;
+    GhostTurn_ = degrees;
+    DrawnGhost_ = true;
 }
 
 void SceneObject::ClearDrawnOffset() {
-    drawnOffset_ = ghostOffset_ = {};
-    drawnTurn_ = ghostTurn_ = 0.0f;
-    drawnByBody_ = drawnGhost_ = false;
+    DrawnOffset_ = GhostOffset_ = {};
+    DrawnTurn_ = GhostTurn_ = 0.0f;
+    DrawnByBody_ = DrawnGhost_ = false;
 }
 
 void SceneObject::SetParent(SceneObject* parent) {
-    if (parent == parent_) return;
-    scene_->NoteActivationChanged();  // the new parent may be hidden or shown
-    if (parent_) std::erase(parent_->children_, this);
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent == Parent_) return;
+    Scene_->NoteActivationChanged();  // the new parent may be hidden or shown
+    if (Parent_) std::erase(Parent_->Children_, this);
+    Parent_ = parent;
+    if (Parent_) Parent_->Children_.push_back(this);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
-    for (auto* child : children_)
-        if (child->name_ == name) return child;
+    for (auto* child : Children_)
+        if (child->Name_ == name) return child;
     return nullptr;
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->Attach(*this);
     Component& added = *component;
-    components_.push_back(std::move(component));
-    scene_->NoteComponentsChanged();
+    Components_.push_back(std::move(component));
+    Scene_->NoteComponentsChanged();
     // A component added to a live object is created at once.
-    if (created_) {
+    if (Created_) {
         added.created = true;
         added.OnCreate();
         if (IsActive()) added.OnActivated();
@@ -129,17 +131,17 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::RunOnCreate() {
-    if (created_) return;
-    created_ = true;
-    scene_->NoteActivationChanged();
+    if (Created_) return;
+    Created_ = true;
+    Scene_->NoteActivationChanged();
     // Index loop: OnCreate may add components.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (components_[i]->created) continue;
-        components_[i]->created = true;
-        components_[i]->OnCreate();
+    for (std::size_t i = 0; i < Components_.size(); ++i) {
+        if (Components_[i]->created) continue;
+        Components_[i]->created = true;
+        Components_[i]->OnCreate();
     }
     if (IsActive())
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->OnActivated();
+        for (std::size_t i = 0; i < Components_.size(); ++i) Components_[i]->OnActivated();
 }
 
 }  // namespace ZEngine

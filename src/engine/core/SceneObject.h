@@ -17,41 +17,41 @@ namespace ZEngine {
 class Scene;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name, SceneObject* parent);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
 
-    const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    const std::string& Name() const { return Name_; }
+    void SetName(std::string name) { Name_ = std::move(name); }
+    const std::string& Tag() const { return Tag_; }
+    void SetTag(std::string tag) { Tag_ = std::move(tag); }
     // Path from the root: names joined by '/'.
     std::string Path() const;
-    Scene& GetScene() const { return *scene_; }
+    Scene& GetScene() const { return *Scene_; }
 
     // Own flag; the object runs only when IsActive() (this and every parent active).
-    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveSelf() const { return ActiveSelf_; }
     bool IsActive() const {
-        for (const SceneObject* o = this; o; o = o->parent_)
-            if (!o->activeSelf_) return false;
+        for (const SceneObject* o = this; o; o = o->Parent_)
+            if (!o->ActiveSelf_) return false;
         return true;
     }
     // Shows or hides the object; an unchanged value does nothing. Components of objects whose
     // hierarchy state changes get OnActivated / OnDeactivated.
     void SetActive(bool active);
 
-    Vec2 Position() const { return position_; }
+    Vec2 Position() const { return Position_; }
     // Moves the object and its children; bodies follow (OnTransformSet).
     void SetPosition(Vec2 position);
-    Vec2 LocalPosition() const { return parent_ ? position_ - parent_->position_ : position_; }
-    void SetLocalPosition(Vec2 local) { SetPosition(parent_ ? parent_->position_ + local : local); }
+    Vec2 LocalPosition() const { return Parent_ ? Position_ - Parent_->Position_ : Position_; }
+    void SetLocalPosition(Vec2 local) { SetPosition(Parent_ ? Parent_->Position_ + local : local); }
     // Rotation in degrees, counter-clockwise.
-    float Rotation() const { return rotation_; }
+    float Rotation() const { return Rotation_; }
     void SetRotation(float degrees);
-    Vec2 Scale() const { return scale_; }
-    void SetScale(Vec2 scale) { scale_ = scale; }
+    Vec2 Scale() const { return Scale_; }
+    void SetScale(Vec2 scale) { Scale_ = scale; }
     // Engine internals: a body writes its simulated pose without notifying itself.
     void SetPoseFromPhysics(Vec2 position, float degrees);
 
@@ -59,7 +59,7 @@ public:
     // as far as its own body, or else the nearest parent's body, is drawn from its simulated
     // pose; its rotation turned as far as its own body is. Rules read Position and Rotation.
     Vec2 DrawnPosition() const;
-    float DrawnRotation() const { return rotation_ + drawnTurn_; }
+    float DrawnRotation() const { return Rotation_ + DrawnTurn_; }
     // A second place the object is drawn for now: where a body moved by code since the last
     // physics step would be on its old way (drawing is a step behind, so its old place may still
     // be in view). False when there is none.
@@ -71,10 +71,10 @@ public:
     void SetDrawnGhost(Vec2 offset, float degrees);
     void ClearDrawnOffset();
 
-    SceneObject* Parent() const { return parent_; }
+    SceneObject* Parent() const { return Parent_; }
     // Re-parents the object (nullptr: to the root), keeping its world position.
     void SetParent(SceneObject* parent);
-    const std::vector<SceneObject*>& Children() const { return children_; }
+    const std::vector<SceneObject*>& Children() const { return Children_; }
     // The direct child of this name, or nullptr.
     SceneObject* FindChild(std::string_view name) const;
 
@@ -91,7 +91,7 @@ public:
     // The first component of type T (or a subclass), or nullptr.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
+        for (const auto& c : Components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
@@ -99,38 +99,38 @@ public:
     template <class T>
     T* GetComponentInChildren() const {
         if (auto* t = GetComponent<T>()) return t;
-        for (auto* child : children_)
+        for (auto* child : Children_)
             if (auto* t = child->GetComponentInChildren<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return Components_; }
 
     // Engine internals.
     void RunOnCreate();
 
-private:
+  private:
     void AttachComponent(std::unique_ptr<Component> component);
     void MoveBy(Vec2 delta);
     void NotifyHierarchyChange(bool becameActive);
     void NotifyTransformSet();
 
-    Scene* scene_;
-    std::string name_;
-    std::string tag_;
-    SceneObject* parent_;
-    std::vector<SceneObject*> children_;  // owned by the scene
-    std::vector<std::unique_ptr<Component>> components_;
-    Vec2 position_;
-    Vec2 scale_{1.0f, 1.0f};
-    float rotation_ = 0.0f;
-    Vec2 drawnOffset_;          // set by this object's own body while it is simulated
-    float drawnTurn_ = 0.0f;    // degrees, likewise
-    Vec2 ghostOffset_;          // likewise, for the ghost
-    float ghostTurn_ = 0.0f;
-    bool drawnByBody_ = false;  // drawnOffset_ applies (to the children too)
-    bool drawnGhost_ = false;   // and so does ghostOffset_
-    bool activeSelf_ = true;
-    bool created_ = false;  // OnCreate has run; later components are created on arrival
+    Scene* Scene_;
+    std::string Name_;
+    std::string Tag_;
+    SceneObject* Parent_;
+    std::vector<SceneObject*> Children_;  // owned by the scene
+    std::vector<std::unique_ptr<Component>> Components_;
+    Vec2 Position_;
+    Vec2 Scale_{1.0f, 1.0f};
+    float Rotation_ = 0.0f;
+    Vec2 DrawnOffset_;        // set by this object's own body while it is simulated
+    float DrawnTurn_ = 0.0f;  // degrees, likewise
+    Vec2 GhostOffset_;        // likewise, for the ghost
+    float GhostTurn_ = 0.0f;
+    bool DrawnByBody_ = false;  // DrawnOffset_ applies (to the children too)
+    bool DrawnGhost_ = false;   // and so does GhostOffset_
+    bool ActiveSelf_ = true;
+    bool Created_ = false;  // OnCreate has run; later components are created on arrival
 };
 
 }  // namespace ZEngine

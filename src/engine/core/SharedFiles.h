@@ -12,7 +12,7 @@
 namespace ZEngine {
 
 class SharedFiles {
-public:
+  public:
     using Update = std::function<void()>;
 
     // Runs update (which reads path, merges and replaces it) when no other copy of the game does

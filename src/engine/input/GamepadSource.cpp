@@ -14,17 +14,38 @@ namespace {
 
 bool PadButtonFor(Uint8 sdlButton, PadButton& button) {
     switch (sdlButton) {
-        case SDL_CONTROLLER_BUTTON_A: button = PadButton::A; return true;
-        case SDL_CONTROLLER_BUTTON_B: button = PadButton::B; return true;
-        case SDL_CONTROLLER_BUTTON_X: button = PadButton::X; return true;
-        case SDL_CONTROLLER_BUTTON_Y: button = PadButton::Y; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: button = PadButton::Back; return true;
-        case SDL_CONTROLLER_BUTTON_START: button = PadButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: button = PadButton::DpadUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = PadButton::DpadDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = PadButton::DpadLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = PadButton::DpadRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            button = PadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            button = PadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            button = PadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            button = PadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            button = PadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            button = PadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            button = PadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            button = PadButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            button = PadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            button = PadButton::DpadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -34,29 +55,29 @@ static_assert(static_cast<unsigned>(PadButton::Count) <= 32, "one bit a button")
 }  // namespace
 
 bool GamepadSource::Start() {
-    if (started_) return true;
+    if (Started_) return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning(std::string("gamepads are not available: ") + SDL_GetError());
         return false;
     }
     // Pads already plugged in arrive as "added" events with the first pump.
-    started_ = true;
+    Started_ = true;
     return true;
 }
 
 void GamepadSource::Stop() {
-    if (!started_) return;
-    for (const Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
-    pads_.clear();
+    if (!Started_) return;
+    for (const Pad& pad : Pads_) SDL_GameControllerClose(pad.controller);
+    Pads_.clear();
     Input::ReleasePadButtons();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    started_ = false;
+    Started_ = false;
 }
 
 bool GamepadSource::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
-            if (started_) Open(event.cdevice.which);
+            if (Started_) Open(event.cdevice.which);
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             Close(event.cdevice.which);
@@ -76,22 +97,24 @@ bool GamepadSource::Handle(const SDL_Event& event) {
 void GamepadSource::Open(int deviceIndex) {
     const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     // The same pad can be announced twice (at start and by the first pump).
-    if (std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; })) return;
+    if (std::any_of(Pads_.begin(), Pads_.end(), [&](const Pad& p) { return p.instance == instance; })) return;
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) {
         Log::Warning(std::string("cannot open a gamepad: ") + SDL_GetError());
         return;
     }
-    pads_.push_back({SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)), controller, 0});
-    Log::Info(std::string("gamepad connected: ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed"));
+    Pads_.push_back({SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)), controller, 0});
+    Log::Info(std::string("gamepad connected: ") +
+              (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed"));
 }
 
 void GamepadSource::Close(int instance) {
-    const auto pad = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; });
-    if (pad == pads_.end()) return;
+    const auto pad =
+        std::find_if(Pads_.begin(), Pads_.end(), [&](const Pad& p) { return p.instance == instance; });
+    if (pad == Pads_.end()) return;
     SDL_GameControllerClose(pad->controller);
     const unsigned held = pad->held;
-    pads_.erase(pad);
+    Pads_.erase(pad);
     // Whatever the pad held is let go now, not when it is plugged in again; another pad's stays.
     for (std::size_t b = 0; b < static_cast<std::size_t>(PadButton::Count); ++b) {
         const auto button = static_cast<PadButton>(b);
@@ -101,8 +124,9 @@ void GamepadSource::Close(int instance) {
 }
 
 void GamepadSource::Apply(int instance, PadButton button, bool down) {
-    const auto pad = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; });
-    if (pad == pads_.end()) return;  // a pad not opened (yet, or any more)
+    const auto pad =
+        std::find_if(Pads_.begin(), Pads_.end(), [&](const Pad& p) { return p.instance == instance; });
+    if (pad == Pads_.end()) return;  // a pad not opened (yet, or any more)
     if (down) {
         pad->held |= Bit(button);
         Input::ApplyPadButton(button, true);
@@ -113,7 +137,7 @@ void GamepadSource::Apply(int instance, PadButton button, bool down) {
 }
 
 bool GamepadSource::HeldByAnother(int instance, PadButton button) {
-    return std::any_of(pads_.begin(), pads_.end(),
+    return std::any_of(Pads_.begin(), Pads_.end(),
                        [&](const Pad& p) { return p.instance != instance && (p.held & Bit(button)); });
 }
 

@@ -22,12 +22,12 @@ class GamepadSource {
     static bool Start();
     // Closes every pad and stops the subsystem; nothing when not started.
     static void Stop();
-    static bool Started() { return started_; }
+    static bool Started() { return Started_; }
 
     // Handles a pad event (added, removed, button); false for any other event.
     static bool Handle(const SDL_Event& event);
     // Pads open now.
-    static int Count() { return static_cast<int>(pads_.size()); }
+    static int Count() { return static_cast<int>(Pads_.size()); }
 
   private:
     struct Pad {
@@ -42,8 +42,8 @@ class GamepadSource {
     // Whether a pad other than instance holds the button.
     static bool HeldByAnother(int instance, PadButton button);
 
-    static inline bool started_ = false;
-    static inline std::vector<Pad> pads_;
+    static inline bool Started_ = false;
+    static inline std::vector<Pad> Pads_;
 };
 
 }  // namespace ZEngine

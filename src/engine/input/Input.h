@@ -49,11 +49,11 @@ class Input {
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     // Where the primary pointer is (the last place it was seen).
-    static Vec2 PointerPosition() { return pointer_; }
+    static Vec2 PointerPosition() { return Pointer_; }
     // Primary pointer presses and releases of this frame, in order.
-    static const std::vector<PointerEdge>& PointerEdges() { return edges_; }
+    static const std::vector<PointerEdge>& PointerEdges() { return Edges_; }
 
-    static int TouchCount() { return static_cast<int>(touches_.size()); }
+    static int TouchCount() { return static_cast<int>(Touches_.size()); }
     // The i-th touch in the order the fingers went down; throws std::out_of_range past the end.
     static const Touch& GetTouch(int index);
     // The touch of this finger, or nullptr.
@@ -67,7 +67,7 @@ class Input {
     static bool GetPadButton(PadButton button);
     static bool GetPadButtonUp(PadButton button);
     // UTF-8 text typed this frame (empty when none).
-    static std::string_view TextTyped() { return text_; }
+    static std::string_view TextTyped() { return Text_; }
 
     // Game loop, at the start of each frame: clears this frame's edges, retires ended touches,
     // marks the rest stationary, then applies the queued injected events in order.
@@ -105,7 +105,15 @@ class Input {
 
   private:
     struct Queued {
-        enum class Kind { PointerDown, PointerUp, PointerMove, Key, Text, Touch, Tap } kind = Kind::PointerMove;
+        enum class Kind {
+            PointerDown,
+            PointerUp,
+            PointerMove,
+            Key,
+            Text,
+            Touch,
+            Tap
+        } kind = Kind::PointerMove;
         Vec2 position;
         Key key = Key::Space;
         int fingerId = 0;
@@ -120,17 +128,17 @@ class Input {
     static void PrimaryDown(Vec2 at, int fingerId);
     static void PrimaryUp(Vec2 at, int fingerId);
 
-    static inline std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
-    static inline std::array<KeyState, MouseButtons> buttons_{};
-    static inline std::array<KeyState, static_cast<std::size_t>(PadButton::Count)> padButtons_{};
-    static inline Vec2 pointer_;
-    static inline int primaryFinger_ = -1;  // finger acting as the primary pointer, -1 none
-    static inline std::vector<Touch> touches_;
-    static inline std::vector<int> endNextFrame_;  // fingers that began and ended in one frame
-    static inline std::vector<PointerEdge> edges_;
-    static inline std::string text_;
-    static inline std::vector<Queued> queue_;
-    static inline std::vector<Queued> applying_;
+    static inline std::array<KeyState, static_cast<std::size_t>(Key::Count)> Keys_{};
+    static inline std::array<KeyState, MouseButtons> Buttons_{};
+    static inline std::array<KeyState, static_cast<std::size_t>(PadButton::Count)> PadButtons_{};
+    static inline Vec2 Pointer_;
+    static inline int PrimaryFinger_ = -1;  // finger acting as the primary pointer, -1 none
+    static inline std::vector<Touch> Touches_;
+    static inline std::vector<int> EndNextFrame_;  // fingers that began and ended in one frame
+    static inline std::vector<PointerEdge> Edges_;
+    static inline std::string Text_;
+    static inline std::vector<Queued> Queue_;
+    static inline std::vector<Queued> Applying_;
 };
 
 }  // namespace ZEngine

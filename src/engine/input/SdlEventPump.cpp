@@ -91,26 +91,27 @@ void SdlEventPump::Pump() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                if (callbacks_.quit) callbacks_.quit();
+                if (Callbacks_.quit) Callbacks_.quit();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                if (callbacks_.backgroundChanged) callbacks_.backgroundChanged(true);
+                if (Callbacks_.backgroundChanged) Callbacks_.backgroundChanged(true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                if (callbacks_.backgroundChanged) callbacks_.backgroundChanged(false);
+                if (Callbacks_.backgroundChanged) Callbacks_.backgroundChanged(false);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    if (callbacks_.windowResized) callbacks_.windowResized(e.window.data1, e.window.data2);
+                    if (Callbacks_.windowResized) Callbacks_.windowResized(e.window.data1, e.window.data2);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    if (callbacks_.focusChanged) callbacks_.focusChanged(false);
+                    if (Callbacks_.focusChanged) Callbacks_.focusChanged(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    if (callbacks_.focusChanged) callbacks_.focusChanged(true);
-                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    if (Callbacks_.focusChanged) Callbacks_.focusChanged(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                           e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     // A browser tab going out of sight, a window minimised.
-                    if (callbacks_.backgroundChanged) callbacks_.backgroundChanged(true);
+                    if (Callbacks_.backgroundChanged) Callbacks_.backgroundChanged(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
-                    if (callbacks_.backgroundChanged) callbacks_.backgroundChanged(false);
+                    if (Callbacks_.backgroundChanged) Callbacks_.backgroundChanged(false);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

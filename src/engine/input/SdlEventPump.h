@@ -22,12 +22,12 @@ class SdlEventPump {
     };
 
     // Replaces the callbacks; empty ones are not called.
-    static void SetCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
+    static void SetCallbacks(Callbacks callbacks) { Callbacks_ = std::move(callbacks); }
     // Reads every pending event; call right after Input::BeginFrame.
     static void Pump();
 
   private:
-    static inline Callbacks callbacks_;
+    static inline Callbacks Callbacks_;
 };
 
 }  // namespace ZEngine

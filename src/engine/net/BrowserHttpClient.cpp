@@ -2,13 +2,12 @@
 // only collects the answers that arrived, so completion still happens in the game loop's order.
 // Only https addresses are sent (plain http to loopback only), as on the desktop; certificates
 // are the browser's business.
-#include "engine/net/HttpClient.h"
-
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpTransfer.h"
 
@@ -16,8 +15,8 @@ namespace ZEngine {
 
 namespace {
 
-// Starts a POST (or a GET, without the body); returns its id. Answers wait in Module.zandoroFetches until taken.
-// The scripts below are JavaScript, which the formatter would break.
+// Starts a POST (or a GET, without the body); returns its id. Answers wait in Module.zandoroFetches until
+// taken. The scripts below are JavaScript, which the formatter would break.
 // clang-format off
 EM_JS(int, zandoro_fetch_start, (const char* url, const char* headerLines, const char* body, int bodySize,
                                  int isGet, int maxBytes, int timeoutMs), {
@@ -110,8 +109,8 @@ HttpClient& HttpClient::Instance() {
 HttpClient::HttpClient() = default;
 
 void HttpClient::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
-    connectTimeout_ = connect.count() > 0 ? connect : DefaultConnectTimeout;
-    totalTimeout_ = total.count() > 0 ? total : DefaultTotalTimeout;
+    ConnectTimeout_ = connect.count() > 0 ? connect : DefaultConnectTimeout;
+    TotalTimeout_ = total.count() > 0 ? total : DefaultTotalTimeout;
 }
 
 void HttpClient::Start(HttpTransfer& transfer) {
@@ -121,21 +120,21 @@ void HttpClient::Start(HttpTransfer& transfer) {
         transfer.done = true;
         return;
     }
-    transfer.fetchId = zandoro_fetch_start(transfer.url.c_str(), transfer.headerLines.c_str(), transfer.body.data(),
-                                           static_cast<int>(transfer.body.size()), transfer.get ? 1 : 0,
-                                           static_cast<int>(MaxResponseBytes),
-                                           static_cast<int>(totalTimeout_.count()));
+    transfer.fetchId =
+        zandoro_fetch_start(transfer.url.c_str(), transfer.headerLines.c_str(), transfer.body.data(),
+                            static_cast<int>(transfer.body.size()), transfer.get ? 1 : 0,
+                            static_cast<int>(MaxResponseBytes), static_cast<int>(TotalTimeout_.count()));
     transfer.inClient = true;
-    ++active_;
-    activeTransfers_.push_back(&transfer);
+    ++Active_;
+    ActiveTransfers_.push_back(&transfer);
 }
 
 void HttpClient::Abort(HttpTransfer& transfer) {
     if (!transfer.inClient) return;
     zandoro_fetch_abort(transfer.fetchId);
-    std::erase(activeTransfers_, &transfer);
+    std::erase(ActiveTransfers_, &transfer);
     transfer.inClient = false;
-    --active_;
+    --Active_;
     if (!transfer.done) {
         transfer.done = true;
         transfer.error = "Request aborted.";
@@ -158,16 +157,16 @@ void HttpClient::Finish(HttpTransfer& transfer) {
     }
     transfer.inClient = false;
     transfer.done = true;
-    --active_;
+    --Active_;
 }
 
 void HttpClient::Poll() {
-    if (active_ == 0) return;
+    if (Active_ == 0) return;
     // Finish may not run while the list is walked: collect first.
-    for (std::size_t i = 0; i < activeTransfers_.size();) {
-        HttpTransfer* transfer = activeTransfers_[i];
+    for (std::size_t i = 0; i < ActiveTransfers_.size();) {
+        HttpTransfer* transfer = ActiveTransfers_[i];
         if (zandoro_fetch_done(transfer->fetchId)) {
-            activeTransfers_.erase(activeTransfers_.begin() + static_cast<std::ptrdiff_t>(i));
+            ActiveTransfers_.erase(ActiveTransfers_.begin() + static_cast<std::ptrdiff_t>(i));
             Finish(*transfer);
         } else {
             ++i;

@@ -66,12 +66,12 @@ HttpClient& HttpClient::Instance() {
 
 HttpClient::HttpClient() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    Multi_ = curl_multi_init();
 }
 
 void HttpClient::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
-    connectTimeout_ = connect.count() > 0 ? connect : DefaultConnectTimeout;
-    totalTimeout_ = total.count() > 0 ? total : DefaultTotalTimeout;
+    ConnectTimeout_ = connect.count() > 0 ? connect : DefaultConnectTimeout;
+    TotalTimeout_ = total.count() > 0 ? total : DefaultTotalTimeout;
 }
 
 std::string HttpClient::ExtraTrustBundle() const {
@@ -85,7 +85,8 @@ std::string HttpClient::ExtraTrustBundle() const {
     } catch (const RegularFile::Error& error) {
         throw std::runtime_error("cannot read " + named + ": " + error.what());
     }
-    if (!extraPem || extraPem->empty()) throw std::runtime_error("cannot read " + named + ": missing or empty");
+    if (!extraPem || extraPem->empty())
+        throw std::runtime_error("cannot read " + named + ": missing or empty");
     std::string bundle;
     try {
         bundle = RegularFile::Read(SystemBundlePath(), MaxBundleBytes).value_or(std::string());
@@ -102,7 +103,7 @@ void HttpClient::Start(HttpTransfer& transfer) {
         transfer.done = true;
     };
     transfer.easy = curl_easy_init();
-    if (!transfer.easy || !multi_) return fail("The HTTP client could not be started.");
+    if (!transfer.easy || !Multi_) return fail("The HTTP client could not be started.");
     CURL* easy = transfer.easy;
     bool ok = true;
     const auto set = [&](CURLoption option, auto value) {
@@ -128,8 +129,8 @@ void HttpClient::Start(HttpTransfer& transfer) {
     set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_FOLLOWLOCATION, 0L);
-    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout_.count()));
-    set(CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout_.count()));
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout_.count()));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(TotalTimeout_.count()));
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ok) return fail("The HTTP request could not be set up.");
@@ -143,17 +144,17 @@ void HttpClient::Start(HttpTransfer& transfer) {
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK)
+    if (curl_multi_add_handle(Multi_, easy) != CURLM_OK)
         return fail("The HTTP request could not be started.");
     transfer.inClient = true;
-    ++active_;
+    ++Active_;
 }
 
 void HttpClient::Abort(HttpTransfer& transfer) {
     if (!transfer.inClient) return;
-    curl_multi_remove_handle(multi_, transfer.easy);
+    curl_multi_remove_handle(Multi_, transfer.easy);
     transfer.inClient = false;
-    --active_;
+    --Active_;
     if (!transfer.done) {
         transfer.done = true;
         transfer.error = "Request aborted.";
@@ -172,18 +173,18 @@ void HttpClient::Finish(HttpTransfer& transfer, CURLcode result) {
         transfer.error = "HTTP " + std::to_string(transfer.status);
         if (!transfer.reason.empty()) transfer.error += " " + transfer.reason;
     }
-    curl_multi_remove_handle(multi_, transfer.easy);
+    curl_multi_remove_handle(Multi_, transfer.easy);
     transfer.inClient = false;
     transfer.done = true;
-    --active_;
+    --Active_;
 }
 
 void HttpClient::Poll() {
-    if (active_ == 0) return;
+    if (Active_ == 0) return;
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    curl_multi_perform(Multi_, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* message = curl_multi_info_read(Multi_, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         void* owner = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
@@ -192,8 +193,8 @@ void HttpClient::Poll() {
 }
 
 void HttpClient::WaitForActivity(std::chrono::milliseconds maxWait) {
-    if (active_ == 0) return;
-    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(maxWait.count()), nullptr);
+    if (Active_ == 0) return;
+    curl_multi_poll(Multi_, nullptr, 0, static_cast<int>(maxWait.count()), nullptr);
 }
 
 }  // namespace ZEngine

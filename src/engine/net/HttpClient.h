@@ -35,7 +35,7 @@ class HttpClient {
     // Timeouts for requests started from now on; a value <= 0 restores the default.
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
     // Requests started and not yet done.
-    std::size_t ActiveCount() const { return active_; }
+    std::size_t ActiveCount() const { return Active_; }
 
     // Engine internals, for HttpRequest: Start configures and adds a prepared transfer (on a
     // failure it marks it done with an error); Abort takes a running one out.
@@ -50,18 +50,18 @@ class HttpClient {
 #ifdef __EMSCRIPTEN__
     // In a browser the page's fetch carries the requests (its own certificate checks apply).
     void Finish(HttpTransfer& transfer);
-    std::vector<HttpTransfer*> activeTransfers_;  // started, not yet finished
+    std::vector<HttpTransfer*> ActiveTransfers_;  // started, not yet finished
 #else
     void Finish(HttpTransfer& transfer, CURLcode result);
     // The trusted bundle for ZANDORO_CA_FILE (system bundle plus that file); empty when unset.
     // Throws std::runtime_error when the file cannot be read.
     std::string ExtraTrustBundle() const;
 
-    CURLM* multi_ = nullptr;
+    CURLM* Multi_ = nullptr;
 #endif
-    std::size_t active_ = 0;
-    std::chrono::milliseconds connectTimeout_ = DefaultConnectTimeout;
-    std::chrono::milliseconds totalTimeout_ = DefaultTotalTimeout;
+    std::size_t Active_ = 0;
+    std::chrono::milliseconds ConnectTimeout_ = DefaultConnectTimeout;
+    std::chrono::milliseconds TotalTimeout_ = DefaultTotalTimeout;
 };
 
 }  // namespace ZEngine

@@ -1,9 +1,9 @@
 #include "engine/net/HttpRequest.h"
 
+#include <string_view>
+
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTransfer.h"
-
-#include <string_view>
 
 namespace ZEngine {
 
@@ -71,13 +71,13 @@ bool HttpRequest::AddressAllowed(const std::string& url) {
 }
 
 HttpRequest::HttpRequest() = default;
-HttpRequest::HttpRequest(std::unique_ptr<HttpTransfer> transfer) : transfer_(std::move(transfer)) {}
+HttpRequest::HttpRequest(std::unique_ptr<HttpTransfer> transfer) : Transfer_(std::move(transfer)) {}
 HttpRequest::HttpRequest(HttpRequest&& other) noexcept = default;
 
 HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
     if (this != &other) {
         Abort();
-        transfer_ = std::move(other.transfer_);
+        Transfer_ = std::move(other.Transfer_);
     }
     return *this;
 }
@@ -146,25 +146,25 @@ HttpRequest HttpRequest::Send(std::unique_ptr<HttpTransfer> transfer, const Head
     return HttpRequest(std::move(transfer));
 }
 
-bool HttpRequest::IsDone() const { return !transfer_ || transfer_->done; }
-long HttpRequest::StatusCode() const { return transfer_ ? transfer_->status : 0; }
+bool HttpRequest::IsDone() const { return !Transfer_ || Transfer_->done; }
+long HttpRequest::StatusCode() const { return Transfer_ ? Transfer_->status : 0; }
 const std::string& HttpRequest::Text() const {
-    return transfer_ && transfer_->done ? transfer_->response : Empty();
+    return Transfer_ && Transfer_->done ? Transfer_->response : Empty();
 }
 
 const std::string& HttpRequest::Error() const {
     static const std::string neverSent = "The request was never sent.";
-    if (!transfer_) return neverSent;
-    return transfer_->done ? transfer_->error : Empty();
+    if (!Transfer_) return neverSent;
+    return Transfer_->done ? Transfer_->error : Empty();
 }
 
 void HttpRequest::Abort() {
-    if (!transfer_) return;
-    if (transfer_->inClient) {
-        HttpClient::Instance().Abort(*transfer_);
-    } else if (!transfer_->done) {
-        transfer_->done = true;
-        transfer_->error = "Request aborted.";
+    if (!Transfer_) return;
+    if (Transfer_->inClient) {
+        HttpClient::Instance().Abort(*Transfer_);
+    } else if (!Transfer_->done) {
+        Transfer_->done = true;
+        Transfer_->error = "Request aborted.";
     }
 }
 

@@ -1,5 +1,5 @@
-// One HTTP request (a POST, or a GET) over the engine's HttpClient: made and sent in one step, then polled once per
-// frame by the game loop until IsDone(). A routine waits for it with
+// One HTTP request (a POST, or a GET) over the engine's HttpClient: made and sent in one step, then polled
+// once per frame by the game loop until IsDone(). A routine waits for it with
 //     co_await WaitUntil{[&] { return request.IsDone(); }};
 // The request is an owning handle: destroying it (or its routine) aborts a transfer that is
 // still under way, so no answer is ever delivered to an owner that is gone.
@@ -67,7 +67,7 @@ class HttpRequest {
     static HttpRequest Send(std::unique_ptr<HttpTransfer> transfer, const Headers& headers,
                             const std::string& contentType);
 
-    std::unique_ptr<HttpTransfer> transfer_;
+    std::unique_ptr<HttpTransfer> Transfer_;
 };
 
 }  // namespace ZEngine

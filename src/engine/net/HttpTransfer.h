@@ -30,7 +30,7 @@ struct HttpTransfer {
     std::string reason;    // the reason phrase of the last status line
     std::string error;     // empty until the request failed
     long status = 0;       // HTTP status of the answer; 0 when none arrived
-    bool get = false;  // a GET without a body; otherwise a POST of body
+    bool get = false;      // a GET without a body; otherwise a POST of body
     bool done = false;
     bool tooLarge = false;  // the answer passed HttpClient::MaxResponseBytes and was cut off
     bool inClient = false;  // added to the client's multi handle

@@ -15,11 +15,11 @@ namespace ZEngine {
 // Box2D calls this inside Step, where the world is locked; it only records the pair.
 class PhysicsWorld::Listener : public b2ContactListener {
   public:
-    explicit Listener(PhysicsWorld& owner) : owner_(owner) {}
-    void BeginContact(b2Contact* contact) override { owner_.Queue(*contact); }
+    explicit Listener(PhysicsWorld& owner) : Owner_(owner) {}
+    void BeginContact(b2Contact* contact) override { Owner_.Queue(*contact); }
 
   private:
-    PhysicsWorld& owner_;
+    PhysicsWorld& Owner_;
 };
 
 namespace {
@@ -32,66 +32,66 @@ PhysicsWorld& PhysicsWorld::Instance() {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(DefaultGravity.x, DefaultGravity.y))),
-      listener_(std::make_unique<Listener>(*this)) {
-    world_->SetContactListener(listener_.get());
-    pending_.reserve(InitialQueueCapacity);
-    colliders_.reserve(InitialQueueCapacity);
+    : World_(std::make_unique<b2World>(b2Vec2(DefaultGravity.x, DefaultGravity.y))),
+      Listener_(std::make_unique<Listener>(*this)) {
+    World_->SetContactListener(Listener_.get());
+    Pending_.reserve(InitialQueueCapacity);
+    Colliders_.reserve(InitialQueueCapacity);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 Vec2 PhysicsWorld::Gravity() const {
-    const b2Vec2 g = world_->GetGravity();
+    const b2Vec2 g = World_->GetGravity();
     return {g.x, g.y};
 }
 
-void PhysicsWorld::SetGravity(Vec2 gravity) { world_->SetGravity(b2Vec2(gravity.x, gravity.y)); }
+void PhysicsWorld::SetGravity(Vec2 gravity) { World_->SetGravity(b2Vec2(gravity.x, gravity.y)); }
 
-int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+int PhysicsWorld::BodyCount() const { return World_->GetBodyCount(); }
 
 void PhysicsWorld::Reset() {
-    if (world_->GetBodyCount() > 0)
-        throw std::logic_error("PhysicsWorld::Reset: " + std::to_string(world_->GetBodyCount()) +
+    if (World_->GetBodyCount() > 0)
+        throw std::logic_error("PhysicsWorld::Reset: " + std::to_string(World_->GetBodyCount()) +
                                " bodies still exist");
-    world_ = std::make_unique<b2World>(b2Vec2(DefaultGravity.x, DefaultGravity.y));
-    world_->SetContactListener(listener_.get());
-    pending_.clear();
-    colliders_.clear();
-    dispatching_ = false;
+    World_ = std::make_unique<b2World>(b2Vec2(DefaultGravity.x, DefaultGravity.y));
+    World_->SetContactListener(Listener_.get());
+    Pending_.clear();
+    Colliders_.clear();
+    Dispatching_ = false;
 }
 
-void PhysicsWorld::RegisterCollider(PolygonCollider& collider) { colliders_.push_back(&collider); }
+void PhysicsWorld::RegisterCollider(PolygonCollider& collider) { Colliders_.push_back(&collider); }
 
 void PhysicsWorld::UnregisterCollider(PolygonCollider& collider) {
-    std::erase(colliders_, &collider);
-    for (auto& p : pending_) {
+    std::erase(Colliders_, &collider);
+    for (auto& p : Pending_) {
         if (p.a == &collider) p.a = nullptr;
         if (p.b == &collider) p.b = nullptr;
     }
 }
 
 void PhysicsWorld::Step() {
-    if (dispatching_ || world_->IsLocked())
+    if (Dispatching_ || World_->IsLocked())
         throw std::logic_error("PhysicsWorld::Step called from inside a step or a contact handler");
     // The enabled flag of a collider is a plain component flag; it reaches Box2D here, so a
     // collider switched off at any time since the last step takes part in no new contact.
-    for (auto* collider : colliders_) collider->SyncEnabled();
+    for (auto* collider : Colliders_) collider->SyncEnabled();
     // Box2D 2.4 pairs re-filtered or re-enabled shapes only at the end of its next step, a step
     // late; pairing them here lets their contacts begin in this step. Cheap when nothing moved.
-    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
-    world_->Step(Time::FixedStep, VelocityIterations, PositionIterations);
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+    const_cast<b2ContactManager&>(World_->GetContactManager()).FindNewContacts();
+    World_->Step(Time::FixedStep, VelocityIterations, PositionIterations);
+    for (b2Body* body = World_->GetBodyList(); body; body = body->GetNext()) {
         if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
         if (auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer))
             rigidBody->SyncToObject();
     }
     // Shapes on children of simulated bodies were carried along with their objects.
-    for (auto* collider : colliders_) collider->FollowObject();
+    for (auto* collider : Colliders_) collider->FollowObject();
 }
 
 void PhysicsWorld::UpdateDrawnPoses(float fraction, bool interpolate) {
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+    for (b2Body* body = World_->GetBodyList(); body; body = body->GetNext()) {
         auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer);
         if (!rigidBody) continue;
         if (body->GetType() != b2_staticBody && body->IsEnabled())
@@ -107,7 +107,7 @@ void PhysicsWorld::Queue(b2Contact& contact) {
     auto* a = reinterpret_cast<PolygonCollider*>(fa->GetUserData().pointer);
     auto* b = reinterpret_cast<PolygonCollider*>(fb->GetUserData().pointer);
     if (!a || !b) return;
-    pending_.push_back({a, b, fa->IsSensor() || fb->IsSensor()});
+    Pending_.push_back({a, b, fa->IsSensor() || fb->IsSensor()});
 }
 
 bool PhysicsWorld::CanReceive(const PolygonCollider* collider) {
@@ -129,22 +129,22 @@ void PhysicsWorld::Deliver(PolygonCollider& self, PolygonCollider& other, bool t
 }
 
 void PhysicsWorld::DispatchContacts() {
-    if (dispatching_) return;
+    if (Dispatching_) return;
     struct Done {
         PhysicsWorld& w;
         ~Done() {
-            w.pending_.clear();
-            w.dispatching_ = false;
+            w.Pending_.clear();
+            w.Dispatching_ = false;
         }
     } done{*this};
-    dispatching_ = true;
+    Dispatching_ = true;
     // Index loop: entries are nulled (never removed) when a handler's change destroys a collider.
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-        if (!CanReceive(pending_[i].a) || !CanReceive(pending_[i].b)) continue;
-        Deliver(*pending_[i].a, *pending_[i].b, pending_[i].trigger);
+    for (std::size_t i = 0; i < Pending_.size(); ++i) {
+        if (!CanReceive(Pending_[i].a) || !CanReceive(Pending_[i].b)) continue;
+        Deliver(*Pending_[i].a, *Pending_[i].b, Pending_[i].trigger);
         // The first side's handlers may have switched the pair off.
-        if (!CanReceive(pending_[i].a) || !CanReceive(pending_[i].b)) continue;
-        Deliver(*pending_[i].b, *pending_[i].a, pending_[i].trigger);
+        if (!CanReceive(Pending_[i].a) || !CanReceive(Pending_[i].b)) continue;
+        Deliver(*Pending_[i].b, *Pending_[i].a, Pending_[i].trigger);
     }
 }
 

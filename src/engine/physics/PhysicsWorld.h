@@ -49,7 +49,7 @@ class PhysicsWorld {
     // queue is empty afterwards, also when a handler throws.
     void DispatchContacts();
     // Contacts waiting for DispatchContacts.
-    std::size_t PendingContactCount() const { return pending_.size(); }
+    std::size_t PendingContactCount() const { return Pending_.size(); }
     // Bodies in the world (one per rigid body, one per collider without a rigid body).
     int BodyCount() const;
 
@@ -58,7 +58,7 @@ class PhysicsWorld {
     void Reset();
 
     // Engine internals for RigidBody and PolygonCollider.
-    b2World& World() { return *world_; }
+    b2World& World() { return *World_; }
     void RegisterCollider(PolygonCollider& collider);
     // Removes the collider from the registry and from every queued contact.
     void UnregisterCollider(PolygonCollider& collider);
@@ -77,11 +77,11 @@ class PhysicsWorld {
     static bool CanReceive(const PolygonCollider* collider);
     static void Deliver(PolygonCollider& self, PolygonCollider& other, bool trigger);
 
-    std::unique_ptr<b2World> world_;
-    std::unique_ptr<Listener> listener_;
-    std::vector<PendingContact> pending_;      // capacity kept between steps: no allocation per step
-    std::vector<PolygonCollider*> colliders_;  // every created collider, for the enabled-flag sync
-    bool dispatching_ = false;
+    std::unique_ptr<b2World> World_;
+    std::unique_ptr<Listener> Listener_;
+    std::vector<PendingContact> Pending_;      // capacity kept between steps: no allocation per step
+    std::vector<PolygonCollider*> Colliders_;  // every created collider, for the enabled-flag sync
+    bool Dispatching_ = false;
 };
 
 }  // namespace ZEngine

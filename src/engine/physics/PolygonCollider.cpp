@@ -91,19 +91,19 @@ void ShrinkBySkin(b2PolygonShape& shape) {
 
 }  // namespace
 
-PolygonCollider::PolygonCollider() : points_(Box({1.0f, 1.0f})) {}
+PolygonCollider::PolygonCollider() : Points_(Box({1.0f, 1.0f})) {}
 
 PolygonCollider::PolygonCollider(std::vector<Vec2> points, Vec2 offset, bool trigger)
-    : offset_(offset), trigger_(trigger) {
+    : Offset_(offset), Trigger_(trigger) {
     Validate(points);
-    points_ = std::move(points);
+    Points_ = std::move(points);
 }
 
 PolygonCollider::~PolygonCollider() {
-    if (registered_) PhysicsWorld::Instance().UnregisterCollider(*this);
+    if (Registered_) PhysicsWorld::Instance().UnregisterCollider(*this);
     DestroyFixture();
-    if (rigidBody_) rigidBody_->DetachCollider(*this);
-    if (ownBody_) PhysicsWorld::Instance().World().DestroyBody(ownBody_);
+    if (RigidBody_) RigidBody_->DetachCollider(*this);
+    if (OwnBody_) PhysicsWorld::Instance().World().DestroyBody(OwnBody_);
 }
 
 std::vector<Vec2> PolygonCollider::Box(Vec2 size) {
@@ -124,40 +124,40 @@ void PolygonCollider::Validate(const std::vector<Vec2>& points) {
 
 void PolygonCollider::SetPoints(std::vector<Vec2> points) {
     Validate(points);
-    points_ = std::move(points);
+    Points_ = std::move(points);
     RebuildFixture();
 }
 
 void PolygonCollider::SetOffset(Vec2 offset) {
-    if (offset == offset_) return;
-    offset_ = offset;
+    if (offset == Offset_) return;
+    Offset_ = offset;
     RebuildFixture();
 }
 
 void PolygonCollider::SetTrigger(bool trigger) {
-    if (trigger == trigger_) return;
-    trigger_ = trigger;
-    if (fixture_) fixture_->SetSensor(trigger);
-    if (rigidBody_) rigidBody_->RefreshMass();
+    if (trigger == Trigger_) return;
+    Trigger_ = trigger;
+    if (Fixture_) Fixture_->SetSensor(trigger);
+    if (RigidBody_) RigidBody_->RefreshMass();
 }
 
 void PolygonCollider::SetDensity(float density) {
     if (!(density >= 0.0f) || !std::isfinite(density))
         throw std::invalid_argument("PolygonCollider density must be 0 or more, got " +
                                     std::to_string(density));
-    density_ = density;
-    if (fixture_) fixture_->SetDensity(density);
-    if (rigidBody_) rigidBody_->RefreshMass();
+    Density_ = density;
+    if (Fixture_) Fixture_->SetDensity(density);
+    if (RigidBody_) RigidBody_->RefreshMass();
 }
 
 void PolygonCollider::SetFriction(float friction) {
-    friction_ = std::max(0.0f, friction);
-    if (fixture_) fixture_->SetFriction(friction_);
+    Friction_ = std::max(0.0f, friction);
+    if (Fixture_) Fixture_->SetFriction(Friction_);
 }
 
 void PolygonCollider::SetRestitution(float restitution) {
-    restitution_ = std::max(0.0f, restitution);
-    if (fixture_) fixture_->SetRestitution(restitution_);
+    Restitution_ = std::max(0.0f, restitution);
+    if (Fixture_) Fixture_->SetRestitution(Restitution_);
 }
 
 Rect PolygonCollider::Bounds() const {
@@ -167,8 +167,8 @@ Rect PolygonCollider::Bounds() const {
     const float s = std::sin(angle);
     const Vec2 origin = object.Position();
     Rect box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
-    for (Vec2 p : points_) {
-        const Vec2 local = p + offset_;
+    for (Vec2 p : Points_) {
+        const Vec2 local = p + Offset_;
         const Vec2 world{origin.x + c * local.x - s * local.y, origin.y + s * local.x + c * local.y};
         box.min.x = std::min(box.min.x, world.x);
         box.min.y = std::min(box.min.y, world.y);
@@ -179,9 +179,9 @@ Rect PolygonCollider::Bounds() const {
 }
 
 void PolygonCollider::OnCreate() {
-    if (!registered_) {
+    if (!Registered_) {
         PhysicsWorld::Instance().RegisterCollider(*this);
-        registered_ = true;
+        Registered_ = true;
     }
     if (auto* rigidBody = Object().GetComponent<RigidBody>()) {
         BindTo(*rigidBody);
@@ -193,105 +193,105 @@ void PolygonCollider::OnCreate() {
     def.position.Set(object.Position().x, object.Position().y);
     def.angle = object.Rotation() * RadiansPerDegree;
     def.enabled = object.IsActive();
-    ownBody_ = PhysicsWorld::Instance().World().CreateBody(&def);
-    body_ = ownBody_;
+    OwnBody_ = PhysicsWorld::Instance().World().CreateBody(&def);
+    Body_ = OwnBody_;
     CreateFixture();
 }
 
 void PolygonCollider::BindTo(RigidBody& rigidBody) {
     DestroyFixture();
-    if (ownBody_) {
-        PhysicsWorld::Instance().World().DestroyBody(ownBody_);
-        ownBody_ = nullptr;
+    if (OwnBody_) {
+        PhysicsWorld::Instance().World().DestroyBody(OwnBody_);
+        OwnBody_ = nullptr;
     }
-    rigidBody_ = &rigidBody;
-    body_ = &rigidBody.EnsureBody();
+    RigidBody_ = &rigidBody;
+    Body_ = &rigidBody.EnsureBody();
     rigidBody.AttachCollider(*this);
     CreateFixture();
 }
 
 void PolygonCollider::ForgetBody() {
     // The rigid body destroys the Box2D body, and the fixture with it.
-    fixture_ = nullptr;
-    body_ = nullptr;
-    rigidBody_ = nullptr;
+    Fixture_ = nullptr;
+    Body_ = nullptr;
+    RigidBody_ = nullptr;
 }
 
 b2PolygonShape PolygonCollider::OutlineShape() const {
     b2Vec2 vertices[MaxPoints];
-    for (std::size_t i = 0; i < points_.size(); ++i)
-        vertices[i].Set(points_[i].x + offset_.x, points_[i].y + offset_.y);
+    for (std::size_t i = 0; i < Points_.size(); ++i)
+        vertices[i].Set(Points_[i].x + Offset_.x, Points_[i].y + Offset_.y);
     b2PolygonShape shape;
-    shape.Set(vertices, static_cast<int32>(points_.size()));
+    shape.Set(vertices, static_cast<int32>(Points_.size()));
     return shape;
 }
 
-void PolygonCollider::ComputeMass(b2MassData& data) const { OutlineShape().ComputeMass(&data, density_); }
+void PolygonCollider::ComputeMass(b2MassData& data) const { OutlineShape().ComputeMass(&data, Density_); }
 
 void PolygonCollider::CreateFixture() {
-    if (!body_) return;
+    if (!Body_) return;
     b2PolygonShape shape = OutlineShape();
     ShrinkBySkin(shape);
     b2FixtureDef def;
     def.shape = &shape;
-    def.density = density_;
-    def.friction = friction_;
-    def.restitution = restitution_;
-    def.isSensor = trigger_;
-    fixtureEnabled_ = Enabled();
-    def.filter.categoryBits = fixtureEnabled_ ? EnabledCategory : 0;
-    def.filter.maskBits = fixtureEnabled_ ? EnabledMask : 0;
+    def.density = Density_;
+    def.friction = Friction_;
+    def.restitution = Restitution_;
+    def.isSensor = Trigger_;
+    FixtureEnabled_ = Enabled();
+    def.filter.categoryBits = FixtureEnabled_ ? EnabledCategory : 0;
+    def.filter.maskBits = FixtureEnabled_ ? EnabledMask : 0;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    fixture_ = body_->CreateFixture(&def);
-    if (rigidBody_) rigidBody_->RefreshMass();
+    Fixture_ = Body_->CreateFixture(&def);
+    if (RigidBody_) RigidBody_->RefreshMass();
 }
 
 void PolygonCollider::DestroyFixture() {
-    if (!fixture_) return;
-    b2Body* body = fixture_->GetBody();
-    body->DestroyFixture(fixture_);
-    fixture_ = nullptr;
-    if (rigidBody_) rigidBody_->RefreshMass();
+    if (!Fixture_) return;
+    b2Body* body = Fixture_->GetBody();
+    body->DestroyFixture(Fixture_);
+    Fixture_ = nullptr;
+    if (RigidBody_) RigidBody_->RefreshMass();
 }
 
 void PolygonCollider::RebuildFixture() {
-    if (!fixture_) return;
+    if (!Fixture_) return;
     DestroyFixture();
     CreateFixture();
 }
 
 bool PolygonCollider::SyncEnabled() {
-    if (!fixture_ || Enabled() == fixtureEnabled_) return false;
-    fixtureEnabled_ = Enabled();
-    b2Filter filter = fixture_->GetFilterData();
-    filter.categoryBits = fixtureEnabled_ ? EnabledCategory : 0;
-    filter.maskBits = fixtureEnabled_ ? EnabledMask : 0;
-    fixture_->SetFilterData(filter);
-    if (rigidBody_) rigidBody_->RefreshMass();
+    if (!Fixture_ || Enabled() == FixtureEnabled_) return false;
+    FixtureEnabled_ = Enabled();
+    b2Filter filter = Fixture_->GetFilterData();
+    filter.categoryBits = FixtureEnabled_ ? EnabledCategory : 0;
+    filter.maskBits = FixtureEnabled_ ? EnabledMask : 0;
+    Fixture_->SetFilterData(filter);
+    if (RigidBody_) RigidBody_->RefreshMass();
     return true;
 }
 
 void PolygonCollider::OnActivated() {
-    if (ownBody_) ownBody_->SetEnabled(true);
+    if (OwnBody_) OwnBody_->SetEnabled(true);
 }
 
 void PolygonCollider::OnDeactivated() {
-    if (ownBody_) ownBody_->SetEnabled(false);
+    if (OwnBody_) OwnBody_->SetEnabled(false);
 }
 
 void PolygonCollider::FollowObject() {
-    if (!ownBody_ || !ownBody_->IsEnabled()) return;
+    if (!OwnBody_ || !OwnBody_->IsEnabled()) return;
     const SceneObject& object = Object();
-    const b2Vec2 p = ownBody_->GetPosition();
+    const b2Vec2 p = OwnBody_->GetPosition();
     const float angle = object.Rotation() * RadiansPerDegree;
-    if (p.x == object.Position().x && p.y == object.Position().y && ownBody_->GetAngle() == angle) return;
-    ownBody_->SetTransform(b2Vec2(object.Position().x, object.Position().y), angle);
+    if (p.x == object.Position().x && p.y == object.Position().y && OwnBody_->GetAngle() == angle) return;
+    OwnBody_->SetTransform(b2Vec2(object.Position().x, object.Position().y), angle);
 }
 
 void PolygonCollider::OnTransformSet() {
-    if (!ownBody_) return;
+    if (!OwnBody_) return;
     const SceneObject& object = Object();
-    ownBody_->SetTransform(b2Vec2(object.Position().x, object.Position().y),
+    OwnBody_->SetTransform(b2Vec2(object.Position().x, object.Position().y),
                            object.Rotation() * RadiansPerDegree);
 }
 

@@ -38,31 +38,31 @@ class PolygonCollider : public Component {
     // The corners of an axis-aligned box of this size centred on the origin.
     static std::vector<Vec2> Box(Vec2 size);
 
-    const std::vector<Vec2>& Points() const { return points_; }
+    const std::vector<Vec2>& Points() const { return Points_; }
     // Replaces the shape (at run time too). Needs 3 to 8 points whose convex hull has an area;
     // anything else throws std::invalid_argument and leaves the shape unchanged.
     void SetPoints(std::vector<Vec2> points);
 
-    Vec2 Offset() const { return offset_; }
+    Vec2 Offset() const { return Offset_; }
     // Shifts the shape in the object's local frame.
     void SetOffset(Vec2 offset);
 
-    bool IsTrigger() const { return trigger_; }
+    bool IsTrigger() const { return Trigger_; }
     void SetTrigger(bool trigger);
 
-    float Density() const { return density_; }
+    float Density() const { return Density_; }
     // Negative values throw std::invalid_argument.
     void SetDensity(float density);
-    float Friction() const { return friction_; }
+    float Friction() const { return Friction_; }
     void SetFriction(float friction);
-    float Restitution() const { return restitution_; }
+    float Restitution() const { return Restitution_; }
     void SetRestitution(float restitution);
 
     // The world box around the shape at the object's current pose (exact, also right after a
     // teleport and before any step).
     Rect Bounds() const;
     // The rigid body this shape belongs to, or nullptr for a collider with its own static body.
-    RigidBody* AttachedRigidBody() const { return rigidBody_; }
+    RigidBody* AttachedRigidBody() const { return RigidBody_; }
 
     void OnCreate() override;
     void OnActivated() override;
@@ -70,9 +70,9 @@ class PolygonCollider : public Component {
     void OnTransformSet() override;
 
     // Engine internals.
-    b2Fixture* Fixture() const { return fixture_; }
+    b2Fixture* Fixture() const { return Fixture_; }
     // Whether the fixture currently takes part in contacts.
-    bool FixtureEnabled() const { return fixtureEnabled_; }
+    bool FixtureEnabled() const { return FixtureEnabled_; }
     // Applies the enabled flag to the fixture; returns whether it changed.
     bool SyncEnabled();
     // Moves its own static body to the object's pose if the object was carried along (a child
@@ -92,18 +92,18 @@ class PolygonCollider : public Component {
     void RebuildFixture();
     static void Validate(const std::vector<Vec2>& points);
 
-    std::vector<Vec2> points_;
-    Vec2 offset_;
-    float density_ = 1.0f;
-    float friction_ = 0.4f;
-    float restitution_ = 0.0f;
-    bool trigger_ = false;
-    bool fixtureEnabled_ = true;  // the flag as last applied to the fixture
-    RigidBody* rigidBody_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // static body made for a collider without a rigid body
-    b2Body* body_ = nullptr;     // the body the fixture lives on
-    b2Fixture* fixture_ = nullptr;
-    bool registered_ = false;
+    std::vector<Vec2> Points_;
+    Vec2 Offset_;
+    float Density_ = 1.0f;
+    float Friction_ = 0.4f;
+    float Restitution_ = 0.0f;
+    bool Trigger_ = false;
+    bool FixtureEnabled_ = true;  // the flag as last applied to the fixture
+    RigidBody* RigidBody_ = nullptr;
+    b2Body* OwnBody_ = nullptr;  // static body made for a collider without a rigid body
+    b2Body* Body_ = nullptr;     // the body the fixture lives on
+    b2Fixture* Fixture_ = nullptr;
+    bool Registered_ = false;
 };
 
 }  // namespace ZEngine

@@ -33,14 +33,14 @@ class RigidBody : public Component {
     enum class BodyType { Dynamic, Kinematic, Static };
 
     RigidBody() = default;
-    explicit RigidBody(BodyType type) : type_(type) {}
+    explicit RigidBody(BodyType type) : Type_(type) {}
     ~RigidBody() override;
 
-    BodyType Type() const { return type_; }
+    BodyType Type() const { return Type_; }
     // Dynamic bodies fall and are pushed; kinematic ones move only by their velocity; static never.
     void SetType(BodyType type);
 
-    float Mass() const { return mass_; }
+    float Mass() const { return Mass_; }
     // Mass of a dynamic body; values <= 0 or not finite throw std::invalid_argument.
     void SetMass(float mass);
 
@@ -52,17 +52,17 @@ class RigidBody : public Component {
     float AngularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
 
-    float GravityScale() const { return gravityScale_; }
+    float GravityScale() const { return GravityScale_; }
     // Multiplier of the world's gravity for this body (0: no gravity). Does not wake the body.
     void SetGravityScale(float scale);
 
-    bool FixedRotation() const { return fixedRotation_; }
+    bool FixedRotation() const { return FixedRotation_; }
     // A body with fixed rotation never turns through physics (code may still set the rotation).
     void SetFixedRotation(bool fixed);
 
-    float LinearDrag() const { return linearDrag_; }
+    float LinearDrag() const { return LinearDrag_; }
     void SetLinearDrag(float drag);
-    float AngularDrag() const { return angularDrag_; }
+    float AngularDrag() const { return AngularDrag_; }
     void SetAngularDrag(float drag);
 
     // Applies force as a force over the next physics step only: Δv = force·Δt/mass. Wakes the
@@ -87,7 +87,7 @@ class RigidBody : public Component {
     // Engine internals.
     // Makes the body now if it does not exist yet (a collider created first needs it).
     b2Body& EnsureBody();
-    b2Body* Body() const { return body_; }
+    b2Body* Body() const { return Body_; }
     void AttachCollider(PolygonCollider& collider);
     void DetachCollider(PolygonCollider& collider);
     // Recomputes mass data after shapes changed (Box2D's own would replace the set mass).
@@ -99,33 +99,33 @@ class RigidBody : public Component {
     void UpdateDrawnPose(float fraction, bool interpolate);
     // The body's last move by code replaces where it was: until the next step it is drawn where
     // it is now only, with no trace at its old place (a move that corrects, not one that jumps on).
-    void ForgetDrawnPath() { shownSinceStep_ = true; }
+    void ForgetDrawnPath() { ShownSinceStep_ = true; }
     // Everything code has moved the body by since it was made: the rest of the way it was drawn
     // moving is physics' motion.
-    Vec2 PlacedBy() const { return placedBy_; }
+    Vec2 PlacedBy() const { return PlacedBy_; }
 
   private:
-    b2Body* body_ = nullptr;
-    std::vector<PolygonCollider*> colliders_;  // colliders whose fixtures live on this body
-    BodyType type_ = BodyType::Dynamic;
-    float mass_ = 1.0f;
-    float gravityScale_ = 1.0f;
-    float linearDrag_ = 0.0f;
-    float angularDrag_ = 0.0f;
-    bool fixedRotation_ = false;
+    b2Body* Body_ = nullptr;
+    std::vector<PolygonCollider*> Colliders_;  // colliders whose fixtures live on this body
+    BodyType Type_ = BodyType::Dynamic;
+    float Mass_ = 1.0f;
+    float GravityScale_ = 1.0f;
+    float LinearDrag_ = 0.0f;
+    float AngularDrag_ = 0.0f;
+    bool FixedRotation_ = false;
     // Held until the body exists.
-    Vec2 velocity_;
-    float angularVelocity_ = 0.0f;  // degrees per second
-    Vec2 pendingForce_;
-    float pendingTorque_ = 0.0f;
-    bool awake_ = true;
+    Vec2 Velocity_;
+    float AngularVelocity_ = 0.0f;  // degrees per second
+    Vec2 PendingForce_;
+    float PendingTorque_ = 0.0f;
+    bool Awake_ = true;
     // The pose before the last world step, and what has happened to it since.
-    Vec2 stepStart_;
-    float stepStartRotation_ = 0.0f;  // degrees
-    bool shownSinceStep_ = true;      // made or shown: that pose is no start for drawing
-    Vec2 movedSinceStep_;             // by code
-    float turnedSinceStep_ = 0.0f;    // by code, degrees
-    Vec2 placedBy_;                   // by code, since the body was made
+    Vec2 StepStart_;
+    float StepStartRotation_ = 0.0f;  // degrees
+    bool ShownSinceStep_ = true;      // made or shown: that pose is no start for drawing
+    Vec2 MovedSinceStep_;             // by code
+    float TurnedSinceStep_ = 0.0f;    // by code, degrees
+    Vec2 PlacedBy_;                   // by code, since the body was made
 };
 
 }  // namespace ZEngine

@@ -6,27 +6,27 @@
 
 namespace ZEngine {
 
-Camera::Camera() : sequence_(nextSequence_++) { all_.push_back(this); }
+Camera::Camera() : Sequence_(NextSequence_++) { All_.push_back(this); }
 
-Camera::~Camera() { std::erase(all_, this); }
+Camera::~Camera() { std::erase(All_, this); }
 
 void Camera::SetOrthographicSize(float halfHeight) {
-    if (halfHeight > 0.0f) orthographicSize_ = halfHeight;
+    if (halfHeight > 0.0f) OrthographicSize_ = halfHeight;
 }
 
 ScreenRect Camera::PixelRect() const {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    return {viewport_.x * w, viewport_.y * h, viewport_.width * w, viewport_.height * h};
+    return {Viewport_.x * w, Viewport_.y * h, Viewport_.width * w, Viewport_.height * h};
 }
 
 bool Camera::SeesLayer(int layer) const {
     if (layer < 0 || layer > 31) return false;
-    return (cullingMask_ >> layer) & 1u;
+    return (CullingMask_ >> layer) & 1u;
 }
 
 float Camera::PixelsPerUnit() const {
     const ScreenRect r = PixelRect();
-    return r.height / (2.0f * orthographicSize_);
+    return r.height / (2.0f * OrthographicSize_);
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec2 world) const {
@@ -57,12 +57,12 @@ Rect Camera::WorldView() const {
     const float ppu = PixelsPerUnit();
     const Vec2 c = Object().Position();
     const float halfW = ppu > 0.0f ? r.width * 0.5f / ppu : 0.0f;
-    return {{c.x - halfW, c.y - orthographicSize_}, {c.x + halfW, c.y + orthographicSize_}};
+    return {{c.x - halfW, c.y - OrthographicSize_}, {c.x + halfW, c.y + OrthographicSize_}};
 }
 
 Camera* Camera::Main() {
     const Scene* scene = Scene::Current();
-    for (Camera* camera : all_) {
+    for (Camera* camera : All_) {
         if (!camera->IsRunning()) continue;
         if (scene && &camera->Object().GetScene() != scene) continue;
         if (camera->Object().Tag() == MainCameraTag) return camera;

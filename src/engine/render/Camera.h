@@ -27,26 +27,26 @@ class Camera : public Component {
 
     // Half the view's height in world units; values <= 0 are ignored.
     void SetOrthographicSize(float halfHeight);
-    float OrthographicSize() const { return orthographicSize_; }
+    float OrthographicSize() const { return OrthographicSize_; }
 
     // Normalised viewport (x, y of the lower-left corner, width, height), used as given.
-    void SetViewport(ScreenRect viewport) { viewport_ = viewport; }
-    ScreenRect Viewport() const { return viewport_; }
+    void SetViewport(ScreenRect viewport) { Viewport_ = viewport; }
+    ScreenRect Viewport() const { return Viewport_; }
     // The viewport in screen pixels (lower-left origin), for the current screen size.
     ScreenRect PixelRect() const;
 
     // Cameras draw in increasing depth; equal depths keep creation order.
-    void SetDepth(float depth) { depth_ = depth; }
-    float Depth() const { return depth_; }
+    void SetDepth(float depth) { Depth_ = depth; }
+    float Depth() const { return Depth_; }
 
-    void SetClearMode(ClearMode mode) { clearMode_ = mode; }
-    ClearMode GetClearMode() const { return clearMode_; }
-    void SetClearColor(Color color) { clearColor_ = color; }
-    Color ClearColor() const { return clearColor_; }
+    void SetClearMode(ClearMode mode) { ClearMode_ = mode; }
+    ClearMode GetClearMode() const { return ClearMode_; }
+    void SetClearColor(Color color) { ClearColor_ = color; }
+    Color ClearColor() const { return ClearColor_; }
 
     // Bit n set: sprites on layer n are drawn. 0 draws no sprites.
-    void SetCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
-    std::uint32_t CullingMask() const { return cullingMask_; }
+    void SetCullingMask(std::uint32_t mask) { CullingMask_ = mask; }
+    std::uint32_t CullingMask() const { return CullingMask_; }
     bool SeesLayer(int layer) const;
 
     // World position → screen pixel (lower-left origin).
@@ -64,20 +64,20 @@ class Camera : public Component {
     // in the current scene, or nullptr.
     static Camera* Main();
     // Every live camera, in creation order.
-    static const std::vector<Camera*>& All() { return all_; }
-    unsigned long long Sequence() const { return sequence_; }
+    static const std::vector<Camera*>& All() { return All_; }
+    unsigned long long Sequence() const { return Sequence_; }
 
   private:
-    float orthographicSize_ = 5.0f;
-    ScreenRect viewport_{0.0f, 0.0f, 1.0f, 1.0f};
-    float depth_ = 0.0f;
-    ClearMode clearMode_ = ClearMode::SolidColor;
-    Color clearColor_{0.19f, 0.30f, 0.47f, 1.0f};
-    std::uint32_t cullingMask_ = Everything;
-    unsigned long long sequence_;
+    float OrthographicSize_ = 5.0f;
+    ScreenRect Viewport_{0.0f, 0.0f, 1.0f, 1.0f};
+    float Depth_ = 0.0f;
+    ClearMode ClearMode_ = ClearMode::SolidColor;
+    Color ClearColor_{0.19f, 0.30f, 0.47f, 1.0f};
+    std::uint32_t CullingMask_ = Everything;
+    unsigned long long Sequence_;
 
-    static inline std::vector<Camera*> all_;
-    static inline unsigned long long nextSequence_ = 0;
+    static inline std::vector<Camera*> All_;
+    static inline unsigned long long NextSequence_ = 0;
 };
 
 }  // namespace ZEngine

@@ -50,7 +50,8 @@ std::string XftDpi() {
 
 double DesktopScale::FromSettings(const char* gdkScale, const char* xftDpi) {
     double value = 0.0;
-    if (ReadNumber(gdkScale, value) && value == static_cast<int>(value)) return std::clamp(value, 1.0, Largest);
+    if (ReadNumber(gdkScale, value) && value == static_cast<int>(value))
+        return std::clamp(value, 1.0, Largest);
     if (ReadNumber(xftDpi, value)) return std::clamp(value / StandardDpi, 1.0, Largest);
     return 1.0;
 }

@@ -41,7 +41,8 @@ const std::string& FontFile(const char* path) {
     } catch (const RegularFile::Error& error) {
         throw std::runtime_error(std::string("cannot open font ") + path + ": " + error.what());
     }
-    if (!bytes || bytes->empty()) throw std::runtime_error(std::string("cannot open font ") + path + ": no such file");
+    if (!bytes || bytes->empty())
+        throw std::runtime_error(std::string("cannot open font ") + path + ": no such file");
     files->emplace_back(path, std::move(*bytes));
     return files->back().second;
 }
@@ -67,7 +68,8 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     }
     const char* path = bold ? BoldPath : RegularPath;
     const std::string& file = FontFile(path);
-    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, pixelSize);
+    TTF_Font* font =
+        TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, pixelSize);
     if (!font) throw std::runtime_error(std::string("cannot open font ") + path + ": " + TTF_GetError());
     Cache().push_back({pixelSize, bold, font});
     return font;

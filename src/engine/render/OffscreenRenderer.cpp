@@ -33,7 +33,7 @@ SDL_Renderer* MakeRenderer(SDL_Surface* surface) {
 OffscreenRenderer::OffscreenRenderer(int width, int height) : OffscreenRenderer(MakeSurface(width, height)) {}
 
 OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface)
-    : Renderer(MakeRenderer(surface)), surface_(surface) {
+    : Renderer(MakeRenderer(surface)), Surface_(surface) {
     UpdateSize();
     SDL_SetRenderDrawColor(Sdl(), 0, 0, 0, 255);
     SDL_RenderClear(Sdl());
@@ -42,14 +42,14 @@ OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface)
 OffscreenRenderer::~OffscreenRenderer() {
     DestroyTextures();
     SDL_DestroyRenderer(Sdl());
-    SDL_FreeSurface(surface_);
+    SDL_FreeSurface(Surface_);
 }
 
 void OffscreenRenderer::EndFrame() { SDL_RenderFlush(Sdl()); }
 
 SDL_Surface* OffscreenRenderer::ReadFrame() {
     SDL_RenderFlush(Sdl());
-    return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+    return SDL_ConvertSurfaceFormat(Surface_, SDL_PIXELFORMAT_RGBA32, 0);
 }
 
 }  // namespace ZEngine

@@ -20,7 +20,7 @@ class OffscreenRenderer : public Renderer {
 
   private:
     OffscreenRenderer(SDL_Surface* surface);
-    SDL_Surface* surface_;
+    SDL_Surface* Surface_;
 };
 
 }  // namespace ZEngine

@@ -4,8 +4,8 @@
 
 namespace ZEngine {
 
-Overlay::Overlay() : sequence_(nextSequence_++) { all_.push_back(this); }
+Overlay::Overlay() : Sequence_(NextSequence_++) { All_.push_back(this); }
 
-Overlay::~Overlay() { std::erase(all_, this); }
+Overlay::~Overlay() { std::erase(All_, this); }
 
 }  // namespace ZEngine

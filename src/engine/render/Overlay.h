@@ -30,13 +30,13 @@ class Overlay {
     // Draws itself; the painter's clip is the camera's viewport. No scene changes here.
     virtual void DrawOverlay(Painter& painter) = 0;
 
-    static const std::vector<Overlay*>& All() { return all_; }
-    unsigned long long OverlaySequence() const { return sequence_; }
+    static const std::vector<Overlay*>& All() { return All_; }
+    unsigned long long OverlaySequence() const { return Sequence_; }
 
   private:
-    unsigned long long sequence_;
-    static inline std::vector<Overlay*> all_;
-    static inline unsigned long long nextSequence_ = 0;
+    unsigned long long Sequence_;
+    static inline std::vector<Overlay*> All_;
+    static inline unsigned long long NextSequence_ = 0;
 };
 
 }  // namespace ZEngine

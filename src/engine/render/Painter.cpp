@@ -27,53 +27,53 @@ ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
 
 }  // namespace
 
-Painter::Painter(Renderer& renderer, SDL_Renderer* sdl) : renderer_(renderer), sdl_(sdl) {
-    clips_[0] = {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+Painter::Painter(Renderer& renderer, SDL_Renderer* sdl) : Renderer_(renderer), Sdl_(sdl) {
+    Clips_[0] = {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
 void Painter::SetBaseClip(const ScreenRect& rect) {
-    depth_ = 0;
-    overflow_ = 0;
-    clips_[0] = rect;
+    Depth_ = 0;
+    Overflow_ = 0;
+    Clips_[0] = rect;
     ApplyClip();
 }
 
 void Painter::PushClip(const ScreenRect& rect) {
-    if (depth_ + 1 >= MaxClipDepth) {
-        ++overflow_;
+    if (Depth_ + 1 >= MaxClipDepth) {
+        ++Overflow_;
         return;
     }
-    clips_[depth_ + 1] = Intersect(clips_[depth_], rect);
-    ++depth_;
+    Clips_[Depth_ + 1] = Intersect(Clips_[Depth_], rect);
+    ++Depth_;
     ApplyClip();
 }
 
 void Painter::PopClip() {
-    if (overflow_ > 0) {
-        --overflow_;
+    if (Overflow_ > 0) {
+        --Overflow_;
         return;
     }
-    if (depth_ == 0) return;
-    --depth_;
+    if (Depth_ == 0) return;
+    --Depth_;
     ApplyClip();
 }
 
 void Painter::ApplyClip() {
-    const ScreenRect& c = clips_[depth_];
+    const ScreenRect& c = Clips_[Depth_];
     const float top = static_cast<float>(Screen::Height()) - (c.y + c.height);
     const int x0 = static_cast<int>(std::lround(c.x)), y0 = static_cast<int>(std::lround(top));
     const int x1 = static_cast<int>(std::lround(c.x + c.width)),
               y1 = static_cast<int>(std::lround(top + c.height));
     const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(sdl_, &r);
+    SDL_RenderSetClipRect(Sdl_, &r);
 }
 
 void Painter::FillRect(const ScreenRect& rect, Color color) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || color.a <= 0.0f) return;
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    SDL_SetRenderDrawBlendMode(Sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(Sdl_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
     const SDL_FRect r = ToSdl(rect);
-    SDL_RenderFillRectF(sdl_, &r);
+    SDL_RenderFillRectF(Sdl_, &r);
 }
 
 void Painter::DrawRectOutline(const ScreenRect& rect, float t, Color color) {
@@ -87,17 +87,17 @@ void Painter::DrawRectOutline(const ScreenRect& rect, float t, Color color) {
 
 void Painter::DrawSprite(const Sprite& sprite, const ScreenRect& rect, Color tint) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || tint.a <= 0.0f) return;
-    SDL_Texture* texture = renderer_.TextureFor(sprite, tint.a);
+    SDL_Texture* texture = Renderer_.TextureFor(sprite, tint.a);
     if (!texture) return;
     SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(texture, Byte(tint.a));
     const SDL_FRect r = ToSdl(rect);
-    SDL_RenderCopyF(sdl_, texture, nullptr, &r);
+    SDL_RenderCopyF(Sdl_, texture, nullptr, &r);
 }
 
 void Painter::DrawText(const TextTexture& text, Vec2 topLeft, Color color) {
     if (text.Text().empty() || color.a <= 0.0f) return;
-    SDL_Texture* texture = renderer_.TextureFor(text);
+    SDL_Texture* texture = Renderer_.TextureFor(text);
     if (!texture) return;
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -105,7 +105,7 @@ void Painter::DrawText(const TextTexture& text, Vec2 topLeft, Color color) {
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
     const SDL_FRect r{std::round(topLeft.x), std::round(static_cast<float>(Screen::Height()) - topLeft.y),
                       static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(sdl_, texture, nullptr, &r);
+    SDL_RenderCopyF(Sdl_, texture, nullptr, &r);
 }
 
 }  // namespace ZEngine

@@ -30,7 +30,7 @@ class Painter {
     // Restores the clip that was current before the matching PushClip.
     void PopClip();
     // The clip rectangle now in force.
-    ScreenRect Clip() const { return clips_[depth_]; }
+    ScreenRect Clip() const { return Clips_[Depth_]; }
 
     // Engine internals: the base clip of the camera being drawn.
     void SetBaseClip(const ScreenRect& rect);
@@ -39,11 +39,11 @@ class Painter {
     void ApplyClip();
 
     static constexpr int MaxClipDepth = 16;
-    Renderer& renderer_;
-    SDL_Renderer* sdl_;
-    ScreenRect clips_[MaxClipDepth];
-    int depth_ = 0;
-    int overflow_ = 0;  // pushes beyond MaxClipDepth, ignored
+    Renderer& Renderer_;
+    SDL_Renderer* Sdl_;
+    ScreenRect Clips_[MaxClipDepth];
+    int Depth_ = 0;
+    int Overflow_ = 0;  // pushes beyond MaxClipDepth, ignored
 };
 
 }  // namespace ZEngine

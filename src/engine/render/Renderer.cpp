@@ -110,30 +110,30 @@ bool Overlaps(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
-    live_.push_back(this);
-    cameras_.reserve(8);
-    sprites_.reserve(256);
-    overlays_.reserve(16);
+Renderer::Renderer(SDL_Renderer* sdl) : Sdl_(sdl) {
+    Live_.push_back(this);
+    Cameras_.reserve(8);
+    Sprites_.reserve(256);
+    Overlays_.reserve(16);
 }
 
 Renderer::~Renderer() {
-    std::erase(live_, this);
+    std::erase(Live_, this);
     DestroyTextures();
 }
 
 void Renderer::DestroyTextures() {
-    for (auto& [id, cached] : textures_)
+    for (auto& [id, cached] : Textures_)
         if (cached.texture) SDL_DestroyTexture(cached.texture);
-    textures_.clear();
+    Textures_.clear();
 }
 
 void Renderer::ReleaseImage(std::uint64_t id) {
-    for (Renderer* r : live_) {
-        auto it = r->textures_.find(id);
-        if (it == r->textures_.end()) continue;
+    for (Renderer* r : Live_) {
+        auto it = r->Textures_.find(id);
+        if (it == r->Textures_.end()) continue;
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        r->textures_.erase(it);
+        r->Textures_.erase(it);
     }
 }
 
@@ -147,22 +147,22 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
 
 bool Renderer::UpdateSize() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) return false;
+    if (SDL_GetRendererOutputSize(Sdl_, &w, &h) != 0) return false;
     w = std::max(1, w);
     h = std::max(1, h);
     Screen::SetSize(w, h);
-    if (w == width_ && h == height_) return false;
-    width_ = w;
-    height_ = h;
+    if (w == Width_ && h == Height_) return false;
+    Width_ = w;
+    Height_ = h;
     SizeChanged();
     return true;
 }
 
 const Renderer::CachedTexture& Renderer::SpriteTexture(const Sprite& sprite, float alpha) {
-    auto it = textures_.find(sprite.Id());
-    if (it == textures_.end()) {
+    auto it = Textures_.find(sprite.Id());
+    if (it == Textures_.end()) {
         const SpriteImage& image = sprite.Image();
-        SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        SDL_Texture* texture = SDL_CreateTexture(Sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                                  image.TexelWidth(), image.TexelHeight());
         if (texture) {
             SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.TexelWidth() * 4);
@@ -175,7 +175,7 @@ const Renderer::CachedTexture& Renderer::SpriteTexture(const Sprite& sprite, flo
         // to a whole pixel, which would move the picture.
         VisibleRows(image, cached.firstRow, cached.rows);
 #endif
-        it = textures_.emplace(sprite.Id(), cached).first;
+        it = Textures_.emplace(sprite.Id(), cached).first;
     }
     const CachedTexture& cached = it->second;
     if (cached.texture)
@@ -186,18 +186,18 @@ const Renderer::CachedTexture& Renderer::SpriteTexture(const Sprite& sprite, flo
 
 SDL_Texture* Renderer::TextureFor(const TextTexture& text) {
     if (text.Id() == 0 || text.Text().empty()) return nullptr;
-    auto it = textures_.find(text.Id());
-    if (it != textures_.end() && it->second.version == text.Version()) return it->second.texture;
-    if (it != textures_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
+    auto it = Textures_.find(text.Id());
+    if (it != Textures_.end() && it->second.version == text.Version()) return it->second.texture;
+    if (it != Textures_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(Fonts::Get(text.PixelSize(), text.Bold()),
                                                   text.Text().c_str(), {255, 255, 255, 255});
     if (surface) {
-        texture = SDL_CreateTextureFromSurface(sdl_, surface);
+        texture = SDL_CreateTextureFromSurface(Sdl_, surface);
         SDL_FreeSurface(surface);
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    textures_[text.Id()] = {texture, text.Version()};
+    Textures_[text.Id()] = {texture, text.Version()};
     return texture;
 }
 
@@ -205,74 +205,74 @@ void Renderer::Render(const Scene& scene) {
     UpdateSize();
     BeginFrame();
 
-    cameras_.clear();
+    Cameras_.clear();
     for (Camera* c : Camera::All())
-        if (c->IsRunning() && &c->Object().GetScene() == &scene) cameras_.push_back(c);
+        if (c->IsRunning() && &c->Object().GetScene() == &scene) Cameras_.push_back(c);
     // std::sort with the creation order as tie-break: stable, and no temporary buffer.
-    std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+    std::sort(Cameras_.begin(), Cameras_.end(), [](const Camera* a, const Camera* b) {
         if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
         return a->Sequence() < b->Sequence();
     });
 
-    sprites_.clear();
+    Sprites_.clear();
     for (SpriteRenderer* s : SpriteRenderer::All())
-        if (s->IsVisible() && &s->Object().GetScene() == &scene) sprites_.push_back(s);
-    std::sort(sprites_.begin(), sprites_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        if (s->IsVisible() && &s->Object().GetScene() == &scene) Sprites_.push_back(s);
+    std::sort(Sprites_.begin(), Sprites_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
         if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
         return a->Sequence() < b->Sequence();
     });
 
-    overlays_.clear();
+    Overlays_.clear();
     for (Overlay* o : Overlay::All())
-        if (o->OverlayScene() == &scene && o->OverlayVisible()) overlays_.push_back(o);
-    std::sort(overlays_.begin(), overlays_.end(), [](const Overlay* a, const Overlay* b) {
+        if (o->OverlayScene() == &scene && o->OverlayVisible()) Overlays_.push_back(o);
+    std::sort(Overlays_.begin(), Overlays_.end(), [](const Overlay* a, const Overlay* b) {
         if (a->OverlaySortOrder() != b->OverlaySortOrder())
             return a->OverlaySortOrder() < b->OverlaySortOrder();
         return a->OverlaySequence() < b->OverlaySequence();
     });
 
     ClearPicture();
-    for (Camera* camera : cameras_) DrawCamera(scene, *camera);
+    for (Camera* camera : Cameras_) DrawCamera(scene, *camera);
     DrawOverlays(nullptr);
 
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderSetClipRect(Sdl_, nullptr);
     EndFrame();
-    ++frames_;
+    ++Frames_;
 }
 
 void Renderer::ClearPicture() {
-    clearedBy_ = nullptr;
+    ClearedBy_ = nullptr;
     Color colour{0.0f, 0.0f, 0.0f, 1.0f};
-    if (!cameras_.empty() && cameras_.front()->GetClearMode() == Camera::ClearMode::SolidColor) {
-        const ScreenRect px = cameras_.front()->PixelRect();
-        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    if (!Cameras_.empty() && Cameras_.front()->GetClearMode() == Camera::ClearMode::SolidColor) {
+        const ScreenRect px = Cameras_.front()->PixelRect();
+        const float w = static_cast<float>(Width_), h = static_cast<float>(Height_);
         if (px.x <= 0.0f && px.y <= 0.0f && px.x + px.width >= w && px.y + px.height >= h) {
-            clearedBy_ = cameras_.front();
-            colour = clearedBy_->ClearColor();
+            ClearedBy_ = Cameras_.front();
+            colour = ClearedBy_->ClearColor();
         }
     }
     // A clear is nearly free on any GPU; a filled rectangle over the same pixels is not.
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a));
-    SDL_RenderClear(sdl_);
+    SDL_RenderSetClipRect(Sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(Sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(Sdl_, Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a));
+    SDL_RenderClear(Sdl_);
 }
 
 void Renderer::DrawCamera(const Scene&, Camera& camera) {
     const ScreenRect px = camera.PixelRect();
     if (px.width <= 0.0f || px.height <= 0.0f) return;
-    Painter painter(*this, sdl_);
+    Painter painter(*this, Sdl_);
     painter.SetBaseClip(px);
-    if (camera.GetClearMode() == Camera::ClearMode::SolidColor && &camera != clearedBy_) {
+    if (camera.GetClearMode() == Camera::ClearMode::SolidColor && &camera != ClearedBy_) {
         const Color c = camera.ClearColor();
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-        const SDL_FRect r{px.x, static_cast<float>(height_) - (px.y + px.height), px.width, px.height};
-        SDL_RenderFillRectF(sdl_, &r);
+        SDL_SetRenderDrawBlendMode(Sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(Sdl_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        const SDL_FRect r{px.x, static_cast<float>(Height_) - (px.y + px.height), px.width, px.height};
+        SDL_RenderFillRectF(Sdl_, &r);
     }
     if (camera.CullingMask() != 0) {
         const Rect view = camera.WorldView();
-        for (const SpriteRenderer* s : sprites_) {
+        for (const SpriteRenderer* s : Sprites_) {
             if (!camera.SeesLayer(s->Layer())) continue;
             const SceneObject& object = s->Object();
             DrawSprite(*s, camera, view, object.DrawnPosition(), object.DrawnRotation());
@@ -304,7 +304,7 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
     if (flipX) pivot.x = 1.0f - pivot.x;
     if (flipY) pivot.y = 1.0f - pivot.y;
     const Vec2 at = camera.WorldToScreenPoint(position);
-    const float top = static_cast<float>(height_) - at.y;
+    const float top = static_cast<float>(Height_) - at.y;
     // SDL measures from the top-left corner; the pivot is measured from the bottom-left.
     const SDL_FRect dest{at.x - pivot.x * w, top - (1.0f - pivot.y) * h, w, h};
     const SDL_FPoint centre{pivot.x * w, (1.0f - pivot.y) * h};
@@ -316,7 +316,7 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
         if (flipY) flip |= SDL_FLIP_VERTICAL;
         const int texelRows = sprite.Image().TexelHeight();
         if (cached.rows == texelRows) {
-            SDL_RenderCopyExF(sdl_, texture, nullptr, &dest, 0.0, &centre,
+            SDL_RenderCopyExF(Sdl_, texture, nullptr, &dest, 0.0, &centre,
                               static_cast<SDL_RendererFlip>(flip));
             return;
         }
@@ -326,7 +326,7 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
         const int above = flipY ? texelRows - cached.firstRow - cached.rows : cached.firstRow;
         const SDL_FRect part{dest.x, dest.y + static_cast<float>(above) * rowHeight, dest.w,
                              static_cast<float>(cached.rows) * rowHeight};
-        SDL_RenderCopyExF(sdl_, texture, &band, &part, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(Sdl_, texture, &band, &part, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // Turned sprites go as two textured triangles: SDL's software renderer draws those far
@@ -350,14 +350,14 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
             vertices[j * 2 + i] = {{ox + x * c - y * sn, oy + x * sn + y * c}, colour, {us[i], vs[j]}};
         }
     static constexpr int indices[6] = {0, 1, 2, 1, 3, 2};
-    SDL_RenderGeometry(sdl_, texture, vertices, 4, indices, 6);
+    SDL_RenderGeometry(Sdl_, texture, vertices, 4, indices, 6);
 }
 
 void Renderer::DrawOverlays(Camera* camera) {
-    if (overlays_.empty()) return;
-    Painter painter(*this, sdl_);
-    const ScreenRect full{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
-    for (Overlay* o : overlays_) {
+    if (Overlays_.empty()) return;
+    Painter painter(*this, Sdl_);
+    const ScreenRect full{0.0f, 0.0f, static_cast<float>(Width_), static_cast<float>(Height_)};
+    for (Overlay* o : Overlays_) {
         // Overlays with a camera that is not drawing are not drawn at all.
         if (o->OverlayCamera() != camera) continue;
         painter.SetBaseClip(camera ? camera->PixelRect() : full);

@@ -72,8 +72,8 @@ class Renderer {
     void Screenshot(const std::string& path);
 
     // The picture's size in pixels (the window's drawable area), also published in Screen.
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return Width_; }
+    int Height() const { return Height_; }
     virtual bool IsWindowed() const = 0;
     // Fullscreen on the desktop's resolution and back; off-screen backends ignore it.
     virtual void SetFullscreen(bool fullscreen) { (void)fullscreen; }
@@ -86,13 +86,13 @@ class Renderer {
     // Call when the window's size changed: updates the size now instead of at the next frame.
     void OnWindowSizeChanged() { UpdateSize(); }
 
-    long long FramesRendered() const { return frames_; }
+    long long FramesRendered() const { return Frames_; }
     // Whether the last frame can still be read between frames (a browser clears its canvas).
     virtual bool KeepsFrame() const { return true; }
     // Whether the picture can be seen: false for a minimised or hidden window.
     virtual bool IsVisible() const { return true; }
     // Textures held now (sprites and text), for tests and benchmarks.
-    std::size_t CachedTextureCount() const { return textures_.size(); }
+    std::size_t CachedTextureCount() const { return Textures_.size(); }
 
     // Engine internals: an image with this id is gone; every renderer frees its texture.
     static void ReleaseImage(std::uint64_t id);
@@ -106,7 +106,7 @@ class Renderer {
     virtual void EndFrame() = 0;
     virtual SDL_Surface* ReadFrame() = 0;  // caller frees
     virtual void SizeChanged() {}
-    SDL_Renderer* Sdl() const { return sdl_; }
+    SDL_Renderer* Sdl() const { return Sdl_; }
     void DestroyTextures();
 
   private:
@@ -138,19 +138,19 @@ class Renderer {
                     float degrees);
     void DrawOverlays(Camera* camera);
 
-    SDL_Renderer* sdl_;
-    int width_ = 1;
-    int height_ = 1;
-    long long frames_ = 0;
-    std::unordered_map<std::uint64_t, CachedTexture> textures_;
-    std::vector<std::uint64_t> released_;  // ids whose textures are to be freed
+    SDL_Renderer* Sdl_;
+    int Width_ = 1;
+    int Height_ = 1;
+    long long Frames_ = 0;
+    std::unordered_map<std::uint64_t, CachedTexture> Textures_;
+    std::vector<std::uint64_t> Released_;  // ids whose textures are to be freed
     // Reused every frame so that drawing allocates nothing.
-    std::vector<Camera*> cameras_;
-    std::vector<SpriteRenderer*> sprites_;
-    std::vector<Overlay*> overlays_;
-    const Camera* clearedBy_ = nullptr;  // the camera whose fill the picture's clear did this frame
+    std::vector<Camera*> Cameras_;
+    std::vector<SpriteRenderer*> Sprites_;
+    std::vector<Overlay*> Overlays_;
+    const Camera* ClearedBy_ = nullptr;  // the camera whose fill the picture's clear did this frame
 
-    static inline std::vector<Renderer*> live_;
+    static inline std::vector<Renderer*> Live_;
 };
 
 }  // namespace ZEngine

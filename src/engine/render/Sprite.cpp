@@ -49,26 +49,26 @@ float EdgeTexel(float design, float detail) {
 }  // namespace
 
 SpriteImage::SpriteImage(int width, int height)
-    : width_(std::max(1, width)),
-      height_(std::max(1, height)),
-      detail_(drawingDetail_),
-      texelWidth_(std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * detail_)))),
-      texelHeight_(std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * detail_)))),
-      pixels_(static_cast<std::size_t>(texelWidth_) * static_cast<std::size_t>(texelHeight_) * 4, 0) {}
+    : Width_(std::max(1, width)),
+      Height_(std::max(1, height)),
+      Detail_(DrawingDetail_),
+      TexelWidth_(std::max(1, static_cast<int>(std::lround(static_cast<float>(Width_) * Detail_)))),
+      TexelHeight_(std::max(1, static_cast<int>(std::lround(static_cast<float>(Height_) * Detail_)))),
+      Pixels_(static_cast<std::size_t>(TexelWidth_) * static_cast<std::size_t>(TexelHeight_) * 4, 0) {}
 
 void SpriteImage::SetDrawingDetail(float detail) {
-    drawingDetail_ = std::isfinite(detail) ? std::clamp(detail, 1.0f, 4.0f) : 1.0f;
+    DrawingDetail_ = std::isfinite(detail) ? std::clamp(detail, 1.0f, 4.0f) : 1.0f;
 }
 
 Color SpriteImage::GetTexel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= texelWidth_ || y >= texelHeight_) return Color::Clear();
-    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * texelWidth_ + x) * 4];
+    if (x < 0 || y < 0 || x >= TexelWidth_ || y >= TexelHeight_) return Color::Clear();
+    const std::uint8_t* p = &Pixels_[(static_cast<std::size_t>(y) * TexelWidth_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void SpriteImage::SetTexel(int x, int y, Color color) {
-    if (x < 0 || y < 0 || x >= texelWidth_ || y >= texelHeight_) return;
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * texelWidth_ + x) * 4];
+    if (x < 0 || y < 0 || x >= TexelWidth_ || y >= TexelHeight_) return;
+    std::uint8_t* p = &Pixels_[(static_cast<std::size_t>(y) * TexelWidth_ + x) * 4];
     p[0] = ToByte(color.r);
     p[1] = ToByte(color.g);
     p[2] = ToByte(color.b);
@@ -76,28 +76,28 @@ void SpriteImage::SetTexel(int x, int y, Color color) {
 }
 
 Color SpriteImage::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-    return GetTexel(static_cast<int>(std::floor(static_cast<float>(x) * detail_)),
-                    static_cast<int>(std::floor(static_cast<float>(y) * detail_)));
+    if (x < 0 || y < 0 || x >= Width_ || y >= Height_) return Color::Clear();
+    return GetTexel(static_cast<int>(std::floor(static_cast<float>(x) * Detail_)),
+                    static_cast<int>(std::floor(static_cast<float>(y) * Detail_)));
 }
 
 void SpriteImage::SetPixel(int x, int y, Color color) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const auto edge = [this](int v) { return static_cast<int>(std::floor(static_cast<float>(v) * detail_)); };
+    if (x < 0 || y < 0 || x >= Width_ || y >= Height_) return;
+    const auto edge = [this](int v) { return static_cast<int>(std::floor(static_cast<float>(v) * Detail_)); };
     for (int ty = edge(y); ty < std::max(edge(y) + 1, edge(y + 1)); ++ty)
         for (int tx = edge(x); tx < std::max(edge(x) + 1, edge(x + 1)); ++tx) SetTexel(tx, ty, color);
 }
 
 void SpriteImage::Clear(Color color) {
-    for (int y = 0; y < texelHeight_; ++y)
-        for (int x = 0; x < texelWidth_; ++x) SetTexel(x, y, color);
+    for (int y = 0; y < TexelHeight_; ++y)
+        for (int x = 0; x < TexelWidth_; ++x) SetTexel(x, y, color);
 }
 
 void SpriteImage::Blend(int x, int y, Color c, float coverage) {
-    if (x < 0 || y < 0 || x >= texelWidth_ || y >= texelHeight_) return;
+    if (x < 0 || y < 0 || x >= TexelWidth_ || y >= TexelHeight_) return;
     const float sa = Clamp01(c.a * coverage);
     if (sa <= 0.0f) return;
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * texelWidth_ + x) * 4];
+    std::uint8_t* p = &Pixels_[(static_cast<std::size_t>(y) * TexelWidth_ + x) * 4];
     if (sa >= 1.0f) {  // opaque: what was there does not show
         p[0] = ToByte(c.r);
         p[1] = ToByte(c.g);
@@ -115,15 +115,15 @@ void SpriteImage::Blend(int x, int y, Color c, float coverage) {
 }
 
 void SpriteImage::FillRect(float x, float y, float w, float h, Color color) {
-    x *= scale_, y *= scale_, w *= scale_, h *= scale_;
+    x *= Scale_, y *= Scale_, w *= Scale_, h *= Scale_;
     if (w <= 0.0f || h <= 0.0f) return;
-    const float left = EdgeTexel(x, detail_), top = EdgeTexel(y, detail_);
-    FillRectTexels(left, top, EdgeTexel(x + w, detail_) - left, EdgeTexel(y + h, detail_) - top, color);
+    const float left = EdgeTexel(x, Detail_), top = EdgeTexel(y, Detail_);
+    FillRectTexels(left, top, EdgeTexel(x + w, Detail_) - left, EdgeTexel(y + h, Detail_) - top, color);
 }
 
 void SpriteImage::FillRectTexels(float x, float y, float w, float h, Color color) {
     if (w <= 0.0f || h <= 0.0f) return;
-    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, texelWidth_, texelHeight_);
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, TexelWidth_, TexelHeight_);
     for (int py = y0; py < y1; ++py) {
         const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
         for (int px = x0; px < x1; ++px) {
@@ -138,13 +138,13 @@ void SpriteImage::FillRoundedRect(float x, float y, float w, float h, float radi
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     if (radius <= 0.0f) return FillRect(x, y, w, h, color);
     // The drawing scale takes the art's units to design pixels, the detail those to texels.
-    const float toTexels = scale_ * detail_;
+    const float toTexels = Scale_ * Detail_;
     x *= toTexels;
     y *= toTexels;
     w *= toTexels;
     h *= toTexels;
     radius *= toTexels;
-    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, texelWidth_, texelHeight_);
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, TexelWidth_, TexelHeight_);
     for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
             const float cx = px + 0.5f, cy = py + 0.5f;
@@ -163,7 +163,7 @@ void SpriteImage::FillCircle(float cx, float cy, float radius, Color color) {
 }
 
 void SpriteImage::FillEllipse(float x, float y, float w, float h, Color color) {
-    const float toTexels = scale_ * detail_;
+    const float toTexels = Scale_ * Detail_;
     FillEllipseTexels(x * toTexels, y * toTexels, w * toTexels, h * toTexels, color);
 }
 
@@ -171,7 +171,7 @@ void SpriteImage::FillEllipseTexels(float x, float y, float w, float h, Color co
     if (w <= 0.0f || h <= 0.0f) return;
     const float rx = w * 0.5f, ry = h * 0.5f, cx = x + rx, cy = y + ry;
     const float scale = std::min(rx, ry);
-    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, texelWidth_, texelHeight_);
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, TexelWidth_, TexelHeight_);
     for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
             const float nx = (px + 0.5f - cx) / rx, ny = (py + 0.5f - cy) / ry;
@@ -184,7 +184,7 @@ void SpriteImage::FillEllipseTexels(float x, float y, float w, float h, Color co
 void SpriteImage::FillPolygon(std::span<const Vec2> given, Color color) {
     if (given.size() < 3) return;
     std::vector<Vec2> points(given.begin(), given.end());
-    for (Vec2& p : points) p = p * (scale_ * detail_);
+    for (Vec2& p : points) p = p * (Scale_ * Detail_);
     float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
     for (const Vec2& p : points) {
         minX = std::min(minX, p.x);
@@ -194,8 +194,8 @@ void SpriteImage::FillPolygon(std::span<const Vec2> given, Color color) {
     }
     const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
     const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int x1 = std::min(texelWidth_, static_cast<int>(std::ceil(maxX)));
-    const int y1 = std::min(texelHeight_, static_cast<int>(std::ceil(maxY)));
+    const int x1 = std::min(TexelWidth_, static_cast<int>(std::ceil(maxX)));
+    const int y1 = std::min(TexelHeight_, static_cast<int>(std::ceil(maxY)));
     // Coverage by 4x4 samples a pixel, even-odd: a sample is inside when an odd number of edge
     // crossings of its row lie to its right. A row's crossings do not depend on x, so they are
     // found once per row of samples and passed left to right (the scene's art is drawn at
@@ -231,15 +231,15 @@ void SpriteImage::FillPolygon(std::span<const Vec2> given, Color color) {
 }
 
 void SpriteImage::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
-    from = {from.x * scale_, from.y * scale_}, to = {to.x * scale_, to.y * scale_}, thickness *= scale_;
+    from = {from.x * Scale_, from.y * Scale_}, to = {to.x * Scale_, to.y * Scale_}, thickness *= Scale_;
     if (thickness <= 0.0f) return;
-    from = from * detail_;
-    to = to * detail_;
-    const float half = thickness * detail_ * 0.5f;
+    from = from * Detail_;
+    to = to * Detail_;
+    const float half = thickness * Detail_ * 0.5f;
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min(from.x, to.x) - half - 1)));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min(from.y, to.y) - half - 1)));
-    const int x1 = std::min(texelWidth_, static_cast<int>(std::ceil(std::max(from.x, to.x) + half + 1)));
-    const int y1 = std::min(texelHeight_, static_cast<int>(std::ceil(std::max(from.y, to.y) + half + 1)));
+    const int x1 = std::min(TexelWidth_, static_cast<int>(std::ceil(std::max(from.x, to.x) + half + 1)));
+    const int y1 = std::min(TexelHeight_, static_cast<int>(std::ceil(std::max(from.y, to.y) + half + 1)));
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
             const float d = DistanceToSegment({px + 0.5f, py + 0.5f}, from, to) - half;
@@ -248,14 +248,14 @@ void SpriteImage::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
 }
 
 void SpriteImage::FillGradient(float x, float y, float w, float h, Color from, Color to, bool vertical) {
-    x *= scale_, y *= scale_, w *= scale_, h *= scale_;
+    x *= Scale_, y *= Scale_, w *= Scale_, h *= Scale_;
     if (w <= 0.0f || h <= 0.0f) return;
-    const float left = EdgeTexel(x, detail_), top = EdgeTexel(y, detail_);
-    w = EdgeTexel(x + w, detail_) - left;
-    h = EdgeTexel(y + h, detail_) - top;
+    const float left = EdgeTexel(x, Detail_), top = EdgeTexel(y, Detail_);
+    w = EdgeTexel(x + w, Detail_) - left;
+    h = EdgeTexel(y + h, Detail_) - top;
     x = left;
     y = top;
-    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, texelWidth_, texelHeight_);
+    const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, TexelWidth_, TexelHeight_);
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
             const float t = vertical ? Clamp01((py + 0.5f - y) / h) : Clamp01((px + 0.5f - x) / w);
@@ -268,17 +268,18 @@ void SpriteImage::FillGradient(float x, float y, float w, float h, Color from, C
 }
 
 void SpriteImage::Blit(const SpriteImage& source, int x, int y) {
-    const int ox = static_cast<int>(std::lround(static_cast<float>(x) * detail_));
-    const int oy = static_cast<int>(std::lround(static_cast<float>(y) * detail_));
-    if (source.detail_ == detail_) {
-        for (int sy = 0; sy < source.texelHeight_; ++sy)
-            for (int sx = 0; sx < source.texelWidth_; ++sx) Blend(ox + sx, oy + sy, source.GetTexel(sx, sy), 1.0f);
+    const int ox = static_cast<int>(std::lround(static_cast<float>(x) * Detail_));
+    const int oy = static_cast<int>(std::lround(static_cast<float>(y) * Detail_));
+    if (source.Detail_ == Detail_) {
+        for (int sy = 0; sy < source.TexelHeight_; ++sy)
+            for (int sx = 0; sx < source.TexelWidth_; ++sx)
+                Blend(ox + sx, oy + sy, source.GetTexel(sx, sy), 1.0f);
         return;
     }
     // Nearest texel of the source for each texel it covers here.
-    const float ratio = source.detail_ / detail_;
-    const int w = static_cast<int>(std::lround(static_cast<float>(source.width_) * detail_));
-    const int h = static_cast<int>(std::lround(static_cast<float>(source.height_) * detail_));
+    const float ratio = source.Detail_ / Detail_;
+    const int w = static_cast<int>(std::lround(static_cast<float>(source.Width_) * Detail_));
+    const int h = static_cast<int>(std::lround(static_cast<float>(source.Height_) * Detail_));
     for (int ty = 0; ty < h; ++ty)
         for (int tx = 0; tx < w; ++tx)
             Blend(ox + tx, oy + ty,
@@ -288,18 +289,18 @@ void SpriteImage::Blit(const SpriteImage& source, int x, int y) {
 }
 
 Sprite::Sprite(SpriteImage image, float pixelsPerUnit, Vec2 pivot)
-    : image_(std::move(image)),
-      pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f),
-      pivot_(pivot),
-      id_(nextSpriteId++) {}
+    : Image_(std::move(image)),
+      PixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f),
+      Pivot_(pivot),
+      Id_(nextSpriteId++) {}
 
-Sprite::~Sprite() { Renderer::ReleaseImage(id_); }
+Sprite::~Sprite() { Renderer::ReleaseImage(Id_); }
 
 std::shared_ptr<const Sprite> Sprite::Make(SpriteImage image, float pixelsPerUnit, Vec2 pivot) {
     return std::make_shared<const Sprite>(std::move(image), pixelsPerUnit, pivot);
 }
 
-Vec2 Sprite::WorldSize() const { return {image_.Width() / pixelsPerUnit_, image_.Height() / pixelsPerUnit_}; }
+Vec2 Sprite::WorldSize() const { return {Image_.Width() / PixelsPerUnit_, Image_.Height() / PixelsPerUnit_}; }
 
 std::uint64_t Sprite::NextImageId() { return nextSpriteId++; }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cassert>
-
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -32,15 +31,15 @@ class SpriteImage {
 
     // Texels per design pixel for images made from now on (clamped to 1..4; 1 at start).
     static void SetDrawingDetail(float detail);
-    static float DrawingDetail() { return drawingDetail_; }
+    static float DrawingDetail() { return DrawingDetail_; }
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    float Detail() const { return detail_; }
-    int TexelWidth() const { return texelWidth_; }
-    int TexelHeight() const { return texelHeight_; }
+    int Width() const { return Width_; }
+    int Height() const { return Height_; }
+    float Detail() const { return Detail_; }
+    int TexelWidth() const { return TexelWidth_; }
+    int TexelHeight() const { return TexelHeight_; }
     // Texels in rows from the top, 4 bytes each: R, G, B, A (straight alpha).
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& Pixels() const { return Pixels_; }
 
     // The pixel at (x, y) (its first texel); transparent black outside the image.
     Color GetPixel(int x, int y) const;
@@ -54,7 +53,7 @@ class SpriteImage {
     // Pixels per unit of the shapes drawn from now on (1: pixels); must be above 0.
     void SetDrawScale(float scale) {
         assert(scale > 0.0f);
-        scale_ = scale;
+        Scale_ = scale;
     }
     // Fills the rectangle [x, x+w) × [y, y+h).
     void FillRect(float x, float y, float w, float h, Color color);
@@ -81,14 +80,14 @@ class SpriteImage {
     void FillRectTexels(float x, float y, float w, float h, Color color);
     void FillEllipseTexels(float x, float y, float w, float h, Color color);
 
-    static inline float drawingDetail_ = 1.0f;
-    int width_;
-    int height_;
-    float detail_;
-    int texelWidth_;
-    int texelHeight_;
-    std::vector<std::uint8_t> pixels_;
-    float scale_ = 1.0f;  // the drawing scale
+    static inline float DrawingDetail_ = 1.0f;
+    int Width_;
+    int Height_;
+    float Detail_;
+    int TexelWidth_;
+    int TexelHeight_;
+    std::vector<std::uint8_t> Pixels_;
+    float Scale_ = 1.0f;  // the drawing scale
 };
 
 class Sprite {
@@ -106,22 +105,22 @@ class Sprite {
     static std::shared_ptr<const Sprite> Make(SpriteImage image, float pixelsPerUnit = 100.0f,
                                               Vec2 pivot = {0.5f, 0.5f});
 
-    const SpriteImage& Image() const { return image_; }
-    float PixelsPerUnit() const { return pixelsPerUnit_; }
-    Vec2 Pivot() const { return pivot_; }
+    const SpriteImage& Image() const { return Image_; }
+    float PixelsPerUnit() const { return PixelsPerUnit_; }
+    Vec2 Pivot() const { return Pivot_; }
     // Width and height in world units at scale 1 (from the design size: the detail it is
     // stored at changes only its sharpness).
     Vec2 WorldSize() const;
     // Identifies the sprite for the renderer's texture cache (unique for the program's life).
-    std::uint64_t Id() const { return id_; }
+    std::uint64_t Id() const { return Id_; }
     // A fresh id from the same sequence, for other cached images (text).
     static std::uint64_t NextImageId();
 
   private:
-    SpriteImage image_;
-    float pixelsPerUnit_;
-    Vec2 pivot_;
-    std::uint64_t id_;
+    SpriteImage Image_;
+    float PixelsPerUnit_;
+    Vec2 Pivot_;
+    std::uint64_t Id_;
 };
 
 }  // namespace ZEngine

@@ -7,33 +7,33 @@
 
 namespace ZEngine {
 
-SpriteRenderer::SpriteRenderer() : sequence_(nextSequence_++) { all_.push_back(this); }
+SpriteRenderer::SpriteRenderer() : Sequence_(NextSequence_++) { All_.push_back(this); }
 
 SpriteRenderer::SpriteRenderer(std::shared_ptr<const Sprite> sprite, int sortingOrder) : SpriteRenderer() {
-    sprite_ = std::move(sprite);
-    sortingOrder_ = sortingOrder;
+    Sprite_ = std::move(sprite);
+    SortingOrder_ = sortingOrder;
 }
 
-SpriteRenderer::~SpriteRenderer() { std::erase(all_, this); }
+SpriteRenderer::~SpriteRenderer() { std::erase(All_, this); }
 
-void SpriteRenderer::SetLayer(int layer) { layer_ = std::clamp(layer, 0, LayerCount - 1); }
+void SpriteRenderer::SetLayer(int layer) { Layer_ = std::clamp(layer, 0, LayerCount - 1); }
 
 Vec2 SpriteRenderer::Size() const {
-    if (size_) return *size_;
-    return sprite_ ? sprite_->WorldSize() : Vec2{};
+    if (Size_) return *Size_;
+    return Sprite_ ? Sprite_->WorldSize() : Vec2{};
 }
 
-bool SpriteRenderer::IsVisible() const { return sprite_ && IsRunning(); }
+bool SpriteRenderer::IsVisible() const { return Sprite_ && IsRunning(); }
 
 Rect SpriteRenderer::WorldBounds() const { return BoundsAt(Object().Position(), Object().Rotation()); }
 
 Rect SpriteRenderer::BoundsAt(Vec2 pos, float degrees) const {
-    if (!sprite_) return {pos, pos};
+    if (!Sprite_) return {pos, pos};
     const Vec2 scale = Object().Scale();
     const Vec2 size = Size();
     const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
-    Vec2 pivot = sprite_->Pivot();
-    if (flipX_ != (scale.x < 0.0f)) pivot.x = 1.0f - pivot.x;
+    Vec2 pivot = Sprite_->Pivot();
+    if (FlipX_ != (scale.x < 0.0f)) pivot.x = 1.0f - pivot.x;
     if (scale.y < 0.0f) pivot.y = 1.0f - pivot.y;
     const Vec2 corners[4] = {{-pivot.x * w, -pivot.y * h},
                              {(1 - pivot.x) * w, -pivot.y * h},

@@ -27,27 +27,27 @@ class SpriteRenderer : public Component {
     ~SpriteRenderer() override;
 
     // The sprite drawn; nullptr draws nothing.
-    void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
-    const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { Sprite_ = std::move(sprite); }
+    const std::shared_ptr<const Sprite>& GetSprite() const { return Sprite_; }
 
     // Tint multiplied with the sprite's pixels (alpha included).
-    void SetColor(Color color) { color_ = color; }
-    Color GetColor() const { return color_; }
+    void SetColor(Color color) { Color_ = color; }
+    Color GetColor() const { return Color_; }
 
     // Mirrors the sprite left to right about its pivot.
-    void SetFlipX(bool flip) { flipX_ = flip; }
-    bool FlipX() const { return flipX_; }
+    void SetFlipX(bool flip) { FlipX_ = flip; }
+    bool FlipX() const { return FlipX_; }
 
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
-    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { SortingOrder_ = order; }
+    int SortingOrder() const { return SortingOrder_; }
 
     // The layer tested against a camera's culling mask; values outside 0..31 are clamped.
     void SetLayer(int layer);
-    int Layer() const { return layer_; }
+    int Layer() const { return Layer_; }
 
     // Draws the sprite stretched to this world size (before the object's scale) instead of its
     // natural size; nullopt goes back to the natural size.
-    void SetSize(std::optional<Vec2> size) { size_ = size; }
+    void SetSize(std::optional<Vec2> size) { Size_ = size; }
     // The drawn size in world units before the object's scale.
     Vec2 Size() const;
 
@@ -61,21 +61,21 @@ class SpriteRenderer : public Component {
     Rect BoundsAt(Vec2 position, float degrees) const;
 
     // Every live sprite renderer, in creation order (the renderer walks this list).
-    static const std::vector<SpriteRenderer*>& All() { return all_; }
+    static const std::vector<SpriteRenderer*>& All() { return All_; }
     // Creation sequence number, the tie-break of equal sorting orders.
-    unsigned long long Sequence() const { return sequence_; }
+    unsigned long long Sequence() const { return Sequence_; }
 
   private:
-    std::shared_ptr<const Sprite> sprite_;
-    Color color_ = Color::White();
-    std::optional<Vec2> size_;
-    int sortingOrder_ = 0;
-    int layer_ = 0;
-    bool flipX_ = false;
-    unsigned long long sequence_;
+    std::shared_ptr<const Sprite> Sprite_;
+    Color Color_ = Color::White();
+    std::optional<Vec2> Size_;
+    int SortingOrder_ = 0;
+    int Layer_ = 0;
+    bool FlipX_ = false;
+    unsigned long long Sequence_;
 
-    static inline std::vector<SpriteRenderer*> all_;
-    static inline unsigned long long nextSequence_ = 0;
+    static inline std::vector<SpriteRenderer*> All_;
+    static inline unsigned long long NextSequence_ = 0;
 };
 
 }  // namespace ZEngine

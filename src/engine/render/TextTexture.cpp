@@ -8,42 +8,42 @@
 
 namespace ZEngine {
 
-TextTexture::TextTexture() : id_(Sprite::NextImageId()) {}
+TextTexture::TextTexture() : Id_(Sprite::NextImageId()) {}
 
 TextTexture::TextTexture(TextTexture&& other) noexcept
-    : text_(std::move(other.text_)),
-      pixelSize_(other.pixelSize_),
-      bold_(other.bold_),
-      width_(other.width_),
-      height_(other.height_),
-      id_(std::exchange(other.id_, 0)),
-      version_(other.version_) {}
+    : Text_(std::move(other.Text_)),
+      PixelSize_(other.PixelSize_),
+      Bold_(other.Bold_),
+      Width_(other.Width_),
+      Height_(other.Height_),
+      Id_(std::exchange(other.Id_, 0)),
+      Version_(other.Version_) {}
 
 TextTexture& TextTexture::operator=(TextTexture&& other) noexcept {
     if (this == &other) return *this;
-    if (id_) Renderer::ReleaseImage(id_);
-    text_ = std::move(other.text_);
-    pixelSize_ = other.pixelSize_;
-    bold_ = other.bold_;
-    width_ = other.width_;
-    height_ = other.height_;
-    id_ = std::exchange(other.id_, 0);
-    version_ = other.version_;
+    if (Id_) Renderer::ReleaseImage(Id_);
+    Text_ = std::move(other.Text_);
+    PixelSize_ = other.PixelSize_;
+    Bold_ = other.Bold_;
+    Width_ = other.Width_;
+    Height_ = other.Height_;
+    Id_ = std::exchange(other.Id_, 0);
+    Version_ = other.Version_;
     return *this;
 }
 
 TextTexture::~TextTexture() {
-    if (id_) Renderer::ReleaseImage(id_);
+    if (Id_) Renderer::ReleaseImage(Id_);
 }
 
 bool TextTexture::Set(std::string_view text, int pixelSize, bool bold) {
-    if (text == text_ && pixelSize == pixelSize_ && bold == bold_) return false;
-    text_.assign(text);
-    pixelSize_ = pixelSize;
-    bold_ = bold;
-    width_ = Fonts::MeasureWidth(text_, pixelSize_, bold_);
-    height_ = Fonts::LineHeight(pixelSize_, bold_);
-    ++version_;
+    if (text == Text_ && pixelSize == PixelSize_ && bold == Bold_) return false;
+    Text_.assign(text);
+    PixelSize_ = pixelSize;
+    Bold_ = bold;
+    Width_ = Fonts::MeasureWidth(Text_, PixelSize_, Bold_);
+    Height_ = Fonts::LineHeight(PixelSize_, Bold_);
+    ++Version_;
     return true;
 }
 

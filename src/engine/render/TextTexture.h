@@ -21,25 +21,25 @@ class TextTexture {
 
     // Sets what it shows; returns false (and changes nothing) when all three are unchanged.
     bool Set(std::string_view text, int pixelSize, bool bold);
-    const std::string& Text() const { return text_; }
-    int PixelSize() const { return pixelSize_; }
-    bool Bold() const { return bold_; }
+    const std::string& Text() const { return Text_; }
+    int PixelSize() const { return PixelSize_; }
+    bool Bold() const { return Bold_; }
     // Width and line height in pixels (0 width for empty text).
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return Width_; }
+    int Height() const { return Height_; }
 
     // Cache identity: the id stays, the version counts content changes.
-    std::uint64_t Id() const { return id_; }
-    std::uint64_t Version() const { return version_; }
+    std::uint64_t Id() const { return Id_; }
+    std::uint64_t Version() const { return Version_; }
 
   private:
-    std::string text_;
-    int pixelSize_ = 0;
-    bool bold_ = false;
-    int width_ = 0;
-    int height_ = 0;
-    std::uint64_t id_;  // 0 after being moved from
-    std::uint64_t version_ = 0;
+    std::string Text_;
+    int PixelSize_ = 0;
+    bool Bold_ = false;
+    int Width_ = 0;
+    int Height_ = 0;
+    std::uint64_t Id_;  // 0 after being moved from
+    std::uint64_t Version_ = 0;
 };
 
 }  // namespace ZEngine

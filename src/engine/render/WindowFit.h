@@ -18,7 +18,9 @@ class WindowFit {
     static Size Within(Size wanted, Size room);
     // Where a window of `outer` size (its frame included) goes so that it is centred in the
     // room that starts at roomStart and is roomLength long, on one axis.
-    static int Centred(int roomStart, int roomLength, int outer) { return roomStart + (roomLength - outer) / 2; }
+    static int Centred(int roomStart, int roomLength, int outer) {
+        return roomStart + (roomLength - outer) / 2;
+    }
 };
 
 }  // namespace ZEngine

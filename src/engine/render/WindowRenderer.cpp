@@ -74,8 +74,8 @@ Frame WaitForFrame(SDL_Window* window) {
 struct WindowRenderer::Parts {
     SDL_Window* window;
     SDL_Renderer* renderer;
-    double scale;           // pixels per desktop unit
-    WindowFit::Size size;   // the window's size in pixels, as fitted
+    double scale;          // pixels per desktop unit
+    WindowFit::Size size;  // the window's size in pixels, as fitted
 };
 
 WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
@@ -90,10 +90,12 @@ WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
     const WindowFit::Size wanted{static_cast<int>(std::lround(options.width * scale)),
                                  static_cast<int>(std::lround(options.height * scale))};
     WindowFit::Size size = WindowFit::Within(wanted, {usable.w, usable.h});
-    const int x = placed ? options.x : usable.w > 0 ? WindowFit::Centred(usable.x, usable.w, size.width)
-                                                     : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = placed ? options.y : usable.h > 0 ? WindowFit::Centred(usable.y, usable.h, size.height)
-                                                     : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int x = placed         ? options.x
+                  : usable.w > 0 ? WindowFit::Centred(usable.x, usable.w, size.width)
+                                 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placed         ? options.y
+                  : usable.h > 0 ? WindowFit::Centred(usable.y, usable.h, size.height)
+                                 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, size.width, size.height, flags);
     if (!window) {
         std::string error = SDL_GetError();
@@ -124,8 +126,8 @@ WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
 WindowFit::Size WindowRenderer::FitFramed(SDL_Window* window, const SDL_Rect& usable, WindowFit::Size wanted,
                                           bool placed, int x, int y) {
     const Frame frame = WaitForFrame(window);
-    const WindowFit::Size size = WindowFit::Within(
-        wanted, {usable.w - frame.left - frame.right, usable.h - frame.top - frame.bottom});
+    const WindowFit::Size size =
+        WindowFit::Within(wanted, {usable.w - frame.left - frame.right, usable.h - frame.top - frame.bottom});
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     if (size.width != width || size.height != height) SDL_SetWindowSize(window, size.width, size.height);
@@ -147,33 +149,33 @@ WindowFit::Size WindowRenderer::FitFramed(SDL_Window* window, const SDL_Rect& us
 WindowRenderer::WindowRenderer(const WindowOptions& options) : WindowRenderer(options, Open(options)) {}
 
 WindowRenderer::WindowRenderer(const WindowOptions& options, Parts parts)
-    : Renderer(parts.renderer), window_(parts.window), fullscreen_(options.fullscreen), scale_(parts.scale) {
+    : Renderer(parts.renderer), Window_(parts.window), Fullscreen_(options.fullscreen), Scale_(parts.scale) {
     // Started fullscreen, the window has not been placed yet: leaving fullscreen places it.
-    windowed_ = {options.x, options.y, parts.size.width, parts.size.height, options.positioned};
+    Windowed_ = {options.x, options.y, parts.size.width, parts.size.height, options.positioned};
     UpdateSize();
     MakeFrameTexture();
 }
 
 WindowRenderer::~WindowRenderer() {
     DestroyTextures();
-    if (frame_) SDL_DestroyTexture(frame_);
+    if (Frame_) SDL_DestroyTexture(Frame_);
     SDL_DestroyRenderer(Sdl());
-    SDL_DestroyWindow(window_);
+    SDL_DestroyWindow(Window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void WindowRenderer::MakeFrameTexture() {
-    if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = nullptr;
+    if (Frame_) SDL_DestroyTexture(Frame_);
+    Frame_ = nullptr;
 #ifdef __EMSCRIPTEN__
     // The page's canvas is drawn straight: a frame texture there costs a full-screen copy and a
     // framebuffer check per frame, a round trip that waits for the browser's GPU work.
 #else
-    frame_ = SDL_CreateTexture(Sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, Width(), Height());
-    if (!frame_)
+    Frame_ = SDL_CreateTexture(Sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, Width(), Height());
+    if (!Frame_)
         Log::Warning(std::string("no frame texture, screenshots read the window: ") + SDL_GetError());
-    if (frame_) {
-        SDL_SetRenderTarget(Sdl(), frame_);
+    if (Frame_) {
+        SDL_SetRenderTarget(Sdl(), Frame_);
         SDL_SetRenderDrawColor(Sdl(), 0, 0, 0, 255);
         SDL_RenderClear(Sdl());
         SDL_SetRenderTarget(Sdl(), nullptr);
@@ -184,57 +186,57 @@ void WindowRenderer::MakeFrameTexture() {
 void WindowRenderer::SizeChanged() { MakeFrameTexture(); }
 
 WindowRenderer::WindowPlacement WindowRenderer::PixelPlacement() const {
-    if (fullscreen_) return windowed_;
+    if (Fullscreen_) return Windowed_;
     WindowPlacement now;
-    SDL_GetWindowPosition(window_, &now.x, &now.y);
-    SDL_GetWindowSize(window_, &now.width, &now.height);
+    SDL_GetWindowPosition(Window_, &now.x, &now.y);
+    SDL_GetWindowSize(Window_, &now.width, &now.height);
     return now;
 }
 
 std::optional<Renderer::WindowPlacement> WindowRenderer::Placement() const {
     // The size in the desktop's units, so that a scaled desktop does not grow it at every start.
     WindowPlacement placement = PixelPlacement();
-    placement.width = std::max(1, static_cast<int>(std::lround(placement.width / scale_)));
-    placement.height = std::max(1, static_cast<int>(std::lround(placement.height / scale_)));
+    placement.width = std::max(1, static_cast<int>(std::lround(placement.width / Scale_)));
+    placement.height = std::max(1, static_cast<int>(std::lround(placement.height / Scale_)));
     return placement;
 }
 
 bool WindowRenderer::IsVisible() const {
-    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    return (SDL_GetWindowFlags(Window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
 void WindowRenderer::ShowPointer(bool shown) {
-    if (shown == pointerShown_) return;
-    pointerShown_ = shown;
+    if (shown == PointerShown_) return;
+    PointerShown_ = shown;
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void WindowRenderer::SetFullscreen(bool fullscreen) {
-    if (fullscreen == fullscreen_) return;
-    if (fullscreen) windowed_ = PixelPlacement();
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (fullscreen == Fullscreen_) return;
+    if (fullscreen) Windowed_ = PixelPlacement();
+    if (SDL_SetWindowFullscreen(Window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot change fullscreen: ") + SDL_GetError());
         return;
     }
-    fullscreen_ = fullscreen;
+    Fullscreen_ = fullscreen;
     // Back from fullscreen the window gets its old place and size, also when it started
     // fullscreen (some desktops would keep it as large as the screen).
     if (!fullscreen) {
-        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
-        if (windowed_.placed) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowSize(Window_, Windowed_.width, Windowed_.height);
+        if (Windowed_.placed) SDL_SetWindowPosition(Window_, Windowed_.x, Windowed_.y);
     }
     UpdateSize();
 }
 
 void WindowRenderer::BeginFrame() {
-    if (frame_) SDL_SetRenderTarget(Sdl(), frame_);
+    if (Frame_) SDL_SetRenderTarget(Sdl(), Frame_);
 }
 
 void WindowRenderer::EndFrame() {
-    if (frame_) {
+    if (Frame_) {
         SDL_SetRenderTarget(Sdl(), nullptr);
         SDL_RenderSetClipRect(Sdl(), nullptr);
-        SDL_RenderCopy(Sdl(), frame_, nullptr, nullptr);
+        SDL_RenderCopy(Sdl(), Frame_, nullptr, nullptr);
     }
     SDL_RenderPresent(Sdl());
 }
@@ -242,10 +244,10 @@ void WindowRenderer::EndFrame() {
 SDL_Surface* WindowRenderer::ReadFrame() {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width(), Height(), 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
-    if (frame_) SDL_SetRenderTarget(Sdl(), frame_);
+    if (Frame_) SDL_SetRenderTarget(Sdl(), Frame_);
     const int read =
         SDL_RenderReadPixels(Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
-    if (frame_) SDL_SetRenderTarget(Sdl(), nullptr);
+    if (Frame_) SDL_SetRenderTarget(Sdl(), nullptr);
     if (read != 0) {
         SDL_FreeSurface(surface);
         return nullptr;

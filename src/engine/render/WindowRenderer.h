@@ -24,15 +24,15 @@ class WindowRenderer : public Renderer {
 
     bool IsWindowed() const override { return true; }
     void SetFullscreen(bool fullscreen) override;
-    bool IsFullscreen() const override { return fullscreen_; }
+    bool IsFullscreen() const override { return Fullscreen_; }
     void ShowPointer(bool shown) override;
     std::optional<WindowPlacement> Placement() const override;
-    SDL_Window* Window() const { return window_; }
-    bool KeepsFrame() const override { return frame_ != nullptr; }
+    SDL_Window* Window() const { return Window_; }
+    bool KeepsFrame() const override { return Frame_ != nullptr; }
     // False while the window is minimised or hidden.
     bool IsVisible() const override;
     // Pixels of the window per desktop unit (1 unless an X11 desktop scales).
-    double Scale() const { return scale_; }
+    double Scale() const { return Scale_; }
 
   protected:
     void BeginFrame() override;
@@ -52,12 +52,12 @@ class WindowRenderer : public Renderer {
     WindowRenderer(const WindowOptions& options, Parts parts);
     void MakeFrameTexture();
 
-    SDL_Window* window_;
-    SDL_Texture* frame_ = nullptr;  // the frame being drawn, window-sized
-    bool fullscreen_;
-    double scale_;              // pixels per desktop unit
-    bool pointerShown_ = true;
-    WindowPlacement windowed_;  // the placement before going fullscreen, in pixels
+    SDL_Window* Window_;
+    SDL_Texture* Frame_ = nullptr;  // the frame being drawn, window-sized
+    bool Fullscreen_;
+    double Scale_;  // pixels per desktop unit
+    bool PointerShown_ = true;
+    WindowPlacement Windowed_;  // the placement before going fullscreen, in pixels
 };
 
 }  // namespace ZEngine

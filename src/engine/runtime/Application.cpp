@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/runtime/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/runtime/Settings.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/WebPage.h"
 #endif
@@ -74,7 +74,7 @@ bool Application::OpenURL(const std::string& address) {
         Log::Warning("refused to open an address that is not a plain http(s) address");
         return false;
     }
-    if (headless_) {
+    if (Headless_) {
         std::printf("open-url %s\n", address.c_str());
         std::fflush(stdout);
         if (!Settings::BrowserConfigured()) return true;
@@ -115,7 +115,7 @@ void Application::KeepScreenOn([[maybe_unused]] bool on) {
 }
 
 void Application::Announce(const std::string& text) {
-    lastAnnouncement_ = text;
+    LastAnnouncement_ = text;
 #ifdef __EMSCRIPTEN__
     WebPage::Announce(text);
 #endif

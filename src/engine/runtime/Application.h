@@ -14,9 +14,9 @@ namespace ZEngine {
 class Application {
   public:
     // Asks the game loop to stop after this frame.
-    static void Quit() { quitRequested_ = true; }
-    static bool QuitRequested() { return quitRequested_; }
-    static void ClearQuit() { quitRequested_ = false; }
+    static void Quit() { QuitRequested_ = true; }
+    static bool QuitRequested() { return QuitRequested_; }
+    static void ClearQuit() { QuitRequested_ = false; }
     // Whether the program may end itself: not in a browser, where a page cannot close its tab
     // and a stopped loop would leave a live-looking picture that no longer answers.
     static constexpr bool CanQuit() {
@@ -28,11 +28,11 @@ class Application {
     }
 
     // False in the product; tests may set it.
-    static bool IsEditor() { return editor_; }
-    static void SetEditor(bool editor) { editor_ = editor; }
+    static bool IsEditor() { return Editor_; }
+    static void SetEditor(bool editor) { Editor_ = editor; }
 
-    static bool IsHeadless() { return headless_; }
-    static void SetHeadless(bool headless) { headless_ = headless; }
+    static bool IsHeadless() { return Headless_; }
+    static void SetHeadless(bool headless) { Headless_ = headless; }
 
     // Opens an http or https address in the system browser; returns false (and logs why) when
     // the address is refused or the browser could not be started.
@@ -67,7 +67,7 @@ class Application {
     // end of a run. The page speaks it through its live region; the desktop has no reader to tell.
     static void Announce(const std::string& text);
     // The last text announced; empty before the first.
-    static const std::string& LastAnnouncement() { return lastAnnouncement_; }
+    static const std::string& LastAnnouncement() { return LastAnnouncement_; }
     // A short buzz of the device, where it has a vibration motor the platform lets us use (a
     // phone's browser); elsewhere nothing. The caller decides whether the player wants it.
     static void Vibrate(int milliseconds);
@@ -79,10 +79,10 @@ class Application {
 
   private:
     static void ReapBrowsers();
-    static inline bool quitRequested_ = false;
-    static inline bool editor_ = false;
-    static inline bool headless_ = false;
-    static inline std::string lastAnnouncement_;
+    static inline bool QuitRequested_ = false;
+    static inline bool Editor_ = false;
+    static inline bool Headless_ = false;
+    static inline std::string LastAnnouncement_;
 };
 
 }  // namespace ZEngine

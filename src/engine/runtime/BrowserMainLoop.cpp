@@ -1,12 +1,11 @@
 // The browser's MainLoop: one call per animation frame.
-#include "engine/runtime/MainLoop.h"
-
 #include <emscripten.h>
 
 #include <cstdio>
 #include <exception>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/MainLoop.h"
 
 namespace ZEngine {
 
@@ -87,7 +86,7 @@ void AnimationFrame() {
     if (Application::IsHeadless())
         // clang-format off
         EM_ASM({ if (Module.onSlice) Module.onSlice($0, $1); }, ms, state.frames - framesBefore);
-        // clang-format on
+    // clang-format on
     if (state.ended) Report(state);
 }
 

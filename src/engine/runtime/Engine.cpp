@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "BuildSettings.h"
-#include "engine/runtime/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/input/GamepadSource.h"
@@ -21,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #ifdef __EMSCRIPTEN__
@@ -50,15 +50,15 @@ void RequireDisplay() {
 }
 }  // namespace
 
-Engine::Engine(const EngineOptions& options) : options_(options), unevenFrames_(options.unevenSeed) {
+Engine::Engine(const EngineOptions& options) : Options_(options), UnevenFrames_(options.unevenSeed) {
     if (!std::isfinite(options.frameRate) || !(options.frameRate > 0.0f))
         throw std::invalid_argument("the frame rate must be a finite number above 0, got " +
                                     std::to_string(options.frameRate));
     // Frame timing of the window, for measuring its smoothness; off unless asked for.
     const char* frameLog = std::getenv("ZANDORO_FRAME_LOG");
     if (!options.headless && frameLog && *frameLog) {
-        frameLog_.reset(std::fopen(frameLog, "w"));
-        if (!frameLog_) throw std::runtime_error(std::string("cannot write the frame log ") + frameLog);
+        FrameLog_.reset(std::fopen(frameLog, "w"));
+        if (!FrameLog_) throw std::runtime_error(std::string("cannot write the frame log ") + frameLog);
     }
     if (!options.headless) RequireDisplay();
     Application::SetHeadless(options.headless);
@@ -78,7 +78,7 @@ Engine::Engine(const EngineOptions& options) : options_(options), unevenFrames_(
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     if (options.headless) {
-        renderer_ = Renderer::CreateOffscreen(options.width, options.height);
+        Renderer_ = Renderer::CreateOffscreen(options.width, options.height);
     } else {
         Renderer::WindowOptions window;
         window.width = options.width;
@@ -87,45 +87,45 @@ Engine::Engine(const EngineOptions& options) : options_(options), unevenFrames_(
         window.positioned = options.positioned;
         window.x = options.x;
         window.y = options.y;
-        renderer_ = Renderer::CreateWindowed(window);
+        Renderer_ = Renderer::CreateWindowed(window);
     }
     Audio::Init(options.headless);
     // Headless runs leave the machine's pads alone (tests start the source themselves).
     if (!options.headless) GamepadSource::Start();
-    scene_ = std::make_unique<Scene>();
+    Scene_ = std::make_unique<Scene>();
     Input::Reset();
     ConnectSystemEvents();
-    lastCounter_ = SDL_GetPerformanceCounter();
+    LastCounter_ = SDL_GetPerformanceCounter();
 }
 
 Engine::~Engine() {
     SdlEventPump::SetCallbacks({});
-    scene_.reset();
-    renderer_.reset();
+    Scene_.reset();
+    Renderer_.reset();
     Audio::Shutdown();
     GamepadSource::Stop();
     SDL_Quit();
 }
 
 void Engine::Start(std::vector<Scene::Builder> builders) {
-    scene_->SetBuilders(std::move(builders));
+    Scene_->SetBuilders(std::move(builders));
     // Every scene starts with an empty world and no part of a physics step carried over, the
     // first as a reloaded one: a recorded run then plays the same in a fresh engine.
-    scene_->SetBeforeBuild([] {
+    Scene_->SetBeforeBuild([] {
         PhysicsWorld::Instance().Reset();
         Time::ResetStepClock();
     });
-    scene_->Load(0);
+    Scene_->Load(0);
 }
 
 void Engine::Frame() {
-    if (options_.headless) {
-        if (!options_.unevenFrames) {
+    if (Options_.headless) {
+        if (!Options_.unevenFrames) {
             Frame(FrameLength());
             return;
         }
         const double share =
-            0.6 + 0.8 * static_cast<double>(unevenFrames_()) / static_cast<double>(std::mt19937::max());
+            0.6 + 0.8 * static_cast<double>(UnevenFrames_()) / static_cast<double>(std::mt19937::max());
         const double ticks = std::max(1.0, std::floor(share * FrameLength() / FrameTick));
         Frame(static_cast<float>(ticks * FrameTick));
         return;
@@ -137,51 +137,51 @@ void Engine::Frame() {
     // that covers the picture (a phone held upright) is not drawn: the game goes on unseen.
     const bool visible = !WebPage::PictureCovered();
 #else
-    const bool visible = renderer_->IsVisible();
+    const bool visible = Renderer_->IsVisible();
     if (!visible) SDL_WaitEventTimeout(nullptr, HiddenWait);
 #endif
     const auto now = SDL_GetPerformanceCounter();
-    const float measured = static_cast<float>(static_cast<double>(now - lastCounter_) /
+    const float measured = static_cast<float>(static_cast<double>(now - LastCounter_) /
                                               static_cast<double>(SDL_GetPerformanceFrequency()));
-    lastCounter_ = now;
-    unspentSeconds_ += static_cast<double>(measured);
-    double seconds = std::floor(unspentSeconds_ / FrameTick) * FrameTick;
+    LastCounter_ = now;
+    UnspentSeconds_ += static_cast<double>(measured);
+    double seconds = std::floor(UnspentSeconds_ / FrameTick) * FrameTick;
     if (seconds > LongestFrame) seconds = std::floor(LongestFrame / FrameTick) * FrameTick;
     // A stall is dropped, not caught up on later.
-    unspentSeconds_ = std::min(unspentSeconds_ - seconds, FrameTick);
-    drawThisFrame_ = visible;
+    UnspentSeconds_ = std::min(UnspentSeconds_ - seconds, FrameTick);
+    DrawThisFrame_ = visible;
     Frame(static_cast<float>(seconds));
-    drawThisFrame_ = true;
-    if (frameLog_)
-        std::fprintf(frameLog_.get(), "%.3f\t%.2f\n", static_cast<double>(measured) * 1000.0, LoggedMotion());
+    DrawThisFrame_ = true;
+    if (FrameLog_)
+        std::fprintf(FrameLog_.get(), "%.3f\t%.2f\n", static_cast<double>(measured) * 1000.0, LoggedMotion());
 }
 
 double Engine::LoggedMotion() {
     const SceneObject* object =
-        options_.frameLogMotionOf.empty() ? nullptr : scene_->Find(options_.frameLogMotionOf);
+        Options_.frameLogMotionOf.empty() ? nullptr : Scene_->Find(Options_.frameLogMotionOf);
     const RigidBody* body = object ? object->GetComponent<RigidBody>() : nullptr;
     const Camera* camera = Camera::Main();
     if (!body || !camera) {
-        loggedBody_ = nullptr;
+        LoggedBody_ = nullptr;
         return 0.0;
     }
     const Vec2 travel = object->DrawnPosition() - body->PlacedBy();
-    const Vec2 moved = travel - loggedTravel_;
-    const bool known = loggedBody_ == body;
-    loggedBody_ = body;
-    loggedTravel_ = travel;
+    const Vec2 moved = travel - LoggedTravel_;
+    const bool known = LoggedBody_ == body;
+    LoggedBody_ = body;
+    LoggedTravel_ = travel;
     if (!known) return 0.0;
     return std::hypot(static_cast<double>(moved.x), static_cast<double>(moved.y)) * camera->PixelsPerUnit();
 }
 
 void Engine::Frame(float seconds) {
     Time::SetStage(Time::Stage::Start);
-    if (beforeFrame_) beforeFrame_();
+    if (BeforeFrame_) BeforeFrame_();
     PumpEvents();
     const int steps = Time::BeginFrame(seconds);
-    Scene& scene = *scene_;
+    Scene& scene = *Scene_;
     Time::SetStage(Time::Stage::Ui);
-    if (stageHook_) stageHook_(Time::Stage::Ui);
+    if (StageHook_) StageHook_(Time::Stage::Ui);
     scene.RunFirstFrames();
     EventSystem::ProcessCurrent();
 #ifdef __EMSCRIPTEN__
@@ -191,34 +191,34 @@ void Engine::Frame(float seconds) {
     StepPhysics(steps);
     Time::SetStage(Time::Stage::Hooks);
     scene.RunFrameHooks();
-    renderer_->ShowPointer(!(Screen::PointerHiddenInFullscreen() && renderer_->IsFullscreen()));
+    Renderer_->ShowPointer(!(Screen::PointerHiddenInFullscreen() && Renderer_->IsFullscreen()));
     Time::SetStage(Time::Stage::Late);
-    if (stageHook_) stageHook_(Time::Stage::Late);
+    if (StageHook_) StageHook_(Time::Stage::Late);
     scene.RunRoutinesAndTimers(Time::DeltaTime());
     HttpClient::Instance().Poll();
-    if (options_.render && drawThisFrame_) Draw();
+    if (Options_.render && DrawThisFrame_) Draw();
     Audio::Update(Time::UnscaledDeltaTime());
     // The objects are new: the log's last record of its object is gone with them.
-    if (scene.ApplyPendingLoad()) loggedBody_ = nullptr;
+    if (scene.ApplyPendingLoad()) LoggedBody_ = nullptr;
 }
 
 void Engine::Idle() {
     Time::SetStage(Time::Stage::Start);
     PumpEvents();
-    if (options_.render) Draw();
+    if (Options_.render) Draw();
     Time::SetStage(Time::Stage::Late);
 }
 
 void Engine::Draw() {
-    PhysicsWorld::Instance().UpdateDrawnPoses(Time::StepFraction(), options_.interpolate);
-    renderer_->Render(*scene_);
+    PhysicsWorld::Instance().UpdateDrawnPoses(Time::StepFraction(), Options_.interpolate);
+    Renderer_->Render(*Scene_);
 }
 
 void Engine::StepPhysics(int steps) {
     auto& world = PhysicsWorld::Instance();
     for (int i = 0; i < steps; ++i) {
         Time::SetInPhysicsStep(true);
-        scene_->RunPhysicsStepHooks();
+        Scene_->RunPhysicsStepHooks();
         world.Step();
         world.DispatchContacts();
         Time::SetInPhysicsStep(false);
@@ -227,7 +227,7 @@ void Engine::StepPhysics(int steps) {
 
 void Engine::PumpEvents() {
     Input::BeginFrame();
-    if (!options_.readEvents) return;
+    if (!Options_.readEvents) return;
     SdlEventPump::Pump();
     // Fullscreen is the window's business, not the game's.
     if (Input::GetKeyDown(Key::F11)) ToggleFullscreen();
@@ -236,7 +236,7 @@ void Engine::PumpEvents() {
 void Engine::ConnectSystemEvents() {
     SdlEventPump::Callbacks callbacks;
     callbacks.quit = [] { Application::Quit(); };
-    callbacks.windowResized = [this](int, int) { renderer_->OnWindowSizeChanged(); };
+    callbacks.windowResized = [this](int, int) { Renderer_->OnWindowSizeChanged(); };
     // Losing focus or going to the background is the system pausing the game.
     callbacks.focusChanged = [](bool focused) { Application::NotifyPause(!focused); };
     callbacks.backgroundChanged = [](bool background) { Application::NotifyPause(background); };
@@ -249,10 +249,10 @@ void Engine::RunFor(double seconds) {
 }
 
 void Engine::Screenshot(const std::string& path) {
-    if (!options_.render || !renderer_->KeepsFrame()) Draw();
-    renderer_->Screenshot(path);
+    if (!Options_.render || !Renderer_->KeepsFrame()) Draw();
+    Renderer_->Screenshot(path);
 }
 
-void Engine::ToggleFullscreen() { renderer_->ToggleFullscreen(); }
+void Engine::ToggleFullscreen() { Renderer_->ToggleFullscreen(); }
 
 }  // namespace ZEngine

@@ -72,9 +72,9 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    Scene& GetScene() { return *scene_; }
-    Renderer* GetRenderer() { return renderer_.get(); }
-    bool IsHeadless() const { return options_.headless; }
+    Scene& GetScene() { return *Scene_; }
+    Renderer* GetRenderer() { return Renderer_.get(); }
+    bool IsHeadless() const { return Options_.headless; }
 
     // Registers the scenes by build index and builds scene 0.
     void Start(std::vector<Scene::Builder> builders);
@@ -87,17 +87,17 @@ class Engine {
     // event, so that it costs next to no CPU.
     void Frame();
     // Seconds of one headless frame: one refresh of the simulated display.
-    float FrameLength() const { return 1.0f / options_.frameRate; }
+    float FrameLength() const { return 1.0f / Options_.frameRate; }
     // Window and system events and a drawing of the scene as it stands: no time passes, nothing
     // moves (a paused replay viewer keeps the window alive with it).
     void Idle();
     // Headless: runs frames until `seconds` of unscaled time have passed.
     void RunFor(double seconds);
     // Called at the start of every frame, before input (the script driver and the bot use it).
-    void SetBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+    void SetBeforeFrame(std::function<void()> hook) { BeforeFrame_ = std::move(hook); }
     // Called as the frame enters its Ui and Late stages (Time::Stage): a replay applies the
     // commands that came in there.
-    void SetStageHook(std::function<void(Time::Stage)> hook) { stageHook_ = std::move(hook); }
+    void SetStageHook(std::function<void(Time::Stage)> hook) { StageHook_ = std::move(hook); }
     // Saves the last rendered frame as PNG; throws std::runtime_error on failure.
     void Screenshot(const std::string& path);
     void ToggleFullscreen();
@@ -110,21 +110,21 @@ class Engine {
     // Pixels the frame log's object was drawn moving since the last call.
     double LoggedMotion();
 
-    EngineOptions options_;
-    std::unique_ptr<Scene> scene_;
-    std::unique_ptr<Renderer> renderer_;
-    std::function<void()> beforeFrame_;
-    std::function<void(Time::Stage)> stageHook_;
-    double unspentSeconds_ = 0.0;         // measured window time not yet given to a frame
-    std::mt19937 unevenFrames_;           // the lengths of uneven headless frames
-    unsigned long long lastCounter_ = 0;  // SDL performance counter at the last window frame
+    EngineOptions Options_;
+    std::unique_ptr<Scene> Scene_;
+    std::unique_ptr<Renderer> Renderer_;
+    std::function<void()> BeforeFrame_;
+    std::function<void(Time::Stage)> StageHook_;
+    double UnspentSeconds_ = 0.0;         // measured window time not yet given to a frame
+    std::mt19937 UnevenFrames_;           // the lengths of uneven headless frames
+    unsigned long long LastCounter_ = 0;  // SDL performance counter at the last window frame
     struct CloseFile {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    std::unique_ptr<std::FILE, CloseFile> frameLog_;  // ZANDORO_FRAME_LOG, window engines only
-    bool drawThisFrame_ = true;                       // false for a frame of a window that cannot be seen
-    const void* loggedBody_ = nullptr;                // the body whose motion was logged last, if any
-    Vec2 loggedTravel_;                               // its drawn position less code's moves, then
+    std::unique_ptr<std::FILE, CloseFile> FrameLog_;  // ZANDORO_FRAME_LOG, window engines only
+    bool DrawThisFrame_ = true;                       // false for a frame of a window that cannot be seen
+    const void* LoggedBody_ = nullptr;                // the body whose motion was logged last, if any
+    Vec2 LoggedTravel_;                               // its drawn position less code's moves, then
 };
 
 }  // namespace ZEngine

@@ -10,7 +10,7 @@
 namespace ZEngine {
 
 class MainLoop {
-public:
+  public:
     using Frame = std::function<bool()>;    // runs one frame; false ends the loop
     using Finished = std::function<int()>;  // after the last frame; returns the exit status
 

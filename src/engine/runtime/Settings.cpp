@@ -23,7 +23,7 @@ std::string XdgDirectory(const char* variable, const char* underHome) {
 }  // namespace
 
 std::optional<std::string> Settings::ChosenDataDirectory() {
-    if (dataDirOverride_) return *dataDirOverride_;
+    if (DataDirOverride_) return *DataDirOverride_;
     if (const char* dir = std::getenv("ZANDORO_DATA_DIR"); dir && *dir) return std::string(dir);
     return std::nullopt;
 }

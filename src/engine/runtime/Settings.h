@@ -23,7 +23,7 @@ class Settings {
     static std::string ConfigDirectory();
     // The command line's --data-dir wins over everything else.
     static void SetDataDirectoryOverride(std::optional<std::string> dir) {
-        dataDirOverride_ = std::move(dir);
+        DataDirOverride_ = std::move(dir);
     }
     // Empty when there is no API to reach (ZANDORO_TWITTER_API set to nothing, or a web build
     // without a relay): the Twitter dialog then opens Twitter's share page.
@@ -40,7 +40,7 @@ class Settings {
     // The directory given on the command line or by ZANDORO_DATA_DIR, if any.
     static std::optional<std::string> ChosenDataDirectory();
 
-    static inline std::optional<std::string> dataDirOverride_;
+    static inline std::optional<std::string> DataDirOverride_;
 };
 
 }  // namespace ZEngine

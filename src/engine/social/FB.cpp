@@ -4,11 +4,11 @@
 
 namespace ZEngine {
 
-void FB::SetPlatform(std::unique_ptr<FacebookPlatform> platform) { platform_ = std::move(platform); }
+void FB::SetPlatform(std::unique_ptr<FacebookPlatform> platform) { Platform_ = std::move(platform); }
 
 FacebookPlatform& FB::Platform() {
-    if (!platform_) platform_ = std::make_unique<WebFacebookPlatform>();
-    return *platform_;
+    if (!Platform_) Platform_ = std::make_unique<WebFacebookPlatform>();
+    return *Platform_;
 }
 
 }  // namespace ZEngine

@@ -9,10 +9,12 @@
 namespace ZEngine {
 
 class FB {
-public:
+  public:
     static bool IsInitialized() { return Platform().IsInitialized(); }
     // Throws when Facebook sharing is unavailable.
-    static void Init(FacebookPlatform::InitCallback onInitComplete) { Platform().Init(std::move(onInitComplete)); }
+    static void Init(FacebookPlatform::InitCallback onInitComplete) {
+        Platform().Init(std::move(onInitComplete));
+    }
     static void LogInWithPublishPermissions(const std::optional<std::vector<std::string>>& permissions,
                                             FacebookPlatform::LoginCallback callback) {
         Platform().LogInWithPublishPermissions(permissions, std::move(callback));
@@ -27,8 +29,8 @@ public:
     static void SetPlatform(std::unique_ptr<FacebookPlatform> platform);
     static FacebookPlatform& Platform();
 
-private:
-    static inline std::unique_ptr<FacebookPlatform> platform_;
+  private:
+    static inline std::unique_ptr<FacebookPlatform> Platform_;
 };
 
 }  // namespace ZEngine

@@ -10,7 +10,7 @@
 namespace ZEngine {
 
 class FacebookPlatform {
-public:
+  public:
     using InitCallback = std::function<void()>;
     using LoginCallback = std::function<void()>;  // the result is read through IsLoggedIn
     using ShareCallback = std::function<void(bool shared)>;

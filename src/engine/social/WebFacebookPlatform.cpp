@@ -8,14 +8,14 @@
 namespace ZEngine {
 
 void WebFacebookPlatform::Init(InitCallback onInitComplete) {
-    initialized_ = true;
+    Initialized_ = true;
     if (onInitComplete) onInitComplete();
 }
 
 void WebFacebookPlatform::LogInWithPublishPermissions(const std::optional<std::vector<std::string>>&,
                                                       LoginCallback callback) {
-    if (!initialized_) throw std::logic_error("Facebook is not initialised");
-    loggedIn_ = true;  // the browser's share page signs in by itself
+    if (!Initialized_) throw std::logic_error("Facebook is not initialised");
+    LoggedIn_ = true;  // the browser's share page signs in by itself
     if (callback) callback();
 }
 

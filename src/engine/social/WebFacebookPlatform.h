@@ -13,11 +13,11 @@ class WebFacebookPlatform : public FacebookPlatform {
   public:
     static constexpr const char* ShareDialog = "https://www.facebook.com/sharer/sharer.php?u=";
 
-    bool IsInitialized() const override { return initialized_; }
+    bool IsInitialized() const override { return Initialized_; }
     void Init(InitCallback onInitComplete) override;
     void LogInWithPublishPermissions(const std::optional<std::vector<std::string>>& permissions,
                                      LoginCallback callback) override;
-    bool IsLoggedIn() const override { return loggedIn_; }
+    bool IsLoggedIn() const override { return LoggedIn_; }
     void ShareLink(const std::string& contentUrl, const std::string& contentTitle,
                    const std::string& contentDescription, const std::string& photoUrl,
                    ShareCallback callback) override;
@@ -25,8 +25,8 @@ class WebFacebookPlatform : public FacebookPlatform {
     static std::string ShareAddress(const std::string& link);
 
   private:
-    bool initialized_ = false;
-    bool loggedIn_ = false;
+    bool Initialized_ = false;
+    bool LoggedIn_ = false;
 };
 
 }  // namespace ZEngine

@@ -13,16 +13,16 @@
 namespace ZEngine {
 
 class RepeatingTimers {
-public:
+  public:
     void Repeat(std::string name, double delay, double period, std::function<void()> fn);
     // Stops every timer called name; also safe from inside a timer's own call.
     void Cancel(std::string_view name);
     bool IsRunning(std::string_view name) const;
-    bool Empty() const { return timers_.empty(); }
+    bool Empty() const { return Timers_.empty(); }
     // Advances every timer by dt and calls the due ones.
     void Tick(double dt);
 
-private:
+  private:
     struct Timer {
         std::string name;
         double remaining;  // seconds until the next call
@@ -30,10 +30,10 @@ private:
         std::function<void()> fn;
         bool cancelled = false;
     };
-    std::vector<std::unique_ptr<Timer>> timers_;  // stable addresses: a call may add timers
-    std::vector<std::unique_ptr<Timer>> spare_;   // ended timers kept for reuse: no allocation per start
+    std::vector<std::unique_ptr<Timer>> Timers_;  // stable addresses: a call may add timers
+    std::vector<std::unique_ptr<Timer>> Spare_;   // ended timers kept for reuse: no allocation per start
     void Sweep();
-    bool ticking_ = false;
+    bool Ticking_ = false;
 };
 
 }  // namespace ZEngine

@@ -33,7 +33,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         freeFrames[c] = frame->next;
         return frame;
     }
-    return ::operator new(c * FrameGrain);
+    return ::operator new(c* FrameGrain);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
@@ -49,24 +49,24 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle_) handle_.destroy();
-        handle_ = std::exchange(other.handle_, {});
+        if (Handle_) Handle_.destroy();
+        Handle_ = std::exchange(other.Handle_, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (Handle_) Handle_.destroy();
 }
 
 void Routine::await_suspend(Handle parent) noexcept {
     // The parent takes over the child's frame; the child Routine object is a temporary.
-    parent.promise().child = std::exchange(handle_, {});
+    parent.promise().child = std::exchange(Handle_, {});
 }
 
 bool Routine::Tick(double dt) {
-    if (!handle_) return true;
-    return TickHandle(handle_, dt);
+    if (!Handle_) return true;
+    return TickHandle(Handle_, dt);
 }
 
 bool Routine::TickHandle(Handle h, double dt) {

@@ -18,14 +18,16 @@
 namespace ZEngine {
 
 class Routine {
-public:
+  public:
     struct promise_type {
-        double waitSeconds = -1.0;          // >= 0 while waiting on game time
-        std::function<bool()> waitUntil;    // set while waiting on a condition
+        double waitSeconds = -1.0;                  // >= 0 while waiting on game time
+        std::function<bool()> waitUntil;            // set while waiting on a condition
         std::coroutine_handle<promise_type> child;  // set while a nested routine runs
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -38,21 +40,22 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
-    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    explicit Routine(Handle h) : Handle_(h) {}
+    Routine(Routine&& other) noexcept : Handle_(std::exchange(other.Handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept;
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine();
 
     // True once the routine has run to its end (or holds nothing).
-    bool Done() const { return !handle_ || handle_.done(); }
+    bool Done() const { return !Handle_ || Handle_.done(); }
     // Advances the routine by dt seconds of game time; resumes it when its wait is over.
     // Rethrows an exception that escaped the routine. Returns Done().
     bool Tick(double dt);
     // Rethrows an exception that ended the routine before its first wait.
     void RethrowIfFailed() const {
-        if (handle_ && handle_.done() && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+        if (Handle_ && Handle_.done() && Handle_.promise().error)
+            std::rethrow_exception(Handle_.promise().error);
     }
 
     // Awaiting a routine runs it as a nested routine of the awaiting one.
@@ -60,9 +63,9 @@ public:
     void await_suspend(Handle parent) noexcept;
     void await_resume() {}
 
-private:
+  private:
     static bool TickHandle(Handle h, double dt);
-    Handle handle_;
+    Handle Handle_;
 };
 
 struct WaitSeconds {

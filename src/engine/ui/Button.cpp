@@ -14,27 +14,27 @@ Label* Button::GetLabel() const { return Object().GetComponentInChildren<Label>(
 void Button::OnPointerClick(const PointerEventData&) {
     if (!IsShown() || !IsInteractable()) return;
     // Index loop: a handler may add handlers.
-    for (std::size_t i = 0; i < handlers_.size(); ++i) {
-        Handler handler = handlers_[i];
+    for (std::size_t i = 0; i < Handlers_.size(); ++i) {
+        Handler handler = Handlers_[i];
         handler();
     }
 }
 
 void Button::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
-    Color c = color_;
+    Color c = Color_;
     if (!IsInteractable()) {
         c.a *= 0.5f;
-    } else if (pressed_) {
+    } else if (Pressed_) {
         c.r *= 0.75f;
         c.g *= 0.75f;
         c.b *= 0.75f;
     }
     c.a *= opacity;
-    if (sprite_)
-        painter.DrawSprite(*sprite_, rect, c);
+    if (Sprite_)
+        painter.DrawSprite(*Sprite_, rect, c);
     else
         painter.FillRect(rect, c);
-    if (focused_) {
+    if (Focused_) {
         // A frame just outside the button, thick enough to see from the sofa, at any resolution.
         const float thick = std::max(3.0f, static_cast<float>(Screen::Height()) / 180.0f);
         const float out = thick * 1.5f;

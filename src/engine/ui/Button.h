@@ -22,42 +22,42 @@ class Button : public UiElement, public PointerClickHandler {
     using Handler = std::function<void()>;
 
     Button() = default;
-    explicit Button(Color color) : color_(color) {}
+    explicit Button(Color color) : Color_(color) {}
 
     // Adds a click handler; handlers run in the order they were added.
-    void OnClick(Handler handler) { handlers_.push_back(std::move(handler)); }
-    void ClearClickHandlers() { handlers_.clear(); }
+    void OnClick(Handler handler) { Handlers_.push_back(std::move(handler)); }
+    void ClearClickHandlers() { Handlers_.clear(); }
 
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
-    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool interactable) { Interactable_ = interactable; }
+    bool Interactable() const { return Interactable_; }
     // Own flag and every ControlGroup above it.
-    bool IsInteractable() const { return interactable_ && GroupsInteractable(); }
+    bool IsInteractable() const { return Interactable_ && GroupsInteractable(); }
 
-    void SetColor(Color color) { color_ = color; }
-    Color GetColor() const { return color_; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    void SetColor(Color color) { Color_ = color; }
+    Color GetColor() const { return Color_; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { Sprite_ = std::move(sprite); }
 
     // The caption: the first Label on its object or below; nullptr when none.
     Label* GetLabel() const;
 
     // Engine internals (the event system): held down or not, and the click itself, which
     // calls the handlers only while shown and interactable.
-    void SetPressed(bool pressed) { pressed_ = pressed; }
+    void SetPressed(bool pressed) { Pressed_ = pressed; }
     // Engine internals (the event system): whether the focus for pads and arrow keys is on it.
-    void SetFocused(bool focused) { focused_ = focused; }
-    bool Focused() const { return focused_; }
-    bool Pressed() const { return pressed_; }
+    void SetFocused(bool focused) { Focused_ = focused; }
+    bool Focused() const { return Focused_; }
+    bool Pressed() const { return Pressed_; }
     void OnPointerClick(const PointerEventData& data) override;
 
     void Draw(Painter& painter, const ScreenRect& rect, float opacity) override;
 
   private:
-    std::vector<Handler> handlers_;
-    Color color_{0.22f, 0.45f, 0.85f, 1.0f};
-    std::shared_ptr<const Sprite> sprite_;
-    bool interactable_ = true;
-    bool pressed_ = false;
-    bool focused_ = false;
+    std::vector<Handler> Handlers_;
+    Color Color_{0.22f, 0.45f, 0.85f, 1.0f};
+    std::shared_ptr<const Sprite> Sprite_;
+    bool Interactable_ = true;
+    bool Pressed_ = false;
+    bool Focused_ = false;
 };
 
 }  // namespace ZEngine

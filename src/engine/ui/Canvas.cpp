@@ -12,11 +12,11 @@
 
 namespace ZEngine {
 
-Canvas::Canvas() { all_.push_back(this); }
+Canvas::Canvas() { All_.push_back(this); }
 
-Canvas::~Canvas() { std::erase(all_, this); }
+Canvas::~Canvas() { std::erase(All_, this); }
 
-Camera* Canvas::GetCamera() const { return camera_ ? camera_ : Camera::Main(); }
+Camera* Canvas::GetCamera() const { return Camera_ ? Camera_ : Camera::Main(); }
 
 bool Canvas::IsRoot() const {
     for (const SceneObject* o = Object().Parent(); o; o = o->Parent())
@@ -26,7 +26,7 @@ bool Canvas::IsRoot() const {
 
 bool Canvas::IsDrawn() const {
     if (!IsRunning() || !IsRoot()) return false;
-    return !camera_ || camera_->IsRunning();
+    return !Camera_ || Camera_->IsRunning();
 }
 
 ScreenRect Canvas::TargetRect() const {
@@ -61,7 +61,7 @@ Vec2 Canvas::ToReference(Vec2 screen) const {
 }
 
 ScreenRect Canvas::ElementRect(const UiElement& element) const {
-    if (!worldSpace_) return ToScreen(element.ReferenceRect());
+    if (!WorldSpace_) return ToScreen(element.ReferenceRect());
     const Camera* camera = GetCamera();
     const SceneObject& object = element.Object();
     const Vec2 at = camera ? camera->WorldToScreenPoint(object.Position()) : object.Position();
@@ -82,7 +82,7 @@ bool Canvas::DrawnAfter(const Canvas& other) const {
     };
     const float a = depth(*this), b = depth(other);
     if (a != b) return a > b;
-    if (sortOrder_ != other.sortOrder_) return sortOrder_ > other.sortOrder_;
+    if (SortOrder_ != other.SortOrder_) return SortOrder_ > other.SortOrder_;
     return OverlaySequence() > other.OverlaySequence();
 }
 

@@ -31,19 +31,19 @@ class Canvas : public Component, public Overlay {
     Canvas();
     ~Canvas() override;
 
-    void SetSortOrder(int order) { sortOrder_ = order; }
-    int SortOrder() const { return sortOrder_; }
+    void SetSortOrder(int order) { SortOrder_ = order; }
+    int SortOrder() const { return SortOrder_; }
     // The camera it is laid out in; nullptr: the scene's main camera.
-    void SetCamera(Camera* camera) { camera_ = camera; }
+    void SetCamera(Camera* camera) { Camera_ = camera; }
     Camera* GetCamera() const;
 
     // World space: elements sit at their objects' world positions (see above).
-    void SetWorldSpace(bool worldSpace) { worldSpace_ = worldSpace; }
-    bool WorldSpace() const { return worldSpace_; }
+    void SetWorldSpace(bool worldSpace) { WorldSpace_ = worldSpace; }
+    bool WorldSpace() const { return WorldSpace_; }
 
     // What a screen reader says when this screen opens ("Help"); empty: it says nothing.
-    void SetSpokenName(std::string name) { spokenName_ = std::move(name); }
-    const std::string& SpokenName() const { return spokenName_; }
+    void SetSpokenName(std::string name) { SpokenName_ = std::move(name); }
+    const std::string& SpokenName() const { return SpokenName_; }
 
     // Where an element of this canvas is on the screen, in pixels (lower-left origin).
     ScreenRect ElementRect(const UiElement& element) const;
@@ -68,20 +68,20 @@ class Canvas : public Component, public Overlay {
     const Scene* OverlayScene() const override;
     bool OverlayVisible() const override { return IsDrawn(); }
     Camera* OverlayCamera() const override { return GetCamera(); }
-    int OverlaySortOrder() const override { return sortOrder_; }
+    int OverlaySortOrder() const override { return SortOrder_; }
     void DrawOverlay(Painter& painter) override;
 
-    static const std::vector<Canvas*>& All() { return all_; }
+    static const std::vector<Canvas*>& All() { return All_; }
 
   private:
     void DrawObject(Painter& painter, const SceneObject& object, float opacity) const;
     UiElement* RaycastObject(const SceneObject& object, Vec2 screen) const;
 
-    int sortOrder_ = 0;
-    Camera* camera_ = nullptr;
-    bool worldSpace_ = false;
-    std::string spokenName_;
-    static inline std::vector<Canvas*> all_;
+    int SortOrder_ = 0;
+    Camera* Camera_ = nullptr;
+    bool WorldSpace_ = false;
+    std::string SpokenName_;
+    static inline std::vector<Canvas*> All_;
 };
 
 }  // namespace ZEngine

@@ -9,19 +9,19 @@ namespace ZEngine {
 
 class ControlGroup : public Component {
   public:
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
-    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool interactable) { Interactable_ = interactable; }
+    bool Interactable() const { return Interactable_; }
     // Opacity, clamped to 0..1.
-    void SetOpacity(float opacity) { opacity_ = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity); }
-    float Opacity() const { return opacity_; }
+    void SetOpacity(float opacity) { Opacity_ = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity); }
+    float Opacity() const { return Opacity_; }
     // false: the pointer passes through everything under the group.
-    void SetBlocksPointer(bool blocks) { blocksPointer_ = blocks; }
-    bool BlocksPointer() const { return blocksPointer_; }
+    void SetBlocksPointer(bool blocks) { BlocksPointer_ = blocks; }
+    bool BlocksPointer() const { return BlocksPointer_; }
 
   private:
-    bool interactable_ = true;
-    float opacity_ = 1.0f;
-    bool blocksPointer_ = true;
+    bool Interactable_ = true;
+    float Opacity_ = 1.0f;
+    bool BlocksPointer_ = true;
 };
 
 }  // namespace ZEngine

@@ -14,17 +14,17 @@
 
 namespace ZEngine {
 
-EventSystem::EventSystem() { all_.push_back(this); }
+EventSystem::EventSystem() { All_.push_back(this); }
 
 EventSystem::~EventSystem() {
     ReleasePressed();
-    if (focused_) focused_->SetFocused(false);
-    std::erase(all_, this);
+    if (Focused_) Focused_->SetFocused(false);
+    std::erase(All_, this);
 }
 
 EventSystem* EventSystem::Current() {
     const Scene* scene = Scene::Current();
-    for (auto it = all_.rbegin(); it != all_.rend(); ++it) {
+    for (auto it = All_.rbegin(); it != All_.rend(); ++it) {
         EventSystem* e = *it;
         if (!e->IsRunning()) continue;
         if (scene && &e->Object().GetScene() != scene) continue;
@@ -38,13 +38,13 @@ void EventSystem::ProcessCurrent() {
 }
 
 void EventSystem::Forget(const UiElement* element) {
-    for (EventSystem* e : all_) {
-        if (e->focused_ == element) e->focused_ = nullptr;
-        if (e->focusedButton_ == element) e->focusedButton_ = nullptr;
-        if (e->pressedElement_ == element || e->pressedButton_ == element) {
-            e->pressed_ = nullptr;
-            e->pressedButton_ = nullptr;
-            e->pressedElement_ = nullptr;
+    for (EventSystem* e : All_) {
+        if (e->Focused_ == element) e->Focused_ = nullptr;
+        if (e->FocusedButton_ == element) e->FocusedButton_ = nullptr;
+        if (e->PressedElement_ == element || e->PressedButton_ == element) {
+            e->Pressed_ = nullptr;
+            e->PressedButton_ = nullptr;
+            e->PressedElement_ = nullptr;
         }
     }
 }
@@ -88,47 +88,47 @@ SceneObject* EventSystem::ClickTargetFor(UiElement* hit) const {
 }
 
 void EventSystem::ReleasePressed() {
-    if (pressedButton_) pressedButton_->SetPressed(false);
-    pressed_ = nullptr;
-    pressedButton_ = nullptr;
-    pressedElement_ = nullptr;
-    pressedCanvas_ = nullptr;
+    if (PressedButton_) PressedButton_->SetPressed(false);
+    Pressed_ = nullptr;
+    PressedButton_ = nullptr;
+    PressedElement_ = nullptr;
+    PressedCanvas_ = nullptr;
 }
 
 void EventSystem::SetFocus(InputField* field) {
-    if (field == focused_) return;
-    if (focused_) focused_->SetFocused(false);
-    focused_ = field;
-    if (focused_) focused_->SetFocused(true);
+    if (field == Focused_) return;
+    if (Focused_) Focused_->SetFocused(false);
+    Focused_ = field;
+    if (Focused_) Focused_->SetFocused(true);
 }
 
 void EventSystem::PointerDown(Vec2 at, int) {
     ReleasePressed();
     UiElement* hit = nullptr;
     Canvas* canvas = CanvasAt(at, &hit);
-    if (hit) pressTaken_ = true;
+    if (hit) PressTaken_ = true;
     // The field under the press takes the focus; a press anywhere else clears it.
     InputField* field = nullptr;
     for (SceneObject* o = hit ? &hit->Object() : nullptr; o && !field; o = o->Parent())
         field = o->GetComponent<InputField>();
     SetFocus(field && field->IsInteractable() ? field : nullptr);
 
-    pressed_ = ClickTargetFor(hit);
-    if (!pressed_) return;
-    pressedElement_ = hit;
-    pressedCanvas_ = canvas;
-    pressPosition_ = at;
-    pressedButton_ = pressed_->GetComponent<Button>();
-    if (pressedButton_ && pressedButton_->IsInteractable())
-        pressedButton_->SetPressed(true);
+    Pressed_ = ClickTargetFor(hit);
+    if (!Pressed_) return;
+    PressedElement_ = hit;
+    PressedCanvas_ = canvas;
+    PressPosition_ = at;
+    PressedButton_ = Pressed_->GetComponent<Button>();
+    if (PressedButton_ && PressedButton_->IsInteractable())
+        PressedButton_->SetPressed(true);
     else
-        pressedButton_ = nullptr;
+        PressedButton_ = nullptr;
 }
 
 void EventSystem::PointerUp(Vec2 at, int fingerId) {
-    SceneObject* pressed = pressed_;
-    Canvas* canvas = pressedCanvas_;
-    const Vec2 pressPosition = pressPosition_;
+    SceneObject* pressed = Pressed_;
+    Canvas* canvas = PressedCanvas_;
+    const Vec2 pressPosition = PressPosition_;
     ReleasePressed();
     if (!pressed) return;
     UiElement* hit = RaycastAt(at);
@@ -141,19 +141,19 @@ void EventSystem::PointerUp(Vec2 at, int fingerId) {
 }
 
 void EventSystem::Process() {
-    if (focused_ && (!focused_->IsShown() || !focused_->IsInteractable())) SetFocus(nullptr);
-    if (pressedButton_ && !pressedButton_->IsShown()) ReleasePressed();
-    pressTaken_ = false;
+    if (Focused_ && (!Focused_->IsShown() || !Focused_->IsInteractable())) SetFocus(nullptr);
+    if (PressedButton_ && !PressedButton_->IsShown()) ReleasePressed();
+    PressTaken_ = false;
     for (const PointerEdge& edge : Input::PointerEdges()) {
         if (edge.down)
             PointerDown(edge.position, edge.fingerId);
         else
             PointerUp(edge.position, edge.fingerId);
     }
-    if (!focused_) return;
-    if (!Input::TextTyped().empty()) focused_->Type(Input::TextTyped());
-    if (Input::GetKeyDown(Key::Backspace)) focused_->Backspace();
-    if (focused_ && Input::GetKeyDown(Key::Return)) focused_->Submit();
+    if (!Focused_) return;
+    if (!Input::TextTyped().empty()) Focused_->Type(Input::TextTyped());
+    if (Input::GetKeyDown(Key::Backspace)) Focused_->Backspace();
+    if (Focused_ && Input::GetKeyDown(Key::Return)) Focused_->Submit();
 }
 
 namespace {
@@ -177,15 +177,15 @@ void EventSystem::Click(Button& button) {
 }
 
 void EventSystem::SetButtonFocus(Button* button) {
-    if (button == focusedButton_) return;
-    if (focusedButton_) focusedButton_->SetFocused(false);
-    focusedButton_ = button;
+    if (button == FocusedButton_) return;
+    if (FocusedButton_) FocusedButton_->SetFocused(false);
+    FocusedButton_ = button;
     if (button) button->SetFocused(true);
 }
 
 Button* EventSystem::FocusedButton() const {
-    if (!focusedButton_ || !focusedButton_->IsShown() || !focusedButton_->IsInteractable()) return nullptr;
-    return focusedButton_;
+    if (!FocusedButton_ || !FocusedButton_->IsShown() || !FocusedButton_->IsInteractable()) return nullptr;
+    return FocusedButton_;
 }
 
 bool EventSystem::PressFocusedButton() {

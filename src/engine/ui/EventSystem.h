@@ -42,7 +42,7 @@ class EventSystem : public Component {
     bool IsPointerOverUI(int fingerId) const;
     // Whether a press of this frame landed on an element (a button, a screen): such a press is
     // the UI's, even when its click hid the element before the game reads the frame's input.
-    bool PressTakenThisFrame() const { return pressTaken_; }
+    bool PressTakenThisFrame() const { return PressTaken_; }
     // The topmost element at a screen point, or nullptr.
     UiElement* RaycastAt(Vec2 screen) const;
 
@@ -56,9 +56,9 @@ class EventSystem : public Component {
 
     // Moves the text focus (nullptr: none).
     void SetFocus(InputField* field);
-    InputField* Focused() const { return focused_; }
+    InputField* Focused() const { return Focused_; }
     // A field has the focus: keys typed go to it (the game should not read them as commands).
-    bool HasTextFocus() const { return focused_ != nullptr; }
+    bool HasTextFocus() const { return Focused_ != nullptr; }
 
     // The focus of pads and arrow keys: one button, drawn framed. Moving it clears the old one.
     void SetButtonFocus(Button* button);
@@ -77,15 +77,15 @@ class EventSystem : public Component {
     Canvas* CanvasAt(Vec2 screen, UiElement** hit) const;
     void ReleasePressed();
 
-    SceneObject* pressed_ = nullptr;   // object whose click handlers the press went to
-    Button* pressedButton_ = nullptr;  // drawn darker while held
-    const UiElement* pressedElement_ = nullptr;
-    Vec2 pressPosition_;
-    Canvas* pressedCanvas_ = nullptr;
-    InputField* focused_ = nullptr;
-    Button* focusedButton_ = nullptr;
-    bool pressTaken_ = false;       // a press of this frame hit an element
-    static inline std::vector<EventSystem*> all_;
+    SceneObject* Pressed_ = nullptr;   // object whose click handlers the press went to
+    Button* PressedButton_ = nullptr;  // drawn darker while held
+    const UiElement* PressedElement_ = nullptr;
+    Vec2 PressPosition_;
+    Canvas* PressedCanvas_ = nullptr;
+    InputField* Focused_ = nullptr;
+    Button* FocusedButton_ = nullptr;
+    bool PressTaken_ = false;  // a press of this frame hit an element
+    static inline std::vector<EventSystem*> All_;
 };
 
 }  // namespace ZEngine

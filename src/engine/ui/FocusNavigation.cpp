@@ -15,7 +15,8 @@ namespace FocusNavigation {
 namespace {
 
 void Collect(const SceneObject& object, std::vector<Button*>& out) {
-    if (Button* button = object.GetComponent<Button>(); button && button->IsShown() && button->IsInteractable())
+    if (Button* button = object.GetComponent<Button>();
+        button && button->IsShown() && button->IsInteractable())
         out.push_back(button);
     for (const SceneObject* child : object.Children()) Collect(*child, out);
 }
@@ -38,7 +39,8 @@ std::vector<Button*> Candidates(const SceneObject& root) {
 }
 
 Button* First(const std::vector<Button*>& candidates) {
-    const Vec2 centre{static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f};
+    const Vec2 centre{static_cast<float>(Screen::Width()) * 0.5f,
+                      static_cast<float>(Screen::Height()) * 0.5f};
     Button* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (Button* candidate : candidates) {
@@ -64,10 +66,22 @@ Button* Next(const std::vector<Button*>& candidates, const Button* from, Directi
         const float dy = c.y - start.y;
         float ahead = 0.0f, aside = 0.0f;
         switch (direction) {
-            case Direction::Up: ahead = dy; aside = dx; break;
-            case Direction::Down: ahead = -dy; aside = dx; break;
-            case Direction::Right: ahead = dx; aside = dy; break;
-            case Direction::Left: ahead = -dx; aside = dy; break;
+            case Direction::Up:
+                ahead = dy;
+                aside = dx;
+                break;
+            case Direction::Down:
+                ahead = -dy;
+                aside = dx;
+                break;
+            case Direction::Right:
+                ahead = dx;
+                aside = dy;
+                break;
+            case Direction::Left:
+                ahead = -dx;
+                aside = dy;
+                break;
         }
         if (ahead <= 0.5f) continue;
         // Off to the side costs twice as much as straight ahead.

@@ -9,55 +9,55 @@
 
 namespace ZEngine {
 
-Label::Label(std::string_view text, int fontSize, Color color) : text_(text), color_(color) {
+Label::Label(std::string_view text, int fontSize, Color color) : Text_(text), Color_(color) {
     SetFontSize(fontSize);
 }
 
 void Label::SetText(std::string_view text) {
-    if (text == text_) return;
-    text_.assign(text);
-    parsed_ = false;
-    laidOut_ = false;
+    if (text == Text_) return;
+    Text_.assign(text);
+    Parsed_ = false;
+    LaidOut_ = false;
 }
 
 void Label::SetFontSize(int size) {
     size = std::max(1, size);
-    if (size == fontSize_) return;
-    fontSize_ = size;
-    laidOut_ = false;
+    if (size == FontSize_) return;
+    FontSize_ = size;
+    LaidOut_ = false;
 }
 
 void Label::SetBold(bool bold) {
-    if (bold == bold_) return;
-    bold_ = bold;
-    laidOut_ = false;
+    if (bold == Bold_) return;
+    Bold_ = bold;
+    LaidOut_ = false;
 }
 
 void Label::SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {
-    if (horizontal == horizontal_ && vertical == vertical_) return;
-    horizontal_ = horizontal;
-    vertical_ = vertical;
-    laidOut_ = false;
+    if (horizontal == Horizontal_ && vertical == Vertical_) return;
+    Horizontal_ = horizontal;
+    Vertical_ = vertical;
+    LaidOut_ = false;
 }
 
 void Label::SetWrap(bool wrap) {
-    if (wrap == wrap_) return;
-    wrap_ = wrap;
-    laidOut_ = false;
+    if (wrap == Wrap_) return;
+    Wrap_ = wrap;
+    LaidOut_ = false;
 }
 
 void Label::SetRichText(bool rich) {
-    if (rich == rich_) return;
-    rich_ = rich;
-    parsed_ = false;
-    laidOut_ = false;
+    if (rich == Rich_) return;
+    Rich_ = rich;
+    Parsed_ = false;
+    LaidOut_ = false;
 }
 
 void Label::SetMaxLines(int lines) {
     lines = std::max(0, lines);
-    if (lines == maxLines_) return;
-    maxLines_ = lines;
-    laidOut_ = false;
+    if (lines == MaxLines_) return;
+    MaxLines_ = lines;
+    LaidOut_ = false;
 }
 
 std::size_t Label::FittingPrefix(std::string_view word, int pixelSize, float maxWidth) const {
@@ -70,7 +70,7 @@ std::size_t Label::FittingPrefix(std::string_view word, int pixelSize, float max
     std::size_t high = ends.size() - 1;
     while (low < high) {
         const std::size_t middle = (low + high + 1) / 2;
-        if (Fonts::MeasureWidth(word.substr(0, ends[middle]), pixelSize, bold_) <= maxWidth)
+        if (Fonts::MeasureWidth(word.substr(0, ends[middle]), pixelSize, Bold_) <= maxWidth)
             low = middle;
         else
             high = middle - 1;
@@ -79,24 +79,24 @@ std::size_t Label::FittingPrefix(std::string_view word, int pixelSize, float max
 }
 
 void Label::Reparse() const {
-    if (rich_) {
-        document_ = RichText::Parse(text_);
+    if (Rich_) {
+        Document_ = RichText::Parse(Text_);
     } else {
-        document_ = {};
-        if (!text_.empty()) document_.runs.push_back({text_, std::nullopt, -1});
+        Document_ = {};
+        if (!Text_.empty()) Document_.runs.push_back({Text_, std::nullopt, -1});
     }
-    parsed_ = true;
+    Parsed_ = true;
 }
 
 const RichTextDocument& Label::Document() const {
-    if (!parsed_) Reparse();
-    return document_;
+    if (!Parsed_) Reparse();
+    return Document_;
 }
 
 void Label::Relayout(int pixelSize, float maxWidth) const {
     const RichTextDocument& doc = Document();
-    fragments_.clear();
-    const float lineHeight = static_cast<float>(Fonts::LineHeight(pixelSize, bold_));
+    Fragments_.clear();
+    const float lineHeight = static_cast<float>(Fonts::LineHeight(pixelSize, Bold_));
     struct Piece {
         std::string text;
         std::size_t run;
@@ -105,10 +105,10 @@ void Label::Relayout(int pixelSize, float maxWidth) const {
     auto lineWidth = [&](const std::vector<Piece>& line, std::size_t run, std::string_view extra) {
         float w = 0;
         for (const Piece& p : line)
-            if (p.run != run || &p != &line.back()) w += Fonts::MeasureWidth(p.text, pixelSize, bold_);
+            if (p.run != run || &p != &line.back()) w += Fonts::MeasureWidth(p.text, pixelSize, Bold_);
         std::string last = (!line.empty() && line.back().run == run) ? line.back().text : std::string();
         last.append(extra);
-        return w + Fonts::MeasureWidth(last, pixelSize, bold_);
+        return w + Fonts::MeasureWidth(last, pixelSize, Bold_);
     };
     auto append = [&](std::size_t run, std::string_view text) {
         auto& line = lines.back();
@@ -139,10 +139,10 @@ void Label::Relayout(int pixelSize, float maxWidth) const {
             std::size_t spaces = end;
             while (spaces < text.size() && text[spaces] == ' ') ++spaces;
             const std::string_view word(text.data() + i, end - i);
-            if (wrap_ && maxWidth > 0 && !lines.back().empty() && !word.empty() &&
+            if (Wrap_ && maxWidth > 0 && !lines.back().empty() && !word.empty() &&
                 lineWidth(lines.back(), r, word) > maxWidth)
                 breakLine();
-            if (wrap_ && maxWidth > 0 && Fonts::MeasureWidth(word, pixelSize, bold_) > maxWidth) {
+            if (Wrap_ && maxWidth > 0 && Fonts::MeasureWidth(word, pixelSize, Bold_) > maxWidth) {
                 // Wider than a whole line: broken between characters, as many as fit on each line.
                 std::string_view rest = word;
                 for (;;) {
@@ -159,9 +159,9 @@ void Label::Relayout(int pixelSize, float maxWidth) const {
             i = spaces;
         }
     }
-    if (maxLines_ > 0 && lines.size() > static_cast<std::size_t>(maxLines_)) {
+    if (MaxLines_ > 0 && lines.size() > static_cast<std::size_t>(MaxLines_)) {
         // What does not fit ends in an ellipsis on the last line kept.
-        lines.resize(static_cast<std::size_t>(maxLines_));
+        lines.resize(static_cast<std::size_t>(MaxLines_));
         auto& last = lines.back();
         trimLine(last);
         if (last.empty()) last.push_back({{}, doc.runs.empty() ? 0 : doc.runs.size() - 1});
@@ -170,25 +170,26 @@ void Label::Relayout(int pixelSize, float maxWidth) const {
         tail.append(ellipsis);
         const auto width = [&] {
             float w = 0;
-            for (const Piece& p : last) w += Fonts::MeasureWidth(p.text, pixelSize, bold_);
+            for (const Piece& p : last) w += Fonts::MeasureWidth(p.text, pixelSize, Bold_);
             return w;
         };
         while (maxWidth > 0 && width() > maxWidth && tail.size() > ellipsis.size()) {
             std::size_t cut = tail.size() - ellipsis.size() - 1;
-            while (cut > 0 && (static_cast<unsigned char>(tail[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+            while (cut > 0 && (static_cast<unsigned char>(tail[cut]) & 0xC0) == 0x80)
+                --cut;  // a whole character
             tail.erase(cut, tail.size() - ellipsis.size() - cut);
         }
     }
     float y = 0;
     for (const auto& line : lines) {
         float width = 0;
-        for (const Piece& p : line) width += Fonts::MeasureWidth(p.text, pixelSize, bold_);
+        for (const Piece& p : line) width += Fonts::MeasureWidth(p.text, pixelSize, Bold_);
         float x = 0;
-        if (horizontal_ == HorizontalAlign::Center) x = (maxWidth - width) * 0.5f;
-        if (horizontal_ == HorizontalAlign::Right) x = maxWidth - width;
+        if (Horizontal_ == HorizontalAlign::Center) x = (maxWidth - width) * 0.5f;
+        if (Horizontal_ == HorizontalAlign::Right) x = maxWidth - width;
         for (const Piece& p : line) {
             Fragment f;
-            f.texture.Set(p.text, pixelSize, bold_);
+            f.texture.Set(p.text, pixelSize, Bold_);
             f.color = doc.runs[p.run].color;
             f.link = doc.runs[p.run].link;
             f.x = std::round(x);
@@ -196,48 +197,48 @@ void Label::Relayout(int pixelSize, float maxWidth) const {
             f.width = static_cast<float>(f.texture.Width());
             f.height = lineHeight;
             x += f.width;
-            fragments_.push_back(std::move(f));
+            Fragments_.push_back(std::move(f));
         }
         y += lineHeight;
     }
-    blockHeight_ = y;
-    layoutPixelSize_ = pixelSize;
-    layoutWidth_ = maxWidth;
-    laidOut_ = true;
+    BlockHeight_ = y;
+    LayoutPixelSize_ = pixelSize;
+    LayoutWidth_ = maxWidth;
+    LaidOut_ = true;
 }
 
 void Label::EnsureLayout(const ScreenRect& rect) const {
     const Canvas* canvas = GetCanvas();
     const float scale = canvas ? canvas->Scale() : 1.0f;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(FontSize_ * scale)));
     const float width = std::round(rect.width);
-    if (laidOut_ && pixelSize == layoutPixelSize_ && width == layoutWidth_) return;
+    if (LaidOut_ && pixelSize == LayoutPixelSize_ && width == LayoutWidth_) return;
     Relayout(pixelSize, width);
 }
 
 const std::vector<Label::Fragment>& Label::Layout() const {
     EnsureLayout(ScreenRectangle());
-    return fragments_;
+    return Fragments_;
 }
 
 float Label::BlockHeight() const {
     Layout();
-    return blockHeight_;
+    return BlockHeight_;
 }
 
 Vec2 Label::BlockTopLeft() const {
     const ScreenRect rect = ScreenRectangle();
     EnsureLayout(rect);
     float top = rect.y + rect.height;  // screen y of the rectangle's top edge
-    if (vertical_ == VerticalAlign::Middle) top -= (rect.height - blockHeight_) * 0.5f;
-    if (vertical_ == VerticalAlign::Bottom) top = rect.y + blockHeight_;
+    if (Vertical_ == VerticalAlign::Middle) top -= (rect.height - BlockHeight_) * 0.5f;
+    if (Vertical_ == VerticalAlign::Bottom) top = rect.y + BlockHeight_;
     return {rect.x, std::round(top)};
 }
 
 int Label::LinkIndexAt(Vec2 screen) const {
     if (!IsShown()) return -1;
     const Vec2 origin = BlockTopLeft();
-    for (const Fragment& f : fragments_) {
+    for (const Fragment& f : Fragments_) {
         if (f.link < 0) continue;
         const ScreenRect r{origin.x + f.x, origin.y - f.y - f.height, f.width, f.height};
         if (r.Contains(screen)) return f.link;
@@ -253,12 +254,12 @@ std::string Label::LinkAt(Vec2 screen) const {
 void Label::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
     EnsureLayout(rect);
     float top = rect.y + rect.height;
-    if (vertical_ == VerticalAlign::Middle) top -= (rect.height - blockHeight_) * 0.5f;
-    if (vertical_ == VerticalAlign::Bottom) top = rect.y + blockHeight_;
+    if (Vertical_ == VerticalAlign::Middle) top -= (rect.height - BlockHeight_) * 0.5f;
+    if (Vertical_ == VerticalAlign::Bottom) top = rect.y + BlockHeight_;
     top = std::round(top);
-    for (const Fragment& f : fragments_) {
-        Color c = f.color.value_or(color_);
-        c.a *= (f.color ? color_.a : 1.0f) * opacity;
+    for (const Fragment& f : Fragments_) {
+        Color c = f.color.value_or(Color_);
+        c.a *= (f.color ? Color_.a : 1.0f) * opacity;
         painter.DrawText(f.texture, {rect.x + f.x, top - f.y}, c);
     }
 }

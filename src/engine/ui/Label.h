@@ -28,22 +28,22 @@ class Label : public UiElement {
 
     // The markup as set (tags included); an unchanged value does nothing.
     void SetText(std::string_view text);
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return Text_; }
     // Font size in reference units (scaled with the canvas); values below 1 count as 1.
     void SetFontSize(int size);
-    int FontSize() const { return fontSize_; }
-    void SetColor(Color color) { color_ = color; }
-    Color GetColor() const { return color_; }
+    int FontSize() const { return FontSize_; }
+    void SetColor(Color color) { Color_ = color; }
+    Color GetColor() const { return Color_; }
     void SetBold(bool bold);
-    bool Bold() const { return bold_; }
+    bool Bold() const { return Bold_; }
     void SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical);
-    HorizontalAlign Horizontal() const { return horizontal_; }
-    VerticalAlign Vertical() const { return vertical_; }
+    HorizontalAlign Horizontal() const { return Horizontal_; }
+    VerticalAlign Vertical() const { return Vertical_; }
     void SetWrap(bool wrap);
     // At most this many lines are shown, the last ending in "…" when text was left out; 0 (the
     // default) shows every line.
     void SetMaxLines(int lines);
-    int MaxLines() const { return maxLines_; }
+    int MaxLines() const { return MaxLines_; }
     // false: tags are shown as text.
     void SetRichText(bool rich);
 
@@ -78,24 +78,24 @@ class Label : public UiElement {
     // The bytes of word's longest prefix no wider than maxWidth, and at least its first character.
     std::size_t FittingPrefix(std::string_view word, int pixelSize, float maxWidth) const;
 
-    std::string text_;
-    int fontSize_ = 28;
-    Color color_ = Color::White();
-    bool bold_ = false;
-    bool wrap_ = true;
-    int maxLines_ = 0;  // 0: no limit
-    bool rich_ = true;
-    HorizontalAlign horizontal_ = HorizontalAlign::Center;
-    VerticalAlign vertical_ = VerticalAlign::Middle;
+    std::string Text_;
+    int FontSize_ = 28;
+    Color Color_ = Color::White();
+    bool Bold_ = false;
+    bool Wrap_ = true;
+    int MaxLines_ = 0;  // 0: no limit
+    bool Rich_ = true;
+    HorizontalAlign Horizontal_ = HorizontalAlign::Center;
+    VerticalAlign Vertical_ = VerticalAlign::Middle;
 
     // Caches, rebuilt on change only.
-    mutable bool parsed_ = false;
-    mutable RichTextDocument document_;
-    mutable bool laidOut_ = false;
-    mutable int layoutPixelSize_ = 0;
-    mutable float layoutWidth_ = -1.0f;
-    mutable std::vector<Fragment> fragments_;
-    mutable float blockHeight_ = 0.0f;
+    mutable bool Parsed_ = false;
+    mutable RichTextDocument Document_;
+    mutable bool LaidOut_ = false;
+    mutable int LayoutPixelSize_ = 0;
+    mutable float LayoutWidth_ = -1.0f;
+    mutable std::vector<Fragment> Fragments_;
+    mutable float BlockHeight_ = 0.0f;
 };
 
 }  // namespace ZEngine

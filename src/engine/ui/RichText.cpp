@@ -56,7 +56,7 @@ class Parser {
             Append(s[i]);
             ++i;
         }
-        return std::move(doc_);
+        return std::move(Doc_);
     }
 
   private:
@@ -64,22 +64,22 @@ class Parser {
         if (StartsWith(tag, "color=")) {
             auto color = RichText::ParseColor(Unquote(tag.substr(6)));
             if (!color) return false;
-            colors_.push_back(*color);
+            Colors_.push_back(*color);
             return true;
         }
         if (tag == "/color") {
-            if (colors_.empty()) return false;
-            colors_.pop_back();
+            if (Colors_.empty()) return false;
+            Colors_.pop_back();
             return true;
         }
         if (StartsWith(tag, "link=")) {
-            doc_.links.push_back({std::string(Unquote(tag.substr(5))), {}});
-            links_.push_back(static_cast<int>(doc_.links.size()) - 1);
+            Doc_.links.push_back({std::string(Unquote(tag.substr(5))), {}});
+            Links_.push_back(static_cast<int>(Doc_.links.size()) - 1);
             return true;
         }
         if (tag == "/link") {
-            if (links_.empty()) return false;
-            links_.pop_back();
+            if (Links_.empty()) return false;
+            Links_.pop_back();
             return true;
         }
         return false;
@@ -87,17 +87,17 @@ class Parser {
 
     void Append(char c) {
         std::optional<Color> color;
-        if (!colors_.empty()) color = colors_.back();
-        const int link = links_.empty() ? -1 : links_.back();
-        if (doc_.runs.empty() || doc_.runs.back().color != color || doc_.runs.back().link != link)
-            doc_.runs.push_back({{}, color, link});
-        doc_.runs.back().text.push_back(c);
-        if (link >= 0) doc_.links[static_cast<std::size_t>(link)].text.push_back(c);
+        if (!Colors_.empty()) color = Colors_.back();
+        const int link = Links_.empty() ? -1 : Links_.back();
+        if (Doc_.runs.empty() || Doc_.runs.back().color != color || Doc_.runs.back().link != link)
+            Doc_.runs.push_back({{}, color, link});
+        Doc_.runs.back().text.push_back(c);
+        if (link >= 0) Doc_.links[static_cast<std::size_t>(link)].text.push_back(c);
     }
 
-    RichTextDocument doc_;
-    std::vector<Color> colors_;
-    std::vector<int> links_;
+    RichTextDocument Doc_;
+    std::vector<Color> Colors_;
+    std::vector<int> Links_;
 };
 
 }  // namespace

@@ -59,7 +59,7 @@ bool UiElement::GroupsInteractable() const {
 }
 
 bool UiElement::BlocksPointer() const {
-    if (!raycastTarget_) return false;
+    if (!RaycastTarget_) return false;
     for (const SceneObject* o = &Object(); o; o = o->Parent())
         for (const auto& c : o->Components())
             if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->BlocksPointer())

@@ -33,14 +33,14 @@ class UiElement : public Component {
     bool BlocksPointer() const;
 
     // Whether this element catches the pointer (pointer-over-UI, clicks). Default true.
-    void SetRaycastTarget(bool target) { raycastTarget_ = target; }
-    bool RaycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool target) { RaycastTarget_ = target; }
+    bool RaycastTarget() const { return RaycastTarget_; }
 
     // Draws itself into rect (screen pixels) at this opacity. No scene changes here.
     virtual void Draw(Painter& painter, const ScreenRect& rect, float opacity) = 0;
 
   private:
-    bool raycastTarget_ = true;
+    bool RaycastTarget_ = true;
 };
 
 }  // namespace ZEngine

@@ -5,10 +5,10 @@
 namespace ZEngine {
 
 void UiImage::Draw(Painter& painter, const ScreenRect& rect, float opacity) {
-    Color c = color_;
+    Color c = Color_;
     c.a *= opacity;
-    if (sprite_)
-        painter.DrawSprite(*sprite_, rect, c);
+    if (Sprite_)
+        painter.DrawSprite(*Sprite_, rect, c);
     else
         painter.FillRect(rect, c);
 }

@@ -13,18 +13,18 @@ class UiImage : public UiElement {
   public:
     UiImage() = default;
     explicit UiImage(Color color, std::shared_ptr<const Sprite> sprite = nullptr)
-        : color_(color), sprite_(std::move(sprite)) {}
+        : Color_(color), Sprite_(std::move(sprite)) {}
 
-    void SetColor(Color color) { color_ = color; }
-    Color GetColor() const { return color_; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
-    const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
+    void SetColor(Color color) { Color_ = color; }
+    Color GetColor() const { return Color_; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { Sprite_ = std::move(sprite); }
+    const std::shared_ptr<const Sprite>& GetSprite() const { return Sprite_; }
 
     void Draw(Painter& painter, const ScreenRect& rect, float opacity) override;
 
   private:
-    Color color_ = Color::White();
-    std::shared_ptr<const Sprite> sprite_;
+    Color Color_ = Color::White();
+    std::shared_ptr<const Sprite> Sprite_;
 };
 
 }  // namespace ZEngine

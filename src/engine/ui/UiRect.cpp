@@ -16,14 +16,14 @@ ScreenRect UiRect::ReferenceRect() const {
             break;
         }
     }
-    if (stretch_) {
-        return {parent.x + margins_.left, parent.y + margins_.bottom,
-                parent.width - margins_.left - margins_.right,
-                parent.height - margins_.bottom - margins_.top};
+    if (Stretch_) {
+        return {parent.x + Margins_.left, parent.y + Margins_.bottom,
+                parent.width - Margins_.left - Margins_.right,
+                parent.height - Margins_.bottom - Margins_.top};
     }
-    const float ax = parent.x + parent.width * anchor_.x + position_.x;
-    const float ay = parent.y + parent.height * anchor_.y + position_.y;
-    return {ax - size_.x * pivot_.x, ay - size_.y * pivot_.y, size_.x, size_.y};
+    const float ax = parent.x + parent.width * Anchor_.x + Position_.x;
+    const float ay = parent.y + parent.height * Anchor_.y + Position_.y;
+    return {ax - Size_.x * Pivot_.x, ay - Size_.y * Pivot_.y, Size_.x, Size_.y};
 }
 
 }  // namespace ZEngine

@@ -20,34 +20,34 @@ class UiRect : public Component {
 
     UiRect() = default;
     // A rectangle of this size at this offset from the parent's centre.
-    UiRect(Vec2 position, Vec2 size) : position_(position), size_(size) {}
+    UiRect(Vec2 position, Vec2 size) : Position_(position), Size_(size) {}
 
-    void SetAnchor(Vec2 anchor) { anchor_ = anchor; }
-    Vec2 Anchor() const { return anchor_; }
-    void SetPivot(Vec2 pivot) { pivot_ = pivot; }
-    Vec2 Pivot() const { return pivot_; }
-    void SetPosition(Vec2 position) { position_ = position; }
-    Vec2 Position() const { return position_; }
+    void SetAnchor(Vec2 anchor) { Anchor_ = anchor; }
+    Vec2 Anchor() const { return Anchor_; }
+    void SetPivot(Vec2 pivot) { Pivot_ = pivot; }
+    Vec2 Pivot() const { return Pivot_; }
+    void SetPosition(Vec2 position) { Position_ = position; }
+    Vec2 Position() const { return Position_; }
     // Size in reference units; negative values count as 0.
-    void SetSize(Vec2 size) { size_ = {size.x < 0 ? 0 : size.x, size.y < 0 ? 0 : size.y}; }
-    Vec2 Size() const { return size_; }
+    void SetSize(Vec2 size) { Size_ = {size.x < 0 ? 0 : size.x, size.y < 0 ? 0 : size.y}; }
+    Vec2 Size() const { return Size_; }
     // Fills the parent less these margins (anchor, position and size are then unused).
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0) {
-        stretch_ = true;
-        margins_ = {left, bottom, right, top};
+        Stretch_ = true;
+        Margins_ = {left, bottom, right, top};
     }
-    bool Stretched() const { return stretch_; }
+    bool Stretched() const { return Stretch_; }
 
     // The rectangle in the canvas's reference units.
     ScreenRect ReferenceRect() const;
 
   private:
-    Vec2 anchor_{0.5f, 0.5f};
-    Vec2 pivot_{0.5f, 0.5f};
-    Vec2 position_;
-    Vec2 size_{160.0f, 40.0f};
-    Margins margins_;
-    bool stretch_ = false;
+    Vec2 Anchor_{0.5f, 0.5f};
+    Vec2 Pivot_{0.5f, 0.5f};
+    Vec2 Position_;
+    Vec2 Size_{160.0f, 40.0f};
+    Margins Margins_;
+    bool Stretch_ = false;
 };
 
 }  // namespace ZEngine

@@ -62,9 +62,11 @@ void PageTextInput::Show(const InputField& field) {
     const float top = static_cast<float>(Screen::Height()) - (rect.y + rect.height);
     const Canvas* canvas = field.GetCanvas();
     const float scale = canvas != nullptr ? canvas->Scale() : 1.0f;
-    zandoro_text_show(rect.x, top, rect.width, rect.height, std::round(static_cast<float>(field.FontSize()) * scale),
-                      std::round(InputField::TextPadding * scale), field.GetContentType() == InputField::ContentType::Digits ? 1 : 0, field.CharacterLimit(),
-                      field.Text().c_str());
+    zandoro_text_show(rect.x, top, rect.width, rect.height,
+                      std::round(static_cast<float>(field.FontSize()) * scale),
+                      std::round(InputField::TextPadding * scale),
+                      field.GetContentType() == InputField::ContentType::Digits ? 1 : 0,
+                      field.CharacterLimit(), field.Text().c_str());
     Last().rect = rect;
     Last().text = field.Text();
 }
@@ -73,8 +75,8 @@ void PageTextInput::Update() {
     EventSystem* events = EventSystem::Current();
     InputField* field = events != nullptr ? events->Focused() : nullptr;
     if (field != nullptr && (!field->IsShown() || !field->IsInteractable())) field = nullptr;
-    if (field != shown_) {
-        shown_ = field;
+    if (field != Shown_) {
+        Shown_ = field;
         if (field == nullptr) {
             zandoro_text_hide();
             return;

@@ -17,7 +17,7 @@ class PageTextInput {
 
   private:
     static void Show(const InputField& field);
-    static inline const InputField* shown_ = nullptr;  // the field the box lies over; compared, never read
+    static inline const InputField* Shown_ = nullptr;  // the field the box lies over; compared, never read
 };
 
 }  // namespace ZEngine

@@ -18,12 +18,12 @@ namespace Orvane::Cryptography {
 
 // A cipher or key-derivation failure: wrong key or IV length, bad ciphertext length, bad padding.
 class EncryptionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Encryption {
-public:
+  public:
     static constexpr int KeyBitsSize = 128;
     static constexpr int KeyBytesSize = 16;
     static constexpr int MaxIterations = 1024;  // GetIVOrKey cuts longer requests to this

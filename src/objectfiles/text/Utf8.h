@@ -10,7 +10,7 @@
 namespace Orvane {
 
 class Utf8 {
-public:
+  public:
     static constexpr char32_t Replacement = 0xFFFD;
 
     // Appends the UTF-8 form of code point c (a surrogate or a value past U+10FFFF appends U+FFFD).
