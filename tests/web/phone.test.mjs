@@ -247,10 +247,11 @@ test("taps by touch play a run to game over, with the screen kept on during the 
     await output(page, "StartScreen active=0");
     await page.waitForFunction(() => window.zandoro.wakeLock !== "off", { timeout: 5000 });
     assert.equal(await page.evaluate(() => window.zandoro.wakeLock), "held", "the screen is kept on during the run");
-    // Jumps now and then, until the runner hits a wall.
+    // Jumps now and then, until the runner hits a wall; in the left half, where the game-over
+    // screen has no button (a tap landing as it opens would press Watch or Best runs).
     let over = null;
     for (let i = 0; i < 200 && over === null; i++) {
-      await tap(page, 600, 200);
+      await tap(page, 250, 200);
       await sleep(400);
       over = await page.evaluate(() => window.zandoro.output.find((l) => l.startsWith("RestartScreen/Text")) || null);
     }
