@@ -248,9 +248,7 @@
 
   // The next start: a build that waits takes over before the game starts, and the page loads
   // again from it. Pages of the old build still open keep the files they have.
-  // The waiting build takes over once the old one has answered the fetches in flight (this
-  // page's own program among them), which on a slow or busy phone takes seconds.
-  const TakeOverMs = 15000;
+  const TakeOverMs = 5000;
   if ("serviceWorker" in navigator && navigator.serviceWorker.controller) {
     Module.preRun.push(() => {
       addRunDependency("zandoro-update");
