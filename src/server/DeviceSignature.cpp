@@ -4,25 +4,12 @@
 
 #include <memory>
 
-namespace {
-
-void PutLength(std::vector<std::uint8_t>& out, std::size_t n) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(n >> shift));
-}
-
-}  // namespace
+#include "worldtable/DeviceKey.h"
 
 std::vector<std::uint8_t> DeviceSignature::Message(const std::string& submissionId, const std::string& name,
                                                    std::span<const std::uint8_t> replay) {
-    static constexpr char Tag[] = "zandoro-run-1";
-    std::vector<std::uint8_t> out(Tag, Tag + sizeof Tag - 1);
-    PutLength(out, submissionId.size());
-    out.insert(out.end(), submissionId.begin(), submissionId.end());
-    PutLength(out, name.size());
-    out.insert(out.end(), name.begin(), name.end());
-    PutLength(out, replay.size());
-    out.insert(out.end(), replay.begin(), replay.end());
-    return out;
+    // The game signs these bytes; one definition keeps the two sides agreeing.
+    return DeviceKey::SubmissionMessage(submissionId, name, replay);
 }
 
 bool DeviceSignature::Verify(std::span<const std::uint8_t> publicKey, std::span<const std::uint8_t> message,
