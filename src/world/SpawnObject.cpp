@@ -1,6 +1,7 @@
 #include "world/SpawnObject.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody.h"
 #include "world/ScrollingObject.h"
 
 using namespace ZEngine;
@@ -9,10 +10,14 @@ void SpawnObject::OnCreate() {
     IsDestroyed_ = true;
     ScrollingObject_ = Object().GetComponent<ScrollingObject>();
     if (ScrollingObject_) ScrollingObject_->SetAtRest(true);
+    Body_ = Object().GetComponent<RigidBody>();
+    if (Body_) Body_->SetSimulated(false);
 }
 
 void SpawnObject::Destroy() {
     if (IsDestroyed_) return;
+    // Out of the world first: the move to the parking point then touches no broad phase.
+    if (Body_) Body_->SetSimulated(false);
     Object().SetPosition(Offscreen_);
     if (ScrollingObject_) ScrollingObject_->SetAtRest(true);
     IsDestroyed_ = true;
@@ -20,6 +25,7 @@ void SpawnObject::Destroy() {
 
 void SpawnObject::Initialize() {
     IsDestroyed_ = false;
+    if (Body_) Body_->SetSimulated(true);
     // An object reused after scrolling off the left edge parks where it got to.
     Offscreen_ = Object().Position();
     if (ScrollingObject_) ScrollingObject_->SetAtRest(false);

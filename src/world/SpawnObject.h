@@ -1,26 +1,33 @@
 // SpawnObject: the base of every pooled item (Object Pool). It knows whether it is out of play
 // (parked), remembers where to park, and stops or starts the ScrollingObject on its own object
-// (if there is one) when it is returned or spawned. Subclasses extend Destroy and Initialize and
-// call the base first: the base Initialize records the parking point before a subclass moves the
-// object to its spawn position.
+// (if there is one) when it is returned or spawned. A parked object's body (if it has one) is out
+// of the physics world, so the parked part of a pool costs a physics step nothing. Subclasses extend Destroy
+// and Initialize and call the base first: the base Initialize records the parking point before a subclass
+// moves the object to its spawn position.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Vec2.h"
 
+namespace ZEngine {
+class RigidBody;
+}
 class ScrollingObject;
 
 class SpawnObject : public ZEngine::Component {
   public:
-    // Marks the object parked, takes the own ScrollingObject (may be absent) and puts it at rest.
+    // Marks the object parked, takes the own ScrollingObject and body (either may be absent), puts
+    // the scroller at rest and takes the body out of simulation.
     // Subclasses with a creation step of their own call this first.
     void OnCreate() override;
 
-    // Parks the object at its recorded parking point and puts its scroller at rest. An object
-    // already parked (also one never spawned) is neither moved nor touched.
+    // Parks the object at its recorded parking point, puts its scroller at rest and takes its
+    // body out of simulation. An object already parked (also one never spawned) is neither moved
+    // nor touched.
     virtual void Destroy();
-    // Puts the object into play: records its current position as the parking point and starts
-    // its scroller at the world speed. Works from parked and in-play alike.
+    // Puts the object into play: its body back into simulation, its current position recorded as
+    // the parking point, its scroller started at the world speed. Works from parked and in-play
+    // alike.
     virtual void Initialize();
 
     // Out of play: true from creation until the first spawn and after every Destroy.
@@ -33,4 +40,5 @@ class SpawnObject : public ZEngine::Component {
     bool IsDestroyed_ = true;
     ZEngine::Vec2 Offscreen_;
     ScrollingObject* ScrollingObject_ = nullptr;  // absent: spawning moves nothing
+    ZEngine::RigidBody* Body_ = nullptr;          // absent: nothing to take out of the world
 };

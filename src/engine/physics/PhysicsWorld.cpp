@@ -81,6 +81,7 @@ void PhysicsWorld::Step() {
     // late; pairing them here lets their contacts begin in this step. Cheap when nothing moved.
     const_cast<b2ContactManager&>(World_->GetContactManager()).FindNewContacts();
     World_->Step(Time::FixedStep, VelocityIterations, PositionIterations);
+    ++StepCount_;
     for (b2Body* body = World_->GetBodyList(); body; body = body->GetNext()) {
         if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
         if (auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer))

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,8 @@ class PhysicsWorld {
     std::size_t PendingContactCount() const { return Pending_.size(); }
     // Bodies in the world (one per rigid body, one per collider without a rigid body).
     int BodyCount() const;
+    // Steps taken since the process began (Reset does not restart it).
+    std::uint64_t StepCount() const { return StepCount_; }
 
     // A fresh world with default gravity and no queued contacts (tests). Throws
     // std::logic_error while bodies still exist: their components would point into the old world.
@@ -82,6 +85,7 @@ class PhysicsWorld {
     std::vector<PendingContact> Pending_;      // capacity kept between steps: no allocation per step
     std::vector<PolygonCollider*> Colliders_;  // every created collider, for the enabled-flag sync
     bool Dispatching_ = false;
+    std::uint64_t StepCount_ = 0;
 };
 
 }  // namespace ZEngine

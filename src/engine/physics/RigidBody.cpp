@@ -51,9 +51,10 @@ b2Body& RigidBody::EnsureBody() {
     def.gravityScale = GravityScale_;
     def.fixedRotation = FixedRotation_;
     def.awake = Awake_;
-    def.enabled = object.IsActive();
+    def.enabled = object.IsActive() && Simulated_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     Body_ = PhysicsWorld::Instance().World().CreateBody(&def);
+    SyncedAtStep_ = PhysicsWorld::Instance().StepCount();
     RefreshMass();
     if (PendingForce_ != Vec2{} || PendingTorque_ != 0.0f) {
         Body_->ApplyForceToCenter(b2Vec2(PendingForce_.x, PendingForce_.y), true);
@@ -75,15 +76,37 @@ void RigidBody::OnCreate() {
 void RigidBody::OnActivated() {
     // Where it was drawn before it was hidden says nothing about where it is now.
     ShownSinceStep_ = true;
-    if (Body_) Body_->SetEnabled(true);
+    if (Body_ && Simulated_) Body_->SetEnabled(true);
 }
 
 void RigidBody::OnDeactivated() {
     if (Body_) Body_->SetEnabled(false);
 }
 
+void RigidBody::SetSimulated(bool simulated) {
+    if (simulated == Simulated_) return;
+    if (simulated) CatchUpMissedSteps();
+    Simulated_ = simulated;
+    if (Body_ && Object().IsActive()) Body_->SetEnabled(simulated);
+}
+
+void RigidBody::CatchUpMissedSteps() {
+    // What SyncToObject would have done at each step missed, for a body that stood still.
+    if (Simulated_ || !Body_) return;
+    const std::uint64_t steps = PhysicsWorld::Instance().StepCount();
+    if (SyncedAtStep_ == steps) return;
+    SyncedAtStep_ = steps;
+    const b2Vec2 p = Body_->GetPosition();
+    StepStart_ = {p.x, p.y};
+    StepStartRotation_ = Body_->GetAngle() * DegreesPerRadian;
+    ShownSinceStep_ = false;
+    MovedSinceStep_ = {};
+    TurnedSinceStep_ = 0.0f;
+}
+
 void RigidBody::OnTransformSet() {
     if (!Body_) return;
+    CatchUpMissedSteps();
     const SceneObject& object = Object();
     const b2Vec2 was = Body_->GetPosition();
     const Vec2 moved{object.Position().x - was.x, object.Position().y - was.y};
@@ -102,6 +125,7 @@ void RigidBody::SyncToObject() {
     ShownSinceStep_ = false;
     MovedSinceStep_ = {};
     TurnedSinceStep_ = 0.0f;
+    SyncedAtStep_ = PhysicsWorld::Instance().StepCount();
     const b2Vec2 p = Body_->GetPosition();
     Object().SetPoseFromPhysics({p.x, p.y}, Body_->GetAngle() * DegreesPerRadian);
 }

@@ -8,6 +8,9 @@
 // dynamic body on at least one side: kinematic and static bodies never touch each other.
 // A body resting untouched for half a second falls asleep (velocity exactly 0) until disturbed.
 // Settings made before OnCreate are kept and applied when the body is made.
+// A body taken out of simulation (SetSimulated(false)) stays with its object but leaves the
+// physics world as a hidden object's body does: no shapes in the broad phase, no contacts, no
+// motion, no pose written back, until it is put back.
 // Drawing puts a moving body between its last two physics poses, as far as the frame's time
 // has run into the next step, so it moves as smoothly as the display refreshes; drawing is
 // thereby a step behind physics. A body made, shown or moved by code (a tile to the front, a
@@ -17,6 +20,7 @@
 // there stays covered while drawing is a step behind.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -79,6 +83,12 @@ class RigidBody : public Component {
     // Whether the body is simulated; static bodies are never awake.
     bool IsAwake() const;
 
+    bool IsSimulated() const { return Simulated_; }
+    // Out of the physics world (false) or back in it (true) while the object stays active: the
+    // way to park a pooled object so that it costs a step nothing. Velocity, settings, sleep and
+    // pending forces are kept; code may move it meanwhile. Unchanged value: nothing.
+    void SetSimulated(bool simulated);
+
     void OnCreate() override;
     void OnActivated() override;
     void OnDeactivated() override;
@@ -105,6 +115,10 @@ class RigidBody : public Component {
     Vec2 PlacedBy() const { return PlacedBy_; }
 
   private:
+    // A body out of the world misses the steps' write-backs; before its drawing state is used
+    // again it is brought to where those steps would have left it.
+    void CatchUpMissedSteps();
+
     b2Body* Body_ = nullptr;
     std::vector<PolygonCollider*> Colliders_;  // colliders whose fixtures live on this body
     BodyType Type_ = BodyType::Dynamic;
@@ -113,6 +127,7 @@ class RigidBody : public Component {
     float LinearDrag_ = 0.0f;
     float AngularDrag_ = 0.0f;
     bool FixedRotation_ = false;
+    bool Simulated_ = true;
     // Held until the body exists.
     Vec2 Velocity_;
     float AngularVelocity_ = 0.0f;  // degrees per second
@@ -126,6 +141,7 @@ class RigidBody : public Component {
     Vec2 MovedSinceStep_;             // by code
     float TurnedSinceStep_ = 0.0f;    // by code, degrees
     Vec2 PlacedBy_;                   // by code, since the body was made
+    std::uint64_t SyncedAtStep_ = 0;  // the world's step count when the pose was last written back
 };
 
 }  // namespace ZEngine
