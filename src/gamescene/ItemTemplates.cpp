@@ -59,7 +59,9 @@ Scene::Template WallTaco(int points, RunView& run) {
         o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
         o.AddComponent<PolygonCollider>(BoxAt({0.85f, 0.6f}), Vec2{}, true);
         o.AddComponent<ScrollingObject>().Run = &run;
-        o.AddComponent<::WallTaco>().Points = points;
+        auto& taco = o.AddComponent<::WallTaco>();
+        taco.Points = points;
+        taco.Run = &run;
     };
 }
 

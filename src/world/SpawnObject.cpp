@@ -30,3 +30,8 @@ void SpawnObject::Initialize() {
     Offscreen_ = Object().Position();
     if (ScrollingObject_) ScrollingObject_->SetAtRest(false);
 }
+
+void SpawnObject::CoastOutOfReach() {
+    if (IsDestroyed_ || !Body_) return;
+    Body_->SetSimulated(false);
+}

@@ -36,6 +36,12 @@ class SpawnObject : public ZEngine::Component {
     ZEngine::Vec2 Offscreen() const { return Offscreen_; }
     ScrollingObject* Scroller() const { return ScrollingObject_; }
 
+  protected:
+    // For an object still in play that nothing can reach any more (past the left edge): its
+    // body leaves the physics world and, being kinematic, coasts on exactly as it would have
+    // moved, until the next spawn puts it back. Parked or without a body: nothing.
+    void CoastOutOfReach();
+
   private:
     bool IsDestroyed_ = true;
     ZEngine::Vec2 Offscreen_;

@@ -23,6 +23,10 @@ void Wall::Initialize() {
     Object().SetPosition({SpawnXPosition, Random::Range(low, high)});
 }
 
+void Wall::OnFrame() {
+    if (Object().Position().x < -Run->GroundWidth()) CoastOutOfReach();
+}
+
 void Wall::BlowUp() {
     const float x = Object().Position().x;
     Destroy();

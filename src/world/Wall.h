@@ -1,6 +1,8 @@
 // Wall: the obstacle of a run. Each spawn puts it at x = 15 at a random height that the level caps;
 // it scrolls toward the character until its pool reuses it or the character blows it up in Taco
-// Time. Its solid collider kills, its trailing trigger scores it (the character applies both).
+// Time; past the left edge of the play area it coasts out of the physics world, where it costs a
+// step nothing. Its solid collider kills, its trailing trigger scores it (the character applies
+// both).
 #pragma once
 
 #include "world/SpawnObject.h"
@@ -16,6 +18,8 @@ class Wall : public SpawnObject {
     // bounds the run's wall heights and level give (cap = MaxY - (Level-1) x LevelReduction;
     // low = cap with AlwaysHighest else MinY; high = max(MinY, cap)).
     void Initialize() override;
+    // A wall in play whose x is below minus the run's ground width coasts out of reach.
+    void OnFrame() override;
     // Parks the wall, plays the run's explosion sound and sets its explosion going where the wall
     // stood (same height the explosion had), scrolling with the world.
     void BlowUp();

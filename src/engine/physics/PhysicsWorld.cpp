@@ -83,9 +83,13 @@ void PhysicsWorld::Step() {
     World_->Step(Time::FixedStep, VelocityIterations, PositionIterations);
     ++StepCount_;
     for (b2Body* body = World_->GetBodyList(); body; body = body->GetNext()) {
-        if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
-        if (auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer))
+        if (body->GetType() == b2_staticBody) continue;
+        auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer);
+        if (!rigidBody) continue;
+        if (body->IsEnabled())
             rigidBody->SyncToObject();
+        else if (rigidBody->Coasts())
+            rigidBody->Coast();
     }
     // Shapes on children of simulated bodies were carried along with their objects.
     for (auto* collider : Colliders_) collider->FollowObject();

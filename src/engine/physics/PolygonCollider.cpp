@@ -260,8 +260,7 @@ void PolygonCollider::RebuildFixture() {
     CreateFixture();
 }
 
-bool PolygonCollider::SyncEnabled() {
-    if (!Fixture_ || Enabled() == FixtureEnabled_) return false;
+bool PolygonCollider::ApplyEnabled() {
     FixtureEnabled_ = Enabled();
     b2Filter filter = Fixture_->GetFilterData();
     filter.categoryBits = FixtureEnabled_ ? EnabledCategory : 0;
@@ -279,8 +278,8 @@ void PolygonCollider::OnDeactivated() {
     if (OwnBody_) OwnBody_->SetEnabled(false);
 }
 
-void PolygonCollider::FollowObject() {
-    if (!OwnBody_ || !OwnBody_->IsEnabled()) return;
+void PolygonCollider::FollowWithOwnBody() {
+    if (!OwnBody_->IsEnabled()) return;
     const SceneObject& object = Object();
     const b2Vec2 p = OwnBody_->GetPosition();
     const float angle = object.Rotation() * RadiansPerDegree;

@@ -73,11 +73,14 @@ class PolygonCollider : public Component {
     b2Fixture* Fixture() const { return Fixture_; }
     // Whether the fixture currently takes part in contacts.
     bool FixtureEnabled() const { return FixtureEnabled_; }
-    // Applies the enabled flag to the fixture; returns whether it changed.
-    bool SyncEnabled();
+    // Applies the enabled flag to the fixture; returns whether it changed. Inline: the world
+    // asks every collider each step, and almost none has changed.
+    bool SyncEnabled() { return Fixture_ && Enabled() != FixtureEnabled_ && ApplyEnabled(); }
     // Moves its own static body to the object's pose if the object was carried along (a child
-    // of a simulated body) without code setting its position.
-    void FollowObject();
+    // of a simulated body) without code setting its position. Inline for the same reason.
+    void FollowObject() {
+        if (OwnBody_) FollowWithOwnBody();
+    }
     // Moves the fixture onto rigidBody's body (its own static body goes away).
     void BindTo(RigidBody& rigidBody);
     // Called by the rigid body being destroyed: its fixtures go with it.
@@ -91,6 +94,8 @@ class PolygonCollider : public Component {
     void DestroyFixture();
     void RebuildFixture();
     static void Validate(const std::vector<Vec2>& points);
+    bool ApplyEnabled();
+    void FollowWithOwnBody();
 
     std::vector<Vec2> Points_;
     Vec2 Offset_;

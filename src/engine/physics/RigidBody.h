@@ -9,8 +9,10 @@
 // A body resting untouched for half a second falls asleep (velocity exactly 0) until disturbed.
 // Settings made before OnCreate are kept and applied when the body is made.
 // A body taken out of simulation (SetSimulated(false)) stays with its object but leaves the
-// physics world as a hidden object's body does: no shapes in the broad phase, no contacts, no
-// motion, no pose written back, until it is put back.
+// physics world as a hidden object's body does: no shapes in the broad phase, no contacts, until
+// it is put back. A kinematic one coasts meanwhile: each step it moves on at its velocity by the
+// world's own arithmetic, so it comes back exactly where the world would have moved it; any other
+// stands still.
 // Drawing puts a moving body between its last two physics poses, as far as the frame's time
 // has run into the next step, so it moves as smoothly as the display refreshes; drawing is
 // thereby a step behind physics. A body made, shown or moved by code (a tile to the front, a
@@ -104,6 +106,11 @@ class RigidBody : public Component {
     void RefreshMass();
     // Copies the simulated pose into the scene object, remembering the one before the step.
     void SyncToObject();
+    // Out of simulation, kinematic and shown: moved by the physics world's steps all the same.
+    bool Coasts() const;
+    // One step of a coasting body: as an untouched kinematic body moves in a world step (its
+    // speed limits included), then the pose goes to the object as after a world step.
+    void Coast();
     // Tells the object how far from its simulated pose it is drawn, `fraction` of a step
     // (0 to 1) after the last step; with interpolate off, not at all.
     void UpdateDrawnPose(float fraction, bool interpolate);
