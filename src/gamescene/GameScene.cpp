@@ -104,7 +104,8 @@ void BuildGround(Scene& scene, RunView& run) {
         tile.SetPosition({GroundTileWidth * static_cast<float>(i), GroundLine - GroundTileHeight * 0.5f});
         // Drawn over the walls, so that walls seem to stand in the ground.
         tile.AddComponent<SpriteRenderer>(SceneArt::GroundTile(), 3);
-        tile.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+        // No shapes, nothing to meet: it coasts outside the physics world, moved all the same.
+        tile.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic).SetSimulated(false);
         tile.AddComponent<ScrollingObject>().Run = &run;
         tile.AddComponent<RepeatingBackground>().Run = &run;
     }

@@ -88,7 +88,7 @@ void PhysicsWorld::Step() {
         if (!rigidBody) continue;
         if (body->IsEnabled())
             rigidBody->SyncToObject();
-        else if (rigidBody->Coasts())
+        else if (body->GetType() == b2_kinematicBody)
             rigidBody->Coast();
     }
     // Shapes on children of simulated bodies were carried along with their objects.
@@ -99,7 +99,7 @@ void PhysicsWorld::UpdateDrawnPoses(float fraction, bool interpolate) {
     for (b2Body* body = World_->GetBodyList(); body; body = body->GetNext()) {
         auto* rigidBody = reinterpret_cast<RigidBody*>(body->GetUserData().pointer);
         if (!rigidBody) continue;
-        if (body->GetType() != b2_staticBody && body->IsEnabled())
+        if (body->GetType() != b2_staticBody && (body->IsEnabled() || rigidBody->Coasts()))
             rigidBody->UpdateDrawnPose(fraction, interpolate);
         else
             rigidBody->Object().ClearDrawnOffset();

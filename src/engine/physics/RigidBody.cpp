@@ -133,27 +133,29 @@ void RigidBody::SyncToObject() {
 bool RigidBody::Coasts() const { return !Simulated_ && Type_ == BodyType::Kinematic && Object().IsActive(); }
 
 void RigidBody::Coast() {
+    if (!Coasts()) return;
     b2Vec2 v = Body_->GetLinearVelocity();
     float w = Body_->GetAngularVelocity();
-    if (v.x == 0.0f && v.y == 0.0f && w == 0.0f) return;  // a step would leave it where it is
-    // The integration of b2Island::Solve, operation for operation: a kinematic body's centre is
-    // its position, and nothing else acts on it.
-    const float h = Time::FixedStep;
-    const b2Vec2 translation = h * v;
-    if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
-        v *= b2_maxTranslation / translation.Length();
-        Body_->SetLinearVelocity(v);
+    if (v.x != 0.0f || v.y != 0.0f || w != 0.0f) {
+        // The integration of b2Island::Solve, operation for operation: a kinematic body's centre
+        // is its position, and nothing else acts on it.
+        const float h = Time::FixedStep;
+        const b2Vec2 translation = h * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+            v *= b2_maxTranslation / translation.Length();
+            Body_->SetLinearVelocity(v);
+        }
+        const float rotation = h * w;
+        if (rotation * rotation > b2_maxRotationSquared) {
+            w *= b2_maxRotation / b2Abs(rotation);
+            Body_->SetAngularVelocity(w);
+        }
+        b2Vec2 c = Body_->GetPosition();
+        float a = Body_->GetAngle();
+        c += h * v;
+        a += h * w;
+        Body_->SetTransform(c, a);
     }
-    const float rotation = h * w;
-    if (rotation * rotation > b2_maxRotationSquared) {
-        w *= b2_maxRotation / b2Abs(rotation);
-        Body_->SetAngularVelocity(w);
-    }
-    b2Vec2 c = Body_->GetPosition();
-    float a = Body_->GetAngle();
-    c += h * v;
-    a += h * w;
-    Body_->SetTransform(c, a);
     SyncToObject();
 }
 

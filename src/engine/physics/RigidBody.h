@@ -109,7 +109,8 @@ class RigidBody : public Component {
     // Out of simulation, kinematic and shown: moved by the physics world's steps all the same.
     bool Coasts() const;
     // One step of a coasting body: as an untouched kinematic body moves in a world step (its
-    // speed limits included), then the pose goes to the object as after a world step.
+    // speed limits included), then the pose goes to the object as after a world step. Nothing
+    // for a body that does not coast.
     void Coast();
     // Tells the object how far from its simulated pose it is drawn, `fraction` of a step
     // (0 to 1) after the last step; with interpolate off, not at all.
