@@ -1,8 +1,11 @@
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 
 #include "PhysicsTestSupport.h"
 
@@ -230,6 +233,87 @@ TEST_F(PhysicsTest, BadMassIsRefused) {
     EXPECT_THROW(body.SetMass(NAN), std::invalid_argument);
     EXPECT_EQ(body.Mass(), 1.0f);
 }
+
+TEST_F(PhysicsTest, ABodyTakenOutOfSimulationNeitherMovesNorTouchesUntilPutBack) {
+    auto& item = Box("Item", {0, 5}, {1, 1});
+    auto& body = *item.GetComponent<RigidBody>();
+    body.SetVelocity({2.0f, 0.0f});
+    body.SetSimulated(false);
+    Box("Sensor", {0, 5}, {2, 2}, RigidBody::BodyType::Static, true);
+    Steps(10);
+    EXPECT_EQ(item.Position(), (Vec2{0.0f, 5.0f})) << "a dynamic body out of the world stands still";
+    EXPECT_TRUE(contacts.empty());
+    EXPECT_EQ(body.Velocity(), (Vec2{2.0f, 0.0f}));
+    body.SetSimulated(true);
+    Step();
+    EXPECT_GT(item.Position().x, 0.0f);
+    EXPECT_LT(item.Position().y, 5.0f);
+    EXPECT_NE(std::find(contacts.begin(), contacts.end(), ContactRecord{"Item", "Sensor", true}),
+              contacts.end());
+}
+
+// A kinematic body out of the world coasts: it must end where the world would have moved it,
+// bit for bit, or a check that parks walls off screen would part from the game it checks.
+struct CoastCase {
+    const char* name;
+    Vec2 velocity;
+    float spin;  // degrees per second
+};
+
+class CoastingBody : public PhysicsTest, public ::testing::WithParamInterface<CoastCase> {};
+
+TEST_P(CoastingBody, MovesExactlyAsTheWorldMovesItsTwinAndTouchesNothing) {
+    const CoastCase& c = GetParam();
+    auto& inWorld = Box("InWorld", {3.3f, -1.7f}, {1, 4}, RigidBody::BodyType::Kinematic, true);
+    auto& coasting = Box("Coasting", {3.3f, -1.7f}, {1, 4}, RigidBody::BodyType::Kinematic, true);
+    // Dynamic sensors along the way: only a body in the world can meet them.
+    for (int i = 0; i < 8; ++i) {
+        auto& probe = Box("Probe", {3.3f - 3.0f * static_cast<float>(i), -1.7f}, {0.5f, 0.5f});
+        probe.GetComponent<RigidBody>()->SetGravityScale(0.0f);
+        probe.GetComponent<PolygonCollider>()->SetTrigger(true);
+    }
+    auto& a = *inWorld.GetComponent<RigidBody>();
+    auto& b = *coasting.GetComponent<RigidBody>();
+    b.SetSimulated(false);
+    for (RigidBody* body : {&a, &b}) {
+        body->SetVelocity(c.velocity);
+        body->SetAngularVelocity(c.spin);
+    }
+    for (int step = 0; step < 150; ++step) {
+        if (step == 50)  // a level's new speed reaches both
+            for (RigidBody* body : {&a, &b}) body->SetVelocity(c.velocity * 1.1f);
+        if (step == 100)  // moved by code, as a ground tile jumps to the front
+            for (SceneObject* o : {&inWorld, &coasting}) o->SetPosition(o->Position() + Vec2{40.0f, 0.0f});
+        Step();
+        ASSERT_EQ(coasting.Position(), inWorld.Position()) << c.name << ", step " << step;
+        ASSERT_EQ(coasting.Rotation(), inWorld.Rotation()) << c.name << ", step " << step;
+        ASSERT_EQ(b.Velocity(), a.Velocity()) << c.name << ", step " << step;
+        PhysicsWorld::Instance().UpdateDrawnPoses(0.4f);
+        ASSERT_EQ(coasting.DrawnPosition(), inWorld.DrawnPosition()) << c.name << ", step " << step;
+    }
+    for (const ContactRecord& r : contacts) EXPECT_NE(r.other, "Coasting") << c.name;
+    // Back in the world it goes on from the same place, and meets what is in its way again.
+    b.SetSimulated(true);
+    contacts.clear();
+    coasting.SetPosition({3.3f, -1.7f});
+    Step();
+    EXPECT_NE(std::find(contacts.begin(), contacts.end(), ContactRecord{"Probe", "Coasting", true}),
+              contacts.end())
+        << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoastingBody,
+                         ::testing::Values(CoastCase{"a wall's scroll", {-10.0f, 0.0f}, 0.0f},
+                                           CoastCase{"slanting and turning", {-3.7f, 1.3f}, 37.0f},
+                                           // beyond the world's limits of one step's move and turn
+                                           CoastCase{"faster than a step may move", {-180.0f, 0.0f}, 0.0f},
+                                           CoastCase{"faster than a step may turn", {-1.0f, 0.0f}, 6000.0f}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+                             return name;
+                         });
 
 // A step's own clock readings are wasted on a headless check; every program takes the
 // stopped clock in place of the library's (a busy world would show some time otherwise).

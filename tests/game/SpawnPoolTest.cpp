@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,22 @@ TEST(SpawnPoolTest, SpawnsReuseTheRingInTurnAndDestroyAllStartsItOver) {
     EXPECT_EQ(ring[0]->Object().Position(), reached);
     EXPECT_EQ(ring[2]->Object().Position(), Parking);
     EXPECT_EQ(&pool.OnSpawn(), ring[0]);
+}
+
+// Parked objects cost a physics step nothing: their bodies are out of the world until spawned.
+TEST(SpawnPoolTest, ParkedObjectsAreOutOfThePhysicsWorldAndSpawnedOnesIn) {
+    GameTestScene s(QuietTuning());
+    s.StartRun();
+    SpawnPool& pool = MakePool(s.GetScene(), {.factor = 0.0f});
+    auto inWorld = [](const SpawnObject* spawn) { return spawn->Scroller()->Body->Body()->IsEnabled(); };
+    for (const SpawnObject* spawn : pool.Spawns()) EXPECT_FALSE(inWorld(spawn));
+    SpawnObject& spawned = pool.OnSpawn();
+    EXPECT_TRUE(inWorld(&spawned));
+    s.RunFor(0.5);
+    EXPECT_LT(spawned.Object().Position().x, Parking.x - 4.0f) << "back in the world, it scrolls";
+    EXPECT_FALSE(inWorld(pool.Spawns()[1]));
+    pool.DestroyAll();
+    for (const SpawnObject* spawn : pool.Spawns()) EXPECT_FALSE(inWorld(spawn));
 }
 
 TEST(SpawnPoolTest, DestroyOnAParkedObjectNeitherMovesNorStartsIt) {

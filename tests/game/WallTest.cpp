@@ -126,6 +126,28 @@ TEST_F(WallTest, ASecondBlowUpTakesTheOneExplosionOver) {
     EXPECT_FALSE(effect.IsActive());
 }
 
+TEST_F(WallTest, PastTheLeftEdgeAWallCoastsOutOfTheWorldStillInPlayAndComesBackWhenReused) {
+    Wall& wall = SpawnWall();
+    RigidBody& body = *wall.Scroller()->Body;
+    const float y = wall.Object().Position().y;
+    wall.Object().SetPosition({-19.5f, y});  // past the character, about to leave the view
+    s.Frames(2);
+    EXPECT_TRUE(body.IsSimulated()) << "still inside the play area";
+    s.RunFor(0.2);
+    ASSERT_LT(wall.Object().Position().x, -20.0f);
+    EXPECT_FALSE(body.IsSimulated());
+    EXPECT_FALSE(wall.IsDestroyed()) << "it is still in play, only out of reach";
+    const float left = wall.Object().Position().x;
+    s.RunFor(1.0);
+    EXPECT_NEAR(wall.Object().Position().x, left - 10.0f, 0.2f) << "it coasts on at the world's speed";
+    EXPECT_EQ(wall.Object().Position().y, y);
+    for (int i = 1; i < walls->PoolSize; ++i) SpawnWall();
+    ASSERT_EQ(&SpawnWall(), &wall);
+    EXPECT_TRUE(body.IsSimulated());
+    EXPECT_NEAR(wall.Object().Position().x, 15.0f, 1e-4f);
+    EXPECT_EQ(body.Velocity(), (Vec2{-10.0f, 0.0f}));
+}
+
 TEST_F(WallTest, TheTellHidesOnlyWhenStrictlyPastTheLeftEdge) {
     SceneObject& tell = s.Find("Tell");
     auto* scroller = tell.GetComponent<ScrollingObject>();
