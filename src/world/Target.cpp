@@ -21,7 +21,8 @@ void Target::OnCreate() {
 void Target::OnFirstFrame() { PutToRest(); }
 
 void Target::OnFrame() {
-    if (!Body->IsAwake()) return;
+    // Parked items sleep out of the physics world: the cheap test first, every frame.
+    if (IsDestroyed() || !Body->IsAwake()) return;
     const Vec2 p = Object().Position();
     if (p.x < -Run->GroundWidth() || p.y <= FallOutY) Destroy();
 }
