@@ -1,9 +1,9 @@
 // SpawnObject: the base of every pooled item (Object Pool). It knows whether it is out of play
 // (parked), remembers where to park, and stops or starts the ScrollingObject on its own object
-// (if there is one) when it is returned or spawned. A parked object's body (if it has one) is out
-// of the physics world, so the parked part of a pool costs a physics step nothing. Subclasses extend Destroy
-// and Initialize and call the base first: the base Initialize records the parking point before a subclass
-// moves the object to its spawn position.
+// (if there is one) when it is returned or spawned. A parked object's body (if it has one) is
+// out of the physics world, so the parked part of a pool costs a physics step nothing.
+// Subclasses extend Destroy and Initialize and call the base first: the base Initialize records
+// the parking point before a subclass moves the object to its spawn position.
 #pragma once
 
 #include "engine/core/Component.h"
