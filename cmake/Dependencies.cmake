@@ -8,6 +8,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+# The game's files and Twitter's signing; OpenSSL stays for the device key, the server and TLS.
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 find_package(box2d REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)

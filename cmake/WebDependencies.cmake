@@ -25,10 +25,9 @@ zandoro_web_target(PkgConfig::SDL2 INCLUDES ${web_include}/SDL2 LIBS libSDL2.a)
 zandoro_web_target(PkgConfig::SDL2_TTF INCLUDES ${web_include}/SDL2 ${web_include}/freetype2
                    LIBS libSDL2_ttf.a libfreetype.a)
 zandoro_web_target(PkgConfig::SDL2_MIXER INCLUDES ${web_include}/SDL2 LIBS libSDL2_mixer.a)
-zandoro_web_target(PkgConfig::SDL2_IMAGE INCLUDES ${web_include}/SDL2 ${web_include}
-                   LIBS libSDL2_image.a libpng.a libz.a)
+zandoro_web_target(PkgConfig::SDL2_IMAGE INCLUDES ${web_include}/SDL2 ${web_include} LIBS libSDL2_image.a)
 zandoro_web_target(box2d::box2d INCLUDES ${web_include} LIBS libbox2d.a)
-zandoro_web_target(OpenSSL::Crypto INCLUDES ${web_include} LIBS libcrypto.a)
+zandoro_web_target(PkgConfig::NETTLE INCLUDES ${web_include} LIBS libnettle.a)
 zandoro_web_target(ZLIB::ZLIB INCLUDES ${web_include} LIBS libz.a)
 zandoro_web_target(pugixml::pugixml INCLUDES ${web_include} LIBS libpugixml.a)
 # Header-only: scripts/build-web-libs links the machine's own headers into their own folders.

@@ -65,7 +65,7 @@ set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/s
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/loading.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js ${Fonts_subsets})
 configure_file(${PROJECT_SOURCE_DIR}/src/app/web/index.html ${web_program_dir}/index.html COPYONLY)
-foreach(file settings.js manifest.webmanifest sw.js audio-feed.js screenshot-start.png screenshot-run.png)
+foreach(file settings.js manifest.webmanifest sw.js audio-feed.js screenshot-start.webp screenshot-run.webp)
   configure_file(${PROJECT_SOURCE_DIR}/src/app/web/${file} ${web_page_dir}/${file} COPYONLY)
 endforeach()
 

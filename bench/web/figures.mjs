@@ -10,6 +10,7 @@ import { spawnSync } from "node:child_process";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
+import { isCompressedCopy } from "../../scripts/compress-web-page.mjs";
 import { nativeBinary, openPage, pageDir, scratchDir, startBrowser, waitForEnd, waitForFirstFrame } from "../../tests/web/harness.mjs";
 
 const secondsArg = process.argv.indexOf("--seconds");
@@ -19,7 +20,8 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 let raw = 0, gzipped = 0;
 for (const name of readdirSync(pageDir)) {
   const file = join(pageDir, name);
-  if (!statSync(file).isFile()) continue;
+  // The build's .br and .gz copies are not files of the page.
+  if (!statSync(file).isFile() || isCompressedCopy(name)) continue;
   const bytes = readFileSync(file);
   raw += bytes.length;
   gzipped += gzipSync(bytes, { level: 9 }).length;

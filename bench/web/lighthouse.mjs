@@ -15,7 +15,7 @@ import { pageDir, chromiumPath, scratchDir } from "../../tests/web/harness.mjs";
 
 const runs = Number(process.argv[2] || 3);
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".png": "image/png", ".webmanifest": "application/manifest+json", ".data": "application/octet-stream" };
+                ".png": "image/png", ".webp": "image/webp", ".webmanifest": "application/manifest+json", ".data": "application/octet-stream" };
 const files = new Map();
 for (const name of readdirSync(pageDir)) {
   const path = join(pageDir, name);

@@ -15,13 +15,14 @@ SECTIONS = {0: "custom (names)", 1: "types", 2: "imports", 3: "functions", 4: "t
             10: "code", 11: "data"}
 # A function's library by its name; the first pattern that matches wins.
 LIBRARIES = [
+    ("Nettle", r"^_?nettle_"),
     ("OpenSSL", r"^(ossl|OSSL|OPENSSL|CRYPTO|EVP|evp|BN|bn_|RSA|rsa|ASN1|asn1|X509|x509|aes|AES|sha|SHA|MD5|md5|HMAC|"
                 r"PKCS|BIO|ERR|OBJ|pkey|kdf|drbg|RAND|rand|PEM|CONF|conf|OCSP|EC_|ec_|DH|DSA|SEED|IDEA|x25519)"),
     ("FreeType", r"^(FT_|ft_|tt_|TT_|cff|cf2_|t1_|T1_|ps_|PS_|af_|psh|pfr|bdf|BDF|pcf|sfnt|cid|gray_|Load_Glyph|"
                  r"load_truetype|Render_|FNT_|afm|sdf|bsdf)"),
     ("libpng", r"^png_"),
     ("zlib", r"^(inflate|deflate|crc32|adler32|_tr_|longest_match|fill_window|build_tree|send_tree|updatewindow|zcalloc)"),
-    ("SDL2 and its libraries", r"^(SDL|Mix_|TTF_|IMG_|Emscripten|EMSCRIPTEN|GLES2_|SW_|Blit|SDLgfx)"),
+    ("SDL2 and its libraries", r"^(SDL|Mix_|TTF_|IMG_|Emscripten|EMSCRIPTEN|GLES2_|SW_|Blit|SDLgfx|tdefl_|mz_)"),
     ("Box2D", r"^b2"),
     ("pugixml", r"pugi"),
     ("nlohmann-json", r"nlohmann"),

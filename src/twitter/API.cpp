@@ -1,7 +1,7 @@
 #include "twitter/API.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <nettle/base64.h>
+#include <nettle/hmac.h>
 
 #include <algorithm>
 #include <cctype>
@@ -33,11 +33,9 @@ std::string ToLower(std::string text) {
     return text;
 }
 
-std::string Base64(const unsigned char* data, std::size_t size) {
-    std::string out(4 * ((size + 2) / 3), '\0');
-    const int written =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
-    out.resize(static_cast<std::size_t>(written));
+std::string Base64(const std::uint8_t* data, std::size_t size) {
+    std::string out(BASE64_ENCODE_RAW_LENGTH(size), '\0');
+    base64_encode_raw(out.data(), size, data);
     return out;
 }
 
@@ -217,12 +215,12 @@ std::string API::Signing::GenerateSignature(const std::string& httpMethod, const
                                             const OAuthParameters& parameters) {
     const std::string key = SigningKey(parameters);
     const std::string base = SignatureBaseString(httpMethod, url, parameters);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(base.data()), base.size(), digest, &length))
-        throw std::runtime_error("HMAC-SHA1 failed");
-    return Base64(digest, length);
+    hmac_sha1_ctx context;
+    hmac_sha1_set_key(&context, key.size(), reinterpret_cast<const std::uint8_t*>(key.data()));
+    hmac_sha1_update(&context, base.size(), reinterpret_cast<const std::uint8_t*>(base.data()));
+    std::uint8_t digest[SHA1_DIGEST_SIZE];
+    hmac_sha1_digest(&context, sizeof digest, digest);
+    return Base64(digest, sizeof digest);
 }
 
 std::string API::Signing::GetFinalOAuthHeader(const std::string& httpRequestType, const std::string& url,

@@ -1,27 +1,26 @@
 #include "worldtable/Base64Text.h"
 
-#include <openssl/evp.h>
+#include <nettle/base64.h>
+
+#include <algorithm>
 
 std::string Base64Text::Encode(const std::vector<std::uint8_t>& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(n));
+    std::string out(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+    base64_encode_raw(out.data(), bytes.size(), bytes.data());
     return out;
 }
 
 std::optional<std::vector<std::uint8_t>> Base64Text::Decode(const std::string& text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    std::vector<std::uint8_t> out(text.size() / 4 * 3);
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
-    if (n < 0) return std::nullopt;
-    // EVP_DecodeBlock counts the padding as zero bytes.
-    std::size_t length = static_cast<std::size_t>(n);
-    if (text.ends_with("=="))
-        length -= 2;
-    else if (text.ends_with("="))
-        length -= 1;
+    // Nettle's decoder skips white space; a text that carries any is not ours.
+    const bool spaced = std::any_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
+    if (text.size() % 4 != 0 || spaced) return std::nullopt;
+    base64_decode_ctx context;
+    base64_decode_init(&context);
+    std::vector<std::uint8_t> out(BASE64_DECODE_LENGTH(text.size()));
+    std::size_t length = out.size();
+    if (!base64_decode_update(&context, &length, out.data(), text.size(), text.data()) ||
+        !base64_decode_final(&context))
+        return std::nullopt;
     out.resize(length);
     return out;
 }

@@ -1,6 +1,8 @@
 #include "worldtable/DeviceKey.h"
 
+#ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
+#endif
 
 #include <cstdio>
 #include <stdexcept>
@@ -28,22 +30,7 @@ void PutLength(std::vector<std::uint8_t>& out, std::size_t n) {
 
 }  // namespace
 
-void DeviceKey::Free::operator()(evp_pkey_st* key) const { EVP_PKEY_free(key); }
-
-DeviceKey::DeviceKey(DeviceKey&&) noexcept = default;
-DeviceKey& DeviceKey::operator=(DeviceKey&&) noexcept = default;
-DeviceKey::~DeviceKey() = default;
-
 std::string DeviceKey::FileName() { return Application::DataDirectoryPath() + "/" + KeyFileName; }
-
-DeviceKey DeviceKey::Make() {
-    EVP_PKEY* made = nullptr;
-    const std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
-        EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), EVP_PKEY_CTX_free);
-    if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &made) != 1)
-        throw std::runtime_error("the device key could not be made");
-    return DeviceKey(made);
-}
 
 std::optional<std::vector<std::uint8_t>> DeviceKey::StoredSeed() {
     const std::string path = FileName();
@@ -77,6 +64,39 @@ void DeviceKey::StoreSeed(const std::vector<std::uint8_t>& seed) {
     file.Commit();
 }
 
+std::vector<std::uint8_t> DeviceKey::SubmissionMessage(const std::string& submissionId,
+                                                       const std::string& name,
+                                                       std::span<const std::uint8_t> replay) {
+    static constexpr char Tag[] = "zandoro-run-1";
+    std::vector<std::uint8_t> out(Tag, Tag + sizeof Tag - 1);
+    PutLength(out, submissionId.size());
+    out.insert(out.end(), submissionId.begin(), submissionId.end());
+    PutLength(out, name.size());
+    out.insert(out.end(), name.begin(), name.end());
+    PutLength(out, replay.size());
+    out.insert(out.end(), replay.begin(), replay.end());
+    return out;
+}
+
+#ifndef __EMSCRIPTEN__
+// The key pair; the page signs through the browser's Web Crypto (RunSigner) and keeps only the
+// seed here.
+
+void DeviceKey::Free::operator()(evp_pkey_st* key) const { EVP_PKEY_free(key); }
+
+DeviceKey::DeviceKey(DeviceKey&&) noexcept = default;
+DeviceKey& DeviceKey::operator=(DeviceKey&&) noexcept = default;
+DeviceKey::~DeviceKey() = default;
+
+DeviceKey DeviceKey::Make() {
+    EVP_PKEY* made = nullptr;
+    const std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
+        EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), EVP_PKEY_CTX_free);
+    if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &made) != 1)
+        throw std::runtime_error("the device key could not be made");
+    return DeviceKey(made);
+}
+
 DeviceKey DeviceKey::LoadOrMake() {
     if (const auto seed = StoredSeed()) {
         if (EVP_PKEY* key =
@@ -91,20 +111,6 @@ DeviceKey DeviceKey::LoadOrMake() {
         throw std::runtime_error("the device key could not be stored");
     StoreSeed(seed);
     return key;
-}
-
-std::vector<std::uint8_t> DeviceKey::SubmissionMessage(const std::string& submissionId,
-                                                       const std::string& name,
-                                                       std::span<const std::uint8_t> replay) {
-    static constexpr char Tag[] = "zandoro-run-1";
-    std::vector<std::uint8_t> out(Tag, Tag + sizeof Tag - 1);
-    PutLength(out, submissionId.size());
-    out.insert(out.end(), submissionId.begin(), submissionId.end());
-    PutLength(out, name.size());
-    out.insert(out.end(), name.begin(), name.end());
-    PutLength(out, replay.size());
-    out.insert(out.end(), replay.begin(), replay.end());
-    return out;
 }
 
 std::vector<std::uint8_t> DeviceKey::PublicKey() const {
@@ -125,3 +131,5 @@ std::vector<std::uint8_t> DeviceKey::Sign(std::span<const std::uint8_t> message)
         throw std::runtime_error("the run could not be signed");
     return signature;
 }
+
+#endif

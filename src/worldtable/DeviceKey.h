@@ -2,7 +2,8 @@
 // kept in DeviceKey.dat beside Twitter.dat (written atomically, mode 0600; in the page the data
 // folder keeps it in IndexedDB). The world table lets only the key that first posted a name post
 // under it again, so losing the key loses the name: a damaged file is moved aside to
-// DeviceKey.dat.damaged, never overwritten, before a new key is made.
+// DeviceKey.dat.damaged, never overwritten, before a new key is made. The page has only the seed's
+// storage and the signed message here: the browser makes the key and signs (RunSigner).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "worldtable/RunOutbox.h"
 
-#include <openssl/rand.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,7 +43,7 @@ std::string RunOutbox::NewId() {
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
     unsigned char random[8];
-    if (RAND_bytes(random, sizeof random) != 1)
+    if (getentropy(random, sizeof random) != 0)
         throw std::runtime_error("no random numbers for a submission id");
     char text[64];
     int n = std::snprintf(text, sizeof text, "%013llx-", static_cast<unsigned long long>(ms));

@@ -1,5 +1,5 @@
 // RunSigner: signs a submission with the device key. On the desktop OpenSSL signs at once; in the
-// page the browser's Web Crypto does (the page's libcrypto has no elliptic curves), which answers
+// page the browser's Web Crypto does (the page carries no OpenSSL), which answers
 // a frame or more later, so the caller starts a signature and polls for it once a frame. Either
 // way the key is the one in DeviceKey.dat, made and stored first when there is none.
 #pragma once

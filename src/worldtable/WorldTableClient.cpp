@@ -1,6 +1,6 @@
 #include "worldtable/WorldTableClient.h"
 
-#include <openssl/rand.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <exception>
@@ -25,7 +25,7 @@ bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
 // "Runner 4821": a name to offer that the server takes.
 std::string MadeUpName() {
     unsigned char random[2] = {};
-    RAND_bytes(random, sizeof random);
+    if (getentropy(random, sizeof random) != 0) return "Runner 1000";
     return "Runner " + std::to_string(1000 + (random[0] << 8 | random[1]) % 9000);
 }
 

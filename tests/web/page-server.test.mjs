@@ -17,6 +17,7 @@ import { authorityPath, serve } from "../../scripts/serve-web.mjs";
 import { scratchDir } from "./harness.mjs";
 
 const script = "console.log('the game');\n".repeat(200);
+const webpHeader = "RIFF\u0004\0\0\0WEBP";
 let dir, server, port;
 
 before(async () => {
@@ -29,6 +30,8 @@ before(async () => {
   writeFileSync(join(dir, "settings.js"), "window.zandoroSettings = { build: 'new' };\n");
   writeFileSync(join(dir, "settings.js.br"), brotliCompressSync("window.zandoroSettings = {};\n"));
   writeFileSync(join(dir, "zandoro.0123abcd.wasm"), Buffer.from([0, 97, 115, 109, 1, 0, 0, 0]));
+  // The manifest's screenshots: the install dialog shows them only under their own type.
+  writeFileSync(join(dir, "shot.webp"), webpHeader);
   writeFileSync(join(dir, ".env"), "SECRET=1\n");
   mkdirSync(join(dir, "levels"));
   writeFileSync(join(dir, "levels", "index.html"), "levels\n");
@@ -70,6 +73,8 @@ test("each file goes out in the best coding the client takes, with its type, and
     { name: "a sub-folder's page", path: "/levels/", accept: "", encoding: undefined, body: "levels\n",
       type: "text/html; charset=utf-8" },
     { name: "a link that stays inside", path: "/game.js", accept: "gzip", encoding: undefined, body: script },
+    { name: "a WebP picture", path: "/shot.webp", accept: "br, gzip", encoding: undefined,
+      body: webpHeader, type: "image/webp" },
   ];
   for (const c of cases) {
     const r = await fetchRaw(c.path, { headers: c.accept === undefined ? {} : { "Accept-Encoding": c.accept } });

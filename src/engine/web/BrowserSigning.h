@@ -1,5 +1,5 @@
-// BrowserSigning: Ed25519 through the browser's Web Crypto, for a browser build (the page's
-// libcrypto is built without elliptic curves, to keep the page small). Web Crypto answers
+// BrowserSigning: Ed25519 through the browser's Web Crypto, for a browser build (the page
+// carries no OpenSSL, to keep it small). Web Crypto answers
 // later, so each operation is a job started now and polled once a frame until done; the page's
 // thread is never blocked. Keys travel as their 32-byte seed (the raw private key), so a key made
 // here is the same key OpenSSL reads from the same bytes.

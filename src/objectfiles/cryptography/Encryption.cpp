@@ -1,11 +1,12 @@
 #include "objectfiles/cryptography/Encryption.h"
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
+#include <nettle/cbc.h>
+#include <nettle/md5.h>
+#include <nettle/nettle-meta.h>
+#include <nettle/pbkdf2.h>
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -16,57 +17,62 @@ namespace Orvane::Cryptography {
 
 namespace {
 
-constexpr int BlockBytes = 16;
+constexpr std::size_t BlockBytes = 16;
 constexpr std::size_t MinSaltBytes = 8;
 
-// The newest OpenSSL error as text, or the fallback when OpenSSL queued none.
-std::string OpenSslReason(const char* fallback) {
-    const unsigned long code = ERR_get_error();
-    ERR_clear_error();
-    if (code == 0) return fallback;
-    char text[256];
-    ERR_error_string_n(code, text, sizeof text);
-    return text;
-}
-
-const EVP_CIPHER* CipherFor(const Bytes& key, const Bytes& iv) {
+const nettle_cipher& CipherFor(const Bytes& key, const Bytes& iv) {
     if (iv.size() != BlockBytes)
         throw EncryptionError("AES needs a 16-byte IV, got " + std::to_string(iv.size()) + " bytes");
     switch (key.size()) {
         case 16:
-            return EVP_aes_128_cbc();
+            return nettle_aes128;
         case 24:
-            return EVP_aes_192_cbc();
+            return nettle_aes192;
         case 32:
-            return EVP_aes_256_cbc();
+            return nettle_aes256;
         default:
             throw EncryptionError("AES needs a key of 16, 24 or 32 bytes, got " + std::to_string(key.size()) +
                                   " bytes");
     }
 }
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+// The PKCS#7 pad: 1 to 16 bytes, each holding the pad's length.
+Bytes Padded(const Bytes& plain) {
+    const std::size_t pad = BlockBytes - plain.size() % BlockBytes;
+    Bytes padded(plain);
+    padded.insert(padded.end(), pad, static_cast<std::uint8_t>(pad));
+    return padded;
+}
 
-// Runs one whole CBC/PKCS#7 transform over input; the context is freed on every path.
+// The length of plain without its PKCS#7 pad; throws when the pad is not one.
+std::size_t UnpaddedLength(const Bytes& plain) {
+    const std::size_t pad = plain.empty() ? 0 : plain.back();
+    const bool valid = pad >= 1 && pad <= BlockBytes && pad <= plain.size() &&
+                       std::all_of(plain.end() - static_cast<std::ptrdiff_t>(pad), plain.end(),
+                                   [pad](std::uint8_t b) { return b == pad; });
+    if (!valid) throw EncryptionError("AES padding is invalid (wrong key or damaged data)");
+    return plain.size() - pad;
+}
+
+// Runs one whole CBC/PKCS#7 transform over input (a whole number of blocks when decrypting).
 Bytes Transform(const Bytes& input, const Bytes& key, const Bytes& iv, bool encrypt) {
-    const EVP_CIPHER* cipher = CipherFor(key, iv);
-    CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context) throw EncryptionError("cannot create an AES context");
-    if (EVP_CipherInit_ex(context.get(), cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
-        throw EncryptionError("cannot set up AES: " + OpenSslReason("unknown error"));
-
-    Bytes output(input.size() + BlockBytes);
-    int written = 0;
-    if (!input.empty() && EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
-                                           static_cast<int>(input.size())) != 1)
-        throw EncryptionError("AES failed: " + OpenSslReason("unknown error"));
-    int last = 0;
-    if (EVP_CipherFinal_ex(context.get(), output.data() + written, &last) != 1) {
-        ERR_clear_error();
-        throw EncryptionError("AES padding is invalid (wrong key or damaged data)");
+    const nettle_cipher& cipher = CipherFor(key, iv);
+    // The key schedule, in storage aligned for any type.
+    std::vector<std::max_align_t> context(cipher.context_size / sizeof(std::max_align_t) + 1);
+    Bytes chain(iv);
+    if (encrypt) {
+        Bytes out = Padded(input);
+        cipher.set_encrypt_key(context.data(), key.data());
+        cbc_encrypt(context.data(), cipher.encrypt, BlockBytes, chain.data(), out.size(), out.data(),
+                    out.data());
+        return out;
     }
-    output.resize(static_cast<std::size_t>(written + last));
-    return output;
+    Bytes out(input.size());
+    cipher.set_decrypt_key(context.data(), key.data());
+    cbc_decrypt(context.data(), cipher.decrypt, BlockBytes, chain.data(), input.size(), out.data(),
+                input.data());
+    out.resize(UnpaddedLength(out));
+    return out;
 }
 
 Bytes SeedBytes(const char* seed, const char* role) {
@@ -156,11 +162,11 @@ std::string Encryption::NumberText(double start) {
 
 Bytes Encryption::GenerateBytes(double start) {
     const std::string text = NumberText(start);
-    Bytes digest(EVP_MAX_MD_SIZE);
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr) != 1)
-        throw EncryptionError("MD5 failed: " + OpenSslReason("unknown error"));
-    digest.resize(length);
+    md5_ctx context;
+    md5_init(&context);
+    md5_update(&context, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+    Bytes digest(MD5_DIGEST_SIZE);
+    md5_digest(&context, digest.size(), digest.data());
     return digest;
 }
 
@@ -170,10 +176,8 @@ Bytes Encryption::GetIVOrKey(const Bytes& password, const Bytes& salt, int itera
     if (iterations < 1) throw EncryptionError("the key derivation needs at least one iteration");
     const int count = std::min(iterations, MaxIterations);
     Bytes derived(KeyBytesSize);
-    if (PKCS5_PBKDF2_HMAC_SHA1(reinterpret_cast<const char*>(password.data()),
-                               static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
-                               count, KeyBytesSize, derived.data()) != 1)
-        throw EncryptionError("PBKDF2 failed: " + OpenSslReason("unknown error"));
+    pbkdf2_hmac_sha1(password.size(), password.data(), static_cast<unsigned>(count), salt.size(), salt.data(),
+                     derived.size(), derived.data());
     return derived;
 }
 
