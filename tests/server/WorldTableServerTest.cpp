@@ -180,30 +180,49 @@ TEST_F(WorldTableServerTest, ARunIsWeighedAgainstItsTicket) {
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    const auto withTicket = [&](const std::string& id, const std::string& ticket) {
-        json body = Submission(device, id, "Tess", Sample(0));
-        body["ticket"] = ticket;
-        return Post(body);
-    };
-
+    const auto lastedMs = static_cast<std::int64_t>(lasted * 1000);
     const auto fresh = Client_->Post("/api/tickets", "", "application/json");
     ASSERT_TRUE(fresh);
     ASSERT_EQ(fresh->status, 201);
-    const auto tooSoon = withTicket("ticket-001", json::parse(fresh->body)["ticket"]);
-    EXPECT_EQ(tooSoon->status, 422) << "a run longer than the time since its ticket";
-    EXPECT_NE(Error(tooSoon).find("ticket is 0 s old"), std::string::npos) << tooSoon->body;
-    EXPECT_EQ(
-        withTicket("ticket-002", RunTicket(std::vector<std::uint8_t>(32, 6)).Issue(now - 600'000))->status,
-        422)
-        << "a ticket of another server";
+    const std::string onTime = sameSecret.Issue(now - lastedMs - 5'000);
 
-    const auto onTime =
-        withTicket("ticket-003", sameSecret.Issue(now - static_cast<std::int64_t>(lasted * 1000) - 5'000));
-    ASSERT_EQ(onTime->status, 201) << onTime->body;
-    EXPECT_EQ(json::parse(onTime->body)["clocked"], true);
-    const auto late = withTicket("ticket-004", sameSecret.Issue(now - 3'600'000));
-    ASSERT_EQ(late->status, 201) << late->body;
-    EXPECT_EQ(json::parse(late->body)["clocked"], false) << "an hour for a short run: not played on time";
+    struct Case {
+        const char* name;
+        std::string id;
+        std::string ticket;
+        int status;
+        bool clocked;        // when stored
+        const char* reason;  // when refused
+    };
+    const Case cases[] = {
+        {"a run longer than the time since its ticket", "ticket-001", json::parse(fresh->body)["ticket"], 422,
+         false, "ticket is 0 s old: a stretched clock"},
+        {"a ticket just short of the run, within the slack", "ticket-002",
+         sameSecret.Issue(now - lastedMs + 2'000), 201, true, ""},
+        {"a ticket of a server restarted with a new secret", "ticket-003",
+         RunTicket(std::vector<std::uint8_t>(32, 6)).Issue(now - 600'000), 201, false, ""},
+        {"a damaged ticket", "ticket-004", "12345.abc", 201, false, ""},
+        {"a ticket from the future", "ticket-005", sameSecret.Issue(now + 600'000), 201, false, ""},
+        {"an hour for a short run: sent late, or a slowed clock", "ticket-006",
+         sameSecret.Issue(now - 3'600'000), 201, false, ""},
+        {"on time", "ticket-007", onTime, 201, true, ""},
+        {"the same run sent again with its ticket", "ticket-007", onTime, 200, true, ""},
+        {"another run with a spent ticket", "ticket-008", onTime, 422, false, "spent on another run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json body = Submission(device, c.id, "Tess", Sample(0));
+        body["ticket"] = c.ticket;
+        const auto answer = Post(body);
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->status, c.status) << answer->body;
+        if (c.status == 422) {
+            EXPECT_NE(Error(answer).find(c.reason), std::string::npos) << answer->body;
+            EXPECT_FALSE(Store_->Has(c.id));
+        } else if (c.status == 201) {
+            EXPECT_EQ(json::parse(answer->body)["clocked"], c.clocked) << answer->body;
+        }
+    }
 }
 
 TEST_F(WorldTableServerTest, CorsAnswersOnlyTheConfiguredOrigin) {
