@@ -19,6 +19,7 @@
 
 #include "../server/ServerTestRuns.h"
 #include "engine/net/HttpClient.h"
+#include "server/DeviceSignature.h"
 #include "server/SqliteRunStore.h"
 #include "server/WorldTableServer.h"
 #include "worldtable/DeviceKey.h"
@@ -279,12 +280,11 @@ TEST_F(WorldTableClientTest, ARefusedRunLeavesTheOutboxWithItsReason) {
     Replay raised = ReplayFile::Read(Sample(1));
     raised.Outcome.Score += 1000;
     // Another device owns the name "Bill".
-    const servertest::DeviceKey other;
+    const TestDevice other;
     httplib::Client http("127.0.0.1", Port_);
     http.set_read_timeout(60, 0);
     const auto taken =
-        http.Post("/api/runs", servertest::Submission(other, "other-0001", "Bill", Sample(0)).dump(),
-                  "application/json");
+        http.Post("/api/runs", other.Submission("other-0001", "Bill", Sample(0)).dump(), "application/json");
     ASSERT_TRUE(taken);
     ASSERT_EQ(taken->status, 201) << taken->body;
 
