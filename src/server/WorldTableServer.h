@@ -8,6 +8,9 @@
 // key that owns its name; a second post of a stored id answers as the first did and stores
 // nothing. Bodies over the cap, floods from one address or one device key, bad JSON and bad
 // fields are refused with a status and {"error": reason}. CORS answers only the origins given.
+// A run's ticket weighs its game time against the real time since the ticket: longer than that
+// (plus a little slack) is refused, a ticket another run spent is refused, and a ticket whose
+// seal does not hold here (an older secret) only leaves the run unclocked.
 #pragma once
 
 #include <cstddef>
