@@ -32,6 +32,7 @@
 #include "gamescene/GameScene.h"
 #include "gamescene/SceneTuning.h"
 #include "presentation/Dialogs.h"
+#include "support/HeadlessGame.h"
 
 using namespace ZEngine;
 
@@ -57,35 +58,18 @@ double Percentile(std::vector<double>& samples, double share) {
 class BotGame {
   public:
     BotGame(float rate, bool interpolate, bool render)
-        : DataDir_(
-              (std::filesystem::temp_directory_path() / ("zandoro-bench-drawn-" + std::to_string(::getpid())))
-                  .string()) {
-        std::filesystem::remove_all(DataDir_);
-        std::filesystem::create_directories(DataDir_);
-        Settings::SetDataDirectoryOverride(DataDir_);
-        Random::Seed(1);
-        EngineOptions options;
-        options.headless = true;
-        // Drawn poses do not depend on the picture's size: a small one draws quickly.
-        options.width = 320;
-        options.height = 180;
-        options.render = render;
-        options.frameRate = rate;
-        options.interpolate = interpolate;
-        Engine_ = std::make_unique<Engine>(options);
-        Engine_->SetBeforeFrame([this] { Bot_.BeforeFrame(Engine_->GetScene()); });
-        Engine_->Start({GameScene::Builder()});
+        : Game_({.name = "zandoro-bench-drawn",
+                 .frameRate = rate,
+                 .render = render,
+                 .interpolate = interpolate}) {
+        Game_.GetEngine().SetBeforeFrame([this] { Bot_.BeforeFrame(Game_.GetEngine().GetScene()); });
+        Game_.Start();
     }
-    ~BotGame() {
-        Engine_.reset();
-        std::filesystem::remove_all(DataDir_);
-    }
-    Engine& GetEngine() { return *Engine_; }
+    Engine& GetEngine() { return Game_.GetEngine(); }
 
   private:
-    std::string DataDir_;
     AutoplayBot Bot_;
-    std::unique_ptr<Engine> Engine_;
+    HeadlessGame Game_;
 };
 
 void BM_GroundMotion(benchmark::State& state) {

@@ -30,6 +30,7 @@
 #include "gamescene/GameScene.h"
 #include "gamescene/SceneTuning.h"
 #include "screens/Start.h"
+#include "support/HeadlessGame.h"
 #include "world/SpawnPool.h"
 
 using namespace ZEngine;
@@ -42,56 +43,36 @@ constexpr int MaxFrames = 60;  // a press that moves nothing within a second cou
 
 class JumpGame {
   public:
-    explicit JumpGame(float rate)
-        : DataDir_((std::filesystem::temp_directory_path() /
-                    ("zandoro-bench-response-" + std::to_string(::getpid())))
-                       .string()) {
-        std::filesystem::remove_all(DataDir_);
-        std::filesystem::create_directories(DataDir_);
-        Settings::SetDataDirectoryOverride(DataDir_);
-        Random::Seed(1);
-        EngineOptions options;
-        options.headless = true;
-        options.width = 320;  // drawn poses do not depend on the picture's size
-        options.height = 180;
-        options.render = true;
-        options.frameRate = rate;
-        Engine_ = std::make_unique<Engine>(options);
-        Engine_->Start({GameScene::Builder()});
-        Engine_->Frame();
+    explicit JumpGame(float rate) : Game_({.name = "zandoro-bench-response", .frameRate = rate}) {
+        Game_.Start();
+        Game_.GetEngine().Frame();
         // Only jumps: nothing to die on, nothing to catch.
         GameControl& control = Control();
         control.Pools.SetIngredientFactor(0.0f);
         for (PoolSlot slot : {PoolSlot::Walls, PoolSlot::Tacos}) control.Pools[slot].SpawnTimeFactor = 0.0f;
         control.Screens->Screen(GameScreen::Start)->GetComponent<Start>()->OnPlayClicked();
     }
-    ~JumpGame() {
-        Engine_.reset();
-        std::filesystem::remove_all(DataDir_);
-    }
-
-    GameControl& Control() { return *Engine_->GetScene().FindComponent<GameControl>(); }
+    GameControl& Control() { return *Game_.GetEngine().GetScene().FindComponent<GameControl>(); }
 
     // Waits on the ground for `frames` frames, presses, and counts the frames to the first drawn
     // move.
     int Trial(int frames, bool tap) {
         Character& character = *Control().Object().GetComponent<RunCommands>()->Player;
-        for (int i = 0; i < frames || character.IsJumping(); ++i) Engine_->Frame();
+        for (int i = 0; i < frames || character.IsJumping(); ++i) Game_.GetEngine().Frame();
         const float restY = character.Object().DrawnPosition().y;
         if (tap)
             Input::InjectTap({Screen::Width() * 0.3f, Screen::Height() * 0.5f});
         else
             Input::InjectKey(Key::Space);
         for (int k = 0; k < MaxFrames; ++k) {
-            Engine_->Frame();  // k = 0: the frame in which the press arrives
+            Game_.GetEngine().Frame();  // k = 0: the frame in which the press arrives
             if ((character.Object().DrawnPosition().y - restY) * PixelsPerUnit >= 1.0f) return k;
         }
         return MaxFrames;
     }
 
   private:
-    std::string DataDir_;
-    std::unique_ptr<Engine> Engine_;
+    HeadlessGame Game_;
 };
 
 double Median(std::vector<int> values) {

@@ -50,6 +50,8 @@
 #include "server/RunVerifier.h"
 #include "server/SqliteRunStore.h"
 #include "server/WorldTableServer.h"
+#include "support/BotRun.h"
+#include "support/TestDevice.h"
 
 namespace {
 
@@ -70,20 +72,12 @@ fs::path BenchDir() {
 
 // The last finished run of `zandoro --headless --autoplay MODEL --seed SEED --frame-rate RATE --seconds S`.
 Replay PlayedRun(const char* model, std::uint64_t seed, double frameRate, double seconds) {
-    const fs::path dir = BenchDir() / "data";
-    fs::create_directories(dir);
-    ZEngine::Settings::SetDataDirectoryOverride(dir.string());
-    CommandLineOptions options;
-    options.headless = true;
-    options.autoplay = true;
-    options.autoplayModel = model;
-    options.seed = seed;
-    options.seconds = seconds;
-    options.frameRate = frameRate;
-    options.dataDir = dir.string();
-    GameRunner runner(options, {});
-    runner.Run();
-    return runner.Tape().Last().value_or(Replay{});
+    const BotRun run{.model = model,
+                     .seed = seed,
+                     .seconds = seconds,
+                     .frameRate = frameRate,
+                     .dataDir = (BenchDir() / "data").string()};
+    return run.Play().lastRun.value_or(Replay{});
 }
 
 const Replay& Played() {
@@ -102,44 +96,6 @@ void RunCounters(benchmark::State& state, double seconds) {
     state.counters["run_seconds"] = seconds;
     state.counters["runs_60s_per_s"] = benchmark::Counter(runs * seconds / 60.0, benchmark::Counter::kIsRate);
 }
-
-// A device's Ed25519 key pair, as the game makes it.
-class Device {
-  public:
-    Device() : Key_(nullptr, EVP_PKEY_free) {
-        EVP_PKEY* made = nullptr;
-        EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(context);
-        EVP_PKEY_keygen(context, &made);
-        EVP_PKEY_CTX_free(context);
-        Key_.reset(made);
-        std::vector<std::uint8_t> raw(32);
-        std::size_t n = raw.size();
-        EVP_PKEY_get_raw_public_key(Key_.get(), raw.data(), &n);
-        Public_ = Base64::Encode(raw);
-    }
-    // A submission's body as the game sends it.
-    std::string Submission(const std::string& id, const std::string& name,
-                           const std::vector<std::uint8_t>& replay) const {
-        const std::vector<std::uint8_t> message = DeviceSignature::Message(id, name, replay);
-        std::vector<std::uint8_t> signature(64);
-        std::size_t n = signature.size();
-        EVP_MD_CTX* context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, Key_.get());
-        EVP_DigestSign(context, signature.data(), &n, message.data(), message.size());
-        EVP_MD_CTX_free(context);
-        return nlohmann::json{{"id", id},
-                              {"name", name},
-                              {"replay", Base64::Encode(replay)},
-                              {"key", Public_},
-                              {"signature", Base64::Encode(signature)}}
-            .dump();
-    }
-
-  private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key_;
-    std::string Public_;
-};
 
 // The server on an SQLite file of its own, serving 127.0.0.1 on a free port until it goes.
 class LocalServer {
@@ -209,13 +165,13 @@ void BM_SubmitOverHttp(benchmark::State& state) {
     LocalServer server("submit");
     httplib::Client client("127.0.0.1", server.Port());
     client.set_read_timeout(60, 0);
-    const Device device;
+    const TestDevice device;
     int n = 0;
     bool stored = true;
     for (auto _ : state) {
-        const auto answer =
-            client.Post("/api/runs", device.Submission("bench-run-" + std::to_string(++n), "Bench", bytes),
-                        "application/json");
+        const auto answer = client.Post(
+            "/api/runs", device.Submission("bench-run-" + std::to_string(++n), "Bench", bytes).dump(),
+            "application/json");
         if (stored && !(answer && answer->status == 201))
             std::fprintf(stderr, "not stored: %d %s\n", answer ? answer->status : -1,
                          answer ? answer->body.c_str() : "");
@@ -397,13 +353,13 @@ void BM_Load(benchmark::State& state) {
         std::vector<std::thread> clients;
         for (int c = 0; c < LoadClients; ++c)
             clients.emplace_back([&, c] {
-                const Device device;
+                const TestDevice device;
                 httplib::Client client("127.0.0.1", server.Port());
                 client.set_read_timeout(120, 0);
                 for (int r = 0; r < LoadRunsEach; ++r) {
                     const std::string id = "load-" + std::to_string(c) + "-" + std::to_string(r);
                     const std::string body =
-                        device.Submission(id, "Load " + std::to_string(c + 10), LoadReplay(r));
+                        device.Submission(id, "Load " + std::to_string(c + 10), LoadReplay(r)).dump();
                     for (int send = 0; send < (r % 4 == 0 ? 2 : 1); ++send) {
                         const auto start = std::chrono::steady_clock::now();
                         const auto answer = client.Post("/api/runs", body, "application/json");

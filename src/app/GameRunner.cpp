@@ -66,6 +66,9 @@ GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Bui
             Tape_.FrameBegan(Time::UnscaledDeltaTime());
     });
     Tape_.OnFinished([this](const Replay& replay, const RunEnd& end) { Keep(replay, end); });
+    // A run ticket lets the world table weigh a run against the real clock; headless runs play
+    // faster than it, so they take none.
+    if (!options.headless) Tape_.OnStarted([] { WorldTableClient::Instance().RunStarted(); });
     if (scenes.empty()) {
         GameBuilder_ = GameScene::Builder(
             &Tape_, true, options.daily ? options.dailyDay.value_or(DailyRun::Today()) : 0, this);

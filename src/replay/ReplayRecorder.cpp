@@ -35,6 +35,7 @@ void ReplayRecorder::SceneStarted(RunSession& session) {
     Take_.Player = "person";
     Take_.Outcome = {};
     Taking_ = true;
+    if (Started_) Started_();
 }
 
 void ReplayRecorder::PlayedBy(const std::string& name) {

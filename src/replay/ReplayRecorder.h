@@ -19,11 +19,14 @@
 class ReplayRecorder : public RunTape {
   public:
     using Finished = std::function<void(const Replay& replay, const RunEnd& end)>;
+    using Started = std::function<void()>;
 
     ReplayRecorder();
 
     // Called with every finished run's replay, before the controller announces the run's end.
     void OnFinished(Finished handler) { Finished_ = std::move(handler); }
+    // Called as each take starts, before its first frame.
+    void OnStarted(Started handler) { Started_ = std::move(handler); }
     // The bot played in this frame, as name ("bot", "bot:novice"...): the take is marked so.
     void PlayedBy(const std::string& name);
     // A frame has begun and lasts seconds (unscaled): the engine's Ui stage calls this.
@@ -50,5 +53,6 @@ class ReplayRecorder : public RunTape {
     Replay Take_;
     bool Taking_ = false;  // a scene's run is on tape and has not ended
     Finished Finished_;
+    Started Started_;
     std::optional<Replay> Last_;
 };

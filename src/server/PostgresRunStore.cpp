@@ -32,6 +32,8 @@ const char* const Migrations[] = {
     "INSERT INTO score_counts SELECT board, 1, (score + 2147483648) >> 8, count(*) FROM best GROUP BY 1, 3;"
     "INSERT INTO score_counts SELECT board, 2, (score + 2147483648) >> 16, count(*) FROM best GROUP BY 1, 3;"
     "INSERT INTO score_counts SELECT board, 3, (score + 2147483648) >> 24, count(*) FROM best GROUP BY 1, 3;",
+    // 3: the run tickets spent, so a ticket clocks one run only.
+    "CREATE TABLE spent_tickets (ticket TEXT PRIMARY KEY, submission_id TEXT NOT NULL);",
 };
 
 constexpr long long MigrationLock = 0x7a616e646f726f;  // "zandoro": one server migrates at a time
@@ -81,6 +83,10 @@ const std::vector<Prepared>& Statements() {
          " rules_version, received_ms, clocked, replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11,"
          " $12, $13)"
          " ON CONFLICT (submission_id) DO NOTHING RETURNING 1"},
+        // A ticket another transaction is spending waits for its commit, then counts as spent.
+        {"spend",
+         "INSERT INTO spent_tickets (ticket, submission_id) VALUES ($1, $2) ON CONFLICT (ticket) DO NOTHING"
+         " RETURNING 1"},
         {"best_score", "SELECT score FROM best WHERE board = $1 AND name_key = $2"},
         // The earlier of two equal scores keeps its place: only a higher one replaces it.
         {"best",
@@ -261,6 +267,10 @@ RunStore::Outcome PostgresRunStore::Add(const StoredRun& run) {
         if (inserted.Rows() == 0) {
             Execute("ROLLBACK");
             return Outcome::AlreadyStored;
+        }
+        if (!run.Ticket.empty() && Run("spend", {run.Ticket, run.SubmissionId}).Rows() == 0) {
+            Execute("ROLLBACK");
+            return Outcome::TicketUsed;
         }
         UpdateBoards(run);
         Execute("COMMIT");

@@ -19,6 +19,7 @@ class RunStore {
         Stored,         // new: kept, and the boards updated
         AlreadyStored,  // this submission id was stored before: nothing changed
         NameTaken,      // another device key owns this name (by its key): nothing stored
+        TicketUsed,     // another submission spent this run ticket: nothing stored
     };
 
     virtual ~RunStore() = default;

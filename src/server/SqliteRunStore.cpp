@@ -30,6 +30,8 @@ const char* const Migrations[] = {
     "INSERT INTO score_counts SELECT board, 1, (score + 2147483648) >> 8, count(*) FROM best GROUP BY 1, 3;"
     "INSERT INTO score_counts SELECT board, 2, (score + 2147483648) >> 16, count(*) FROM best GROUP BY 1, 3;"
     "INSERT INTO score_counts SELECT board, 3, (score + 2147483648) >> 24, count(*) FROM best GROUP BY 1, 3;",
+    // 3: the run tickets spent, so a ticket clocks one run only.
+    "CREATE TABLE spent_tickets (ticket TEXT PRIMARY KEY, submission_id TEXT NOT NULL);",
 };
 
 constexpr const char* RowColumns = "name, score, level, seconds, received_ms, submission_id";
@@ -78,6 +80,9 @@ struct SqliteRunStore::Statements {
                     "INSERT INTO runs (submission_id, name, name_key, device_key, score, level, walls,"
                     " seconds, day, rules_version, received_ms, clocked, replay) VALUES (?1, ?2, ?3, ?4,"
                     " ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"),
+          spend(db,
+                "INSERT INTO spent_tickets (ticket, submission_id) VALUES (?1, ?2) ON CONFLICT (ticket) DO"
+                " NOTHING RETURNING 1"),
           bestScore(db, "SELECT score FROM best WHERE board = ?1 AND name_key = ?2"),
           // The earlier of two equal scores keeps its place: only a higher one replaces it.
           best(db,
@@ -99,8 +104,8 @@ struct SqliteRunStore::Statements {
           below(db, Sql({"SELECT ", RowColumns, " FROM best WHERE ", Behind,
                          " ORDER BY score DESC, received_ms, submission_id LIMIT ?5"})) {}
 
-    SqliteStatement begin, commit, rollback, has, owner, claim, insertRun, bestScore, best, count, top, row,
-        ahead, above, below;
+    SqliteStatement begin, commit, rollback, has, owner, claim, insertRun, spend, bestScore, best, count, top,
+        row, ahead, above, below;
 };
 
 SqliteRunStore::SqliteRunStore(const std::string& path) {
@@ -181,7 +186,10 @@ RunStore::Outcome SqliteRunStore::Add(const StoredRun& run) {
             outcome = Outcome::AlreadyStored;
         } else if (s.owner.Reset().Bind(run.NameKey).Step() && s.owner.Text(0) != run.DeviceKey) {
             outcome = Outcome::NameTaken;
+        } else if (!run.Ticket.empty() && !s.spend.Reset().Bind(run.Ticket).Bind(run.SubmissionId).Step()) {
+            outcome = Outcome::TicketUsed;
         } else {
+            s.spend.Reset();
             s.owner.Reset();
             s.claim.Reset().Bind(run.NameKey).Bind(run.DeviceKey).Run();
             s.insertRun.Reset()
@@ -203,11 +211,13 @@ RunStore::Outcome SqliteRunStore::Add(const StoredRun& run) {
         }
         s.has.Reset();
         s.owner.Reset();
+        s.spend.Reset();
         s.commit.Reset().Run();
         return outcome;
     } catch (...) {
         s.has.Reset();
         s.owner.Reset();
+        s.spend.Reset();
         s.rollback.Reset().Run();
         throw;
     }

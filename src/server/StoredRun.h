@@ -21,4 +21,5 @@ struct StoredRun {
         0;                 // when the server stored it, ms since the epoch (breaks ties: earlier first)
     bool Clocked = false;  // its game time was checked against a run ticket
     std::vector<std::uint8_t> Replay;
+    std::string Ticket{};  // the run ticket it spent, when its seal held (empty: none); one run a ticket
 };

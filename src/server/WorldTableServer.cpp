@@ -24,7 +24,9 @@ constexpr int MaxAroundRows = 25;
 // played on time (starting, the last frames, sending).
 constexpr double ClockedSlackSeconds = 60.0;
 constexpr double ClockedStretch = 1.25;
-constexpr double EarlySlackSeconds = 2.0;  // clocks and rounding
+// A run may last this much longer than the time since its ticket: the ticket is issued a moment
+// after the run's first frame, and the game keeps only a ticket that came within 2 s.
+constexpr double EarlySlackSeconds = 3.0;
 
 void Answer(httplib::Response& response, int status, const json& body) {
     response.status = status;
@@ -223,8 +225,7 @@ void WorldTableServer::Submit(const httplib::Request& request, httplib::Response
     if (const auto ticket = body.find("ticket"); ticket != body.end()) {
         if (!ticket->is_string()) return Fail(response, 400, "the ticket is a string");
         const double gameSeconds = std::accumulate(played.Frames.begin(), played.Frames.end(), 0.0);
-        if (const std::string why = TicketRefusal(ticket->get<std::string>(), gameSeconds, run.Clocked);
-            !why.empty())
+        if (const std::string why = WeighTicket(ticket->get<std::string>(), gameSeconds, run); !why.empty())
             return Fail(response, 422, why);
     }
     run.Score = played.Outcome.Score;
@@ -242,6 +243,8 @@ void WorldTableServer::Submit(const httplib::Request& request, httplib::Response
             return ranked("already stored", 200);
         case RunStore::Outcome::NameTaken:
             return Fail(response, 409, "the name \"" + run.Name + "\" is taken by another device");
+        case RunStore::Outcome::TicketUsed:
+            return Fail(response, 422, "the run ticket was spent on another run");
     }
 }
 
@@ -253,18 +256,24 @@ void WorldTableServer::Ticket(const httplib::Request& request, httplib::Response
             std::to_string(static_cast<int>(Tickets_.WaitSeconds(request.remote_addr, now)) + 1));
         return Fail(response, 429, "too many tickets from this address; try again later");
     }
-    Answer(response, 201, {{"ticket", Ticket_.Issue(NowMs())}});
+    Answer(response, 201, {{"ticket", Ticket_.Issue(WallMs())}});
 }
 
-std::string WorldTableServer::TicketRefusal(const std::string& ticket, double gameSeconds,
-                                            bool& clocked) const {
-    const auto issued = Ticket_.IssuedMs(ticket, NowMs());
-    if (!issued) return "the ticket was not issued by this server";
-    const double elapsed = static_cast<double>(NowMs() - *issued) / 1000.0;
+std::int64_t WorldTableServer::WallMs() const { return Options_.wallMs ? Options_.wallMs() : NowMs(); }
+
+std::string WorldTableServer::WeighTicket(const std::string& ticket, double gameSeconds,
+                                          StoredRun& run) const {
+    const std::int64_t now = WallMs();
+    // A server restarted with a new secret cannot read the tickets of runs still queued on
+    // the devices: those runs count, unclocked, rather than being lost.
+    const auto issued = Ticket_.IssuedMs(ticket, now);
+    if (!issued) return {};
+    const double elapsed = static_cast<double>(now - *issued) / 1000.0;
     if (gameSeconds > elapsed + EarlySlackSeconds)
         return "the run lasted " + std::to_string(static_cast<long>(gameSeconds)) + " s but its ticket is " +
-               std::to_string(static_cast<long>(elapsed)) + " s old";
-    clocked = elapsed <= gameSeconds * ClockedStretch + ClockedSlackSeconds;
+               std::to_string(static_cast<long>(elapsed)) + " s old: a stretched clock";
+    run.Clocked = elapsed <= gameSeconds * ClockedStretch + ClockedSlackSeconds;
+    run.Ticket = ticket;
     return {};
 }
 

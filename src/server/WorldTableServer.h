@@ -8,9 +8,14 @@
 // key that owns its name; a second post of a stored id answers as the first did and stores
 // nothing. Bodies over the cap, floods from one address or one device key, bad JSON and bad
 // fields are refused with a status and {"error": reason}. CORS answers only the origins given.
+// A run's ticket weighs its game time against the real time since the ticket: longer than that
+// (plus a little slack) is refused, a ticket another run spent is refused, and a ticket whose
+// seal does not hold here (an older secret) only leaves the run unclocked.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +41,7 @@ class WorldTableServer {
         std::vector<std::string> origins;  // CORS: the page's origins ("https://example.org")
         int threads = 8;
         std::vector<std::uint8_t> ticketSecret;  // empty: a random one, so tickets last until a restart
+        std::function<std::int64_t()> wallMs;    // the clock tickets are weighed on; empty: the system's
     };
 
     WorldTableServer(RunStore& store, Options options);
@@ -51,9 +57,11 @@ class WorldTableServer {
     void Routes();
     void Submit(const httplib::Request& request, httplib::Response& response);
     void Ticket(const httplib::Request& request, httplib::Response& response);
-    // Why a run of gameSeconds does not fit its ticket (empty when it fits); clocked is set
-    // when the run took about as long as it lasted.
-    std::string TicketRefusal(const std::string& ticket, double gameSeconds, bool& clocked) const;
+    // Weighs a run of gameSeconds against its ticket: why it is refused (a stretched clock),
+    // else empty with run.Clocked and run.Ticket set. A ticket whose seal does not hold here
+    // (another secret, damaged, from the future) leaves the run unclocked: it is not refused.
+    std::string WeighTicket(const std::string& ticket, double gameSeconds, StoredRun& run) const;
+    std::int64_t WallMs() const;
     void Top(const httplib::Request& request, httplib::Response& response);
     void Rank(const httplib::Request& request, httplib::Response& response);
     void Health(const httplib::Request& request, httplib::Response& response);

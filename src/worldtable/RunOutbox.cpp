@@ -54,8 +54,9 @@ std::string RunOutbox::NewId() {
 
 void RunOutbox::Put(const Entry& entry) {
     if (!GoodId(entry.Id)) throw std::runtime_error("a run's submission id is malformed: " + entry.Id);
-    const std::string text =
-        json{{"id", entry.Id}, {"name", entry.Name}, {"replay", Base64Text::Encode(entry.Replay)}}.dump();
+    json body{{"id", entry.Id}, {"name", entry.Name}, {"replay", Base64Text::Encode(entry.Replay)}};
+    if (!entry.Ticket.empty()) body["ticket"] = entry.Ticket;
+    const std::string text = body.dump();
     Application::PersistentDataPath();
     Orvane::AtomicFileWriter file(PathOf(entry.Id));
     file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
@@ -88,8 +89,11 @@ std::optional<RunOutbox::Entry> RunOutbox::Read(const std::string& id) {
         const json body = json::parse(*text, nullptr, false);
         if (body.is_object() && body.value("id", "") == id && body.contains("name") &&
             body["name"].is_string() && body.contains("replay") && body["replay"].is_string()) {
+            // A ticket that is not a string is dropped: the run still goes, unclocked.
+            const auto ticket = body.find("ticket");
+            std::string kept = ticket != body.end() && ticket->is_string() ? ticket->get<std::string>() : "";
             if (auto replay = Base64Text::Decode(body["replay"].get<std::string>()))
-                return Entry{id, body["name"].get<std::string>(), std::move(*replay)};
+                return Entry{id, body["name"].get<std::string>(), std::move(*replay), std::move(kept)};
         }
         why = "it is not an outbox entry";
     } catch (const RegularFile::Error& error) {

@@ -1,10 +1,10 @@
 // RunOutbox: the finished runs waiting for the world table, one file each in the data directory
-// (Outbox-ID.json, written atomically, mode 0600; in the page the data folder keeps them in
-// IndexedDB, which gives back the folder's own files on the next visit, not those of folders
-// below it). A run leaves only through Remove, which the sender calls once the server
-// has stored it or refused it for good, so a run survives restarts, crashes and a server that is
-// away. Ids begin with the time they were made, so the oldest run is sent first; the server
-// treats an id it has stored before as stored, so a run sent twice counts once.
+// (Outbox-ID.json, {"id","name","replay"[,"ticket"]}, written atomically, mode 0600; in the page the data
+// folder keeps them in IndexedDB, which gives back the folder's own files on the next visit, not those of
+// folders below it). A run leaves only through Remove, which the sender calls once the server has stored it
+// or refused it for good, so a run survives restarts, crashes and a server that is away. Ids begin with the
+// time they were made, so the oldest run is sent first; the server treats an id it has stored before as
+// stored, so a run sent twice counts once.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ class RunOutbox {
         std::string Id;                    // the submission's id, 8 to 64 of [0-9a-z-]
         std::string Name;                  // the name it goes under
         std::vector<std::uint8_t> Replay;  // the replay file's bytes
+        std::string Ticket{};              // the server's run ticket taken when the run started; empty: none
     };
 
     // The file of id's entry.

@@ -105,16 +105,40 @@ void WorldTableClient::SetOn(bool on) {
     NextTry_ = 0.0;  // a player who turns it on wants it tried now
 }
 
+void WorldTableClient::RunStarted() {
+    TicketRequest_.reset();
+    Ticket_.clear();
+    if (!On()) return;
+    TicketRequest_ = HttpRequest::PostRaw(Base_ + "/api/tickets", "{}", {}, "application/json");
+    TicketAsked_ = std::chrono::steady_clock::now();
+}
+
+void WorldTableClient::TakeTicket() {
+    if (!TicketRequest_->IsDone()) return;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - TicketAsked_;
+    const HttpRequest request = std::move(*TicketRequest_);
+    TicketRequest_.reset();
+    if (!request.Error().empty() || waited.count() > TicketLateSeconds) return;
+    const json body = json::parse(request.Text(), nullptr, false);
+    if (body.is_object() && body.contains("ticket") && body["ticket"].is_string())
+        Ticket_ = body["ticket"].get<std::string>();
+}
+
 void WorldTableClient::RunFinished(std::vector<std::uint8_t> replay) {
+    // Whatever comes of it, the ticket is this run's alone: a second run with it would be refused.
+    if (TicketRequest_) TakeTicket();
+    TicketRequest_.reset();
+    std::string ticket = std::move(Ticket_);
+    Ticket_.clear();
     if (On()) {
-        Enqueue(std::move(replay));
+        Enqueue(std::move(replay), std::move(ticket));
     } else if (Available() && !Choice_.Asked) {
         Held_ = std::move(replay);  // the question may come; a later run replaces it
     }
 }
 
-void WorldTableClient::Enqueue(std::vector<std::uint8_t> replay) {
-    RunOutbox::Entry entry{RunOutbox::NewId(), Name(), std::move(replay)};
+void WorldTableClient::Enqueue(std::vector<std::uint8_t> replay, std::string ticket) {
+    RunOutbox::Entry entry{RunOutbox::NewId(), Name(), std::move(replay), std::move(ticket)};
     try {
         RunOutbox::Put(entry);
     } catch (const std::exception& error) {
@@ -134,13 +158,14 @@ void WorldTableClient::Enqueue(std::vector<std::uint8_t> replay) {
     NextTry_ = 0.0;
 }
 
-void WorldTableClient::SetLastRun(Standing state, int rank, std::string reason) {
-    LastRun_ = {state, rank, std::move(reason)};
+void WorldTableClient::SetLastRun(Standing state, int rank, std::string reason, bool clocked) {
+    LastRun_ = {state, rank, std::move(reason), clocked};
     ++Changes_;
 }
 
 void WorldTableClient::Update(double now) {
     if (TopAll_ || TopDay_ || Around_) TakeBoards();
+    if (TicketRequest_) TakeTicket();
     if (!On()) return;  // nothing is sent while the table is off
     if (Submit_) {
         if (!Submit_->IsDone()) return;
@@ -178,11 +203,12 @@ void WorldTableClient::PostSigned(double now) {
         Wait(now, LongestRetrySeconds);
         return;
     }
-    const json body = {{"id", entry.Id},
-                       {"name", entry.Name},
-                       {"replay", Base64Text::Encode(entry.Replay)},
-                       {"key", Base64Text::Encode(signature->PublicKey)},
-                       {"signature", Base64Text::Encode(signature->Signature)}};
+    json body = {{"id", entry.Id},
+                 {"name", entry.Name},
+                 {"replay", Base64Text::Encode(entry.Replay)},
+                 {"key", Base64Text::Encode(signature->PublicKey)},
+                 {"signature", Base64Text::Encode(signature->Signature)}};
+    if (!entry.Ticket.empty()) body["ticket"] = entry.Ticket;
     Submit_ = HttpRequest::PostRaw(Base_ + "/api/runs", body.dump(), {}, "application/json");
     SendingId_ = entry.Id;
 }
@@ -202,7 +228,8 @@ void WorldTableClient::TakeSubmitAnswer(double now) {
         leave();
         const json body = json::parse(request.Text(), nullptr, false);
         const int rank = body.is_object() ? body.value("rank", 0) : 0;
-        if (last) SetLastRun(Standing::Ranked, rank);
+        const bool clocked = body.is_object() && body.value("clocked", false);
+        if (last) SetLastRun(Standing::Ranked, rank, {}, clocked);
         return;
     }
     if (RefusedForGood(status)) {

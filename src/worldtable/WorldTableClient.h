@@ -9,10 +9,15 @@
 // and clears the answer, so the next top-ten run asks again for another name. A server that is away, busy or
 // failing keeps the run waiting; the client tries again later, waiting longer each time up to five minutes.
 // The first run that enters the top ten while the player was never asked is held until they
-// answer, so a yes sends that run too. One process-wide client serves the screens; tests make
-// their own (a new client is a restarted game: it finds the outbox on disk).
+// answer, so a yes sends that run too.
+// Run tickets: while on, the game asks the server for a ticket as a run starts (RunStarted);
+// one that comes within TicketLateSeconds goes with that run, so the server can weigh its game
+// time against the real time. The start never waits for it: a run whose ticket is late,
+// refused or never came is sent without one, unclocked, as any run of an older game. One process-wide client
+// serves the screens; tests make their own (a new client is a restarted game: it finds the outbox on disk).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,8 +35,9 @@ class WorldTableClient {
     enum class Standing { None, Sending, Offline, Ranked, Refused };
     struct RunStanding {
         Standing State = Standing::None;
-        int Rank = 0;        // Ranked: the name's rank of all time (0 when the server gave none)
-        std::string Reason;  // Refused: the server's reason
+        int Rank = 0;          // Ranked: the name's rank of all time (0 when the server gave none)
+        std::string Reason;    // Refused: the server's reason
+        bool Clocked = false;  // Ranked: the server weighed it against its ticket and found it on time
     };
     struct Row {
         int Rank = 0;
@@ -50,6 +56,9 @@ class WorldTableClient {
     static constexpr double FirstRetrySeconds = 5.0;
     static constexpr double LongestRetrySeconds = 300.0;
     static constexpr double BusyRetrySeconds = 30.0;  // after "too many" from the server
+    // A ticket that takes longer than this is not used: the server allows a run 3 s more game
+    // time than its ticket's age, and a late ticket would make a real run look too fast.
+    static constexpr double TicketLateSeconds = 2.0;
 
     // The process-wide client the screens and the runner share.
     static WorldTableClient& Instance();
@@ -77,8 +86,13 @@ class WorldTableClient {
     // The toggle: on or off from now on (asked or not); off keeps waiting runs for later.
     void SetOn(bool on);
 
-    // A run has finished with these replay bytes: into the outbox when on, held when the
-    // question may follow, else dropped.
+    // A run has begun (its first frame is now): while on, asks for a run ticket for it, and
+    // forgets one taken for an earlier run. Headless runs do not call it: they play faster than
+    // the clock.
+    void RunStarted();
+    // A run has finished with these replay bytes: into the outbox when on (with the run's ticket,
+    // if it came in time; the ticket is spent on this run only), held when the question may
+    // follow, else dropped.
     void RunFinished(std::vector<std::uint8_t> replay);
     // Sends, collects answers and retries; call once a frame with the unscaled time in seconds.
     void Update(double now);
@@ -95,16 +109,19 @@ class WorldTableClient {
     std::size_t Waiting() const { return Queue_.size(); }
     // The reason of the last refusal of any run, for the log and the tests.
     const std::string& LastRefusal() const { return LastRefusal_; }
+    // Whether a ticket for the run under way has come.
+    bool HasTicket() const { return !Ticket_.empty(); }
 
   private:
     void Save();
-    void Enqueue(std::vector<std::uint8_t> replay);
+    void Enqueue(std::vector<std::uint8_t> replay, std::string ticket = {});
+    void TakeTicket();
     void SendNext(double now);
     // Posts the run being signed once its signature is in.
     void PostSigned(double now);
     void TakeSubmitAnswer(double now);
     void TakeBoards();
-    void SetLastRun(Standing state, int rank = 0, std::string reason = {});
+    void SetLastRun(Standing state, int rank = 0, std::string reason = {}, bool clocked = false);
     void Wait(double now, double seconds) { NextTry_ = now + seconds; }
 
     std::string Base_;  // the server's base address, read once: no string is built per frame
@@ -124,5 +141,8 @@ class WorldTableClient {
     std::string LastRefusal_;
     Boards Boards_;
     std::optional<ZEngine::HttpRequest> TopAll_, TopDay_, Around_;
+    std::optional<ZEngine::HttpRequest> TicketRequest_;  // the ticket asked for the run under way
+    std::chrono::steady_clock::time_point TicketAsked_;  // real time: frame times are capped
+    std::string Ticket_;                                 // the run under way's ticket, once it came
     unsigned Changes_ = 0;
 };

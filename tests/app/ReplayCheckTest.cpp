@@ -15,6 +15,7 @@
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayShelf.h"
+#include "support/BotRun.h"
 
 using namespace ZEngine;
 
@@ -31,22 +32,17 @@ struct Play {
 
 // The last finished run of a headless program run as the command line would have it.
 Replay Recorded(const Play& play) {
-    const std::string dataDir = gametest::ProcessDataDir("zandoro-replay-check-");
-    gametest::UseEmptyDataDirectory(dataDir);
-    CommandLineOptions options;
-    options.headless = true;
-    options.autoplay = true;
-    options.autoplayModel = play.model;
-    options.seed = play.seed;
-    options.seconds = play.seconds;
-    options.frameRate = play.frameRate;
-    options.unevenFrames = play.uneven;
-    options.dataDir = dataDir;
-    Settings::SetDataDirectoryOverride(dataDir);
-    GameRunner runner(options, {});
-    EXPECT_EQ(runner.Run(), 0);
-    EXPECT_TRUE(runner.Tape().Last().has_value()) << play.name << ": no run finished";
-    return runner.Tape().Last().value_or(Replay{});
+    const BotRun run{.model = play.model,
+                     .seed = play.seed,
+                     .seconds = play.seconds,
+                     .frameRate = play.frameRate,
+                     .unevenFrames = play.uneven,
+                     .dataDir = gametest::ProcessDataDir("zandoro-replay-check-")};
+    gametest::UseEmptyDataDirectory(run.dataDir);
+    const BotRun::Played played = run.Play();
+    EXPECT_EQ(played.status, 0);
+    EXPECT_TRUE(played.lastRun.has_value()) << play.name << ": no run finished";
+    return played.lastRun.value_or(Replay{});
 }
 
 ReplayCheck Checked(const Replay& replay) {
@@ -173,19 +169,9 @@ TEST(ReplayCheck, ARunEnteredOnLeavingChecksToItsRowAsLeft) {
     for (const Case& c : cases) {
         const std::string dataDir = gametest::ProcessDataDir("zandoro-replay-left-");
         gametest::UseEmptyDataDirectory(dataDir);
-        Settings::SetDataDirectoryOverride(dataDir);
-        CommandLineOptions options;
-        options.headless = true;
-        options.autoplay = true;
-        options.autoplayModel = "casual";
-        options.seed = 1;
-        options.seconds = c.seconds;
-        options.dataDir = dataDir;
-        {
-            GameRunner runner(options, {});
-            ASSERT_EQ(runner.Run(), 0) << c.name;
-            ASSERT_FALSE(runner.Tape().Last().has_value()) << c.name << ": the run ended by itself";
-        }
+        const BotRun::Played played = BotRun{.seconds = c.seconds, .dataDir = dataDir}.Play();
+        ASSERT_EQ(played.status, 0) << c.name;
+        ASSERT_FALSE(played.lastRun.has_value()) << c.name << ": the run ended by itself";
         ASSERT_EQ(Scores::Instance().TopScores.size(), 1u) << c.name;
         const std::optional<std::string> file = ReplayShelf::FileOf(Scores::Instance(), 0);
         ASSERT_TRUE(file.has_value()) << c.name << ": no replay beside the row";

@@ -16,6 +16,7 @@
 #include "engine/runtime/Settings.h"
 #include "engine/ui/Label.h"
 #include "persistence/Scores.h"
+#include "support/BotRun.h"
 
 using namespace ZEngine;
 
@@ -26,18 +27,10 @@ constexpr double Refresh = 1.0 / 60.0;  // the turns of the viewer's window
 // The casual player's first run of seed 1: it dies about 31 s in, 1,900 frames or so.
 Replay RecordedRun(const std::string& dataDir) {
     gametest::UseEmptyDataDirectory(dataDir);
-    Settings::SetDataDirectoryOverride(dataDir);
-    CommandLineOptions options;
-    options.headless = true;
-    options.autoplay = true;
-    options.autoplayModel = "casual";
-    options.seed = 1;
-    options.seconds = 40.0;
-    options.dataDir = dataDir;
-    GameRunner runner(options, {});
-    EXPECT_EQ(runner.Run(), 0);
-    EXPECT_TRUE(runner.Tape().Last().has_value());
-    return runner.Tape().Last().value_or(Replay{});
+    const BotRun::Played played = BotRun{.seconds = 40.0, .dataDir = dataDir}.Play();
+    EXPECT_EQ(played.status, 0);
+    EXPECT_TRUE(played.lastRun.has_value());
+    return played.lastRun.value_or(Replay{});
 }
 
 void PressKey(SDL_Keycode key) {
@@ -165,13 +158,8 @@ TEST(ReplayWatch, TheGameOverScreenAndTheTableOpenARowsReplayAndLeavingComesBack
            "print TableScreen/WatchButton1\nprint TableScreen/RowText2\n"
            "click TableScreen/WatchButton0\nwait 2\nclick WatchControls/LeaveButton\nwait 0.5\nprint "
            "TableScreen\n";
-    CommandLineOptions options;
-    options.headless = true;
-    options.autoplayModel = "casual";
-    options.autoplay = true;
-    options.seed = 1;
+    CommandLineOptions options = BotRun{.seconds = std::nullopt, .dataDir = dataDir}.Options();
     options.script = script;
-    options.dataDir = dataDir;
     GameRunner runner(options, {});
     testing::internal::CaptureStdout();
     const int status = runner.Run();
@@ -216,14 +204,9 @@ TEST(ReplayWatch, AReplayWatchedInTheGameComesOutAsRecorded) {
     const std::string script = dataDir + "/watch.txt";
     std::ofstream(script) << "autoplay on\nwait-active RestartScreen 60\nautoplay off\nwait 3\n"
                              "click RestartScreen/WatchButton\nwait 1\nwait-active RestartScreen 60\n";
-    CommandLineOptions options;
-    options.headless = true;
-    options.autoplayModel = "casual";
-    options.autoplay = true;
-    options.seed = 1;
+    CommandLineOptions options =
+        BotRun{.seconds = std::nullopt, .unevenFrames = true, .dataDir = dataDir}.Options();
     options.script = script;
-    options.dataDir = dataDir;
-    options.unevenFrames = true;
     GameRunner runner(options, {});
     ASSERT_EQ(runner.Run(), 0);
     const Replay& played = runner.Tape().Last().value();

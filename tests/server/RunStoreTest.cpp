@@ -139,6 +139,28 @@ TEST_P(RunStoreTest, ASubmissionIsKeptOnceAndANameStaysWithItsDevice) {
     EXPECT_TRUE(Store_->Has("id-3"));
 }
 
+TEST_P(RunStoreTest, ARunTicketIsSpentOnOneRunOnly) {
+    const auto withTicket = [](StoredRun run, const std::string& ticket) {
+        run.Ticket = ticket;
+        return run;
+    };
+    EXPECT_EQ(Store_->Add(withTicket(ARun("id-1", "Zoe", 500, 1), "ticket-a")), RunStore::Outcome::Stored);
+    EXPECT_EQ(Store_->Add(withTicket(ARun("id-1", "Zoe", 500, 1), "ticket-a")),
+              RunStore::Outcome::AlreadyStored)
+        << "the same submission again is not a second use";
+    EXPECT_EQ(Store_->Add(withTicket(ARun("id-2", "Ann", 900, 2, 0, "device-b"), "ticket-a")),
+              RunStore::Outcome::TicketUsed);
+    EXPECT_FALSE(Store_->Has("id-2"));
+    EXPECT_EQ(Store_->OwnerOf(PlayerName::Key("Ann")), std::nullopt) << "a refused run claims no name";
+    EXPECT_EQ(TopNames(0, 10), std::vector<std::string>{"Zoe"});
+    // Runs without a ticket share none.
+    EXPECT_EQ(Store_->Add(ARun("id-3", "Ann", 900, 3, 0, "device-b")), RunStore::Outcome::Stored);
+    EXPECT_EQ(Store_->Add(ARun("id-4", "Ann", 950, 4, 0, "device-b")), RunStore::Outcome::Stored);
+    Reopen();
+    EXPECT_EQ(Store_->Add(withTicket(ARun("id-5", "Zoe", 990, 5), "ticket-a")), RunStore::Outcome::TicketUsed)
+        << "a reopened store still knows the spent ticket";
+}
+
 TEST_P(RunStoreTest, BoardsRankEachNamesBestRunEarlierFirstOnATie) {
     Store_->Add(ARun("a1", "Ann", 300, 10));
     Store_->Add(ARun("b1", "Bob", 700, 11));
@@ -314,7 +336,7 @@ TEST_P(RunStoreTest, ADatabaseOfTheFirstSchemaIsUpgradedWithItsRanks) {
     GetParam().execute(address, sql);
 
     Store_ = OpenRunStore(address);
-    EXPECT_EQ(Store_->SchemaVersion(), 2);
+    EXPECT_EQ(Store_->SchemaVersion(), 3);
     ExpectRanks(*Store_, runs, 0);
     ExpectRanks(*Store_, runs, 20261225);
     // And the counts it made keep up with what comes after.

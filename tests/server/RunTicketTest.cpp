@@ -10,6 +10,8 @@ TEST(RunTicket, OnlyAnUntouchedTicketOfTheSameSecretTellsItsTime) {
     const std::string ticket = server.Issue(1'000'000);
     EXPECT_EQ(server.IssuedMs(ticket, 2'000'000), 1'000'000);
     EXPECT_EQ(sibling.IssuedMs(ticket, 2'000'000), 1'000'000) << "servers sharing a secret";
+    EXPECT_NE(server.Issue(1'000'000), ticket)
+        << "two tickets of one millisecond: one would be spent for both";
 
     std::string earlier = ticket;
     earlier[0] = '0';  // claims an earlier start, to make the run look played on time
@@ -24,6 +26,7 @@ TEST(RunTicket, OnlyAnUntouchedTicketOfTheSameSecretTellsItsTime) {
         {"a changed time", earlier, server, 2'000'000},
         {"issued in the future", ticket, server, 999'999},
         {"no seal", "1000000", server, 2'000'000},
+        {"no nonce", "1000000." + ticket.substr(ticket.rfind('.') + 1), server, 2'000'000},
         {"an empty seal", "1000000.", server, 2'000'000},
         {"not a number", "-1000000." + ticket.substr(ticket.find('.') + 1), server, 2'000'000},
         {"empty", "", server, 2'000'000},

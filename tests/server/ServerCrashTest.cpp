@@ -24,9 +24,6 @@ extern char** environ;
 
 namespace {
 
-using servertest::DeviceKey;
-using servertest::Submission;
-
 constexpr int Clients = 6;
 constexpr int RunsEach = 8;
 constexpr int AcksBeforeKill = 6;
@@ -105,9 +102,10 @@ TEST(ServerCrash, AKilledServerLosesNoAcknowledgedRunAndStoresNoneTwice) {
     const std::vector<std::uint8_t> replay = ReplayFile::Write(servertest::PlayedRun(10));
     const std::string db = gametest::ProcessDataDir("zandoro-server-crash-") + "/table.sqlite";
     std::filesystem::remove(db);
-    std::vector<DeviceKey> devices(Clients);
+    std::vector<TestDevice> devices(Clients);
     const auto body = [&](int client, int run) {
-        return Submission(devices[client], IdOf(client, run), "Load " + std::to_string(client + 2), replay)
+        return devices[client]
+            .Submission(IdOf(client, run), "Load " + std::to_string(client + 2), replay)
             .dump();
     };
 

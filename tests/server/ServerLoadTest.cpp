@@ -59,14 +59,13 @@ TEST(ServerLoad, ConcurrentClientsLoseNoRunAndStoreNoneTwice) {
     std::vector<std::thread> clients;
     for (int c = 0; c < Clients; ++c)
         clients.emplace_back([&, c] {
-            const servertest::DeviceKey device;
+            const TestDevice device;
             httplib::Client client("127.0.0.1", port);
             client.set_read_timeout(60, 0);
             for (int r = 0; r < RunsEach; ++r) {
                 const std::string id = "load-" + std::to_string(c) + "-" + std::to_string(r);
                 const std::string body =
-                    servertest::Submission(device, id, "Load " + std::to_string(c + 10), replays[r % 2])
-                        .dump();
+                    device.Submission(id, "Load " + std::to_string(c + 10), replays[r % 2]).dump();
                 for (int send = 0; send < (r % SentAgainEvery == 0 ? 2 : 1); ++send) {
                     const auto answer = client.Post("/api/runs", body, "application/json");
                     std::lock_guard lock(mutex);

@@ -12,14 +12,13 @@
 #include <thread>
 
 #include "ServerTestRuns.h"
+#include "server/DeviceSignature.h"
 #include "server/RunTicket.h"
 #include "server/SqliteRunStore.h"
 #include "server/WorldTableServer.h"
 
 using namespace ZEngine;
 using nlohmann::json;
-using servertest::DeviceKey;
-using servertest::Submission;
 
 namespace {
 
@@ -76,15 +75,15 @@ class WorldTableServerTest : public ::testing::Test {
 
 TEST_F(WorldTableServerTest, AVerifiedRunIsStoredOnceAndRanked) {
     Start();
-    const DeviceKey device;
+    const TestDevice device;
     const Replay played = ReplayFile::Read(Sample(0));
     ASSERT_GT(played.Outcome.Score, 0);
 
-    const auto first = Post(Submission(device, "run-0001", "Zoe", Sample(0)));
+    const auto first = Post(device.Submission("run-0001", "Zoe", Sample(0)));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 201) << first->body;
     EXPECT_EQ(json::parse(first->body)["rank"], 1);
-    const auto again = Post(Submission(device, "run-0001", "Zoe", Sample(0)));
+    const auto again = Post(device.Submission("run-0001", "Zoe", Sample(0)));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 200) << again->body;
     EXPECT_EQ(json::parse(again->body)["status"], "already stored");
@@ -105,14 +104,14 @@ TEST_F(WorldTableServerTest, AVerifiedRunIsStoredOnceAndRanked) {
 
 TEST_F(WorldTableServerTest, AbuseIsRefusedWithAReasonAndStoresNothing) {
     Start();
-    const DeviceKey device, other;
-    ASSERT_EQ(Post(Submission(device, "taken-0001", "Bill", Sample(0)))->status, 201);
+    const TestDevice device, other;
+    ASSERT_EQ(Post(device.Submission("taken-0001", "Bill", Sample(0)))->status, 201);
 
     Replay raised = ReplayFile::Read(Sample(1));
     raised.Outcome.Score += 1000;
-    json forged = Submission(device, "forged-001", "Bill", Sample(1));
+    json forged = device.Submission("forged-001", "Bill", Sample(1));
     forged["signature"] = other.Sign(DeviceSignature::Message("forged-001", "Bill", Sample(1)));
-    json bigBody = Submission(device, "big-000001", "Bill", Sample(1));
+    json bigBody = device.Submission("big-000001", "Bill", Sample(1));
     bigBody["padding"] = std::string(2u << 20, 'x');
 
     struct Case {
@@ -122,15 +121,14 @@ TEST_F(WorldTableServerTest, AbuseIsRefusedWithAReasonAndStoresNothing) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a raised score", Submission(device, "raised-001", "Bill", ReplayFile::Write(raised)), 422,
+        {"a raised score", device.Submission("raised-001", "Bill", ReplayFile::Write(raised)), 422,
          "does not reproduce"},
-        {"another device's look-alike name", Submission(other, "other-0001", "BI1L", Sample(1)), 409,
-         "taken"},
+        {"another device's look-alike name", other.Submission("other-0001", "BI1L", Sample(1)), 409, "taken"},
         {"a signature by another key", forged, 403, "signature"},
-        {"a bad name", Submission(device, "badname-01", "Bill\xE2\x80\xAE", Sample(1)), 422, "non-ASCII"},
-        {"bytes that are no replay", Submission(device, "noreplay-1", "Bill", {1, 2, 3, 4}), 422,
+        {"a bad name", device.Submission("badname-01", "Bill\xE2\x80\xAE", Sample(1)), 422, "non-ASCII"},
+        {"bytes that are no replay", device.Submission("noreplay-1", "Bill", {1, 2, 3, 4}), 422,
          "not a replay"},
-        {"a bad id", Submission(device, "a b", "Bill", Sample(1)), 400, "id"},
+        {"a bad id", device.Submission("a b", "Bill", Sample(1)), 400, "id"},
         {"a missing field", json{{"id", "missing-01"}}, 400, "missing"},
         {"a body over the cap", bigBody, 413, ""},
     };
@@ -151,11 +149,11 @@ TEST_F(WorldTableServerTest, AFloodFromOneDeviceIsHeldBack) {
     WorldTableServer::Options options;
     options.perDevice = {.perMinute = 1.0, .burst = 2.0};
     Start(options);
-    const DeviceKey device;
+    const TestDevice device;
     // Bytes that are no replay still spend the device's allowance: the gate stands before the replay.
     int refused = 0;
     for (int i = 0; i < 4; ++i) {
-        const auto r = Post(Submission(device, "flood-000" + std::to_string(i), "Flo", {9, 9, 9}));
+        const auto r = Post(device.Submission("flood-000" + std::to_string(i), "Flo", {9, 9, 9}));
         ASSERT_TRUE(r);
         if (r->status == 429) {
             ++refused;
@@ -163,8 +161,8 @@ TEST_F(WorldTableServerTest, AFloodFromOneDeviceIsHeldBack) {
         }
     }
     EXPECT_EQ(refused, 2);
-    const DeviceKey fresh;
-    EXPECT_EQ(Post(Submission(fresh, "flood-0100", "Flo", {9, 9, 9}))->status, 422)
+    const TestDevice fresh;
+    EXPECT_EQ(Post(fresh.Submission("flood-0100", "Flo", {9, 9, 9}))->status, 422)
         << "another device is not held back";
 }
 
@@ -173,37 +171,56 @@ TEST_F(WorldTableServerTest, ARunIsWeighedAgainstItsTicket) {
     options.ticketSecret.assign(32, 5);
     Start(options);
     const RunTicket sameSecret(options.ticketSecret);
-    const DeviceKey device;
+    const TestDevice device;
     const Replay played = ReplayFile::Read(Sample(0));
     double lasted = 0.0;
     for (const float frame : played.Frames) lasted += frame;
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    const auto withTicket = [&](const std::string& id, const std::string& ticket) {
-        json body = Submission(device, id, "Tess", Sample(0));
-        body["ticket"] = ticket;
-        return Post(body);
-    };
-
+    const auto lastedMs = static_cast<std::int64_t>(lasted * 1000);
     const auto fresh = Client_->Post("/api/tickets", "", "application/json");
     ASSERT_TRUE(fresh);
     ASSERT_EQ(fresh->status, 201);
-    const auto tooSoon = withTicket("ticket-001", json::parse(fresh->body)["ticket"]);
-    EXPECT_EQ(tooSoon->status, 422) << "a run longer than the time since its ticket";
-    EXPECT_NE(Error(tooSoon).find("ticket is 0 s old"), std::string::npos) << tooSoon->body;
-    EXPECT_EQ(
-        withTicket("ticket-002", RunTicket(std::vector<std::uint8_t>(32, 6)).Issue(now - 600'000))->status,
-        422)
-        << "a ticket of another server";
+    const std::string onTime = sameSecret.Issue(now - lastedMs - 5'000);
 
-    const auto onTime =
-        withTicket("ticket-003", sameSecret.Issue(now - static_cast<std::int64_t>(lasted * 1000) - 5'000));
-    ASSERT_EQ(onTime->status, 201) << onTime->body;
-    EXPECT_EQ(json::parse(onTime->body)["clocked"], true);
-    const auto late = withTicket("ticket-004", sameSecret.Issue(now - 3'600'000));
-    ASSERT_EQ(late->status, 201) << late->body;
-    EXPECT_EQ(json::parse(late->body)["clocked"], false) << "an hour for a short run: not played on time";
+    struct Case {
+        const char* name;
+        std::string id;
+        std::string ticket;
+        int status;
+        bool clocked;        // when stored
+        const char* reason;  // when refused
+    };
+    const Case cases[] = {
+        {"a run longer than the time since its ticket", "ticket-001", json::parse(fresh->body)["ticket"], 422,
+         false, "ticket is 0 s old: a stretched clock"},
+        {"a ticket just short of the run, within the slack", "ticket-002",
+         sameSecret.Issue(now - lastedMs + 2'000), 201, true, ""},
+        {"a ticket of a server restarted with a new secret", "ticket-003",
+         RunTicket(std::vector<std::uint8_t>(32, 6)).Issue(now - 600'000), 201, false, ""},
+        {"a damaged ticket", "ticket-004", "12345.abc", 201, false, ""},
+        {"a ticket from the future", "ticket-005", sameSecret.Issue(now + 600'000), 201, false, ""},
+        {"an hour for a short run: sent late, or a slowed clock", "ticket-006",
+         sameSecret.Issue(now - 3'600'000), 201, false, ""},
+        {"on time", "ticket-007", onTime, 201, true, ""},
+        {"the same run sent again with its ticket", "ticket-007", onTime, 200, true, ""},
+        {"another run with a spent ticket", "ticket-008", onTime, 422, false, "spent on another run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json body = device.Submission(c.id, "Tess", Sample(0));
+        body["ticket"] = c.ticket;
+        const auto answer = Post(body);
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->status, c.status) << answer->body;
+        if (c.status == 422) {
+            EXPECT_NE(Error(answer).find(c.reason), std::string::npos) << answer->body;
+            EXPECT_FALSE(Store_->Has(c.id));
+        } else if (c.status == 201) {
+            EXPECT_EQ(json::parse(answer->body)["clocked"], c.clocked) << answer->body;
+        }
+    }
 }
 
 TEST_F(WorldTableServerTest, CorsAnswersOnlyTheConfiguredOrigin) {

@@ -20,7 +20,7 @@ for _ in $(seq 1 100); do grep -q listening "$work/out" && break; sleep 0.1; don
 port=$(sed -n 's/^zandoro-server: listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/out")
 [ -n "$port" ] || fail "no listening line: $(cat "$work/out" "$work/err")"
 health=$(curl -sS --max-time 10 "http://127.0.0.1:$port/api/health") || fail "no answer on $port"
-echo "$health" | grep -q '"schema":2' || fail "health: $health"
+echo "$health" | grep -q '"schema":3' || fail "health: $health"
 [ -f "$work/table.sqlite-wal" ] || fail "the store is not in WAL mode"
 kill -TERM "$pid"
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

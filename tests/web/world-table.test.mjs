@@ -7,7 +7,7 @@ import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
-import { nativeBinary, openPage, scratchDir, startBrowser, waitForEnd } from "./harness.mjs";
+import { nativeBinary, openPage, scratchDir, startBrowser, waitForEnd, waitForOutput } from "./harness.mjs";
 
 const serverBinary = process.env.ZANDORO_SERVER || join(nativeBinary, "../zandoro-server");
 let server, table, session, fresh;
@@ -43,10 +43,15 @@ print RestartScreen/WorldRankText
 `;
   const env = { ZANDORO_LEADERBOARD: table };
   const first = await openPage(session, { args: ["--headless", "--seed", "3"], script: play, env });
+  const sent = recordSubmissions(first.page);
   const played = await waitForEnd(first.page, 120000);
   assert.equal(played.ended.status, 0, played.errors.concat(first.problems).join("\n"));
   assert.deepEqual(played.output, ["RestartScreen/WorldRankText active=1 text=World rank: #1 of all time"], played.errors.concat(first.problems).join("\n"));
   assert.deepEqual(first.problems, []);
+  for (let i = 0; i < 50 && sent.length === 0; ++i) await new Promise((r) => setTimeout(r, 100));
+  assert.equal(sent.length, 1, JSON.stringify(sent));
+  assert.equal(sent[0].body.ticket, undefined, "a headless run, faster than the clock, took a ticket");
+  assert.equal(sent[0].answer.clocked, false);
   await first.page.close();
   const top = await (await fetch(`${table}/api/top?board=all`)).json();
   assert.deepEqual(top.rows.map((row) => row.name), ["Page Player"]);
@@ -66,6 +71,44 @@ print WorldTableScreen/AllTimeText
   assert.match(looked.output[1], /^WorldTableScreen\/AllTimeText active=1 text=All time\\n> 1\. Page Player {2}\d+ <\\n$/);
   assert.deepEqual(second.problems, []);
   await second.page.close();
+});
+
+// Records the page's submissions to the world table: each body sent and the server's answer.
+function recordSubmissions(page) {
+  const sent = [];
+  page.on("response", async (response) => {
+    const request = response.request();
+    if (request.method() !== "POST" || !request.url().endsWith("/api/runs")) return;
+    let answer = null;
+    try { answer = await response.json(); } catch { /* no body: an answer that never came */ }
+    sent.push({ body: JSON.parse(request.postData() || "{}"), status: response.status(), answer });
+  });
+  return sent;
+}
+
+test("a run played in the page at the display's pace carries its run ticket and is stored clocked", async () => {
+  // The player joined in the test above. Not headless: the page's frames keep the real clock,
+  // so the run takes a ticket as it starts.
+  const play = `autoplay on
+wait 6
+autoplay off
+wait-active RestartScreen 60
+wait-inactive RestartScreen/WorldRankText/Busy 100000
+print RestartScreen/WorldRankText
+`;
+  const opened = await openPage(session, { args: ["--seed", "7"], script: play, env: { ZANDORO_LEADERBOARD: table } });
+  const sent = recordSubmissions(opened.page);
+  await opened.page.bringToFront();  // only the tab in front gets animation frames
+  // A page that is not headless goes on after its script: the printed line is the end.
+  const line = await waitForOutput(opened.page, "RestartScreen/WorldRankText ", 120000);
+  assert.match(line, /^RestartScreen\/WorldRankText active=1 text=World rank: #\d+ of all time$/);
+  assert.deepEqual(opened.problems, []);
+  for (let i = 0; i < 50 && sent.length === 0; ++i) await new Promise((r) => setTimeout(r, 100));
+  await opened.page.close();
+  assert.equal(sent.length, 1, JSON.stringify(sent));
+  assert.match(sent[0].body.ticket ?? "", /^\d+\.[0-9a-f]{16}\.[0-9a-f]{64}$/, "the run went without its ticket");
+  assert.equal(sent[0].status, 201, JSON.stringify(sent[0].answer));
+  assert.equal(sent[0].answer.clocked, true, JSON.stringify(sent[0].answer));
 });
 
 test("a run made in the page while the world table is away waits in IndexedDB and goes on the next visit", async () => {

@@ -5,8 +5,10 @@
 // server refuses leaves the outbox with its reason.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "../server/ServerTestRuns.h"
 #include "engine/net/HttpClient.h"
+#include "server/DeviceSignature.h"
 #include "server/SqliteRunStore.h"
 #include "server/WorldTableServer.h"
 #include "worldtable/DeviceKey.h"
@@ -48,14 +51,51 @@ class WorldTableClientTest : public ::testing::Test {
         std::filesystem::create_directories(DataDir_);
         Settings::SetDataDirectoryOverride(DataDir_);
         Store_ = std::make_unique<SqliteRunStore>(DataDir_ + "/server.sqlite");
-        Server_ = std::make_unique<WorldTableServer>(*Store_, WorldTableServer::Options{});
-        Port_ = Server_->Bind("127.0.0.1", 0);
-        Thread_ = std::thread([this] { Server_->Serve(); });
+        StartServer(std::vector<std::uint8_t>(32, 1));
         UseServer("http://127.0.0.1:" + std::to_string(Port_));
     }
-    void TearDown() override {
+    // The server on the same port and store, sealing tickets with secret; its wall clock runs
+    // AheadMs_ ahead of the real one, so a test can let a run's time pass at once.
+    void StartServer(std::vector<std::uint8_t> secret) {
+        WorldTableServer::Options options;
+        options.ticketSecret = std::move(secret);
+        options.wallMs = [this] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count() +
+                   AheadMs_.load();
+        };
+        Server_ = std::make_unique<WorldTableServer>(*Store_, options);
+        Port_ = Server_->Bind("127.0.0.1", Port_);
+        Thread_ = std::thread([this] { Server_->Serve(); });
+    }
+    void StopServer() {
         Server_->Stop();
         Thread_.join();
+    }
+    // The wall time the server sees pass while a run of replay is played.
+    void PlayOnTheClock(const std::vector<std::uint8_t>& replay) {
+        double lasted = 0.0;
+        for (const float frame : ReplayFile::Read(replay).Frames) lasted += frame;
+        AheadMs_ += static_cast<std::int64_t>(lasted * 1000.0) + 1000;
+    }
+    // Whether the server's file marks the stored run id as clocked; empty when it holds no such run.
+    std::optional<bool> StoredClocked(const std::string& id) const {
+        sqlite3* db = nullptr;
+        std::optional<bool> clocked;
+        if (sqlite3_open_v2((DataDir_ + "/server.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_stmt* query = nullptr;
+            sqlite3_prepare_v2(db, "SELECT clocked FROM runs WHERE submission_id = ?1", -1, &query, nullptr);
+            sqlite3_bind_text(query, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(query) == SQLITE_ROW) clocked = sqlite3_column_int(query, 0) != 0;
+            sqlite3_finalize(query);
+        }
+        sqlite3_close(db);
+        return clocked;
+    }
+    void TearDown() override {
+        StopServer();
         unsetenv("ZANDORO_LEADERBOARD");
         Settings::SetDataDirectoryOverride(std::nullopt);
     }
@@ -84,6 +124,7 @@ class WorldTableClientTest : public ::testing::Test {
     std::thread Thread_;
     int Port_ = 0;
     double Now_ = 0.0;
+    std::atomic<std::int64_t> AheadMs_{0};
 };
 
 }  // namespace
@@ -178,16 +219,72 @@ TEST_F(WorldTableClientTest, ARunMadeWhileTheServerIsAwayGoesOnceWhenARestartedG
     EXPECT_EQ(top[0].Name, "Ann");
 }
 
+TEST_F(WorldTableClientTest, ARunWithATicketIsClockedAndOneWithoutGoesUnclocked) {
+    WorldTableClient client;
+    ASSERT_EQ(client.Answer(true, "Tia"), "");
+    client.RunStarted();
+    ASSERT_TRUE(Drive(client, [&] { return client.HasTicket(); })) << "no ticket came";
+    PlayOnTheClock(Sample(0));
+    client.RunFinished(Sample(0));
+    ASSERT_EQ(RunOutbox::Ids().size(), 1u);
+    EXPECT_FALSE(RunOutbox::Read(RunOutbox::Ids()[0])->Ticket.empty()) << "the ticket is kept with the run";
+    ASSERT_TRUE(Drive(client, [&] { return client.LastRun().State == Standing::Ranked; }))
+        << client.LastRefusal();
+    EXPECT_TRUE(client.LastRun().Clocked);
+    EXPECT_EQ(StoredClocked(Store_->Top(0, 1)[0].SubmissionId), std::optional<bool>(true));
+
+    // The ticket was that run's: the next run, started without asking, goes without one.
+    client.RunFinished(Sample(1));
+    ASSERT_TRUE(Drive(client, [&] { return client.LastRun().State == Standing::Ranked; }))
+        << client.LastRefusal();
+    EXPECT_FALSE(client.LastRun().Clocked);
+    EXPECT_EQ(Store_->Top(0, 10).size(), 1u) << "one name, its best run";
+}
+
+TEST_F(WorldTableClientTest, ARunPlayedFasterThanItsTicketIsRefusedWithTheReason) {
+    // What a headless run would meet if it took a ticket: its game time passes in no time.
+    WorldTableClient client;
+    ASSERT_EQ(client.Answer(true, "Flo"), "");
+    client.RunStarted();
+    ASSERT_TRUE(Drive(client, [&] { return client.HasTicket(); }));
+    client.RunFinished(Sample(0));
+    ASSERT_TRUE(Drive(client, [&] { return client.LastRun().State == Standing::Refused; }));
+    EXPECT_NE(client.LastRun().Reason.find("a stretched clock"), std::string::npos)
+        << client.LastRun().Reason;
+    EXPECT_TRUE(Store_->Top(0, 10).empty());
+}
+
+TEST_F(WorldTableClientTest, AQueuedRunWhoseServerRestartedWithANewSecretIsStoredUnclocked) {
+    std::string id;
+    {
+        WorldTableClient client;
+        ASSERT_EQ(client.Answer(true, "Rex"), "");
+        client.RunStarted();
+        ASSERT_TRUE(Drive(client, [&] { return client.HasTicket(); }));
+        StopServer();
+        PlayOnTheClock(Sample(0));
+        client.RunFinished(Sample(0));
+        ASSERT_TRUE(Drive(client, [&] { return client.LastRun().State == Standing::Offline; }));
+        ASSERT_EQ(RunOutbox::Ids().size(), 1u);
+        id = RunOutbox::Ids()[0];
+        ASSERT_FALSE(RunOutbox::Read(id)->Ticket.empty());
+    }
+    StartServer(std::vector<std::uint8_t>(32, 2));
+    WorldTableClient restarted;
+    ASSERT_TRUE(Drive(restarted, [&] { return RunOutbox::Ids().empty(); })) << restarted.LastRefusal();
+    EXPECT_EQ(StoredClocked(id), std::optional<bool>(false))
+        << "the run was lost with its ticket: " << restarted.LastRefusal();
+}
+
 TEST_F(WorldTableClientTest, ARefusedRunLeavesTheOutboxWithItsReason) {
     Replay raised = ReplayFile::Read(Sample(1));
     raised.Outcome.Score += 1000;
     // Another device owns the name "Bill".
-    const servertest::DeviceKey other;
+    const TestDevice other;
     httplib::Client http("127.0.0.1", Port_);
     http.set_read_timeout(60, 0);
     const auto taken =
-        http.Post("/api/runs", servertest::Submission(other, "other-0001", "Bill", Sample(0)).dump(),
-                  "application/json");
+        http.Post("/api/runs", other.Submission("other-0001", "Bill", Sample(0)).dump(), "application/json");
     ASSERT_TRUE(taken);
     ASSERT_EQ(taken->status, 201) << taken->body;
 
