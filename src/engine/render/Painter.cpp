@@ -87,12 +87,14 @@ void Painter::DrawRectOutline(const ScreenRect& rect, float t, Color color) {
 
 void Painter::DrawSprite(const Sprite& sprite, const ScreenRect& rect, Color tint) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || tint.a <= 0.0f) return;
-    SDL_Texture* texture = Renderer_.TextureFor(sprite, tint.a);
+    const Renderer::CachedTexture& cached = Renderer_.SpriteTexture(sprite, tint.a);
+    SDL_Texture* texture = cached.texture;
     if (!texture) return;
     SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+    const SDL_Rect whole{cached.x, cached.y, cached.imageWidth, cached.imageHeight};
     const SDL_FRect r = ToSdl(rect);
-    SDL_RenderCopyF(Sdl_, texture, nullptr, &r);
+    SDL_RenderCopyF(Sdl_, texture, &whole, &r);
 }
 
 void Painter::DrawText(const TextTexture& text, Vec2 topLeft, Color color) {

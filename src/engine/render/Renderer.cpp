@@ -23,6 +23,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextTexture.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/WindowRenderer.h"
 
 namespace ZEngine {
@@ -104,13 +105,28 @@ bool IsOpaque(const SpriteImage& image) {
     rows = std::min(height, bottom + 2) - firstRow;
 }
 
+// An atlas for a renderer that draws on a GPU: there every draw costs a round of calls, and a
+// software GPU (a browser's, without a graphics card) is slowest at many small ones. The software
+// renderer draws each copy on the CPU anyway, so it keeps its textures apart. Null when there is
+// none.
+std::unique_ptr<TextureAtlas> AtlasFor(SDL_Renderer* sdl) {
+    constexpr int PageSide = 2048;  // 16 MiB a page; every GPU the page runs on allows it
+    SDL_RendererInfo info{};
+    if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0) return nullptr;
+    if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+        return nullptr;
+    const int width = info.max_texture_width > 0 ? std::min(PageSide, info.max_texture_width) : PageSide;
+    const int height = info.max_texture_height > 0 ? std::min(PageSide, info.max_texture_height) : PageSide;
+    return std::make_unique<TextureAtlas>(sdl, width, height);
+}
+
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : Sdl_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl) : Sdl_(sdl), Atlas_(AtlasFor(sdl)) {
     Live_.push_back(this);
     Cameras_.reserve(8);
     Sprites_.reserve(256);
@@ -123,16 +139,25 @@ Renderer::~Renderer() {
 }
 
 void Renderer::DestroyTextures() {
-    for (auto& [id, cached] : Textures_)
-        if (cached.texture) SDL_DestroyTexture(cached.texture);
+    for (auto& [id, cached] : Textures_) FreeTexture(cached);
     Textures_.clear();
+}
+
+void Renderer::FreeTexture(const CachedTexture& cached) {
+    if (!cached.texture) return;
+    if (!cached.atlased) {
+        SDL_DestroyTexture(cached.texture);
+        return;
+    }
+    // The image's texels are the band's rows only where a band was cut; the place is the whole.
+    Atlas_->Release({cached.texture, {cached.x, cached.y, cached.imageWidth, cached.imageHeight}});
 }
 
 void Renderer::ReleaseImage(std::uint64_t id) {
     for (Renderer* r : Live_) {
         auto it = r->Textures_.find(id);
         if (it == r->Textures_.end()) continue;
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        r->FreeTexture(it->second);
         r->Textures_.erase(it);
     }
 }
@@ -158,25 +183,44 @@ bool Renderer::UpdateSize() {
     return true;
 }
 
+Renderer::CachedTexture Renderer::MakeSpriteTexture(const Sprite& sprite) {
+    const SpriteImage& image = sprite.Image();
+    const int width = image.TexelWidth(), height = image.TexelHeight();
+    CachedTexture cached{nullptr, 0, IsOpaque(image), 0, height};
+    cached.imageWidth = width;
+    cached.imageHeight = height;
+    if (Atlas_)
+        if (const std::optional<TextureAtlas::Place> place =
+                Atlas_->Add(image.Pixels().data(), width, height)) {
+            cached.texture = place->texture;
+            cached.x = place->rect.x;
+            cached.y = place->rect.y;
+            cached.textureWidth = Atlas_->PageWidth();
+            cached.textureHeight = Atlas_->PageHeight();
+            cached.atlased = true;
+        }
+    if (!cached.texture) {
+        cached.texture =
+            SDL_CreateTexture(Sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (cached.texture) {
+            SDL_UpdateTexture(cached.texture, nullptr, image.Pixels().data(), width * 4);
+            SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+        }
+        cached.textureWidth = width;
+        cached.textureHeight = height;
+    }
+#ifdef __EMSCRIPTEN__
+    // Only where drawing keeps fractional pixels: the software renderer rounds a band's edge to
+    // a whole pixel, which would move the picture.
+    VisibleRows(image, cached.firstRow, cached.rows);
+#endif
+    return cached;
+}
+
 const Renderer::CachedTexture& Renderer::SpriteTexture(const Sprite& sprite, float alpha) {
     auto it = Textures_.find(sprite.Id());
-    if (it == Textures_.end()) {
-        const SpriteImage& image = sprite.Image();
-        SDL_Texture* texture = SDL_CreateTexture(Sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                                 image.TexelWidth(), image.TexelHeight());
-        if (texture) {
-            SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.TexelWidth() * 4);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        }
-        // A failed texture is remembered as null so that it is not retried every frame.
-        CachedTexture cached{texture, 0, IsOpaque(image), 0, image.TexelHeight()};
-#ifdef __EMSCRIPTEN__
-        // Only where drawing keeps fractional pixels: the software renderer rounds a band's edge
-        // to a whole pixel, which would move the picture.
-        VisibleRows(image, cached.firstRow, cached.rows);
-#endif
-        it = Textures_.emplace(sprite.Id(), cached).first;
-    }
+    // A failed texture is remembered as null so that it is not retried every frame.
+    if (it == Textures_.end()) it = Textures_.emplace(sprite.Id(), MakeSpriteTexture(sprite)).first;
     const CachedTexture& cached = it->second;
     if (cached.texture)
         SDL_SetTextureBlendMode(cached.texture,
@@ -314,14 +358,15 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
         int flip = SDL_FLIP_NONE;
         if (flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY) flip |= SDL_FLIP_VERTICAL;
-        const int texelRows = sprite.Image().TexelHeight();
+        const int texelRows = cached.imageHeight;
         if (cached.rows == texelRows) {
-            SDL_RenderCopyExF(Sdl_, texture, nullptr, &dest, 0.0, &centre,
+            const SDL_Rect whole{cached.x, cached.y, cached.imageWidth, cached.imageHeight};
+            SDL_RenderCopyExF(Sdl_, texture, &whole, &dest, 0.0, &centre,
                               static_cast<SDL_RendererFlip>(flip));
             return;
         }
         // Only the band of rows that shows, where it falls in the whole picture.
-        const SDL_Rect band{0, cached.firstRow, sprite.Image().TexelWidth(), cached.rows};
+        const SDL_Rect band{cached.x, cached.y + cached.firstRow, cached.imageWidth, cached.rows};
         const float rowHeight = h / static_cast<float>(texelRows);
         const int above = flipY ? texelRows - cached.firstRow - cached.rows : cached.firstRow;
         const SDL_FRect part{dest.x, dest.y + static_cast<float>(above) * rowHeight, dest.w,
@@ -337,8 +382,15 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
     const float c = std::cos(rad), sn = std::sin(rad);
     const float ox = dest.x + centre.x, oy = dest.y + centre.y;
     const SDL_Color colour{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
-    const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
-    const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+    // The image's corners in the texture (all of it, or its place in an atlas page).
+    const float left = static_cast<float>(cached.x) / static_cast<float>(cached.textureWidth);
+    const float right =
+        static_cast<float>(cached.x + cached.imageWidth) / static_cast<float>(cached.textureWidth);
+    const float upper = static_cast<float>(cached.y) / static_cast<float>(cached.textureHeight);
+    const float lower =
+        static_cast<float>(cached.y + cached.imageHeight) / static_cast<float>(cached.textureHeight);
+    const float u0 = flipX ? right : left, u1 = flipX ? left : right;
+    const float v0 = flipY ? lower : upper, v1 = flipY ? upper : lower;
     const float xs[2] = {-centre.x, w - centre.x};
     const float ys[2] = {-centre.y, h - centre.y};
     const float us[2] = {u0, u1};

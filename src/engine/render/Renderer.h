@@ -31,6 +31,7 @@ class Scene;
 class Sprite;
 class SpriteRenderer;
 class TextTexture;
+class TextureAtlas;
 
 class Renderer {
   public:
@@ -120,14 +121,21 @@ class Renderer {
         // blend nothing over a wide band of the picture. All rows where drawing rounds to pixels.
         int firstRow = 0;
         int rows = 0;
+        // Where the image's texels lie in the texture: all of it, or its place in an atlas page.
+        int x = 0;
+        int y = 0;
+        int imageWidth = 0;  // the image's texels
+        int imageHeight = 0;
+        int textureWidth = 0;  // the whole texture's texels, for texture coordinates
+        int textureHeight = 0;
+        bool atlased = false;
     };
 
     // The sprite's texture, set to blend only where it must: an opaque image drawn at full
     // alpha replaces what is under it (the same pixels, and far less work for a software GPU).
-    SDL_Texture* TextureFor(const Sprite& sprite, float alpha) {
-        return SpriteTexture(sprite, alpha).texture;
-    }
     const CachedTexture& SpriteTexture(const Sprite& sprite, float alpha);
+    CachedTexture MakeSpriteTexture(const Sprite& sprite);
+    void FreeTexture(const CachedTexture& cached);
     SDL_Texture* TextureFor(const TextTexture& text);
     void FreeReleased();
     void DrawCamera(const Scene& scene, Camera& camera);
@@ -143,6 +151,9 @@ class Renderer {
     int Height_ = 1;
     long long Frames_ = 0;
     std::unordered_map<std::uint64_t, CachedTexture> Textures_;
+    // Sprites' images share its pages where the GPU draws (null for the software renderer, whose
+    // copies from part of a texture round to whole pixels).
+    std::unique_ptr<TextureAtlas> Atlas_;
     std::vector<std::uint64_t> Released_;  // ids whose textures are to be freed
     // Reused every frame so that drawing allocates nothing.
     std::vector<Camera*> Cameras_;
