@@ -110,13 +110,15 @@ bool IsOpaque(const SpriteImage& image) {
 // renderer draws each copy on the CPU anyway, so it keeps its textures apart. Null when there is
 // none.
 std::unique_ptr<TextureAtlas> AtlasFor(SDL_Renderer* sdl) {
-    constexpr int PageSide = 2048;  // 16 MiB a page; every GPU the page runs on allows it
+    // 32 MiB a page: wide enough for the backdrop's layers at a phone's detail; phones allow 4096.
+    constexpr int PageWidth = 4096, PageHeight = 2048;
     SDL_RendererInfo info{};
     if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0) return nullptr;
     if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0)
         return nullptr;
-    const int width = info.max_texture_width > 0 ? std::min(PageSide, info.max_texture_width) : PageSide;
-    const int height = info.max_texture_height > 0 ? std::min(PageSide, info.max_texture_height) : PageSide;
+    const int width = info.max_texture_width > 0 ? std::min(PageWidth, info.max_texture_width) : PageWidth;
+    const int height =
+        info.max_texture_height > 0 ? std::min(PageHeight, info.max_texture_height) : PageHeight;
     return std::make_unique<TextureAtlas>(sdl, width, height);
 }
 
@@ -191,7 +193,7 @@ Renderer::CachedTexture Renderer::MakeSpriteTexture(const Sprite& sprite) {
     cached.imageHeight = height;
     if (Atlas_)
         if (const std::optional<TextureAtlas::Place> place =
-                Atlas_->Add(image.Pixels().data(), width, height)) {
+                Atlas_->Add(image.Pixels().data(), width, height, width * 4)) {
             cached.texture = place->texture;
             cached.x = place->rect.x;
             cached.y = place->rect.y;
@@ -228,21 +230,49 @@ const Renderer::CachedTexture& Renderer::SpriteTexture(const Sprite& sprite, flo
     return cached;
 }
 
-SDL_Texture* Renderer::TextureFor(const TextTexture& text) {
+const Renderer::CachedTexture* Renderer::TextureFor(const TextTexture& text) {
     if (text.Id() == 0 || text.Text().empty()) return nullptr;
     auto it = Textures_.find(text.Id());
-    if (it != Textures_.end() && it->second.version == text.Version()) return it->second.texture;
-    if (it != Textures_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
-    SDL_Texture* texture = nullptr;
+    if (it != Textures_.end() && it->second.version == text.Version())
+        return it->second.texture ? &it->second : nullptr;
+    if (it != Textures_.end()) FreeTexture(it->second);
+    CachedTexture cached{nullptr, text.Version()};
     SDL_Surface* surface = TTF_RenderUTF8_Blended(Fonts::Get(text.PixelSize(), text.Bold()),
                                                   text.Text().c_str(), {255, 255, 255, 255});
     if (surface) {
-        texture = SDL_CreateTextureFromSurface(Sdl_, surface);
+        cached = MakeTextTexture(*surface, text.Version());
         SDL_FreeSurface(surface);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    Textures_[text.Id()] = {texture, text.Version()};
-    return texture;
+    const CachedTexture& kept = Textures_[text.Id()] = cached;
+    return kept.texture ? &kept : nullptr;
+}
+
+Renderer::CachedTexture Renderer::MakeTextTexture(SDL_Surface& surface, std::uint64_t version) {
+    CachedTexture cached{nullptr, version};
+    cached.imageWidth = cached.textureWidth = surface.w;
+    cached.imageHeight = cached.textureHeight = cached.rows = surface.h;
+    if (Atlas_) {
+        // In the sprites' pages (and their pixel format), so that labels drawn after sprites or
+        // after each other are one draw with the same shader.
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0);
+        std::optional<TextureAtlas::Place> place;
+        if (rgba)
+            place =
+                Atlas_->Add(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+        SDL_FreeSurface(rgba);
+        if (place) {
+            cached.texture = place->texture;
+            cached.x = place->rect.x;
+            cached.y = place->rect.y;
+            cached.textureWidth = Atlas_->PageWidth();
+            cached.textureHeight = Atlas_->PageHeight();
+            cached.atlased = true;
+            return cached;
+        }
+    }
+    cached.texture = SDL_CreateTextureFromSurface(Sdl_, &surface);
+    if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    return cached;
 }
 
 void Renderer::Render(const Scene& scene) {

@@ -136,7 +136,10 @@ class Renderer {
     const CachedTexture& SpriteTexture(const Sprite& sprite, float alpha);
     CachedTexture MakeSpriteTexture(const Sprite& sprite);
     void FreeTexture(const CachedTexture& cached);
-    SDL_Texture* TextureFor(const TextTexture& text);
+    // The text's texture, made anew when the text changed; null for empty text or when SDL
+    // could not make one.
+    const CachedTexture* TextureFor(const TextTexture& text);
+    CachedTexture MakeTextTexture(SDL_Surface& surface, std::uint64_t version);
     void FreeReleased();
     void DrawCamera(const Scene& scene, Camera& camera);
     // The colour the whole picture is cleared to: the first camera's when it clears the whole

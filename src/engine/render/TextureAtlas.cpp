@@ -14,18 +14,19 @@ constexpr int Border = 1;  // texels each side; linear filtering reads half a te
 
 TextureAtlas::TextureAtlas(SDL_Renderer* sdl, int pageWidth, int pageHeight)
     : Sdl_(sdl), PageWidth_(std::max(3, pageWidth)), PageHeight_(std::max(3, pageHeight)) {
-    Pages_.reserve(4);
+    Pages_.reserve(MaxPages);
 }
 
 TextureAtlas::~TextureAtlas() {
     for (const Page& page : Pages_) SDL_DestroyTexture(page.texture);
 }
 
-std::optional<TextureAtlas::Place> TextureAtlas::Add(const std::uint8_t* rgba, int width, int height) {
-    if (width <= 0 || height <= 0) return std::nullopt;
+std::optional<TextureAtlas::Place> TextureAtlas::Add(const std::uint8_t* rgba, int width, int height,
+                                                     int pitch) {
+    if (!rgba || width <= 0 || height <= 0 || pitch < width * 4) return std::nullopt;
     const std::optional<Slot> slot = Reserve(width + 2 * Border, height + 2 * Border);
     if (!slot) return std::nullopt;
-    if (!Upload(*slot, rgba, width, height)) {
+    if (!Upload(*slot, rgba, width, height, pitch)) {
         Released_.push_back(*slot);
         return std::nullopt;
     }
@@ -55,6 +56,7 @@ std::optional<TextureAtlas::Slot> TextureAtlas::Reserve(int width, int height) {
     if (!Pages_.empty())
         if (const std::optional<SDL_Rect> rect = OnPage(Pages_.back(), width, height))
             return Slot{Pages_.back().texture, *rect};
+    if (Pages_.size() >= MaxPages) return std::nullopt;
     SDL_Texture* texture =
         SDL_CreateTexture(Sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, PageWidth_, PageHeight_);
     if (!texture) return std::nullopt;
@@ -78,12 +80,12 @@ std::optional<SDL_Rect> TextureAtlas::OnPage(Page& page, int width, int height) 
     return rect;
 }
 
-bool TextureAtlas::Upload(const Slot& slot, const std::uint8_t* rgba, int width, int height) {
+bool TextureAtlas::Upload(const Slot& slot, const std::uint8_t* rgba, int width, int height, int pitch) {
     const int w = width + 2 * Border, h = height + 2 * Border;
     Bordered_.resize(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         const int from = std::clamp(y - Border, 0, height - 1);
-        const std::uint8_t* source = rgba + static_cast<std::size_t>(from) * width * 4;
+        const std::uint8_t* source = rgba + static_cast<std::size_t>(from) * pitch;
         std::uint8_t* row = Bordered_.data() + static_cast<std::size_t>(y) * w * 4;
         std::memcpy(row + Border * 4, source, static_cast<std::size_t>(width) * 4);
         for (int b = 0; b < Border; ++b) {

@@ -32,11 +32,16 @@ class TextureAtlas {
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
-    // Copies the image (rows of RGBA texels from the top) into a page with its border. Empty when
-    // it cannot fit a page, or SDL cannot make or fill one (the image is then not in the atlas).
-    std::optional<Place> Add(const std::uint8_t* rgba, int width, int height);
+    // Copies the image (rows of RGBA texels from the top, pitch bytes apart) into a page with its
+    // border. Empty when it cannot fit a page, when every page is full and MaxPages are made, or
+    // when SDL cannot make or fill a page (the image is then not in the atlas).
+    std::optional<Place> Add(const std::uint8_t* rgba, int width, int height, int pitch);
     // The place may be given to another image; it must have come from Add and not been released.
     void Release(const Place& place);
+
+    // Pages made at most: beyond them images get textures of their own, so that texts that
+    // change all the time cannot fill memory with pages of places too small to use again.
+    static constexpr std::size_t MaxPages = 4;
 
     int PageWidth() const { return PageWidth_; }
     int PageHeight() const { return PageHeight_; }
@@ -58,7 +63,7 @@ class TextureAtlas {
     // shelf, or a new page. Empty when none can be had.
     std::optional<Slot> Reserve(int width, int height);
     std::optional<SDL_Rect> OnPage(Page& page, int width, int height);
-    bool Upload(const Slot& slot, const std::uint8_t* rgba, int width, int height);
+    bool Upload(const Slot& slot, const std::uint8_t* rgba, int width, int height, int pitch);
 
     SDL_Renderer* Sdl_;
     int PageWidth_;
