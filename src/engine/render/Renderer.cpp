@@ -143,6 +143,7 @@ Renderer::~Renderer() {
 void Renderer::DestroyTextures() {
     for (auto& [id, cached] : Textures_) FreeTexture(cached);
     Textures_.clear();
+    Atlas_.reset();  // its pages belong to the SDL renderer, which the backend destroys next
 }
 
 void Renderer::FreeTexture(const CachedTexture& cached) {

@@ -108,6 +108,8 @@ class Renderer {
     virtual SDL_Surface* ReadFrame() = 0;  // caller frees
     virtual void SizeChanged() {}
     SDL_Renderer* Sdl() const { return Sdl_; }
+    // Frees every texture, the atlas's pages too; a backend calls it before destroying its SDL
+    // renderer, and draws nothing after.
     void DestroyTextures();
 
   private:
