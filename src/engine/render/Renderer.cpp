@@ -255,12 +255,12 @@ Renderer::CachedTexture Renderer::MakeTextTexture(SDL_Surface& surface, std::uin
     if (Atlas_) {
         // In the sprites' pages (and their pixel format), so that labels drawn after sprites or
         // after each other are one draw with the same shader.
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0);
+        // Converted into one reused buffer: a score that changes often allocates nothing for it.
+        TextPixels_.resize(static_cast<std::size_t>(surface.w) * surface.h * 4);
         std::optional<TextureAtlas::Place> place;
-        if (rgba)
-            place =
-                Atlas_->Add(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
-        SDL_FreeSurface(rgba);
+        if (SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels, surface.pitch,
+                              SDL_PIXELFORMAT_RGBA32, TextPixels_.data(), surface.w * 4) == 0)
+            place = Atlas_->Add(TextPixels_.data(), surface.w, surface.h, surface.w * 4);
         if (place) {
             cached.texture = place->texture;
             cached.x = place->rect.x;

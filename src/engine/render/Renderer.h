@@ -159,7 +159,8 @@ class Renderer {
     // Sprites' images share its pages where the GPU draws (null for the software renderer, whose
     // copies from part of a texture round to whole pixels).
     std::unique_ptr<TextureAtlas> Atlas_;
-    std::vector<std::uint64_t> Released_;  // ids whose textures are to be freed
+    std::vector<std::uint8_t> TextPixels_;  // a text's picture on its way into the atlas
+    std::vector<std::uint64_t> Released_;   // ids whose textures are to be freed
     // Reused every frame so that drawing allocates nothing.
     std::vector<Camera*> Cameras_;
     std::vector<SpriteRenderer*> Sprites_;
