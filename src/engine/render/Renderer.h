@@ -8,7 +8,8 @@
 // its culling mask in sorting order, where their objects are drawn (between physics steps), then the overlays
 // (UI canvases) that belong to it. Overlays with no camera are drawn last over the whole screen. Textures of
 // sprites and text are made on first use and kept until their sprite or text goes away; a steady frame
-// allocates nothing.
+// allocates nothing. On a GPU renderer they share atlas pages (TextureAtlas), so that what is drawn in a
+// row from one page with one blend mode is a single draw.
 #pragma once
 
 #include <cstdint>
