@@ -5,6 +5,8 @@
 //     plays, its median and 99th percentile, for each of RUNS runs and the median of the runs;
 //   the floor: the same figure for a blank page whose frames each spin for the game's median
 //     frame time at 1x, which is what the throttling and the machine's load alone make of it;
+//   the slowest frames: for each frame at or above the 99th percentile at 4x, the time spent
+//     inside WebGL calls and the slowest single call (timed in a run of their own);
 //   WebGL: the calls and draws of one frame of play (counted in a run of their own, since
 //     counting slows the calls).
 // node bench/web/frame-work.mjs [--runs N] [--seconds S] [--rate R]   (needs scripts/build-web;
@@ -22,20 +24,40 @@ const sorted = (values) => [...values].sort((a, b) => a - b);
 const percentile = (values, p) => sorted(values)[Math.min(values.length - 1, Math.floor(values.length * p))];
 const median = (values) => percentile(values, 0.5);
 
-// Times (and, when counting, the WebGL calls of) each animation frame while window.measuring.
-function timeFrames(counting) {
+// Times (and, when counting, the WebGL calls of; when splitting, the time inside WebGL calls
+// of) each animation frame while window.measuring.
+function timeFrames(counting, splitting) {
   window.frameTimes = [];
   window.glCalls = {};
   window.draws = [];
+  window.splits = [];
+  let inGl = 0, slowest = 0, slowestName = "";
+  if (splitting) {
+    for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+      for (const name of Object.getOwnPropertyNames(proto)) {
+        const call = Object.getOwnPropertyDescriptor(proto, name).value;
+        if (typeof call !== "function") continue;
+        proto[name] = function (...args) {
+          const start = performance.now();
+          const result = call.apply(this, args);
+          const took = performance.now() - start;
+          inGl += took;
+          if (took > slowest) { slowest = took; slowestName = name; }
+          return result;
+        };
+      }
+    }
+  }
   if (counting) {
     for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+      const isEnabled = proto.isEnabled;  // the count's own question is not one of the game's calls
       for (const name of Object.getOwnPropertyNames(proto)) {
         const call = Object.getOwnPropertyDescriptor(proto, name).value;
         if (typeof call !== "function") continue;
         proto[name] = function (...args) {
           if (window.measuring) {
             window.glCalls[name] = (window.glCalls[name] || 0) + 1;
-            if (name === "drawArrays" || name === "drawElements") window.frameDraws.push(this.isEnabled(this.BLEND) ? "blended" : "opaque");
+            if (name === "drawArrays" || name === "drawElements") window.frameDraws.push(isEnabled.call(this, this.BLEND) ? "blended" : "opaque");
           }
           return call.apply(this, args);
         };
@@ -45,18 +67,20 @@ function timeFrames(counting) {
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     window.frameDraws = [];
+    inGl = slowest = 0;
     const start = performance.now();
     callback(time);
     if (!window.measuring) return;
     window.frameTimes.push(performance.now() - start);
     window.draws.push(window.frameDraws.join(" "));
+    if (splitting) window.splits.push({ gl: inGl, slowest, slowestName });
   });
 }
 
-async function play(browser, base, { counting = false, cpuRate = rate } = {}) {
+async function play(browser, base, { counting = false, splitting = false, cpuRate = rate } = {}) {
   const page = await drivenPage(browser);
   await page.setViewport(landscape);
-  await page.evaluateOnNewDocument(timeFrames, counting);
+  await page.evaluateOnNewDocument(timeFrames, counting, splitting);
   const cdp = await page.target().createCDPSession();
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpuRate });
   await page.goto(scriptUrl(base, `wait 0.5\nclick StartScreen/PlayButton\nautoplay on\nwait ${seconds + 600}\n`));
@@ -67,7 +91,7 @@ async function play(browser, base, { counting = false, cpuRate = rate } = {}) {
   await sleep(seconds * 1000);
   const seen = await page.evaluate(() => {
     window.measuring = false;
-    return { times: window.frameTimes, calls: window.glCalls, draws: window.draws };
+    return { times: window.frameTimes, calls: window.glCalls, draws: window.draws, splits: window.splits };
   });
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   await page.close();
@@ -114,6 +138,15 @@ try {
   const floor = [];
   for (let run = 0; run < runs; ++run) floor.push(percentile(await spin(chromium.browser, work, perMs), 0.99));
   console.log(`the floor: a blank page spinning ${work.toFixed(2)} ms (1x) a frame, at ${rate}x: 99th percentile ${floor.map((v) => v.toFixed(2)).join(", ")} ms (median ${median(floor).toFixed(2)})`);
+
+  // Where the slowest frames go: the time inside WebGL calls, and the single slowest call.
+  const split = await play(chromium.browser, s.base, { splitting: true });
+  const threshold = percentile(split.times, 0.99);
+  const slow = split.times.map((time, i) => ({ time, ...split.splits[i] })).filter((f) => f.time >= threshold);
+  const typical = median(split.splits.map((f) => f.gl));
+  console.log(`the slowest frames at ${rate}x (${slow.length} at or above the 99th percentile, ${threshold.toFixed(2)} ms; ` +
+              `a median frame spends ${typical.toFixed(2)} ms in WebGL calls): ` +
+              slow.map((f) => `${f.time.toFixed(1)} ms, ${f.gl.toFixed(1)} in WebGL, slowest ${f.slowestName} ${f.slowest.toFixed(1)}`).join("; "));
 
   const counted = await play(chromium.browser, s.base, { counting: true, cpuRate: 1 });
   const frames = counted.times.length;

@@ -165,6 +165,24 @@ test("a full storage is told to the player and the next save stores what it coul
   await page.waitForFunction(() => window.zandoro.storageErrors > 0, { timeout: 20000, polling: 100 });
   assert.match(await page.$eval("#storage-warning", (note) => note.textContent), /storage is full/);
   assert.ok(await page.evaluate(() => window.zandoro.synced < window.zandoro.saves), "nothing could be stored");
+  // The page's other notices, shown with it, stand below it, at a phone's size too.
+  const viewportBefore = page.viewport();
+  for (const viewport of [{ width: 1280, height: 720 }, { width: 844, height: 310 }]) {
+    await page.setViewport(viewport);
+    const overlap = await page.evaluate(async () => {
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const warning = document.getElementById("storage-warning").getBoundingClientRect();
+      return ["update-notice", "install-offer"].map((id) => {
+        const notice = document.getElementById(id);
+        notice.hidden = false;
+        const r = notice.getBoundingClientRect();
+        notice.hidden = true;
+        return r.top < warning.bottom ? `${id} at ${r.top} px, the warning down to ${warning.bottom}` : "";
+      }).filter(Boolean);
+    });
+    assert.deepEqual(overlap, [], `${viewport.width}x${viewport.height}`);
+  }
+  if (viewportBefore) await page.setViewport(viewportBefore);
 
   await cdp.send("Storage.overrideQuotaForOrigin", { origin });
   await page.bringToFront();

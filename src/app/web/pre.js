@@ -67,10 +67,19 @@
       "your scores are not kept for now. The game tries again at every save.";
     Object.assign(note.style, {
       position: "fixed", left: "0", right: "0", top: "0", padding: "8px", zIndex: "10", textAlign: "center",
+      paddingTop: "calc(8px + env(safe-area-inset-top, 0px))",
       font: "16px sans-serif", background: "#fff3c4", color: "#000",
     });
-    note.addEventListener("click", () => note.remove());
+    // The page's other notices (a new version, the install offer) stand at the top too: below it.
+    const room = () => document.documentElement.style.setProperty("--notices-top", `${note.offsetHeight}px`);
+    note.addEventListener("click", () => {
+      note.remove();
+      window.removeEventListener("resize", room);
+      document.documentElement.style.removeProperty("--notices-top");
+    });
     document.body.appendChild(note);
+    room();
+    window.addEventListener("resize", room);
   };
 
   // Leaving the page (hidden, reloaded, closed) enters a run under way as a finished run would be.

@@ -87,25 +87,29 @@ void Painter::DrawRectOutline(const ScreenRect& rect, float t, Color color) {
 
 void Painter::DrawSprite(const Sprite& sprite, const ScreenRect& rect, Color tint) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || tint.a <= 0.0f) return;
-    SDL_Texture* texture = Renderer_.TextureFor(sprite, tint.a);
+    const Renderer::CachedTexture& cached = Renderer_.SpriteTexture(sprite, tint.a);
+    SDL_Texture* texture = cached.texture;
     if (!texture) return;
     SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+    const SDL_Rect whole{cached.x, cached.y, cached.imageWidth, cached.imageHeight};
     const SDL_FRect r = ToSdl(rect);
-    SDL_RenderCopyF(Sdl_, texture, nullptr, &r);
+    SDL_RenderCopyF(Sdl_, texture, &whole, &r);
 }
 
 void Painter::DrawText(const TextTexture& text, Vec2 topLeft, Color color) {
     if (text.Text().empty() || color.a <= 0.0f) return;
-    SDL_Texture* texture = Renderer_.TextureFor(text);
-    if (!texture) return;
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const Renderer::CachedTexture* cached = Renderer_.TextureFor(text);
+    if (!cached) return;
+    SDL_Texture* texture = cached->texture;
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    // Text is never opaque; atlas pages are shared with opaque art drawn without blending.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const SDL_Rect whole{cached->x, cached->y, cached->imageWidth, cached->imageHeight};
     const SDL_FRect r{std::round(topLeft.x), std::round(static_cast<float>(Screen::Height()) - topLeft.y),
-                      static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(Sdl_, texture, nullptr, &r);
+                      static_cast<float>(cached->imageWidth), static_cast<float>(cached->imageHeight)};
+    SDL_RenderCopyF(Sdl_, texture, &whole, &r);
 }
 
 }  // namespace ZEngine

@@ -23,6 +23,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextTexture.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/WindowRenderer.h"
 
 namespace ZEngine {
@@ -104,13 +105,30 @@ bool IsOpaque(const SpriteImage& image) {
     rows = std::min(height, bottom + 2) - firstRow;
 }
 
+// An atlas for a renderer that draws on a GPU: there every draw costs a round of calls, and a
+// software GPU (a browser's, without a graphics card) is slowest at many small ones. The software
+// renderer draws each copy on the CPU anyway, so it keeps its textures apart. Null when there is
+// none.
+std::unique_ptr<TextureAtlas> AtlasFor(SDL_Renderer* sdl) {
+    // 32 MiB a page: wide enough for the backdrop's layers at a phone's detail; phones allow 4096.
+    constexpr int PageWidth = 4096, PageHeight = 2048;
+    SDL_RendererInfo info{};
+    if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0) return nullptr;
+    if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+        return nullptr;
+    const int width = info.max_texture_width > 0 ? std::min(PageWidth, info.max_texture_width) : PageWidth;
+    const int height =
+        info.max_texture_height > 0 ? std::min(PageHeight, info.max_texture_height) : PageHeight;
+    return std::make_unique<TextureAtlas>(sdl, width, height);
+}
+
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : Sdl_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl) : Sdl_(sdl), Atlas_(AtlasFor(sdl)) {
     Live_.push_back(this);
     Cameras_.reserve(8);
     Sprites_.reserve(256);
@@ -123,16 +141,26 @@ Renderer::~Renderer() {
 }
 
 void Renderer::DestroyTextures() {
-    for (auto& [id, cached] : Textures_)
-        if (cached.texture) SDL_DestroyTexture(cached.texture);
+    for (auto& [id, cached] : Textures_) FreeTexture(cached);
     Textures_.clear();
+    Atlas_.reset();  // its pages belong to the SDL renderer, which the backend destroys next
+}
+
+void Renderer::FreeTexture(const CachedTexture& cached) {
+    if (!cached.texture) return;
+    if (!cached.atlased) {
+        SDL_DestroyTexture(cached.texture);
+        return;
+    }
+    // The image's texels are the band's rows only where a band was cut; the place is the whole.
+    Atlas_->Release({cached.texture, {cached.x, cached.y, cached.imageWidth, cached.imageHeight}});
 }
 
 void Renderer::ReleaseImage(std::uint64_t id) {
     for (Renderer* r : Live_) {
         auto it = r->Textures_.find(id);
         if (it == r->Textures_.end()) continue;
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        r->FreeTexture(it->second);
         r->Textures_.erase(it);
     }
 }
@@ -158,25 +186,44 @@ bool Renderer::UpdateSize() {
     return true;
 }
 
+Renderer::CachedTexture Renderer::MakeSpriteTexture(const Sprite& sprite) {
+    const SpriteImage& image = sprite.Image();
+    const int width = image.TexelWidth(), height = image.TexelHeight();
+    CachedTexture cached{nullptr, 0, IsOpaque(image), 0, height};
+    cached.imageWidth = width;
+    cached.imageHeight = height;
+    if (Atlas_)
+        if (const std::optional<TextureAtlas::Place> place =
+                Atlas_->Add(image.Pixels().data(), width, height, width * 4)) {
+            cached.texture = place->texture;
+            cached.x = place->rect.x;
+            cached.y = place->rect.y;
+            cached.textureWidth = Atlas_->PageWidth();
+            cached.textureHeight = Atlas_->PageHeight();
+            cached.atlased = true;
+        }
+    if (!cached.texture) {
+        cached.texture =
+            SDL_CreateTexture(Sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (cached.texture) {
+            SDL_UpdateTexture(cached.texture, nullptr, image.Pixels().data(), width * 4);
+            SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+        }
+        cached.textureWidth = width;
+        cached.textureHeight = height;
+    }
+#ifdef __EMSCRIPTEN__
+    // Only where drawing keeps fractional pixels: the software renderer rounds a band's edge to
+    // a whole pixel, which would move the picture.
+    VisibleRows(image, cached.firstRow, cached.rows);
+#endif
+    return cached;
+}
+
 const Renderer::CachedTexture& Renderer::SpriteTexture(const Sprite& sprite, float alpha) {
     auto it = Textures_.find(sprite.Id());
-    if (it == Textures_.end()) {
-        const SpriteImage& image = sprite.Image();
-        SDL_Texture* texture = SDL_CreateTexture(Sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                                 image.TexelWidth(), image.TexelHeight());
-        if (texture) {
-            SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.TexelWidth() * 4);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        }
-        // A failed texture is remembered as null so that it is not retried every frame.
-        CachedTexture cached{texture, 0, IsOpaque(image), 0, image.TexelHeight()};
-#ifdef __EMSCRIPTEN__
-        // Only where drawing keeps fractional pixels: the software renderer rounds a band's edge
-        // to a whole pixel, which would move the picture.
-        VisibleRows(image, cached.firstRow, cached.rows);
-#endif
-        it = Textures_.emplace(sprite.Id(), cached).first;
-    }
+    // A failed texture is remembered as null so that it is not retried every frame.
+    if (it == Textures_.end()) it = Textures_.emplace(sprite.Id(), MakeSpriteTexture(sprite)).first;
     const CachedTexture& cached = it->second;
     if (cached.texture)
         SDL_SetTextureBlendMode(cached.texture,
@@ -184,21 +231,49 @@ const Renderer::CachedTexture& Renderer::SpriteTexture(const Sprite& sprite, flo
     return cached;
 }
 
-SDL_Texture* Renderer::TextureFor(const TextTexture& text) {
+const Renderer::CachedTexture* Renderer::TextureFor(const TextTexture& text) {
     if (text.Id() == 0 || text.Text().empty()) return nullptr;
     auto it = Textures_.find(text.Id());
-    if (it != Textures_.end() && it->second.version == text.Version()) return it->second.texture;
-    if (it != Textures_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
-    SDL_Texture* texture = nullptr;
+    if (it != Textures_.end() && it->second.version == text.Version())
+        return it->second.texture ? &it->second : nullptr;
+    if (it != Textures_.end()) FreeTexture(it->second);
+    CachedTexture cached{nullptr, text.Version()};
     SDL_Surface* surface = TTF_RenderUTF8_Blended(Fonts::Get(text.PixelSize(), text.Bold()),
                                                   text.Text().c_str(), {255, 255, 255, 255});
     if (surface) {
-        texture = SDL_CreateTextureFromSurface(Sdl_, surface);
+        cached = MakeTextTexture(*surface, text.Version());
         SDL_FreeSurface(surface);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    Textures_[text.Id()] = {texture, text.Version()};
-    return texture;
+    const CachedTexture& kept = Textures_[text.Id()] = cached;
+    return kept.texture ? &kept : nullptr;
+}
+
+Renderer::CachedTexture Renderer::MakeTextTexture(SDL_Surface& surface, std::uint64_t version) {
+    CachedTexture cached{nullptr, version};
+    cached.imageWidth = cached.textureWidth = surface.w;
+    cached.imageHeight = cached.textureHeight = cached.rows = surface.h;
+    if (Atlas_) {
+        // In the sprites' pages (and their pixel format), so that labels drawn after sprites or
+        // after each other are one draw with the same shader.
+        // Converted into one reused buffer: a score that changes often allocates nothing for it.
+        TextPixels_.resize(static_cast<std::size_t>(surface.w) * surface.h * 4);
+        std::optional<TextureAtlas::Place> place;
+        if (SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels, surface.pitch,
+                              SDL_PIXELFORMAT_RGBA32, TextPixels_.data(), surface.w * 4) == 0)
+            place = Atlas_->Add(TextPixels_.data(), surface.w, surface.h, surface.w * 4);
+        if (place) {
+            cached.texture = place->texture;
+            cached.x = place->rect.x;
+            cached.y = place->rect.y;
+            cached.textureWidth = Atlas_->PageWidth();
+            cached.textureHeight = Atlas_->PageHeight();
+            cached.atlased = true;
+            return cached;
+        }
+    }
+    cached.texture = SDL_CreateTextureFromSurface(Sdl_, &surface);
+    if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    return cached;
 }
 
 void Renderer::Render(const Scene& scene) {
@@ -314,14 +389,15 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
         int flip = SDL_FLIP_NONE;
         if (flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY) flip |= SDL_FLIP_VERTICAL;
-        const int texelRows = sprite.Image().TexelHeight();
+        const int texelRows = cached.imageHeight;
         if (cached.rows == texelRows) {
-            SDL_RenderCopyExF(Sdl_, texture, nullptr, &dest, 0.0, &centre,
+            const SDL_Rect whole{cached.x, cached.y, cached.imageWidth, cached.imageHeight};
+            SDL_RenderCopyExF(Sdl_, texture, &whole, &dest, 0.0, &centre,
                               static_cast<SDL_RendererFlip>(flip));
             return;
         }
         // Only the band of rows that shows, where it falls in the whole picture.
-        const SDL_Rect band{0, cached.firstRow, sprite.Image().TexelWidth(), cached.rows};
+        const SDL_Rect band{cached.x, cached.y + cached.firstRow, cached.imageWidth, cached.rows};
         const float rowHeight = h / static_cast<float>(texelRows);
         const int above = flipY ? texelRows - cached.firstRow - cached.rows : cached.firstRow;
         const SDL_FRect part{dest.x, dest.y + static_cast<float>(above) * rowHeight, dest.w,
@@ -337,8 +413,15 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera, const R
     const float c = std::cos(rad), sn = std::sin(rad);
     const float ox = dest.x + centre.x, oy = dest.y + centre.y;
     const SDL_Color colour{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
-    const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
-    const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+    // The image's corners in the texture (all of it, or its place in an atlas page).
+    const float left = static_cast<float>(cached.x) / static_cast<float>(cached.textureWidth);
+    const float right =
+        static_cast<float>(cached.x + cached.imageWidth) / static_cast<float>(cached.textureWidth);
+    const float upper = static_cast<float>(cached.y) / static_cast<float>(cached.textureHeight);
+    const float lower =
+        static_cast<float>(cached.y + cached.imageHeight) / static_cast<float>(cached.textureHeight);
+    const float u0 = flipX ? right : left, u1 = flipX ? left : right;
+    const float v0 = flipY ? lower : upper, v1 = flipY ? upper : lower;
     const float xs[2] = {-centre.x, w - centre.x};
     const float ys[2] = {-centre.y, h - centre.y};
     const float us[2] = {u0, u1};

@@ -8,7 +8,8 @@
 // its culling mask in sorting order, where their objects are drawn (between physics steps), then the overlays
 // (UI canvases) that belong to it. Overlays with no camera are drawn last over the whole screen. Textures of
 // sprites and text are made on first use and kept until their sprite or text goes away; a steady frame
-// allocates nothing.
+// allocates nothing. On a GPU renderer they share atlas pages (TextureAtlas), so that what is drawn in a
+// row from one page with one blend mode is a single draw.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class Scene;
 class Sprite;
 class SpriteRenderer;
 class TextTexture;
+class TextureAtlas;
 
 class Renderer {
   public:
@@ -107,6 +109,8 @@ class Renderer {
     virtual SDL_Surface* ReadFrame() = 0;  // caller frees
     virtual void SizeChanged() {}
     SDL_Renderer* Sdl() const { return Sdl_; }
+    // Frees every texture, the atlas's pages too; a backend calls it before destroying its SDL
+    // renderer, and draws nothing after.
     void DestroyTextures();
 
   private:
@@ -120,15 +124,25 @@ class Renderer {
         // blend nothing over a wide band of the picture. All rows where drawing rounds to pixels.
         int firstRow = 0;
         int rows = 0;
+        // Where the image's texels lie in the texture: all of it, or its place in an atlas page.
+        int x = 0;
+        int y = 0;
+        int imageWidth = 0;  // the image's texels
+        int imageHeight = 0;
+        int textureWidth = 0;  // the whole texture's texels, for texture coordinates
+        int textureHeight = 0;
+        bool atlased = false;
     };
 
     // The sprite's texture, set to blend only where it must: an opaque image drawn at full
     // alpha replaces what is under it (the same pixels, and far less work for a software GPU).
-    SDL_Texture* TextureFor(const Sprite& sprite, float alpha) {
-        return SpriteTexture(sprite, alpha).texture;
-    }
     const CachedTexture& SpriteTexture(const Sprite& sprite, float alpha);
-    SDL_Texture* TextureFor(const TextTexture& text);
+    CachedTexture MakeSpriteTexture(const Sprite& sprite);
+    void FreeTexture(const CachedTexture& cached);
+    // The text's texture, made anew when the text changed; null for empty text or when SDL
+    // could not make one.
+    const CachedTexture* TextureFor(const TextTexture& text);
+    CachedTexture MakeTextTexture(SDL_Surface& surface, std::uint64_t version);
     void FreeReleased();
     void DrawCamera(const Scene& scene, Camera& camera);
     // The colour the whole picture is cleared to: the first camera's when it clears the whole
@@ -143,7 +157,11 @@ class Renderer {
     int Height_ = 1;
     long long Frames_ = 0;
     std::unordered_map<std::uint64_t, CachedTexture> Textures_;
-    std::vector<std::uint64_t> Released_;  // ids whose textures are to be freed
+    // Sprites' images share its pages where the GPU draws (null for the software renderer, whose
+    // copies from part of a texture round to whole pixels).
+    std::unique_ptr<TextureAtlas> Atlas_;
+    std::vector<std::uint8_t> TextPixels_;  // a text's picture on its way into the atlas
+    std::vector<std::uint64_t> Released_;   // ids whose textures are to be freed
     // Reused every frame so that drawing allocates nothing.
     std::vector<Camera*> Cameras_;
     std::vector<SpriteRenderer*> Sprites_;
