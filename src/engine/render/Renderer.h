@@ -143,7 +143,6 @@ class Renderer {
     // could not make one.
     const CachedTexture* TextureFor(const TextTexture& text);
     CachedTexture MakeTextTexture(SDL_Surface& surface, std::uint64_t version);
-    void FreeReleased();
     void DrawCamera(const Scene& scene, Camera& camera);
     // The colour the whole picture is cleared to: the first camera's when it clears the whole
     // picture with a solid colour (its own fill is then skipped), else black.
@@ -161,7 +160,6 @@ class Renderer {
     // copies from part of a texture round to whole pixels).
     std::unique_ptr<TextureAtlas> Atlas_;
     std::vector<std::uint8_t> TextPixels_;  // a text's picture on its way into the atlas
-    std::vector<std::uint64_t> Released_;   // ids whose textures are to be freed
     // Reused every frame so that drawing allocates nothing.
     std::vector<Camera*> Cameras_;
     std::vector<SpriteRenderer*> Sprites_;
