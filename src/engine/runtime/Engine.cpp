@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "BuildSettings.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/input/GamepadSource.h"
 #include "engine/input/Input.h"
@@ -20,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/runtime/Application.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -197,6 +200,7 @@ void Engine::Frame(float seconds) {
     scene.RunRoutinesAndTimers(Time::DeltaTime());
     HttpClient::Instance().Poll();
     if (Options_.render && DrawThisFrame_) Draw();
+    MakeWaitingArtAndSounds();
     Audio::Update(Time::UnscaledDeltaTime());
     // The objects are new: the log's last record of its object is gone with them.
     if (scene.ApplyPendingLoad()) LoggedBody_ = nullptr;
@@ -212,6 +216,13 @@ void Engine::Idle() {
 void Engine::Draw() {
     PhysicsWorld::Instance().UpdateDrawnPoses(Time::StepFraction(), Options_.interpolate);
     Renderer_->Render(*Scene_);
+}
+
+void Engine::MakeWaitingArtAndSounds() {
+    // Headless runs draw nothing and hear nothing: what they never use is never made.
+    if (Options_.headless || !Options_.render || !DrawThisFrame_ || FramesDrawn_++ == 0) return;
+    constexpr std::chrono::microseconds Budget{2000};
+    if (Sprite::DrawWaiting(Budget) == 0) AudioClip::MakeWaiting(Budget);
 }
 
 void Engine::StepPhysics(int steps) {

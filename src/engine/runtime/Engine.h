@@ -107,6 +107,9 @@ class Engine {
     void ConnectSystemEvents();
     void StepPhysics(int steps);
     void Draw();
+    // A window's frames after its first one make, a little at a time, the art and sounds the
+    // first screen did not need, so that their first use later is not a long frame.
+    void MakeWaitingArtAndSounds();
     // Pixels the frame log's object was drawn moving since the last call.
     double LoggedMotion();
 
@@ -123,6 +126,7 @@ class Engine {
     };
     std::unique_ptr<std::FILE, CloseFile> FrameLog_;  // ZANDORO_FRAME_LOG, window engines only
     bool DrawThisFrame_ = true;                       // false for a frame of a window that cannot be seen
+    long FramesDrawn_ = 0;                            // window frames drawn so far
     const void* LoggedBody_ = nullptr;                // the body whose motion was logged last, if any
     Vec2 LoggedTravel_;                               // its drawn position less code's moves, then
 };
