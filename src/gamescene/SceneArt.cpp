@@ -346,11 +346,15 @@ SpritePtr Sun() {
     static SpritePtr s;
     return Cached(s, [] {
         return Later(192, 192, [=](SpriteImage& im) {
-            // A soft glow: many faint discs, each a little smaller.
+            // A soft glow: many faint discs, each a little smaller. It has no edge to keep sharp,
+            // so it is drawn at one texel a pixel (on a phone's screen, at its detail, it was the
+            // dearest picture of the first screen) and only the disc at the screen's detail.
+            SpriteImage glow(192, 192, 1.0f);
             for (int i = 0; i < 28; ++i) {
                 const float r = 96.0f - static_cast<float>(i) * 2.0f;
-                im.FillCircle(96, 96, r, Rgb(255, 244, 200, 6));
+                glow.FillCircle(96, 96, r, Rgb(255, 244, 200, 6));
             }
+            im.Blit(glow, 0, 0);
             im.FillCircle(96, 96, 40, Rgb(255, 236, 160));
             im.FillCircle(96, 96, 34, Rgb(255, 248, 214));
         });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -131,13 +132,25 @@ void SpriteImage::FillRect(float x, float y, float w, float h, Color color) {
 void SpriteImage::FillRectTexels(float x, float y, float w, float h, Color color) {
     if (w <= 0.0f || h <= 0.0f) return;
     const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, TexelWidth_, TexelHeight_);
+    const bool opaque = color.a >= 1.0f;
+    const Texel solid{ToByte(color.r), ToByte(color.g), ToByte(color.b), 255};
     for (int py = y0; py < y1; ++py) {
         const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
         for (int px = x0; px < x1; ++px) {
             const float cx = std::min<float>(px + 1, x + w) - std::max<float>(px, x);
-            Blend(px, py, color, Clamp01(cx) * Clamp01(cy));
+            const float coverage = Clamp01(cx) * Clamp01(cy);
+            if (opaque && coverage >= 1.0f)
+                Cover(px, py, solid);
+            else
+                Blend(px, py, color, coverage);
         }
     }
+}
+
+// What Blend writes for an opaque colour at full coverage, without its arithmetic: most of the
+// art's texels are solid fills.
+void SpriteImage::Cover(int x, int y, const Texel& texel) {
+    std::memcpy(&Pixels_[(static_cast<std::size_t>(y) * TexelWidth_ + x) * 4], texel.data(), texel.size());
 }
 
 void SpriteImage::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
@@ -263,15 +276,25 @@ void SpriteImage::FillGradient(float x, float y, float w, float h, Color from, C
     x = left;
     y = top;
     const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, TexelWidth_, TexelHeight_);
-    for (int py = y0; py < y1; ++py)
+    const auto at = [&](float t) {
+        return Color{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                     from.a + (to.a - from.a) * t};
+    };
+    for (int py = y0; py < y1; ++py) {
+        const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
+        // A vertical gradient's row is one colour: its bytes are worked out once.
+        const Color row = at(vertical ? Clamp01((py + 0.5f - y) / h) : 0.0f);
+        const Texel solid{ToByte(row.r), ToByte(row.g), ToByte(row.b), 255};
         for (int px = x0; px < x1; ++px) {
-            const float t = vertical ? Clamp01((py + 0.5f - y) / h) : Clamp01((px + 0.5f - x) / w);
-            const Color c{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-                          from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+            const Color c = vertical ? row : at(Clamp01((px + 0.5f - x) / w));
             const float cx = std::min<float>(px + 1, x + w) - std::max<float>(px, x);
-            const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
-            Blend(px, py, c, Clamp01(cx) * Clamp01(cy));
+            const float coverage = Clamp01(cx) * Clamp01(cy);
+            if (vertical && c.a >= 1.0f && coverage >= 1.0f)
+                Cover(px, py, solid);
+            else
+                Blend(px, py, c, coverage);
         }
+    }
 }
 
 void SpriteImage::Blit(const SpriteImage& source, int x, int y) {

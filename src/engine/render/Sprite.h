@@ -6,6 +6,7 @@
 // drawing it all before that screen made the start slow.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <chrono>
@@ -86,6 +87,9 @@ class SpriteImage {
   private:
     // Texel coordinates, below: blends onto one texel; fills given in texels.
     void Blend(int x, int y, Color color, float coverage);
+    // Replaces a texel inside the image with these bytes.
+    using Texel = std::array<std::uint8_t, 4>;
+    void Cover(int x, int y, const Texel& texel);
     void FillRectTexels(float x, float y, float w, float h, Color color);
     void FillEllipseTexels(float x, float y, float w, float h, Color color);
 

@@ -92,7 +92,14 @@ Engine::Engine(const EngineOptions& options) : Options_(options), UnevenFrames_(
         window.y = options.y;
         Renderer_ = Renderer::CreateWindowed(window);
     }
+#ifdef __EMSCRIPTEN__
+    // The page's sound device (an audio context) takes a tenth of its start, and nothing plays
+    // before the player's first gesture: it opens after the first frame.
+    SoundDeviceWaits_ = !options.headless;
+    Audio::Init(true);
+#else
     Audio::Init(options.headless);
+#endif
     // Headless runs leave the machine's pads alone (tests start the source themselves).
     if (!options.headless) GamepadSource::Start();
     Scene_ = std::make_unique<Scene>();
@@ -201,6 +208,11 @@ void Engine::Frame(float seconds) {
     HttpClient::Instance().Poll();
     if (Options_.render && DrawThisFrame_) Draw();
     MakeWaitingArtAndSounds();
+    if (SoundDeviceWaits_ && FramesRun_ > 0) {
+        SoundDeviceWaits_ = false;
+        Audio::Init(false);
+    }
+    ++FramesRun_;
     Audio::Update(Time::UnscaledDeltaTime());
     // The objects are new: the log's last record of its object is gone with them.
     if (scene.ApplyPendingLoad()) LoggedBody_ = nullptr;

@@ -127,6 +127,8 @@ class Engine {
     std::unique_ptr<std::FILE, CloseFile> FrameLog_;  // ZANDORO_FRAME_LOG, window engines only
     bool DrawThisFrame_ = true;                       // false for a frame of a window that cannot be seen
     long FramesDrawn_ = 0;                            // window frames drawn so far
+    long FramesRun_ = 0;                              // frames run so far, drawn or not
+    bool SoundDeviceWaits_ = false;                   // the sound device opens after the first frame
     const void* LoggedBody_ = nullptr;                // the body whose motion was logged last, if any
     Vec2 LoggedTravel_;                               // its drawn position less code's moves, then
 };
