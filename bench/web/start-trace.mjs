@@ -42,14 +42,7 @@ try {
 
 // The page's thread: the renderer's main thread that ran the navigation's document.
 const threadNames = new Map(trace.filter((e) => e.name === "thread_name").map((e) => [`${e.pid}:${e.tid}`, e.args.name]));
-const start = trace.find((e) => e.name === "navigationStart" || e.name === "NavigationTimingStart" ||
-                                (e.name === "TracingStartedInBrowser"));
-const navigation = trace.filter((e) => e.name === "navigationStart").map((e) => e.ts).sort((a, b) => b - a)[0] ?? start.ts;
-const at = (ts) => ((ts - navigation) / 1000).toFixed(0).padStart(6);
-const frameTs = navigation + frameMs * 1000;
-
-console.log(`${mode}: first drawn frame at ${frameMs.toFixed(0)} ms after navigation`);
-console.log("requests before it (ms after navigation: asked, first byte, last byte; bytes on the wire):");
+// Times are counted from the request for the page itself (the browser's own pages are left out).
 const requests = new Map();
 for (const e of trace) {
   const id = e.args?.data?.requestId;
@@ -61,7 +54,13 @@ for (const e of trace) {
                                                      bytes: e.args.data.encodedDataLength });
   requests.set(id, r);
 }
-for (const r of [...requests.values()].filter((r) => r.url && r.asked < frameTs).sort((a, b) => a.asked - b.asked)) {
+const ours = [...requests.values()].filter((r) => r.url && r.url.startsWith(s.base)).sort((a, b) => a.asked - b.asked);
+const navigation = ours[0].asked;
+const at = (ts) => ((ts - navigation) / 1000).toFixed(0).padStart(6);
+const frameTs = navigation + frameMs * 1000;
+console.log(`${mode}: first drawn frame at ${frameMs.toFixed(0)} ms after navigation`);
+console.log("requests before it (ms from the page's request: asked, first byte, last byte; bytes on the wire):");
+for (const r of ours.filter((r) => r.asked < frameTs)) {
   const name = new URL(r.url).pathname.split("/").pop() || "(the page)";
   console.log(`  ${name.padEnd(26)} ${at(r.asked)} ${r.response ? at(r.response) : "     -"} ` +
               `${r.finished ? at(r.finished) : "     -"}  ${r.bytes ?? "?"}`);
@@ -70,7 +69,7 @@ for (const r of [...requests.values()].filter((r) => r.url && r.asked < frameTs)
 const main = [...threadNames].filter(([, name]) => name === "CrRendererMain").map(([key]) => key);
 const onMain = (e) => main.includes(`${e.pid}:${e.tid}`);
 const tasks = trace.filter((e) => onMain(e) && e.ph === "X" && (e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask") &&
-                                  e.dur > 50000 && e.ts < frameTs + 200000);
+                                  e.dur > 50000 && e.ts > navigation && e.ts < frameTs + 200000);
 console.log("tasks of the page's thread over 50 ms, to the first frame and just after (start, length, the longest parts in it):");
 const parts = new Set(["EvaluateScript", "FunctionCall", "v8.compile", "v8.compileModule", "v8.wasm.streamFinished",
                        "v8.wasm.compiledModule", "v8.wasm.moduleCacheHit", "FireAnimationFrame", "ParseHTML",

@@ -41,6 +41,7 @@
         return count();
       });
       count().catch(() => {});
+      setTimeout(learnDateFormats, 0);
       return WebAssembly.instantiateStreaming(response, imports);
     }).then((result) => receive(result.instance, result.module), (error) => {
       console.error("zandoro: the game could not load: " + error);
@@ -52,11 +53,13 @@
 
   // The first date written in the player's language costs the browser 20-35 ms (it loads its date
   // formats; the next one takes 0.1 ms). The game's about screen writes one at start: the first is
-  // written here, while the program arrives.
-  try {
-    new Date().toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
-                                  { dateStyle: "short" });
-  } catch (error) { /* the game writes the date its own way then */ }
+  // written while the program arrives, once its request is out (not before it, on the way).
+  function learnDateFormats() {
+    try {
+      new Date().toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
+                                    { dateStyle: "short" });
+    } catch (error) { /* the game writes the date its own way then */ }
+  }
 
   // Once the data package is in, its share is whole even when its request counted other bytes.
   Module.preRun = Module.preRun || [];
