@@ -233,8 +233,15 @@ void Engine::Draw() {
 void Engine::MakeWaitingArtAndSounds() {
     // Headless runs draw nothing and hear nothing: what they never use is never made.
     if (Options_.headless || !Options_.render || !DrawThisFrame_ || FramesDrawn_++ == 0) return;
-    constexpr std::chrono::microseconds Budget{2000};
-    if (Sprite::DrawWaiting(Budget) == 0) AudioClip::MakeWaiting(Budget);
+#ifndef __EMSCRIPTEN__
+    // The page does it in the time its frames leave idle instead (BrowserMainLoop).
+    MakeWaiting(std::chrono::microseconds{2000});
+#endif
+}
+
+bool Engine::MakeWaiting(std::chrono::microseconds budget) {
+    if (Sprite::DrawWaiting(budget) > 0) return true;
+    return AudioClip::MakeWaiting(budget) > 0;
 }
 
 void Engine::StepPhysics(int steps) {

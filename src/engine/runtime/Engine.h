@@ -15,6 +15,7 @@
 // code do not count).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -97,6 +98,9 @@ class Engine {
     void SetBeforeFrame(std::function<void()> hook) { BeforeFrame_ = std::move(hook); }
     // Called as the frame enters its Ui and Late stages (Time::Stage): a replay applies the
     // commands that came in there.
+    // Makes art and sounds made later that nothing has needed yet, for about `budget` (at least
+    // one of them); false once none waits.
+    static bool MakeWaiting(std::chrono::microseconds budget);
     void SetStageHook(std::function<void(Time::Stage)> hook) { StageHook_ = std::move(hook); }
     // Saves the last rendered frame as PNG; throws std::runtime_error on failure.
     void Screenshot(const std::string& path);
