@@ -47,8 +47,8 @@ target_link_options(zandoro PRIVATE
   # and pauses it when it goes out of sight or is turned (engine/web/WebPage). Its stored data
   # folder takes turns with the other tabs at the score table (engine/web/SharedFiles, with
   # engine/web/stored-files.js) and the page tells the game when the player
-  # leaves (engine/runtime/BrowserMainLoop).
-  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons,_zandoro_art_detail,_zandoro_page_pause,_zandoro_shared_run,_zandoro_shared_changed,_zandoro_leave
+  # leaves and when its frames leave time to make the art and sounds still waiting (engine/runtime/BrowserMainLoop).
+  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons,_zandoro_art_detail,_zandoro_page_pause,_zandoro_shared_run,_zandoro_shared_changed,_zandoro_leave,_zandoro_make_waiting
   # SDL's audio needs two of emscripten's JS helpers that it does not ask for; the option's
   # dollar signs survive only in a response file.
   @${PROJECT_SOURCE_DIR}/src/app/web/link-options.rsp

@@ -19,7 +19,7 @@ ClipPtr Sweep(Waveform wave, float from, float to, float duration, float volume)
     tone.duration = duration;
     tone.volume = volume;
     tone.envelope = {0.004f, 0.04f, 0.7f, 0.06f};
-    return Synth::MakeTone(tone);
+    return AudioClip::MakeLater([tone] { return Synth::MakeTone(tone); });
 }
 
 ClipPtr Jingle(const char* notes, float tempo, Waveform wave, float volume) {
@@ -27,7 +27,8 @@ ClipPtr Jingle(const char* notes, float tempo, Waveform wave, float volume) {
     instrument.wave = wave;
     instrument.volume = volume;
     instrument.envelope = {0.004f, 0.05f, 0.6f, 0.08f};
-    return Synth::Melody(notes, tempo, instrument);
+    return AudioClip::MakeLater(
+        [notes, tempo, instrument] { return Synth::Melody(notes, tempo, instrument); });
 }
 
 const Clips& Cached(Clips& slot, const std::function<Clips()>& make) {
@@ -35,8 +36,10 @@ const Clips& Cached(Clips& slot, const std::function<Clips()>& make) {
     return slot;
 }
 
+// Made when first played, or in the frames after the first one (AudioClip::MakeWaiting): the
+// start screen plays none of the sounds.
 ClipPtr CachedClip(ClipPtr& slot, const std::function<ClipPtr()>& make) {
-    if (!slot) slot = make();
+    if (!slot) slot = AudioClip::MakeLater(make);
     return slot;
 }
 }  // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/Synth.h"
 
@@ -183,3 +188,55 @@ TEST(Synth, FrequencyOfMidi) {
 }
 
 }  // namespace
+
+TEST(AudioClip, AClipMadeLaterIsTheSameSoundMadeOnceWhenFirstAskedAbout) {
+    Tone tone;
+    tone.frequency = 440;
+    tone.duration = 0.2f;
+    const auto now = Synth::MakeTone(tone);
+    // Each way of asking about a clip makes its sound.
+    const std::vector<std::pair<const char*, std::function<void(const AudioClip&)>>> askings{
+        {"samples", [](const AudioClip& c) { (void)c.Samples(); }},
+        {"length", [](const AudioClip& c) { (void)c.Length(); }},
+        {"frames", [](const AudioClip& c) { (void)c.FrameCount(); }},
+        {"channels", [](const AudioClip& c) { (void)c.Channels(); }},
+    };
+    for (const auto& [name, ask] : askings) {
+        int makings = 0;
+        const auto later = AudioClip::MakeLater([&] {
+            ++makings;
+            return Synth::MakeTone(tone);
+        });
+        EXPECT_FALSE(later->IsMade()) << name;
+        ask(*later);
+        EXPECT_TRUE(later->IsMade()) << name;
+        EXPECT_EQ(later->Samples(), now->Samples()) << name;
+        EXPECT_EQ(later->Length(), now->Length()) << name;
+        EXPECT_EQ(later->SampleRate(), now->SampleRate()) << name;
+        EXPECT_EQ(makings, 1) << name;
+    }
+    // A make that gives nothing is a silent, empty clip, not a crash at the first play.
+    const auto nothing = AudioClip::MakeLater([] { return std::shared_ptr<const AudioClip>(); });
+    EXPECT_EQ(nothing->FrameCount(), 0u);
+    EXPECT_EQ(nothing->Length(), 0.0);
+    EXPECT_EQ(nothing->Channels(), 1);
+}
+
+TEST(AudioClip, WaitingClipsAreMadeOldestFirstSkippingTheMadeAndTheGone) {
+    while (AudioClip::MakeWaiting(std::chrono::microseconds{0}) > 0) {
+    }
+    const auto tone = [] { return AudioClip::Make({0.5f, -0.5f}); };
+    const auto first = AudioClip::MakeLater(tone);
+    const auto played = AudioClip::MakeLater(tone);
+    auto gone = AudioClip::MakeLater(tone);
+    const auto last = AudioClip::MakeLater(tone);
+    (void)played->Samples();
+    gone.reset();
+
+    EXPECT_EQ(AudioClip::MakeWaiting(std::chrono::microseconds{0}), 1);
+    EXPECT_TRUE(first->IsMade());
+    EXPECT_FALSE(last->IsMade());
+    EXPECT_EQ(AudioClip::MakeWaiting(std::chrono::microseconds{0}), 1);
+    EXPECT_TRUE(last->IsMade());
+    EXPECT_EQ(AudioClip::MakeWaiting(std::chrono::seconds{1}), 0) << "none waits";
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -214,4 +215,64 @@ TEST(RenderSpriteImage, DrawScaleAndDetailTogether) {
         EXPECT_EQ(scaled.TexelWidth(), static_cast<int>(std::lround(20 * detail)));
         EXPECT_EQ(scaled.Pixels(), laidOut.Pixels()) << "detail " << detail;
     }
+}
+
+namespace {
+// Draws every sprite made later that still waits, so that a test starts from none.
+void DrawAllWaiting() {
+    while (Sprite::DrawWaiting(std::chrono::microseconds{0}) > 0) {
+    }
+}
+}  // namespace
+
+TEST(RenderSpriteImage, ASpriteMadeLaterKnowsItsPlaceNowAndDrawsItsPictureOnceAtTheDetailItWasMadeAt) {
+    const auto draw = [](SpriteImage& im) {
+        im.FillRect(1, 1, 4, 2, red);
+        im.FillCircle(7, 3, 2.5f, red);
+    };
+    SpriteImage::SetDrawingDetail(2.0f);
+    SpriteImage now(10, 6);
+    draw(now);
+    int drawings = 0;
+    const auto later = Sprite::MakeLater(10, 6,
+                                         [&](SpriteImage& im) {
+                                             ++drawings;
+                                             draw(im);
+                                         },
+                                         10.0f, {0.5f, 0.0f});
+    // The game may change the detail before the picture is drawn: it keeps the one it was made at.
+    SpriteImage::SetDrawingDetail(1.0f);
+
+    EXPECT_FALSE(later->IsDrawn());
+    EXPECT_EQ(later->WorldSize(), (Vec2{1.0f, 0.6f}));
+    EXPECT_EQ(later->Pivot(), (Vec2{0.5f, 0.0f}));
+    EXPECT_EQ(drawings, 0);
+
+    const SpriteImage& image = later->Image();
+    EXPECT_TRUE(later->IsDrawn());
+    EXPECT_EQ(image.Detail(), 2.0f);
+    EXPECT_EQ(image.TexelWidth(), 20);
+    EXPECT_EQ(image.Pixels(), now.Pixels()) << "the same picture as one drawn when made";
+    EXPECT_EQ(&later->Image(), &image);
+    EXPECT_EQ(drawings, 1);
+}
+
+TEST(RenderSpriteImage, WaitingSpritesAreDrawnOldestFirstSkippingTheDrawnAndTheGone) {
+    DrawAllWaiting();
+    const auto fill = [](SpriteImage& im) { im.Clear(red); };
+    const auto first = Sprite::MakeLater(4, 4, fill);
+    const auto needed = Sprite::MakeLater(4, 4, fill);
+    auto gone = Sprite::MakeLater(4, 4, fill);
+    const auto last = Sprite::MakeLater(4, 4, fill);
+    needed->Image();
+    gone.reset();
+
+    // A budget already spent still draws one picture a call.
+    EXPECT_EQ(Sprite::DrawWaiting(std::chrono::microseconds{0}), 1);
+    EXPECT_TRUE(first->IsDrawn());
+    EXPECT_FALSE(last->IsDrawn());
+    EXPECT_EQ(Sprite::DrawWaiting(std::chrono::microseconds{0}), 1);
+    EXPECT_TRUE(last->IsDrawn());
+    EXPECT_EQ(last->Image().GetPixel(3, 3), red);
+    EXPECT_EQ(Sprite::DrawWaiting(std::chrono::seconds{1}), 0) << "none waits";
 }

@@ -1,6 +1,7 @@
 // The page's loading bar (runs before the program starts): the share of the program's bytes that
 // have arrived, the wasm module and the data package (the fonts) together. The build writes their
 // sizes on the bar (scripts/weigh-web-page.mjs); the bytes are counted as they arrive, decoded.
+// After the first frame it gives the game the page's idle time for what that frame did not need.
 (function () {
   "use strict";
   const page = window.zandoro;
@@ -41,6 +42,7 @@
         return count();
       });
       count().catch(() => {});
+      setTimeout(learnDateFormats, 0);
       return WebAssembly.instantiateStreaming(response, imports);
     }).then((result) => receive(result.instance, result.module), (error) => {
       console.error("zandoro: the game could not load: " + error);
@@ -52,11 +54,31 @@
 
   // The first date written in the player's language costs the browser 20-35 ms (it loads its date
   // formats; the next one takes 0.1 ms). The game's about screen writes one at start: the first is
-  // written here, while the program arrives.
-  try {
-    new Date().toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
-                                  { dateStyle: "short" });
-  } catch (error) { /* the game writes the date its own way then */ }
+  // written while the program arrives, once its request is out (not before it, on the way).
+  function learnDateFormats() {
+    try {
+      new Date().toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
+                                    { dateStyle: "short" });
+    } catch (error) { /* the game writes the date its own way then */ }
+  }
+
+  // What the first screen did not need (the rest of the art, the sounds) is made in the time the
+  // frames leave idle, a little at a time: ready before the game needs it, and in no frame. A
+  // thread its frames keep busy has no idle time: then a few ms between frames, ten times a second.
+  const BusyMs = 8;
+  function makeWaiting(deadline) {
+    const idle = deadline && !deadline.didTimeout ? deadline.timeRemaining() - 1 : 0;
+    if (Module._zandoro_make_waiting(idle >= 1 ? idle : BusyMs)) whenIdle();
+  }
+  function whenIdle() {
+    if (typeof requestIdleCallback === "function") requestIdleCallback(makeWaiting, { timeout: 100 });
+    else setTimeout(makeWaiting, 100);
+  }
+  const firstFrame = Module.onFirstFrame;
+  Module.onFirstFrame = () => {
+    if (firstFrame) firstFrame();
+    whenIdle();
+  };
 
   // Once the data package is in, its share is whole even when its request counted other bytes.
   Module.preRun = Module.preRun || [];

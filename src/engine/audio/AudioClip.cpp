@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <stdexcept>
 #include <string>
 
 namespace ZEngine {
+
+namespace {
+// Clips made later, in the order they were made.
+std::mutex waitingMutex;
+std::deque<std::weak_ptr<const AudioClip>> waiting;
+}  // namespace
 
 AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate)
     : Samples_(std::move(samples)), Channels_(channels), SampleRate_(sampleRate) {
@@ -23,6 +30,47 @@ AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate)
 
 std::shared_ptr<const AudioClip> AudioClip::Make(std::vector<float> samples, int channels, int sampleRate) {
     return std::make_shared<const AudioClip>(std::move(samples), channels, sampleRate);
+}
+
+AudioClip::AudioClip(Making make) : Later_(true), Make_(std::move(make)), IsMade_(false) {}
+
+std::shared_ptr<const AudioClip> AudioClip::MakeLater(Making make) {
+    std::shared_ptr<const AudioClip> clip(new AudioClip(std::move(make)));
+    const std::lock_guard lock(waitingMutex);
+    waiting.push_back(clip);
+    return clip;
+}
+
+bool AudioClip::IsMade() const { return IsMade_.load(std::memory_order_acquire); }
+
+const AudioClip& AudioClip::MadeLater() const {
+    std::call_once(Making_, [this] {
+        Made_ = Make_ ? Make_() : nullptr;
+        if (!Made_) Made_ = Make({});
+        Make_ = nullptr;
+        IsMade_.store(true, std::memory_order_release);
+    });
+    return Made_->Made();
+}
+
+int AudioClip::MakeWaiting(std::chrono::microseconds budget) {
+    const auto end = std::chrono::steady_clock::now() + budget;
+    int made = 0;
+    do {
+        std::shared_ptr<const AudioClip> next;
+        {
+            const std::lock_guard lock(waitingMutex);
+            while (!next && !waiting.empty()) {
+                next = waiting.front().lock();
+                waiting.pop_front();
+                if (next && next->IsMade()) next = nullptr;
+            }
+        }
+        if (!next) break;
+        next->Made();
+        ++made;
+    } while (std::chrono::steady_clock::now() < end);
+    return made;
 }
 
 }  // namespace ZEngine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -38,6 +40,10 @@ Pixels PixelBox(float x, float y, float w, float h, int width, int height) {
 
 std::atomic<std::uint64_t> nextSpriteId{1};
 
+// Sprites made later, in the order they were made (the first scene's screens first).
+std::mutex waitingMutex;
+std::deque<std::weak_ptr<const Sprite>> waiting;
+
 // A design-pixel edge in texels. Whole design pixels land on whole texels, so that shapes drawn
 // side by side (the art fills columns one pixel wide) meet without a half-covered texel between
 // them; fractional edges keep their anti-aliasing.
@@ -48,10 +54,12 @@ float EdgeTexel(float design, float detail) {
 
 }  // namespace
 
-SpriteImage::SpriteImage(int width, int height)
+SpriteImage::SpriteImage(int width, int height) : SpriteImage(width, height, DrawingDetail_) {}
+
+SpriteImage::SpriteImage(int width, int height, float detail)
     : Width_(std::max(1, width)),
       Height_(std::max(1, height)),
-      Detail_(DrawingDetail_),
+      Detail_(std::isfinite(detail) ? std::clamp(detail, 1.0f, 4.0f) : 1.0f),
       TexelWidth_(std::max(1, static_cast<int>(std::lround(static_cast<float>(Width_) * Detail_)))),
       TexelHeight_(std::max(1, static_cast<int>(std::lround(static_cast<float>(Height_) * Detail_)))),
       Pixels_(static_cast<std::size_t>(TexelWidth_) * static_cast<std::size_t>(TexelHeight_) * 4, 0) {}
@@ -124,13 +132,25 @@ void SpriteImage::FillRect(float x, float y, float w, float h, Color color) {
 void SpriteImage::FillRectTexels(float x, float y, float w, float h, Color color) {
     if (w <= 0.0f || h <= 0.0f) return;
     const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, TexelWidth_, TexelHeight_);
+    const bool opaque = color.a >= 1.0f;
+    const Texel solid{ToByte(color.r), ToByte(color.g), ToByte(color.b), 255};
     for (int py = y0; py < y1; ++py) {
         const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
         for (int px = x0; px < x1; ++px) {
             const float cx = std::min<float>(px + 1, x + w) - std::max<float>(px, x);
-            Blend(px, py, color, Clamp01(cx) * Clamp01(cy));
+            const float coverage = Clamp01(cx) * Clamp01(cy);
+            if (opaque && coverage >= 1.0f)
+                Cover(px, py, solid);
+            else
+                Blend(px, py, color, coverage);
         }
     }
+}
+
+// What Blend writes for an opaque colour at full coverage, without its arithmetic: most of the
+// art's texels are solid fills.
+void SpriteImage::Cover(int x, int y, const Texel& texel) {
+    std::memcpy(&Pixels_[(static_cast<std::size_t>(y) * TexelWidth_ + x) * 4], texel.data(), texel.size());
 }
 
 void SpriteImage::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
@@ -256,15 +276,25 @@ void SpriteImage::FillGradient(float x, float y, float w, float h, Color from, C
     x = left;
     y = top;
     const auto [x0, y0, x1, y1] = PixelBox(x, y, w, h, TexelWidth_, TexelHeight_);
-    for (int py = y0; py < y1; ++py)
+    const auto at = [&](float t) {
+        return Color{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                     from.a + (to.a - from.a) * t};
+    };
+    for (int py = y0; py < y1; ++py) {
+        const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
+        // A vertical gradient's row is one colour: its bytes are worked out once.
+        const Color row = at(vertical ? Clamp01((py + 0.5f - y) / h) : 0.0f);
+        const Texel solid{ToByte(row.r), ToByte(row.g), ToByte(row.b), 255};
         for (int px = x0; px < x1; ++px) {
-            const float t = vertical ? Clamp01((py + 0.5f - y) / h) : Clamp01((px + 0.5f - x) / w);
-            const Color c{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-                          from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+            const Color c = vertical ? row : at(Clamp01((px + 0.5f - x) / w));
             const float cx = std::min<float>(px + 1, x + w) - std::max<float>(px, x);
-            const float cy = std::min<float>(py + 1, y + h) - std::max<float>(py, y);
-            Blend(px, py, c, Clamp01(cx) * Clamp01(cy));
+            const float coverage = Clamp01(cx) * Clamp01(cy);
+            if (vertical && c.a >= 1.0f && coverage >= 1.0f)
+                Cover(px, py, solid);
+            else
+                Blend(px, py, c, coverage);
         }
+    }
 }
 
 void SpriteImage::Blit(const SpriteImage& source, int x, int y) {
@@ -290,6 +320,19 @@ void SpriteImage::Blit(const SpriteImage& source, int x, int y) {
 
 Sprite::Sprite(SpriteImage image, float pixelsPerUnit, Vec2 pivot)
     : Image_(std::move(image)),
+      Drawn_(true),
+      Width_(Image_->Width()),
+      Height_(Image_->Height()),
+      Detail_(Image_->Detail()),
+      PixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f),
+      Pivot_(pivot),
+      Id_(nextSpriteId++) {}
+
+Sprite::Sprite(int width, int height, Drawing draw, float pixelsPerUnit, Vec2 pivot)
+    : Draw_(std::move(draw)),
+      Width_(std::max(1, width)),
+      Height_(std::max(1, height)),
+      Detail_(SpriteImage::DrawingDetail()),
       PixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f),
       Pivot_(pivot),
       Id_(nextSpriteId++) {}
@@ -300,7 +343,49 @@ std::shared_ptr<const Sprite> Sprite::Make(SpriteImage image, float pixelsPerUni
     return std::make_shared<const Sprite>(std::move(image), pixelsPerUnit, pivot);
 }
 
-Vec2 Sprite::WorldSize() const { return {Image_.Width() / PixelsPerUnit_, Image_.Height() / PixelsPerUnit_}; }
+std::shared_ptr<const Sprite> Sprite::MakeLater(int width, int height, Drawing draw, float pixelsPerUnit,
+                                                Vec2 pivot) {
+    auto sprite = std::make_shared<const Sprite>(width, height, std::move(draw), pixelsPerUnit, pivot);
+    const std::lock_guard lock(waitingMutex);
+    waiting.push_back(sprite);
+    return sprite;
+}
+
+const SpriteImage& Sprite::Image() const {
+    std::call_once(Drawing_, [this] {
+        if (Image_) return;
+        SpriteImage image(Width_, Height_, Detail_);
+        Draw_(image);
+        Image_.emplace(std::move(image));
+        Draw_ = nullptr;
+        Drawn_.store(true, std::memory_order_release);
+    });
+    return *Image_;
+}
+
+int Sprite::DrawWaiting(std::chrono::microseconds budget) {
+    const auto end = std::chrono::steady_clock::now() + budget;
+    int drawn = 0;
+    do {
+        std::shared_ptr<const Sprite> next;
+        {
+            const std::lock_guard lock(waitingMutex);
+            while (!next && !waiting.empty()) {
+                next = waiting.front().lock();
+                waiting.pop_front();
+                if (next && next->IsDrawn()) next = nullptr;
+            }
+        }
+        if (!next) break;
+        next->Image();
+        ++drawn;
+    } while (std::chrono::steady_clock::now() < end);
+    return drawn;
+}
+
+Vec2 Sprite::WorldSize() const {
+    return {static_cast<float>(Width_) / PixelsPerUnit_, static_cast<float>(Height_) / PixelsPerUnit_};
+}
 
 std::uint64_t Sprite::NextImageId() { return nextSpriteId++; }
 

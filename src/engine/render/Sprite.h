@@ -1,12 +1,20 @@
 // Sprite: an image made in code, with the scale (pixels per world unit) and the pivot that place
-// it in the world. Every picture in this game is drawn at start-up with SpriteImage, wrapped in a
+// it in the world. Every picture in this game is drawn in code with SpriteImage, wrapped in a
 // Sprite once and shared as std::shared_ptr<const Sprite>; the renderer makes its texture the
-// first time it is drawn and keeps it while the sprite lives.
+// first time it is drawn and keeps it while the sprite lives. A sprite may be made before its
+// picture is drawn (MakeLater): a scene holds far more art than its first screen shows, and
+// drawing it all before that screen made the start slow.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cassert>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,6 +36,8 @@ class SpriteImage {
     // A fully transparent image of this design size, at the current drawing detail; sizes
     // below 1 count as 1.
     SpriteImage(int width, int height);
+    // The same at a given detail (clamped as SetDrawingDetail clamps it).
+    SpriteImage(int width, int height, float detail);
 
     // Texels per design pixel for images made from now on (clamped to 1..4; 1 at start).
     static void SetDrawingDetail(float detail);
@@ -77,6 +87,9 @@ class SpriteImage {
   private:
     // Texel coordinates, below: blends onto one texel; fills given in texels.
     void Blend(int x, int y, Color color, float coverage);
+    // Replaces a texel inside the image with these bytes.
+    using Texel = std::array<std::uint8_t, 4>;
+    void Cover(int x, int y, const Texel& texel);
     void FillRectTexels(float x, float y, float w, float h, Color color);
     void FillEllipseTexels(float x, float y, float w, float h, Color color);
 
@@ -96,6 +109,10 @@ class Sprite {
     // pivot: the point placed at the object's position, normalised over the image with (0, 0)
     // the bottom-left corner and (1, 1) the top-right; (0.5, 0.5) is the centre.
     explicit Sprite(SpriteImage image, float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f});
+    using Drawing = std::function<void(SpriteImage&)>;
+    // A sprite of this design size whose picture is drawn the first time it is needed (Image(),
+    // or DrawWaiting), into an image at the drawing detail in force now.
+    Sprite(int width, int height, Drawing draw, float pixelsPerUnit, Vec2 pivot);
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
     // Lets every renderer free the texture made from it.
@@ -104,8 +121,15 @@ class Sprite {
     // Convenience: the shared, immutable form every renderer takes.
     static std::shared_ptr<const Sprite> Make(SpriteImage image, float pixelsPerUnit = 100.0f,
                                               Vec2 pivot = {0.5f, 0.5f});
+    static std::shared_ptr<const Sprite> MakeLater(int width, int height, Drawing draw,
+                                                   float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f});
+    // Draws the pictures of sprites made later that nothing has needed yet, oldest first, until
+    // `budget` is spent (at least one). Returns how many it drew; 0 when none waits.
+    static int DrawWaiting(std::chrono::microseconds budget);
 
-    const SpriteImage& Image() const { return Image_; }
+    // The picture, drawn now if it was made later and not drawn yet.
+    const SpriteImage& Image() const;
+    bool IsDrawn() const { return Drawn_.load(std::memory_order_acquire); }
     float PixelsPerUnit() const { return PixelsPerUnit_; }
     Vec2 Pivot() const { return Pivot_; }
     // Width and height in world units at scale 1 (from the design size: the detail it is
@@ -117,7 +141,13 @@ class Sprite {
     static std::uint64_t NextImageId();
 
   private:
-    SpriteImage Image_;
+    mutable std::optional<SpriteImage> Image_;
+    mutable Drawing Draw_;  // the picture of a sprite made later, until it is drawn
+    mutable std::once_flag Drawing_;
+    mutable std::atomic<bool> Drawn_{false};
+    int Width_;  // the design size, known before the picture is drawn
+    int Height_;
+    float Detail_;
     float PixelsPerUnit_;
     Vec2 Pivot_;
     std::uint64_t Id_;

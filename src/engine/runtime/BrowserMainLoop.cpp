@@ -1,10 +1,13 @@
 // The browser's MainLoop: one call per animation frame.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/MainLoop.h"
 
 namespace ZEngine {
@@ -102,6 +105,14 @@ int MainLoop::Run(const Frame& frame, const Finished& finished) {
 }
 
 }  // namespace ZEngine
+
+// The page's entry, from its idle time after the first frame: makes for about `ms` the art and
+// sounds the first screen did not need (none in a headless run); 0 once none waits.
+extern "C" EMSCRIPTEN_KEEPALIVE int zandoro_make_waiting(double ms) {
+    if (ZEngine::Application::IsHeadless()) return 0;
+    const auto budget = std::chrono::microseconds(static_cast<long long>(std::max(0.0, ms) * 1000.0));
+    return ZEngine::Engine::MakeWaiting(budget) ? 1 : 0;
+}
 
 // The page's entry: the player is leaving (the page is hidden or unloaded) while the game runs.
 extern "C" EMSCRIPTEN_KEEPALIVE void zandoro_leave() {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "BuildSettings.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/input/GamepadSource.h"
 #include "engine/input/Input.h"
@@ -20,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/runtime/Application.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -89,7 +92,14 @@ Engine::Engine(const EngineOptions& options) : Options_(options), UnevenFrames_(
         window.y = options.y;
         Renderer_ = Renderer::CreateWindowed(window);
     }
+#ifdef __EMSCRIPTEN__
+    // The page's sound device (an audio context) takes a tenth of its start, and nothing plays
+    // before the player's first gesture: it opens after the first frame.
+    SoundDeviceWaits_ = !options.headless;
+    Audio::Init(true);
+#else
     Audio::Init(options.headless);
+#endif
     // Headless runs leave the machine's pads alone (tests start the source themselves).
     if (!options.headless) GamepadSource::Start();
     Scene_ = std::make_unique<Scene>();
@@ -197,6 +207,12 @@ void Engine::Frame(float seconds) {
     scene.RunRoutinesAndTimers(Time::DeltaTime());
     HttpClient::Instance().Poll();
     if (Options_.render && DrawThisFrame_) Draw();
+    MakeWaitingArtAndSounds();
+    if (SoundDeviceWaits_ && FramesRun_ > 0) {
+        SoundDeviceWaits_ = false;
+        Audio::Init(false);
+    }
+    ++FramesRun_;
     Audio::Update(Time::UnscaledDeltaTime());
     // The objects are new: the log's last record of its object is gone with them.
     if (scene.ApplyPendingLoad()) LoggedBody_ = nullptr;
@@ -212,6 +228,20 @@ void Engine::Idle() {
 void Engine::Draw() {
     PhysicsWorld::Instance().UpdateDrawnPoses(Time::StepFraction(), Options_.interpolate);
     Renderer_->Render(*Scene_);
+}
+
+void Engine::MakeWaitingArtAndSounds() {
+    // Headless runs draw nothing and hear nothing: what they never use is never made.
+    if (Options_.headless || !Options_.render || !DrawThisFrame_ || FramesDrawn_++ == 0) return;
+#ifndef __EMSCRIPTEN__
+    // The page does it in the time its frames leave idle instead (BrowserMainLoop).
+    MakeWaiting(std::chrono::microseconds{2000});
+#endif
+}
+
+bool Engine::MakeWaiting(std::chrono::microseconds budget) {
+    if (Sprite::DrawWaiting(budget) > 0) return true;
+    return AudioClip::MakeWaiting(budget) > 0;
 }
 
 void Engine::StepPhysics(int steps) {

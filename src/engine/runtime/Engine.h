@@ -15,6 +15,7 @@
 // code do not count).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -97,6 +98,9 @@ class Engine {
     void SetBeforeFrame(std::function<void()> hook) { BeforeFrame_ = std::move(hook); }
     // Called as the frame enters its Ui and Late stages (Time::Stage): a replay applies the
     // commands that came in there.
+    // Makes art and sounds made later that nothing has needed yet, for about `budget` (at least
+    // one of them); false once none waits.
+    static bool MakeWaiting(std::chrono::microseconds budget);
     void SetStageHook(std::function<void(Time::Stage)> hook) { StageHook_ = std::move(hook); }
     // Saves the last rendered frame as PNG; throws std::runtime_error on failure.
     void Screenshot(const std::string& path);
@@ -107,6 +111,9 @@ class Engine {
     void ConnectSystemEvents();
     void StepPhysics(int steps);
     void Draw();
+    // A window's frames after its first one make, a little at a time, the art and sounds the
+    // first screen did not need, so that their first use later is not a long frame.
+    void MakeWaitingArtAndSounds();
     // Pixels the frame log's object was drawn moving since the last call.
     double LoggedMotion();
 
@@ -123,6 +130,9 @@ class Engine {
     };
     std::unique_ptr<std::FILE, CloseFile> FrameLog_;  // ZANDORO_FRAME_LOG, window engines only
     bool DrawThisFrame_ = true;                       // false for a frame of a window that cannot be seen
+    long FramesDrawn_ = 0;                            // window frames drawn so far
+    long FramesRun_ = 0;                              // frames run so far, drawn or not
+    bool SoundDeviceWaits_ = false;                   // the sound device opens after the first frame
     const void* LoggedBody_ = nullptr;                // the body whose motion was logged last, if any
     Vec2 LoggedTravel_;                               // its drawn position less code's moves, then
 };

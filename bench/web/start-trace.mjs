@@ -1,0 +1,84 @@
+#!/usr/bin/env node
+// What a new visitor's first drawn frame waits for, from one DevTools trace of a cold load (fresh
+// profile): each request before the frame (when it was asked for, when its last byte came, its
+// bytes on the wire) and each task of the page's thread over 50 ms with what took most of it.
+//   node bench/web/start-trace.mjs phone   the phone of the phone figures (844 x 390 at 3, touch),
+//                                          the CPU slowed 4x, the line not throttled
+//   node bench/web/start-trace.mjs slow    1.6 Mbit/s with 150 ms latency, the CPU not slowed
+//   node bench/web/start-trace.mjs fast    10 Mbit/s with 40 ms latency
+// (needs scripts/build-web; ZANDORO_WEB_PAGE names another page folder)
+import { drivenPage } from "../../tests/web/driven.mjs";
+import { firstFrame, landscape, pageCopy, phoneBrowser, site } from "../../tests/web/phone.mjs";
+
+const lines = {
+  slow: { latency: 150, downloadThroughput: (1.6e6 / 8), uploadThroughput: (0.75e6 / 8) },
+  fast: { latency: 40, downloadThroughput: (10e6 / 8), uploadThroughput: (5e6 / 8) },
+};
+const mode = process.argv[2] || "phone";
+if (mode !== "phone" && !lines[mode]) {
+  console.error("usage: start-trace.mjs phone|slow|fast");
+  process.exit(2);
+}
+
+const s = await site(pageCopy());
+const chromium = await phoneBrowser();
+let trace, frameMs;
+try {
+  const page = await drivenPage(chromium.browser);
+  if (mode === "phone") await page.setViewport(landscape);
+  const cdp = await page.target().createCDPSession();
+  await cdp.send("Network.enable");
+  if (mode === "phone") await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  else await cdp.send("Network.emulateNetworkConditions", { offline: false, ...lines[mode] });
+  await page.tracing.start({ categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "v8",
+                                          "disabled-by-default-v8.compile", "loading", "blink.user_timing"] });
+  await page.goto(s.base);
+  frameMs = await firstFrame(page, 120000);
+  trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8")).traceEvents;
+} finally {
+  await chromium.close();
+  await s.close();
+}
+
+// The page's thread: the renderer's main thread that ran the navigation's document.
+const threadNames = new Map(trace.filter((e) => e.name === "thread_name").map((e) => [`${e.pid}:${e.tid}`, e.args.name]));
+// Times are counted from the request for the page itself (the browser's own pages are left out).
+const requests = new Map();
+for (const e of trace) {
+  const id = e.args?.data?.requestId;
+  if (!id) continue;
+  const r = requests.get(id) || {};
+  if (e.name === "ResourceSendRequest") Object.assign(r, { url: e.args.data.url, asked: e.ts });
+  if (e.name === "ResourceReceiveResponse" && !r.response) r.response = e.ts;
+  if (e.name === "ResourceFinish") Object.assign(r, { finished: e.args.data.finishTime ? e.args.data.finishTime * 1e6 : e.ts,
+                                                     bytes: e.args.data.encodedDataLength });
+  requests.set(id, r);
+}
+const ours = [...requests.values()].filter((r) => r.url && r.url.startsWith(s.base)).sort((a, b) => a.asked - b.asked);
+const navigation = ours[0].asked;
+const at = (ts) => ((ts - navigation) / 1000).toFixed(0).padStart(6);
+const frameTs = navigation + frameMs * 1000;
+console.log(`${mode}: first drawn frame at ${frameMs.toFixed(0)} ms after navigation`);
+console.log("requests before it (ms from the page's request: asked, first byte, last byte; bytes on the wire):");
+for (const r of ours.filter((r) => r.asked < frameTs)) {
+  const name = new URL(r.url).pathname.split("/").pop() || "(the page)";
+  console.log(`  ${name.padEnd(26)} ${at(r.asked)} ${r.response ? at(r.response) : "     -"} ` +
+              `${r.finished ? at(r.finished) : "     -"}  ${r.bytes ?? "?"}`);
+}
+
+const main = [...threadNames].filter(([, name]) => name === "CrRendererMain").map(([key]) => key);
+const onMain = (e) => main.includes(`${e.pid}:${e.tid}`);
+const tasks = trace.filter((e) => onMain(e) && e.ph === "X" && (e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask") &&
+                                  e.dur > 50000 && e.ts > navigation && e.ts < frameTs + 200000);
+console.log("tasks of the page's thread over 50 ms, to the first frame and just after (start, length, the longest parts in it):");
+const parts = new Set(["EvaluateScript", "FunctionCall", "v8.compile", "v8.compileModule", "v8.wasm.streamFinished",
+                       "v8.wasm.compiledModule", "v8.wasm.moduleCacheHit", "FireAnimationFrame", "ParseHTML",
+                       "Layout", "UpdateLayoutTree", "Paint", "Commit", "TimerFire", "EventDispatch", "v8.run",
+                       "V8.GCScavenger", "MajorGC", "MinorGC", "ResourceReceivedData", "XHRLoad", "v8.callFunction"]);
+for (const task of tasks) {
+  const inside = trace.filter((e) => onMain(e) && e.ph === "X" && e.ts >= task.ts && e.ts + (e.dur || 0) <= task.ts + task.dur &&
+                                     parts.has(e.name) && e.dur > 2000);
+  const longest = inside.sort((a, b) => b.dur - a.dur).slice(0, 4)
+    .map((e) => `${e.name}${e.args?.data?.url ? " " + e.args.data.url.split("/").pop() : ""} ${(e.dur / 1000).toFixed(0)}`);
+  console.log(`  ${at(task.ts)} ${(task.dur / 1000).toFixed(0).padStart(5)} ms  ${longest.join("; ")}`);
+}
