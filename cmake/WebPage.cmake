@@ -65,7 +65,19 @@ set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/s
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/loading.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js ${Fonts_subsets})
 configure_file(${PROJECT_SOURCE_DIR}/src/app/web/index.html ${web_program_dir}/index.html COPYONLY)
-foreach(file settings.js manifest.webmanifest sw.js audio-feed.js screenshot-start.webp screenshot-run.webp)
+set(web_page_copied settings.js manifest.webmanifest sw.js audio-feed.js screenshot-start.webp
+                    screenshot-run.webp)
+# A file the page no longer has (dropped or renamed) must not linger in a folder built before:
+# the service worker's stamp, the offline copy and the weight take every file there.
+file(GLOB web_page_present RELATIVE ${web_page_dir} ${web_page_dir}/*)
+foreach(name ${web_page_present})
+  string(REGEX REPLACE "\\.(br|gz)$" "" page_file "${name}")
+  if(NOT page_file IN_LIST web_page_copied
+     AND NOT page_file MATCHES "^(index\\.html|icon-(180|192|512|maskable-512)\\.png|zandoro\\.[0-9a-f]+\\.(js|wasm|data))$")
+    file(REMOVE ${web_page_dir}/${name})
+  endif()
+endforeach()
+foreach(file ${web_page_copied})
   configure_file(${PROJECT_SOURCE_DIR}/src/app/web/${file} ${web_page_dir}/${file} COPYONLY)
 endforeach()
 

@@ -150,7 +150,13 @@ test("a page hidden or closed in mid-run keeps the run in the table", async () =
     } else {
       await page.close({ runBeforeUnload: true });
     }
-    const stored = await storedScores();
+    // A closed tab's last store may still be on its way into the browser's database when the
+    // next page reads it: looked at again for a few seconds.
+    let stored = await storedScores();
+    for (let tries = 0; stored.length === 0 && tries < 10; ++tries) {
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      stored = await storedScores();
+    }
     assert.equal(stored.length, 1, `${leave}: stored ${stored}`);
     // The bot played on after the print, up to the moment the page went.
     assert.ok(stored[0] >= shown, `${leave}: stored ${stored}, shown ${shown}`);

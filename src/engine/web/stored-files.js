@@ -26,13 +26,18 @@ var LibraryStoredFiles = {
       StoredFiles.opened = null;
       StoredFiles.pending = new Map();  // path -> "write" or "remove", not stored yet
       StoredFiles.storing = Promise.resolve();
+      StoredFiles.inFlight = new Map();      // path -> change, being stored now
+      StoredFiles.waitingTurns = new Map();  // SharedFiles' number -> path, waiting for its turn
       StoredFiles.written = new Set();  // files this tab changed: a look at the store leaves them alone
       StoredFiles.taken = new Set();    // files put in place from the store
       StoredFiles.shared = [];          // SharedFiles' paths, by their number
       StoredFiles.unloading = false;
       // Before the program runs, so before the page's own pagehide that makes the game save the
       // run under way: a page going away has no time to wait for a lock.
-      window.addEventListener("pagehide", function () { StoredFiles.unloading = true; });
+      window.addEventListener("pagehide", function () {
+        StoredFiles.unloading = true;
+        StoredFiles.leaveNow();
+      });
       window.addEventListener("pageshow", function (event) { if (event.persisted) StoredFiles.unloading = false; });
       document.addEventListener("visibilitychange", function () {
         if (document.visibilityState === "visible" && runtimeInitialized) StoredFiles.lookAgain();
@@ -182,11 +187,14 @@ var LibraryStoredFiles = {
               continue;  // gone again: its removal follows
             }
           }
+          StoredFiles.inFlight.set(path, change);
           try {
             await StoredFiles.transaction("readwrite", function (store) {
               return record ? store.put(record, path) : store.delete(path);
             });
+            StoredFiles.inFlight.delete(path);
           } catch (error) {
+            StoredFiles.inFlight.delete(path);
             if (!StoredFiles.pending.has(path)) StoredFiles.pending.set(path, change);
             StoredFiles.trouble(error);
             return;
@@ -216,6 +224,20 @@ var LibraryStoredFiles = {
       if (StoredFiles.pending.size > 0) StoredFiles.storePending();
     },
 
+    // A page going away gets no more turns and no time for a store under way to finish (the
+    // run a hidden page entered waits for its turn when the page then closes): the updates
+    // waiting for their turn run now, merged with what this tab last saw, and what was being
+    // stored is stored again, all at once.
+    leaveNow: function () {
+      const waiting = Array.from(StoredFiles.waitingTurns.keys());
+      StoredFiles.waitingTurns.clear();
+      waiting.forEach(function (number) { Module._zandoro_shared_run(number); });
+      StoredFiles.inFlight.forEach(function (change, path) {
+        if (!StoredFiles.pending.has(path)) StoredFiles.pending.set(path, change);
+      });
+      if (StoredFiles.pending.size > 0) StoredFiles.storeNowOrLater();
+    },
+
     // Turns at a shared file with the other tabs of this origin: under one lock they all share,
     // the stored copy is put in place, the game merges its own rows in and the result is stored
     // before the lock is let go.
@@ -231,7 +253,9 @@ var LibraryStoredFiles = {
         Module._zandoro_shared_run(number);
         return;
       }
+      StoredFiles.waitingTurns.set(number, path);
       StoredFiles.takeTurn(path, async function () {
+        if (!StoredFiles.waitingTurns.has(number)) return;  // run already, as the page went
         try {
           const stored = StoredFiles.fileBytes(path, await StoredFiles.transaction("readonly", function (store) {
             return store.get(path);
@@ -240,6 +264,7 @@ var LibraryStoredFiles = {
         } catch (error) {
           console.warn("zandoro: cannot read the stored " + path + ": " + error);  // merged with this tab's copy
         }
+        if (!StoredFiles.waitingTurns.delete(number)) return;
         Module._zandoro_shared_run(number);
         await StoredFiles.storePending();
       });
