@@ -194,14 +194,8 @@ Renderer::CachedTexture Renderer::MakeSpriteTexture(const Sprite& sprite) {
     cached.imageHeight = height;
     if (Atlas_)
         if (const std::optional<TextureAtlas::Place> place =
-                Atlas_->Add(image.Pixels().data(), width, height, width * 4)) {
-            cached.texture = place->texture;
-            cached.x = place->rect.x;
-            cached.y = place->rect.y;
-            cached.textureWidth = Atlas_->PageWidth();
-            cached.textureHeight = Atlas_->PageHeight();
-            cached.atlased = true;
-        }
+                Atlas_->Add(image.Pixels().data(), width, height, width * 4))
+            TakeAtlasPlace(cached, place->texture, place->rect.x, place->rect.y);
     if (!cached.texture) {
         cached.texture =
             SDL_CreateTexture(Sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
@@ -218,6 +212,15 @@ Renderer::CachedTexture Renderer::MakeSpriteTexture(const Sprite& sprite) {
     VisibleRows(image, cached.firstRow, cached.rows);
 #endif
     return cached;
+}
+
+void Renderer::TakeAtlasPlace(CachedTexture& cached, SDL_Texture* page, int x, int y) const {
+    cached.texture = page;
+    cached.x = x;
+    cached.y = y;
+    cached.textureWidth = Atlas_->PageWidth();
+    cached.textureHeight = Atlas_->PageHeight();
+    cached.atlased = true;
 }
 
 const Renderer::CachedTexture& Renderer::SpriteTexture(const Sprite& sprite, float alpha) {
@@ -262,12 +265,7 @@ Renderer::CachedTexture Renderer::MakeTextTexture(SDL_Surface& surface, std::uin
                               SDL_PIXELFORMAT_RGBA32, TextPixels_.data(), surface.w * 4) == 0)
             place = Atlas_->Add(TextPixels_.data(), surface.w, surface.h, surface.w * 4);
         if (place) {
-            cached.texture = place->texture;
-            cached.x = place->rect.x;
-            cached.y = place->rect.y;
-            cached.textureWidth = Atlas_->PageWidth();
-            cached.textureHeight = Atlas_->PageHeight();
-            cached.atlased = true;
+            TakeAtlasPlace(cached, place->texture, place->rect.x, place->rect.y);
             return cached;
         }
     }

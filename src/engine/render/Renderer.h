@@ -143,6 +143,8 @@ class Renderer {
     // could not make one.
     const CachedTexture* TextureFor(const TextTexture& text);
     CachedTexture MakeTextTexture(SDL_Surface& surface, std::uint64_t version);
+    // The cached texture drawn from its place (x, y) in an atlas page.
+    void TakeAtlasPlace(CachedTexture& cached, SDL_Texture* page, int x, int y) const;
     void DrawCamera(const Scene& scene, Camera& camera);
     // The colour the whole picture is cleared to: the first camera's when it clears the whole
     // picture with a solid colour (its own fill is then skipped), else black.
