@@ -82,11 +82,13 @@
     window.addEventListener("resize", room);
   };
 
-  // Leaving the page (hidden, reloaded, closed) enters a run under way as a finished run would be.
+  // Leaving the page (hidden, reloaded, closed) enters a run under way as a finished run would be;
+  // a tab being closed or reloaded hears beforeunload first, the earliest time to save it.
   // Listened to once the game runs, and so after the engine's stored files: a page going away
   // must be known to them before the game saves the run (they store it at once then).
   function leaving() { Module._zandoro_leave(); }
   Module.onRuntimeInitialized = () => {
+    window.addEventListener("beforeunload", leaving);
     document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") leaving(); });
     window.addEventListener("pagehide", leaving);
   };

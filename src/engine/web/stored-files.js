@@ -32,13 +32,26 @@ var LibraryStoredFiles = {
       StoredFiles.taken = new Set();    // files put in place from the store
       StoredFiles.shared = [];          // SharedFiles' paths, by their number
       StoredFiles.unloading = false;
+      StoredFiles.gone = false;
       // Before the program runs, so before the page's own pagehide that makes the game save the
       // run under way: a page going away has no time to wait for a lock.
+      // A tab being closed or reloaded hears beforeunload first, tens of ms before pagehide, and
+      // may be torn down the moment pagehide is over, before what it stored then is sent: what
+      // the game saves at beforeunload is stored at once, while the page still has time. A page
+      // that stays (a download, a leave called off) takes turns again at its next task.
+      window.addEventListener("beforeunload", function () {
+        if (StoredFiles.unloading) return;
+        StoredFiles.unloading = true;
+        setTimeout(function () { if (!StoredFiles.gone) StoredFiles.unloading = false; }, 0);
+      });
       window.addEventListener("pagehide", function () {
+        StoredFiles.gone = true;
         StoredFiles.unloading = true;
         StoredFiles.leaveNow();
       });
-      window.addEventListener("pageshow", function (event) { if (event.persisted) StoredFiles.unloading = false; });
+      window.addEventListener("pageshow", function (event) {
+        if (event.persisted) StoredFiles.gone = StoredFiles.unloading = false;
+      });
       document.addEventListener("visibilitychange", function () {
         if (document.visibilityState === "visible" && runtimeInitialized) StoredFiles.lookAgain();
       });
