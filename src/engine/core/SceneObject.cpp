@@ -65,7 +65,8 @@ void SceneObject::SetRotation(float degrees) {
 }
 
 void SceneObject::NotifyTransformSet() {
-    for (auto& c : Components_) c->OnTransformSet();
+    for (auto& c : Components_)
+        if (c->hasTransformHook) c->OnTransformSet();
     for (auto* child : Children_) child->NotifyTransformSet();
 }
 

@@ -80,6 +80,7 @@ class SceneObject {
         // &T::OnFrame names Component's own hook unless T (or a base between) overrides it.
         component->hasFrameHook = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
         component->hasPhysicsStepHook = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+        component->hasTransformHook = !std::is_same_v<decltype(&T::OnTransformSet), void (Component::*)()>;
         T& ref = *component;
         AttachComponent(std::move(component));
         return ref;
