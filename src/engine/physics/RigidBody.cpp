@@ -230,6 +230,11 @@ void RigidBody::RefreshMass() {
         return m;
     };
     b2MassData total = zeroed();
+    auto add = [&](const b2MassData& part) {
+        total.mass += part.mass;
+        total.center += part.mass * part.center;
+        total.I += part.I;
+    };
     auto accumulate = [&](bool enabledSolidsOnly) {
         for (b2Fixture* f = Body_->GetFixtureList(); f; f = f->GetNext()) {
             const auto* collider = reinterpret_cast<const PolygonCollider*>(f->GetUserData().pointer);
@@ -239,9 +244,15 @@ void RigidBody::RefreshMass() {
                 collider->ComputeMass(part);
             else
                 f->GetShape()->ComputeMass(&part, f->GetDensity());
-            total.mass += part.mass;
-            total.center += part.mass * part.center;
-            total.I += part.I;
+            add(part);
+        }
+        if (enabledSolidsOnly) return;
+        // Disabled shapes have no fixture in Box2D; they count here all the same.
+        for (const PolygonCollider* collider : Colliders_) {
+            if (collider->Fixture()) continue;
+            b2MassData part;
+            collider->ComputeMass(part);
+            add(part);
         }
     };
     accumulate(true);

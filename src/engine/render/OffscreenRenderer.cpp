@@ -38,8 +38,9 @@ OffscreenRenderer::Picture OffscreenRenderer::MakePicture(int width, int height)
     width = std::max(1, width);
     height = std::max(1, height);
     Picture picture;
-    picture.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) *
-                                                                     static_cast<std::size_t>(height));
+    // new[] without () leaves the pixels as they come (the page's library has no make_unique_for_overwrite).
+    picture.pixels.reset(
+        new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
     picture.surface = MakeSurface(picture.pixels.get(), width, height);
     return picture;
 }
