@@ -74,6 +74,28 @@ TEST_F(PhysicsTest, TorqueOverOneStepUsesTheShapesInertiaScaledToTheMass) {
     EXPECT_NEAR(object.Rotation(), expectedDegrees * Dt, 1e-3f);
 }
 
+// A body whose only shape collides with nothing (a trigger, or a shape switched off, which has
+// no fixture in Box2D at all) still turns as that shape says.
+class NonCollidingShapeCase : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NonCollidingShapeCase, StillGivesTheBodyItsInertia) {
+    const bool switchedOff = GetParam();
+    const Vec2 size{2.0f, 1.0f};
+    auto& object = Box("Spinner", {0, 0}, size, RigidBody::BodyType::Dynamic, !switchedOff);
+    if (switchedOff) object.GetComponent<PolygonCollider>()->SetEnabled(false);
+    Step();  // the switch reaches Box2D
+    auto& body = *object.GetComponent<RigidBody>();
+    body.SetGravityScale(0.0f);
+    body.SetMass(3.0f);
+    body.AddTorque(150.0f);
+    Step();
+    const float inertia = 3.0f * (size.x * size.x + size.y * size.y) / 12.0f;
+    const float expectedDegrees = 150.0f * Dt / inertia * DegreesPerRadian;
+    EXPECT_NEAR(body.AngularVelocity(), expectedDegrees, expectedDegrees * 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(TriggerOrSwitchedOff, NonCollidingShapeCase, ::testing::Bool());
+
 TEST_F(PhysicsTest, FixedRotationIgnoresTorqueAndKeepsTheSetMass) {
     auto& object = Box("Fixed", {0, 0}, {1, 1});
     auto& body = *object.GetComponent<RigidBody>();

@@ -1,3 +1,5 @@
+#include <box2d/box2d.h>
+
 #include <functional>
 
 #include "PhysicsTestSupport.h"
@@ -79,6 +81,36 @@ TEST_F(PhysicsTest, DisabledColliderMakesNoContact) {
     faller.GetComponent<PolygonCollider>()->SetEnabled(true);
     Step();
     EXPECT_EQ(contacts.size(), 2u);
+}
+
+// The character's way: one of several shapes on at a time. A shape switched off leaves the
+// broad phase, and comes back with what was set on it meanwhile.
+TEST_F(PhysicsTest, SwitchedOffShapesLeaveTheBroadPhaseAndComeBackAsSet) {
+    Box("Platform", {0, 0}, {10, 1}, std::nullopt);
+    auto& runner = Box("Runner", {0, 1.0f}, {1, 1});
+    runner.GetComponent<RigidBody>()->SetGravityScale(0.0f);
+    auto& jump = runner.AddComponent<PolygonCollider>(PolygonCollider::Box({1, 1}), Vec2{0.0f, 0.6f});
+    jump.SetEnabled(false);
+    Step();
+    b2World& world = PhysicsWorld::Instance().World();
+    EXPECT_EQ(world.GetProxyCount(), 2);  // the platform and the one shape switched on
+    EXPECT_EQ(jump.Fixture(), nullptr);
+    contacts.clear();
+
+    // Moved off the platform while switched off, the shape comes back there: no contact.
+    jump.SetOffset({0.0f, 3.0f});
+    runner.GetComponent<PolygonCollider>()->SetEnabled(false);
+    jump.SetEnabled(true);
+    Steps(3);
+    EXPECT_EQ(world.GetProxyCount(), 2);
+    EXPECT_TRUE(contacts.empty());
+
+    // Back down onto the platform, it touches it from the next step.
+    jump.SetOffset({0.0f, -0.4f});
+    Step();
+    ASSERT_EQ(contacts.size(), 2u);  // the runner's only shape on is the jump shape
+    EXPECT_TRUE((contacts[0] == ContactRecord{"Runner", "Platform", false}) ||
+                (contacts[1] == ContactRecord{"Runner", "Platform", false}));
 }
 
 TEST_F(PhysicsTest, DisabledSolidColliderLetsTheBodyFallThrough) {

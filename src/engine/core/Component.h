@@ -82,6 +82,8 @@ class Component {
     // the scene calls only those, since the base hooks do nothing.
     bool hasFrameHook = true;
     bool hasPhysicsStepHook = true;
+    // Likewise for OnTransformSet: moving an object calls only the components that follow it.
+    bool hasTransformHook = true;
     // Has had a routine or a timer: from then on the scene ticks it every frame.
     bool mayTick = false;
 

@@ -90,6 +90,7 @@ SceneObject* Scene::Find(std::string_view path) const {
 bool Scene::RefreshLists() {
     if (!ListsStale_) return false;
     ListsStale_ = false;
+    ++ListsMade_;
     AwaitingFirstFrame_.clear();
     FrameHooks_.clear();
     PhysicsStepHooks_.clear();
@@ -112,14 +113,46 @@ bool Scene::RefreshLists() {
 }
 
 template <class Fn>
-void Scene::ForEachRunningComponent(const std::vector<Component*>& list, Fn fn) {
+void Scene::ForEachRunningComponent(const std::vector<Component*>& list, Fn fn, std::size_t from) {
     // Hooks may create objects and components: the lists take them in at the next step. A list
     // is never changed during its own walk; a scene cleared under it ends the walk.
     const unsigned long long clears = Clears_;
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count && clears == Clears_; ++i) {
+    for (std::size_t i = from; i < count && clears == Clears_; ++i) {
         Component& c = *list[i];
         if (c.created && c.Enabled() && c.Object().IsActive()) fn(c);
+    }
+}
+
+namespace {
+bool RunsHooks(const Component& c) {
+    return c.created && c.firstFrameDone && c.Enabled() && c.Object().IsActive();
+}
+}  // namespace
+
+template <class Fn>
+void Scene::ForEachRunningHook(const std::vector<Component*>& list, RunningHooks& running, Fn fn) {
+    if (running.seenAt != HookStateChanges()) {
+        running.at.clear();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (RunsHooks(*list[i])) running.at.push_back(static_cast<std::uint32_t>(i));
+        running.seenAt = HookStateChanges();
+    }
+    // While no hook shows, hides, enables or creates anything, the components that run are the
+    // ones noted; after such a change the rest of the list is looked at one by one, as it stands.
+    const unsigned long long clears = Clears_;
+    for (const std::uint32_t i : running.at) {
+        if (clears != Clears_) return;
+        if (running.seenAt != HookStateChanges()) {
+            ForEachRunningComponent(
+                list,
+                [&](Component& c) {
+                    if (c.firstFrameDone) fn(c);
+                },
+                i);
+            return;
+        }
+        fn(*list[i]);
     }
 }
 
@@ -131,9 +164,10 @@ void Scene::RunFirstFrames() {
     if (!refreshed && ActivationChanges_ == FirstFramesCheckedAt_) return;
     FirstFramesCheckedAt_ = ActivationChanges_;
     const unsigned long long clears = Clears_;
-    ForEachRunningComponent(AwaitingFirstFrame_, [](Component& c) {
+    ForEachRunningComponent(AwaitingFirstFrame_, [this](Component& c) {
         if (c.firstFrameDone) return;
         c.firstFrameDone = true;
+        ++FirstFramesRun_;
         c.OnFirstFrame();
     });
     if (clears == Clears_)
@@ -142,16 +176,12 @@ void Scene::RunFirstFrames() {
 
 void Scene::RunPhysicsStepHooks() {
     RefreshLists();
-    ForEachRunningComponent(PhysicsStepHooks_, [](Component& c) {
-        if (c.firstFrameDone) c.OnPhysicsStep();
-    });
+    ForEachRunningHook(PhysicsStepHooks_, RunningPhysicsStepHooks_, [](Component& c) { c.OnPhysicsStep(); });
 }
 
 void Scene::RunFrameHooks() {
     RefreshLists();
-    ForEachRunningComponent(FrameHooks_, [](Component& c) {
-        if (c.firstFrameDone) c.OnFrame();
-    });
+    ForEachRunningHook(FrameHooks_, RunningFrameHooks_, [](Component& c) { c.OnFrame(); });
 }
 
 void Scene::RunRoutinesAndTimers(double dt) {

@@ -5,6 +5,7 @@
 // the frame: every object is destroyed and created anew; only static fields survive.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,7 +78,16 @@ class Scene {
     void BeginBuild() { ++BuildDepth_; }
     void EndBuild();
     template <class Fn>
-    void ForEachRunningComponent(const std::vector<Component*>& list, Fn fn);
+    void ForEachRunningComponent(const std::vector<Component*>& list, Fn fn, std::size_t from = 0);
+    // Those of a hook list that were running when it was last looked at, so that a step need not
+    // look at every hidden one again (most of the pools' objects, most of the time).
+    struct RunningHooks {
+        std::vector<std::uint32_t> at;      // indices into the hook list
+        unsigned long long seenAt = ~0ull;  // the scene's HookStateChanges() when made
+    };
+    unsigned long long HookStateChanges() const { return ActivationChanges_ + FirstFramesRun_ + ListsMade_; }
+    template <class Fn>
+    void ForEachRunningHook(const std::vector<Component*>& list, RunningHooks& running, Fn fn);
     bool RefreshLists();
 
     static inline Scene* Current_ = nullptr;
@@ -95,8 +105,12 @@ class Scene {
     std::vector<Component*> FrameHooks_;          // override OnFrame
     std::vector<Component*> PhysicsStepHooks_;    // override OnPhysicsStep
     std::vector<Component*> Ticking_;             // have had routines or timers
+    RunningHooks RunningFrameHooks_;
+    RunningHooks RunningPhysicsStepHooks_;
     bool ListsStale_ = true;
-    unsigned long long Clears_ = 0;  // a step stops if the scene is cleared under it
+    unsigned long long ListsMade_ = 0;
+    unsigned long long FirstFramesRun_ = 0;  // components whose first frame has run
+    unsigned long long Clears_ = 0;          // a step stops if the scene is cleared under it
     unsigned long long ActivationChanges_ = 0;
     unsigned long long FirstFramesCheckedAt_ = ~0ull;  // ActivationChanges_ at the last first-frame step
 };

@@ -11,6 +11,7 @@ SceneObject::SceneObject(Scene& scene, std::string name, SceneObject* parent)
     if (Parent_) {
         Parent_->Children_.push_back(this);
         Position_ = Parent_->Position_;
+        ActiveInHierarchy_ = Parent_->ActiveInHierarchy_;
     }
 }
 
@@ -26,7 +27,13 @@ void SceneObject::SetActive(bool active) {
     Scene_->NoteActivationChanged();
     const bool parentActive = !Parent_ || Parent_->IsActive();
     ActiveSelf_ = active;
+    RefreshActiveInHierarchy();
     if (parentActive) NotifyHierarchyChange(active);
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
+    ActiveInHierarchy_ = ActiveSelf_ && (!Parent_ || Parent_->ActiveInHierarchy_);
+    for (auto* child : Children_) child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::NotifyHierarchyChange(bool becameActive) {
@@ -58,7 +65,8 @@ void SceneObject::SetRotation(float degrees) {
 }
 
 void SceneObject::NotifyTransformSet() {
-    for (auto& c : Components_) c->OnTransformSet();
+    for (auto& c : Components_)
+        if (c->hasTransformHook) c->OnTransformSet();
     for (auto* child : Children_) child->NotifyTransformSet();
 }
 
@@ -109,6 +117,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     if (Parent_) std::erase(Parent_->Children_, this);
     Parent_ = parent;
     if (Parent_) Parent_->Children_.push_back(this);
+    RefreshActiveInHierarchy();
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {

@@ -33,11 +33,7 @@ class SceneObject {
 
     // Own flag; the object runs only when IsActive() (this and every parent active).
     bool ActiveSelf() const { return ActiveSelf_; }
-    bool IsActive() const {
-        for (const SceneObject* o = this; o; o = o->Parent_)
-            if (!o->ActiveSelf_) return false;
-        return true;
-    }
+    bool IsActive() const { return ActiveInHierarchy_; }
     // Shows or hides the object; an unchanged value does nothing. Components of objects whose
     // hierarchy state changes get OnActivated / OnDeactivated.
     void SetActive(bool active);
@@ -84,6 +80,7 @@ class SceneObject {
         // &T::OnFrame names Component's own hook unless T (or a base between) overrides it.
         component->hasFrameHook = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
         component->hasPhysicsStepHook = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+        component->hasTransformHook = !std::is_same_v<decltype(&T::OnTransformSet), void (Component::*)()>;
         T& ref = *component;
         AttachComponent(std::move(component));
         return ref;
@@ -112,6 +109,8 @@ class SceneObject {
     void AttachComponent(std::unique_ptr<Component> component);
     void MoveBy(Vec2 delta);
     void NotifyHierarchyChange(bool becameActive);
+    // Works out ActiveInHierarchy_ again for this object and everything under it.
+    void RefreshActiveInHierarchy();
     void NotifyTransformSet();
 
     Scene* Scene_;
@@ -130,7 +129,8 @@ class SceneObject {
     bool DrawnByBody_ = false;  // DrawnOffset_ applies (to the children too)
     bool DrawnGhost_ = false;   // and so does GhostOffset_
     bool ActiveSelf_ = true;
-    bool Created_ = false;  // OnCreate has run; later components are created on arrival
+    bool ActiveInHierarchy_ = true;  // ActiveSelf_ here and on every parent: asked every frame
+    bool Created_ = false;           // OnCreate has run; later components are created on arrival
 };
 
 }  // namespace ZEngine

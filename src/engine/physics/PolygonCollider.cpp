@@ -16,7 +16,6 @@ namespace ZEngine {
 
 namespace {
 constexpr float RadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
-// A disabled fixture belongs to no category and accepts none: Box2D pairs it with nothing.
 constexpr std::uint16_t EnabledCategory = 0x0001;
 constexpr std::uint16_t EnabledMask = 0xFFFF;
 
@@ -230,6 +229,11 @@ void PolygonCollider::ComputeMass(b2MassData& data) const { OutlineShape().Compu
 
 void PolygonCollider::CreateFixture() {
     if (!Body_) return;
+    FixtureEnabled_ = Enabled();
+    if (!FixtureEnabled_) {
+        if (RigidBody_) RigidBody_->RefreshMass();
+        return;
+    }
     b2PolygonShape shape = OutlineShape();
     ShrinkBySkin(shape);
     b2FixtureDef def;
@@ -238,9 +242,8 @@ void PolygonCollider::CreateFixture() {
     def.friction = Friction_;
     def.restitution = Restitution_;
     def.isSensor = Trigger_;
-    FixtureEnabled_ = Enabled();
-    def.filter.categoryBits = FixtureEnabled_ ? EnabledCategory : 0;
-    def.filter.maskBits = FixtureEnabled_ ? EnabledMask : 0;
+    def.filter.categoryBits = EnabledCategory;
+    def.filter.maskBits = EnabledMask;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     Fixture_ = Body_->CreateFixture(&def);
     if (RigidBody_) RigidBody_->RefreshMass();
@@ -261,12 +264,14 @@ void PolygonCollider::RebuildFixture() {
 }
 
 bool PolygonCollider::ApplyEnabled() {
-    FixtureEnabled_ = Enabled();
-    b2Filter filter = Fixture_->GetFilterData();
-    filter.categoryBits = FixtureEnabled_ ? EnabledCategory : 0;
-    filter.maskBits = FixtureEnabled_ ? EnabledMask : 0;
-    Fixture_->SetFilterData(filter);
-    if (RigidBody_) RigidBody_->RefreshMass();
+    // Switched off, the shape leaves Box2D altogether: a fixture that only pairs with nothing
+    // would still be moved through the broad phase at every step of its body.
+    if (Enabled()) {
+        CreateFixture();
+    } else {
+        DestroyFixture();
+        FixtureEnabled_ = false;
+    }
     return true;
 }
 

@@ -5,8 +5,9 @@
 // every step, when a simulated parent carried it along. A trigger
 // collider senses overlaps (trigger contacts) without pushing; a solid one collides.
 // A disabled collider (Component::SetEnabled(false)) takes part in no contact: the flag is
-// applied to Box2D at the start of every step, and a contact queued before it was switched off
-// is not delivered. Non-convex point lists are replaced by their convex hull. Shapes touch where
+// applied to Box2D at the start of every step (a disabled shape has no fixture there, so it
+// costs the broad phase nothing), and a contact queued before it was switched off is not
+// delivered. Non-convex point lists are replaced by their convex hull. Shapes touch where
 // their points are: a body set down on the ground rests at the height it was put, or up to
 // 0.005 below (the solver's slop), never above; tests of "back on the ground" may rely on it.
 #pragma once
@@ -70,12 +71,13 @@ class PolygonCollider : public Component {
     void OnTransformSet() override;
 
     // Engine internals.
+    // The Box2D fixture: nullptr while the collider is disabled, or before it has a body.
     b2Fixture* Fixture() const { return Fixture_; }
-    // Whether the fixture currently takes part in contacts.
+    // Whether the shape currently takes part in contacts (has its fixture).
     bool FixtureEnabled() const { return FixtureEnabled_; }
-    // Applies the enabled flag to the fixture; returns whether it changed. Inline: the world
-    // asks every collider each step, and almost none has changed.
-    bool SyncEnabled() { return Fixture_ && Enabled() != FixtureEnabled_ && ApplyEnabled(); }
+    // Applies the enabled flag to Box2D (makes or removes the fixture); returns whether it
+    // changed. Inline: the world asks every collider each step, and almost none has changed.
+    bool SyncEnabled() { return Body_ && Enabled() != FixtureEnabled_ && ApplyEnabled(); }
     // Moves its own static body to the object's pose if the object was carried along (a child
     // of a simulated body) without code setting its position. Inline for the same reason.
     void FollowObject() {
@@ -103,7 +105,7 @@ class PolygonCollider : public Component {
     float Friction_ = 0.4f;
     float Restitution_ = 0.0f;
     bool Trigger_ = false;
-    bool FixtureEnabled_ = true;  // the flag as last applied to the fixture
+    bool FixtureEnabled_ = true;  // the flag as last applied to Box2D: the fixture exists
     RigidBody* RigidBody_ = nullptr;
     b2Body* OwnBody_ = nullptr;  // static body made for a collider without a rigid body
     b2Body* Body_ = nullptr;     // the body the fixture lives on

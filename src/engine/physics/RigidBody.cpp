@@ -38,7 +38,10 @@ RigidBody::~RigidBody() {
 }
 
 b2Body& RigidBody::EnsureBody() {
-    if (Body_) return *Body_;
+    if (Body_) {
+        HandOverCoastedPose();
+        return *Body_;
+    }
     const SceneObject& object = Object();
     b2BodyDef def;
     def.type = ToBox2D(Type_);
@@ -85,7 +88,10 @@ void RigidBody::OnDeactivated() {
 
 void RigidBody::SetSimulated(bool simulated) {
     if (simulated == Simulated_) return;
-    if (simulated) CatchUpMissedSteps();
+    if (simulated) {
+        HandOverCoastedPose();
+        CatchUpMissedSteps();
+    }
     Simulated_ = simulated;
     if (Body_ && Object().IsActive()) Body_->SetEnabled(simulated);
 }
@@ -106,6 +112,7 @@ void RigidBody::CatchUpMissedSteps() {
 
 void RigidBody::OnTransformSet() {
     if (!Body_) return;
+    HandOverCoastedPose();
     CatchUpMissedSteps();
     const SceneObject& object = Object();
     const b2Vec2 was = Body_->GetPosition();
@@ -126,8 +133,21 @@ void RigidBody::SyncToObject() {
     MovedSinceStep_ = {};
     TurnedSinceStep_ = 0.0f;
     SyncedAtStep_ = PhysicsWorld::Instance().StepCount();
+    Object().SetPoseFromPhysics(SimulatedPosition(), SimulatedAngle() * DegreesPerRadian);
+}
+
+Vec2 RigidBody::SimulatedPosition() const {
+    if (CoastedAhead_) return CoastedPosition_;
     const b2Vec2 p = Body_->GetPosition();
-    Object().SetPoseFromPhysics({p.x, p.y}, Body_->GetAngle() * DegreesPerRadian);
+    return {p.x, p.y};
+}
+
+float RigidBody::SimulatedAngle() const { return CoastedAhead_ ? CoastedAngle_ : Body_->GetAngle(); }
+
+void RigidBody::HandOverCoastedPose() {
+    if (!CoastedAhead_) return;
+    CoastedAhead_ = false;
+    Body_->SetTransform(b2Vec2(CoastedPosition_.x, CoastedPosition_.y), CoastedAngle_);
 }
 
 bool RigidBody::Coasts() const { return !Simulated_ && Type_ == BodyType::Kinematic && Object().IsActive(); }
@@ -150,11 +170,13 @@ void RigidBody::Coast() {
             w *= b2_maxRotation / b2Abs(rotation);
             Body_->SetAngularVelocity(w);
         }
-        b2Vec2 c = Body_->GetPosition();
-        float a = Body_->GetAngle();
+        b2Vec2 c(SimulatedPosition().x, SimulatedPosition().y);
+        float a = SimulatedAngle();
         c += h * v;
         a += h * w;
-        Body_->SetTransform(c, a);
+        CoastedPosition_ = {c.x, c.y};
+        CoastedAngle_ = a;
+        CoastedAhead_ = true;
     }
     SyncToObject();
 }
@@ -208,6 +230,11 @@ void RigidBody::RefreshMass() {
         return m;
     };
     b2MassData total = zeroed();
+    auto add = [&](const b2MassData& part) {
+        total.mass += part.mass;
+        total.center += part.mass * part.center;
+        total.I += part.I;
+    };
     auto accumulate = [&](bool enabledSolidsOnly) {
         for (b2Fixture* f = Body_->GetFixtureList(); f; f = f->GetNext()) {
             const auto* collider = reinterpret_cast<const PolygonCollider*>(f->GetUserData().pointer);
@@ -217,9 +244,15 @@ void RigidBody::RefreshMass() {
                 collider->ComputeMass(part);
             else
                 f->GetShape()->ComputeMass(&part, f->GetDensity());
-            total.mass += part.mass;
-            total.center += part.mass * part.center;
-            total.I += part.I;
+            add(part);
+        }
+        if (enabledSolidsOnly) return;
+        // Disabled shapes have no fixture in Box2D; they count here all the same.
+        for (const PolygonCollider* collider : Colliders_) {
+            if (collider->Fixture()) continue;
+            b2MassData part;
+            collider->ComputeMass(part);
+            add(part);
         }
     };
     accumulate(true);
@@ -240,6 +273,7 @@ void RigidBody::SetType(BodyType type) {
     if (type == Type_) return;
     Type_ = type;
     if (!Body_) return;
+    HandOverCoastedPose();
     Body_->SetType(ToBox2D(type));
     RefreshMass();
 }

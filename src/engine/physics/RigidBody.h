@@ -126,6 +126,11 @@ class RigidBody : public Component {
     // A body out of the world misses the steps' write-backs; before its drawing state is used
     // again it is brought to where those steps would have left it.
     void CatchUpMissedSteps();
+    // A coasting body's pose is kept here, step by step, and handed to Box2D only when the body
+    // is next used there: setting a Box2D transform every step costs more than the coasting.
+    void HandOverCoastedPose();
+    Vec2 SimulatedPosition() const;
+    float SimulatedAngle() const;  // radians
 
     b2Body* Body_ = nullptr;
     std::vector<PolygonCollider*> Colliders_;  // colliders whose fixtures live on this body
@@ -150,6 +155,9 @@ class RigidBody : public Component {
     float TurnedSinceStep_ = 0.0f;    // by code, degrees
     Vec2 PlacedBy_;                   // by code, since the body was made
     std::uint64_t SyncedAtStep_ = 0;  // the world's step count when the pose was last written back
+    bool CoastedAhead_ = false;       // the body lags behind CoastedPosition_ and CoastedAngle_
+    Vec2 CoastedPosition_;
+    float CoastedAngle_ = 0.0f;  // radians
 };
 
 }  // namespace ZEngine

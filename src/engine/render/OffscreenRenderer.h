@@ -2,6 +2,9 @@
 // memory of a fixed size; needs no display and no video driver.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/render/Renderer.h"
 
 namespace ZEngine {
@@ -19,8 +22,14 @@ class OffscreenRenderer : public Renderer {
     SDL_Surface* ReadFrame() override;
 
   private:
-    OffscreenRenderer(SDL_Surface* surface);
+    struct Picture {
+        std::unique_ptr<std::uint32_t[]> pixels;
+        SDL_Surface* surface = nullptr;  // drawn into pixels
+    };
+    static Picture MakePicture(int width, int height);
+    explicit OffscreenRenderer(Picture picture);
     SDL_Surface* Surface_;
+    std::unique_ptr<std::uint32_t[]> Pixels_;  // the surface's pixels, freed after it
 };
 
 }  // namespace ZEngine
