@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { statSync } from "node:fs";
 import { join } from "node:path";
 import { drivenPage } from "./driven.mjs";
+import { setTimeout as sleep } from "node:timers/promises";
 import { pageDir, programFile, startBrowser, touchTap, waitForFirstFrame } from "./harness.mjs";
 
 let session;
@@ -49,6 +50,16 @@ test("the sound plays through an AudioWorklet and the browser reports nothing de
   await page.waitForFunction(() => window.zandoro.audibleBlocks > 5, { timeout: 10000 });
   const sound = await page.evaluate(() => ({ path: window.zandoro.audioPath, state: window.zandoro.audioState() }));
   assert.deepEqual(sound, { path: "worklet", state: "running" });
+  // The worklet asks for blocks as fast as it plays them: at the context's rate, every frame of
+  // each block played once (a block taken for one channel's frames goes at half that).
+  const count = () => page.evaluate(() => [performance.now(), window.zandoro.audioBlocks]);
+  const [startedAt, startBlocks] = await count();
+  await sleep(2000);
+  const [endedAt, endBlocks] = await count();
+  const { rate, frames } = await page.evaluate(() => ({ rate: window.zandoro.audioRate, frames: window.zandoro.audioBlockFrames }));
+  const perSecond = (endBlocks - startBlocks) / ((endedAt - startedAt) / 1000);
+  assert.ok(Math.abs(perSecond / (rate / frames) - 1) < 0.2,
+            `${perSecond.toFixed(1)} blocks a second of ${frames} frames at ${rate} Hz`);
   assert.deepEqual(reported, []);
   await cdp.detach();
   await page.close();
