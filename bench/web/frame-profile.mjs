@@ -4,14 +4,18 @@
 // time of their own, in all, inside the animation frames (under emscripten's main loop runner)
 // and inside the sound feed (the blocks sent to the worklet, between frames); then the slowest
 // hundredth and twentieth of the frames as the page timed them, and what their samples landed in.
-// node bench/web/frame-profile.mjs [SECONDS]   (ZANDORO_WEB_PAGE names a page linked with
+// With --callers NAME, also which functions the samples inside NAME (and what it calls) were
+// called from, inside the frames.
+// node bench/web/frame-profile.mjs [SECONDS] [--callers NAME]   (ZANDORO_WEB_PAGE names a page linked with
 // --profiling-funcs for the game's function names:
 //   emcmake cmake -S . -B build-web/game -DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs)
 import { rmSync } from "node:fs";
 import { drivenPage } from "../../tests/web/driven.mjs";
 import { firstFrame, landscape, pageCopy, phoneBrowser, scriptUrl, site, sleep } from "../../tests/web/phone.mjs";
 
-const seconds = Number(process.argv[2] || 15);
+const seconds = Number(process.argv[2] > 0 ? process.argv[2] : 15);
+const callersAt = process.argv.indexOf("--callers");
+const callersOf = callersAt > 0 ? process.argv[callersAt + 1] : null;
 const s = await site(pageCopy());
 const chromium = await phoneBrowser();
 let profile, frames;
@@ -117,4 +121,26 @@ for (const share of [0.01, 0.05]) {
               `${took.reduce((x, y) => x + y, 0).toFixed(0)} ms in all): ${slowSum.toFixed(0)} ms sampled`);
   for (const [name, ms] of [...slowTimes].sort((a, b) => b[1] - a[1]).slice(0, 20))
     console.log(`${(100 * ms / slowSum).toFixed(1).padStart(5)} %  ${name}`);
+}
+
+if (callersOf) {
+  // The caller is the first function above the outermost call of callersOf.
+  const callers = new Map();
+  let sum = 0;
+  for (let i = 0; i < profile.samples.length; ++i) {
+    if (!under(profile.samples[i], "Browser_mainLoop_runner")) continue;
+    let caller = null;
+    for (let at = profile.samples[i]; at !== undefined; at = parentOf.get(at)) {
+      if (byId.get(at).callFrame.functionName !== callersOf) continue;
+      const parent = parentOf.get(at);
+      caller = parent === undefined ? "(none)" : nameOf(byId.get(parent));
+    }
+    if (!caller) continue;
+    const ms = (profile.timeDeltas[i + 1] || 0) / 1000;
+    callers.set(caller, (callers.get(caller) || 0) + ms);
+    sum += ms;
+  }
+  console.log(`== ${callersOf} inside the frames, by caller: ${sum.toFixed(0)} ms sampled`);
+  for (const [name, ms] of [...callers].sort((a, b) => b[1] - a[1]).slice(0, 15))
+    console.log(`${(100 * ms / sum).toFixed(1).padStart(5)} %  ${name}`);
 }
