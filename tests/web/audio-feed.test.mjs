@@ -45,7 +45,7 @@ function block(index, frames, channels) {
 
 test("blocks play whole and in order, each channel from its own half, across the calls' edges", () => {
   for (const { frames, channels, blocks } of [
-    { frames: 1024, channels: 2, blocks: 3 },  // the game's blocks: 8 calls each
+    { frames: 2048, channels: 2, blocks: 3 },  // the game's blocks in the page: 16 calls each
     { frames: 100, channels: 2, blocks: 5 },   // blocks that end inside a call
     { frames: 256, channels: 1, blocks: 2 },   // one channel to both outputs
   ]) {

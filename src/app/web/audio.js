@@ -2,19 +2,19 @@
 // starts). SDL mixes on the page's thread and hands its blocks to a ScriptProcessorNode, which
 // browsers have deprecated: here the node SDL asks for is a stand-in that runs the same mixing
 // callback for each block the worklet (audio-feed.js) has played, and sends it the new blocks.
-// Played blocks come back two to a message and the new ones go out two to a message: each
-// message costs the page's thread more than mixing a block does. Four blocks are kept in flight,
-// so that when two come back two are still queued (46 ms at 44.1 kHz) and a busy frame does not
-// starve the sound. Without AudioWorklet (an insecure context, an old browser) SDL's own node
-// plays.
+// Each message costs the page's thread more than mixing a block, so the page mixes large blocks
+// (2048 frames, 46 ms at 44.1 kHz). Three are in flight: when one comes back two are still
+// queued, so a busy frame does not starve the sound. Sending two a message would halve the
+// messages again but hold back every sound by up to one more block. Without AudioWorklet (an
+// insecure context, an old browser) SDL's own node plays.
 (function () {
   "use strict";
   const page = window.zandoro;
   page.audioPath = "none";
   if (typeof AudioContext !== "function" || typeof AudioWorkletNode !== "function") return;
   const scriptProcessor = AudioContext.prototype.createScriptProcessor;
-  const blocksInFlight = 4;
-  const blocksPerMessage = 2;
+  const blocksInFlight = 3;
+  const blocksPerMessage = 1;
 
   AudioContext.prototype.createScriptProcessor = function (frames, inputs, channels) {
     if (!this.audioWorklet || inputs > 0) {
