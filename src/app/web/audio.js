@@ -24,8 +24,6 @@
     page.audioPath = "worklet";
     page.audioBlocks = 0;    // blocks mixed and sent to the worklet
     page.audibleBlocks = 0;  // of those, the ones that were not silence
-    page.audioBlockFrames = frames;
-    page.audioRate = this.sampleRate;
     const context = this;
     const stand = { onaudioprocess: null, node: null, destination: null, closed: false };
     // One block's channels share one buffer, sent to the worklet and sent back once played, so
