@@ -1,14 +1,19 @@
 // The audio thread's end of the page's sound (see audio.js): plays the blocks of samples the game
-// mixed on the page's thread, in order, and sends each block back once it has played it, which
-// asks for one more. A block holds its channels one after another. When a block is late it plays
-// silence rather than wait.
+// mixed on the page's thread, in order, and sends the played blocks back in batches, which asks
+// for as many new ones. A block holds its channels one after another. When a block is late it
+// plays silence rather than wait.
 class ZandoroFeed extends AudioWorkletProcessor {
   constructor(options) {
     super();
-    this.channels = Math.max(1, (options && options.processorOptions && options.processorOptions.channels) || 1);
+    const given = (options && options.processorOptions) || {};
+    this.channels = Math.max(1, given.channels || 1);
+    this.batch = Math.max(1, given.blocksPerMessage || 1);
     this.blocks = [];  // Float32Array blocks, oldest first
     this.read = 0;     // frames of the oldest block already played
-    this.port.onmessage = (event) => this.blocks.push(event.data);
+    this.played = [];  // played blocks not sent back yet
+    this.port.onmessage = (event) => {
+      for (const block of event.data) this.blocks.push(block);
+    };
   }
 
   process(inputs, outputs) {
@@ -28,11 +33,18 @@ class ZandoroFeed extends AudioWorkletProcessor {
       if (this.read === length) {
         this.blocks.shift();
         this.read = 0;
-        this.port.postMessage(block, [block.buffer]);
+        this.played.push(block);
+        if (this.played.length >= this.batch) this.sendBack();
       }
     }
     for (let c = 0; c < output.length; ++c) output[c].fill(0, written);
     return true;
+  }
+
+  sendBack() {
+    const played = this.played;
+    this.played = [];
+    this.port.postMessage(played, played.map((block) => block.buffer));
   }
 }
 

@@ -1,9 +1,12 @@
 // The page's sound through an AudioWorklet where the browser has one (runs before the program
 // starts). SDL mixes on the page's thread and hands its blocks to a ScriptProcessorNode, which
 // browsers have deprecated: here the node SDL asks for is a stand-in that runs the same mixing
-// callback whenever the worklet (audio-feed.js) has played a block, and sends it the new block.
-// A few blocks are kept in flight so that a busy frame does not starve the sound. Without
-// AudioWorklet (an insecure context, an old browser) SDL's own node plays.
+// callback for each block the worklet (audio-feed.js) has played, and sends it the new blocks.
+// Each message costs the page's thread more than mixing a block, so the page mixes large blocks
+// (2048 frames, 46 ms at 44.1 kHz). Three are in flight: when one comes back two are still
+// queued, so a busy frame does not starve the sound. Sending two a message would halve the
+// messages again but hold back every sound by up to one more block. Without AudioWorklet (an
+// insecure context, an old browser) SDL's own node plays.
 (function () {
   "use strict";
   const page = window.zandoro;
@@ -11,6 +14,7 @@
   if (typeof AudioContext !== "function" || typeof AudioWorkletNode !== "function") return;
   const scriptProcessor = AudioContext.prototype.createScriptProcessor;
   const blocksInFlight = 3;
+  const blocksPerMessage = 1;
 
   AudioContext.prototype.createScriptProcessor = function (frames, inputs, channels) {
     if (!this.audioWorklet || inputs > 0) {
@@ -23,7 +27,7 @@
     const context = this;
     const stand = { onaudioprocess: null, node: null, destination: null, closed: false };
     // One block's channels share one buffer, sent to the worklet and sent back once played, so
-    // that the steady sound allocates nothing and each block is a single transfer.
+    // that the steady sound allocates no samples and each block is a single transfer.
     const spare = [];
     const buffer = { numberOfChannels: channels, getChannelData: (c) => buffer.data[c], data: [] };
 
@@ -33,16 +37,27 @@
       return true;
     }
 
-    function sendBlock(event) {
-      if (event && event.data instanceof Float32Array) spare.push(event.data);
-      if (stand.closed || !stand.node) return;
+    function mixBlock() {
       const block = spare.pop() || new Float32Array(frames * channels);
       buffer.data.length = 0;
       for (let c = 0; c < channels; ++c) buffer.data.push(block.subarray(c * frames, (c + 1) * frames));
       if (stand.onaudioprocess) stand.onaudioprocess({ outputBuffer: buffer });
       page.audioBlocks++;
       if (!silent(block)) page.audibleBlocks++;
-      stand.node.port.postMessage(block, [block.buffer]);
+      return block;
+    }
+
+    // As many new blocks as came back played (all of them at the start), in one message.
+    function sendBlocks(count) {
+      if (stand.closed || !stand.node) return;
+      const blocks = [];
+      for (let i = 0; i < count; ++i) blocks.push(mixBlock());
+      stand.node.port.postMessage(blocks, blocks.map((block) => block.buffer));
+    }
+
+    function playedBlocks(event) {
+      for (const block of event.data) spare.push(block);
+      sendBlocks(event.data.length);
     }
 
     stand.connect = (destination) => {
@@ -56,11 +71,13 @@
 
     context.audioWorklet.addModule("audio-feed.js").then(() => {
       if (stand.closed) return;
-      stand.node = new AudioWorkletNode(context, "zandoro-feed",
-                                        { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [channels] });
-      stand.node.port.onmessage = sendBlock;
+      stand.node = new AudioWorkletNode(context, "zandoro-feed", {
+        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [channels],
+        processorOptions: { channels, blocksPerMessage },
+      });
+      stand.node.port.onmessage = playedBlocks;
       if (stand.destination) stand.node.connect(stand.destination);
-      for (let i = 0; i < blocksInFlight; ++i) sendBlock(null);
+      sendBlocks(blocksInFlight);
     }, (error) => {
       // The worklet's file did not load: SDL's own node still plays.
       console.warn("zandoro: sound without AudioWorklet: " + error);

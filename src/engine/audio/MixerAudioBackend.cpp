@@ -22,7 +22,7 @@ MixerAudioBackend::MixerAudioBackend() {
     }
     // Mixed in float, which has room above full scale, so that the limiter sees the true sum of
     // the channels and not one already cut off at full scale.
-    if (Mix_OpenAudio(Frequency, AUDIO_F32SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(Frequency, AUDIO_F32SYS, 2, BlockFrames) != 0) {
         const std::string reason = Mix_GetError();
         if (OwnsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error("SDL_mixer: " + reason);

@@ -20,6 +20,13 @@ namespace ZEngine {
 class MixerAudioBackend : public AudioBackend {
   public:
     static constexpr int Frequency = 44100;
+#ifdef __EMSCRIPTEN__
+    // The page mixes on its own thread and hands every block to the audio thread in a message,
+    // which costs it more than the mixing: larger blocks, fewer messages, the same sound queued.
+    static constexpr int BlockFrames = 2048;
+#else
+    static constexpr int BlockFrames = 1024;
+#endif
     static constexpr int MaxOneShotChannels = 8;
     // Clips are mixed this much quieter: four sounds at full scale may meet before the mixer's
     // own sum is cut off. The limiter gives the level back.

@@ -32,6 +32,29 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// A text's picture in the atlas's byte order. The font library draws ARGB words, which only need
+// their red and blue swapped: done here in one pass, as SDL's general converter takes several
+// times as long over a big label (a frame that shows a new screen converts many).
+bool ToRgba(const SDL_Surface& surface, std::uint8_t* rgba) {
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888)
+        return SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels, surface.pitch,
+                                 SDL_PIXELFORMAT_RGBA32, rgba, surface.w * 4) == 0;
+    const auto* rows = static_cast<const std::uint8_t*>(surface.pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        const std::uint8_t* from = rows + static_cast<std::size_t>(y) * surface.pitch;
+        std::uint8_t* to = rgba + static_cast<std::size_t>(y) * surface.w * 4;
+        for (int x = 0; x < surface.w; ++x) {
+            std::uint32_t argb;
+            std::memcpy(&argb, from + x * 4, 4);
+            const std::uint8_t pixel[4] = {
+                static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)};
+            std::memcpy(to + x * 4, pixel, 4);
+        }
+    }
+    return true;
+}
+
 // Writes frame as a PNG to a new temporary beside path (a random name, created exclusively, so
 // nothing planted there is written through) and renames it over path. Only a regular file or
 // nothing may stand at path: a link, a device or a directory there is refused, never replaced.
@@ -261,8 +284,7 @@ Renderer::CachedTexture Renderer::MakeTextTexture(SDL_Surface& surface, std::uin
         // Converted into one reused buffer: a score that changes often allocates nothing for it.
         TextPixels_.resize(static_cast<std::size_t>(surface.w) * surface.h * 4);
         std::optional<TextureAtlas::Place> place;
-        if (SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels, surface.pitch,
-                              SDL_PIXELFORMAT_RGBA32, TextPixels_.data(), surface.w * 4) == 0)
+        if (ToRgba(surface, TextPixels_.data()))
             place = Atlas_->Add(TextPixels_.data(), surface.w, surface.h, surface.w * 4);
         if (place) {
             TakeAtlasPlace(cached, place->texture, place->rect.x, place->rect.y);

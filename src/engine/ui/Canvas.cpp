@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Painter.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiRect.h"
@@ -65,7 +66,7 @@ ScreenRect Canvas::ElementRect(const UiElement& element) const {
     const Camera* camera = GetCamera();
     const SceneObject& object = element.Object();
     const Vec2 at = camera ? camera->WorldToScreenPoint(object.Position()) : object.Position();
-    const UiRect* rect = object.GetComponent<UiRect>();
+    const UiRect* rect = ComponentCast<UiRect>::Of(object);
     const Vec2 size = rect ? rect->Size() : Vec2{160.0f, 40.0f};
     const Vec2 pivot = rect ? rect->Pivot() : Vec2{0.5f, 0.5f};
     const float s = Scale();
@@ -91,10 +92,10 @@ void Canvas::DrawOverlay(Painter& painter) { DrawObject(painter, Object(), 1.0f)
 void Canvas::DrawObject(Painter& painter, const SceneObject& object, float opacity) const {
     if (!object.ActiveSelf()) return;
     for (const auto& c : object.Components())
-        if (const auto* g = dynamic_cast<const ControlGroup*>(c.get())) opacity *= g->Opacity();
+        if (const auto* g = ComponentCast<ControlGroup>::From(c.get())) opacity *= g->Opacity();
     if (opacity <= 0.0f) return;
     for (const auto& c : object.Components()) {
-        auto* element = dynamic_cast<UiElement*>(c.get());
+        auto* element = ComponentCast<UiElement>::From(c.get());
         if (element && element->Enabled()) element->Draw(painter, ElementRect(*element), opacity);
     }
     for (const SceneObject* child : object.Children()) DrawObject(painter, *child, opacity);
@@ -108,14 +109,14 @@ UiElement* Canvas::Raycast(Vec2 screen) const {
 UiElement* Canvas::RaycastObject(const SceneObject& object, Vec2 screen) const {
     if (!object.ActiveSelf()) return nullptr;
     for (const auto& c : object.Components())
-        if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->BlocksPointer())
+        if (const auto* g = ComponentCast<ControlGroup>::From(c.get()); g && !g->BlocksPointer())
             return nullptr;
     const auto& children = object.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (UiElement* hit = RaycastObject(**it, screen)) return hit;
     const auto& components = object.Components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        auto* element = dynamic_cast<UiElement*>(it->get());
+        auto* element = ComponentCast<UiElement>::From(it->get());
         if (!element || !element->Enabled() || !element->RaycastTarget()) continue;
         if (ElementRect(*element).Contains(screen)) return element;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
@@ -15,7 +16,7 @@ UiElement::~UiElement() { EventSystem::Forget(this); }
 Canvas* UiElement::GetCanvas() const {
     Canvas* found = nullptr;
     for (const SceneObject* o = &Object(); o; o = o->Parent())
-        if (Canvas* c = o->GetComponent<Canvas>()) found = c;  // the outermost canvas draws it
+        if (Canvas* c = ComponentCast<Canvas>::Of(*o)) found = c;  // the outermost canvas draws it
     return found;
 }
 
@@ -27,12 +28,12 @@ bool UiElement::IsShown() const {
 
 ScreenRect UiElement::ReferenceRect() const {
     for (const SceneObject* o = &Object(); o; o = o->Parent()) {
-        if (const UiRect* r = o->GetComponent<UiRect>()) {
-            const Canvas* c = o->GetComponent<Canvas>();
+        if (const UiRect* r = ComponentCast<UiRect>::Of(*o)) {
+            const Canvas* c = ComponentCast<Canvas>::Of(*o);
             if (!c || !c->IsRoot()) return r->ReferenceRect();
             break;
         }
-        if (o->GetComponent<Canvas>()) break;
+        if (ComponentCast<Canvas>::Of(*o)) break;
     }
     return {0.0f, 0.0f, Canvas::ReferenceWidth, Canvas::ReferenceHeight};
 }
@@ -46,14 +47,14 @@ float UiElement::GroupOpacity() const {
     float opacity = 1.0f;
     for (const SceneObject* o = &Object(); o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (const auto* g = dynamic_cast<const ControlGroup*>(c.get())) opacity *= g->Opacity();
+            if (const auto* g = ComponentCast<ControlGroup>::From(c.get())) opacity *= g->Opacity();
     return opacity;
 }
 
 bool UiElement::GroupsInteractable() const {
     for (const SceneObject* o = &Object(); o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->Interactable())
+            if (const auto* g = ComponentCast<ControlGroup>::From(c.get()); g && !g->Interactable())
                 return false;
     return true;
 }
@@ -62,7 +63,7 @@ bool UiElement::BlocksPointer() const {
     if (!RaycastTarget_) return false;
     for (const SceneObject* o = &Object(); o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (const auto* g = dynamic_cast<const ControlGroup*>(c.get()); g && !g->BlocksPointer())
+            if (const auto* g = ComponentCast<ControlGroup>::From(c.get()); g && !g->BlocksPointer())
                 return false;
     return true;
 }

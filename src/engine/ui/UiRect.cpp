@@ -2,17 +2,19 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentCast.h"
 
 namespace ZEngine {
 
 ScreenRect UiRect::ReferenceRect() const {
     ScreenRect parent{0.0f, 0.0f, Canvas::ReferenceWidth, Canvas::ReferenceHeight};
     for (const SceneObject* o = Object().Parent(); o; o = o->Parent()) {
-        if (o->GetComponent<Canvas>() && !o->GetComponent<UiRect>()) break;
-        if (const UiRect* r = o->GetComponent<UiRect>()) {
+        const Canvas* canvas = ComponentCast<Canvas>::Of(*o);
+        const UiRect* r = ComponentCast<UiRect>::Of(*o);
+        if (canvas && !r) break;
+        if (r) {
             // A canvas's own rectangle, if it has one, is the whole reference space.
-            if (!o->GetComponent<Canvas>() || !o->GetComponent<Canvas>()->IsRoot())
-                parent = r->ReferenceRect();
+            if (!canvas || !canvas->IsRoot()) parent = r->ReferenceRect();
             break;
         }
     }
