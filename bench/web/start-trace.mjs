@@ -71,14 +71,21 @@ const onMain = (e) => main.includes(`${e.pid}:${e.tid}`);
 const tasks = trace.filter((e) => onMain(e) && e.ph === "X" && (e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask") &&
                                   e.dur > 50000 && e.ts > navigation && e.ts < frameTs + 200000);
 console.log("tasks of the page's thread over 50 ms, to the first frame and just after (start, length, the longest parts in it):");
-const parts = new Set(["EvaluateScript", "FunctionCall", "v8.compile", "v8.compileModule", "v8.wasm.streamFinished",
+const parts = new Set(["EvaluateScript", "FunctionCall", "TimerFire", "FireIdleCallback", "v8.wasm.compileConsume", "v8.compile", "v8.compileModule", "v8.wasm.streamFinished",
                        "v8.wasm.compiledModule", "v8.wasm.moduleCacheHit", "FireAnimationFrame", "ParseHTML",
-                       "Layout", "UpdateLayoutTree", "Paint", "Commit", "TimerFire", "EventDispatch", "v8.run",
-                       "V8.GCScavenger", "MajorGC", "MinorGC", "ResourceReceivedData", "XHRLoad", "v8.callFunction"]);
+                       "Layout", "UpdateLayoutTree", "Paint", "Commit", "TimerFire", "EventDispatch",
+                       "V8.GCScavenger", "MajorGC", "MinorGC", "ResourceReceivedData", "XHRLoad"]);
+// A script's part is named by its file, and a function call by its function and line too.
+const where = (e) => {
+  const data = e.args?.data;
+  if (!data?.url) return "";
+  const name = data.functionName ? ` ${data.functionName}:${data.lineNumber ?? "?"}` : "";
+  return ` ${data.url.split("/").pop()}${name}`;
+};
 for (const task of tasks) {
   const inside = trace.filter((e) => onMain(e) && e.ph === "X" && e.ts >= task.ts && e.ts + (e.dur || 0) <= task.ts + task.dur &&
                                      parts.has(e.name) && e.dur > 2000);
   const longest = inside.sort((a, b) => b.dur - a.dur).slice(0, 4)
-    .map((e) => `${e.name}${e.args?.data?.url ? " " + e.args.data.url.split("/").pop() : ""} ${(e.dur / 1000).toFixed(0)}`);
+    .map((e) => `${e.name}${where(e)} ${(e.dur / 1000).toFixed(0)}`);
   console.log(`  ${at(task.ts)} ${(task.dur / 1000).toFixed(0).padStart(5)} ms  ${longest.join("; ")}`);
 }

@@ -42,7 +42,6 @@
         return count();
       });
       count().catch(() => {});
-      setTimeout(learnDateFormats, 0);
       return WebAssembly.instantiateStreaming(response, imports);
     }).then((result) => receive(result.instance, result.module), (error) => {
       console.error("zandoro: the game could not load: " + error);
@@ -51,16 +50,6 @@
     });
     return {};
   };
-
-  // The first date written in the player's language costs the browser 20-35 ms (it loads its date
-  // formats; the next one takes 0.1 ms). The game's about screen writes one at start: the first is
-  // written while the program arrives, once its request is out (not before it, on the way).
-  function learnDateFormats() {
-    try {
-      new Date().toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
-                                    { dateStyle: "short" });
-    } catch (error) { /* the game writes the date its own way then */ }
-  }
 
   // What the first screen did not need (the rest of the art, the sounds) is made in the time the
   // frames leave idle, a little at a time: ready before the game needs it, and in no frame. A
