@@ -6,6 +6,9 @@
 //                                          the CPU slowed 4x, the line not throttled
 //   node bench/web/start-trace.mjs slow    1.6 Mbit/s with 150 ms latency, the CPU not slowed
 //   node bench/web/start-trace.mjs fast    10 Mbit/s with 40 ms latency
+//   node bench/web/start-trace.mjs offline the phone started again from the service worker's
+//                                          cache with the server away (after one visit and four
+//                                          starts, so that the browser may keep the compiled wasm)
 // (needs scripts/build-web; ZANDORO_WEB_PAGE names another page folder)
 import { drivenPage } from "../../tests/web/driven.mjs";
 import { firstFrame, landscape, pageCopy, phoneBrowser, site } from "../../tests/web/phone.mjs";
@@ -15,8 +18,9 @@ const lines = {
   fast: { latency: 40, downloadThroughput: (10e6 / 8), uploadThroughput: (5e6 / 8) },
 };
 const mode = process.argv[2] || "phone";
-if (mode !== "phone" && !lines[mode]) {
-  console.error("usage: start-trace.mjs phone|slow|fast");
+const phone = mode === "phone" || mode === "offline";
+if (!phone && !lines[mode]) {
+  console.error("usage: start-trace.mjs phone|slow|fast|offline");
   process.exit(2);
 }
 
@@ -25,14 +29,26 @@ const chromium = await phoneBrowser();
 let trace, frameMs;
 try {
   const page = await drivenPage(chromium.browser);
-  if (mode === "phone") await page.setViewport(landscape);
+  if (phone) await page.setViewport(landscape);
+  if (mode === "offline") {
+    await page.goto(s.base);
+    await firstFrame(page);
+    await page.waitForFunction(() => window.zandoro.serviceWorker === "ready" && navigator.serviceWorker.controller !== null,
+                               { timeout: 30000 });
+    await s.stop();
+    for (let i = 0; i < 4; ++i) {
+      await page.reload();
+      await firstFrame(page, 60000);
+    }
+  }
   const cdp = await page.target().createCDPSession();
   await cdp.send("Network.enable");
-  if (mode === "phone") await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  if (phone) await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   else await cdp.send("Network.emulateNetworkConditions", { offline: false, ...lines[mode] });
   await page.tracing.start({ categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "v8",
-                                          "disabled-by-default-v8.compile", "loading", "blink.user_timing"] });
-  await page.goto(s.base);
+                                          "disabled-by-default-v8.compile", "v8.wasm", "disabled-by-default-v8.wasm.detailed", "loading", "blink.user_timing"] });
+  if (mode === "offline") await page.reload();
+  else await page.goto(s.base);
   frameMs = await firstFrame(page, 120000);
   trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8")).traceEvents;
 } finally {
@@ -89,3 +105,16 @@ for (const task of tasks) {
     .map((e) => `${e.name}${where(e)} ${(e.dur / 1000).toFixed(0)}`);
   console.log(`  ${at(task.ts)} ${(task.dur / 1000).toFixed(0).padStart(5)} ms  ${longest.join("; ")}`);
 }
+
+// How the wasm was made: compiled from the stream, or taken from the browser's code cache.
+const wasmEvents = new Map();
+for (const e of trace) {
+  if (!/wasm/i.test(e.name) || e.ts < navigation || e.ts > frameTs) continue;
+  const seen = wasmEvents.get(e.name) || { count: 0, ms: 0 };
+  seen.count += 1;
+  seen.ms += (e.dur || 0) / 1000;
+  wasmEvents.set(e.name, seen);
+}
+console.log("the wasm's events before the first frame (count, ms on all threads):");
+for (const [name, seen] of [...wasmEvents].sort((a, b) => b[1].ms - a[1].ms).slice(0, 12))
+  console.log(`  ${name.padEnd(40)} ${String(seen.count).padStart(5)} ${seen.ms.toFixed(0).padStart(7)}`);

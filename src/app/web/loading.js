@@ -54,9 +54,12 @@
   // What the first screen did not need (the rest of the art, the sounds) is made in the time the
   // frames leave idle, a little at a time: ready before the game needs it, and in no frame. A
   // thread its frames keep busy has no idle time: then a few ms between frames, ten times a second.
+  // An idle period may offer up to 50 ms; a slice takes at most SliceMs of it, so that a phone's
+  // CPU, a few times slower, still finds it short of a long task (and a tap is answered at once).
   const BusyMs = 8;
+  const SliceMs = 10;
   function makeWaiting(deadline) {
-    const idle = deadline && !deadline.didTimeout ? deadline.timeRemaining() - 1 : 0;
+    const idle = deadline && !deadline.didTimeout ? Math.min(deadline.timeRemaining() - 1, SliceMs) : 0;
     if (Module._zandoro_make_waiting(idle >= 1 ? idle : BusyMs)) whenIdle();
   }
   function whenIdle() {
