@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <stdexcept>
 #include <string>
+
+#include "engine/core/LaterQueue.h"
 
 namespace ZEngine {
 
 namespace {
-// Clips made later, in the order they were made.
-std::mutex waitingMutex;
-std::deque<std::weak_ptr<const AudioClip>> waiting;
+LaterQueue<AudioClip> waiting;
 }  // namespace
 
 AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate)
@@ -36,8 +35,7 @@ AudioClip::AudioClip(Making make) : Later_(true), Make_(std::move(make)), IsMade
 
 std::shared_ptr<const AudioClip> AudioClip::MakeLater(Making make) {
     std::shared_ptr<const AudioClip> clip(new AudioClip(std::move(make)));
-    const std::lock_guard lock(waitingMutex);
-    waiting.push_back(clip);
+    waiting.Add(clip);
     return clip;
 }
 
@@ -54,23 +52,7 @@ const AudioClip& AudioClip::MadeLater() const {
 }
 
 int AudioClip::MakeWaiting(std::chrono::microseconds budget) {
-    const auto end = std::chrono::steady_clock::now() + budget;
-    int made = 0;
-    do {
-        std::shared_ptr<const AudioClip> next;
-        {
-            const std::lock_guard lock(waitingMutex);
-            while (!next && !waiting.empty()) {
-                next = waiting.front().lock();
-                waiting.pop_front();
-                if (next && next->IsMade()) next = nullptr;
-            }
-        }
-        if (!next) break;
-        next->Made();
-        ++made;
-    } while (std::chrono::steady_clock::now() < end);
-    return made;
+    return waiting.Drain(budget, &AudioClip::IsMade, &AudioClip::Made);
 }
 
 }  // namespace ZEngine

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <vector>
 
+#include "engine/core/LaterQueue.h"
 #include "engine/render/Renderer.h"
 
 namespace ZEngine {
@@ -41,8 +41,7 @@ Pixels PixelBox(float x, float y, float w, float h, int width, int height) {
 std::atomic<std::uint64_t> nextSpriteId{1};
 
 // Sprites made later, in the order they were made (the first scene's screens first).
-std::mutex waitingMutex;
-std::deque<std::weak_ptr<const Sprite>> waiting;
+LaterQueue<Sprite> waiting;
 
 // A design-pixel edge in texels. Whole design pixels land on whole texels, so that shapes drawn
 // side by side (the art fills columns one pixel wide) meet without a half-covered texel between
@@ -346,8 +345,7 @@ std::shared_ptr<const Sprite> Sprite::Make(SpriteImage image, float pixelsPerUni
 std::shared_ptr<const Sprite> Sprite::MakeLater(int width, int height, Drawing draw, float pixelsPerUnit,
                                                 Vec2 pivot) {
     auto sprite = std::make_shared<const Sprite>(width, height, std::move(draw), pixelsPerUnit, pivot);
-    const std::lock_guard lock(waitingMutex);
-    waiting.push_back(sprite);
+    waiting.Add(sprite);
     return sprite;
 }
 
@@ -364,23 +362,7 @@ const SpriteImage& Sprite::Image() const {
 }
 
 int Sprite::DrawWaiting(std::chrono::microseconds budget) {
-    const auto end = std::chrono::steady_clock::now() + budget;
-    int drawn = 0;
-    do {
-        std::shared_ptr<const Sprite> next;
-        {
-            const std::lock_guard lock(waitingMutex);
-            while (!next && !waiting.empty()) {
-                next = waiting.front().lock();
-                waiting.pop_front();
-                if (next && next->IsDrawn()) next = nullptr;
-            }
-        }
-        if (!next) break;
-        next->Image();
-        ++drawn;
-    } while (std::chrono::steady_clock::now() < end);
-    return drawn;
+    return waiting.Drain(budget, &Sprite::IsDrawn, &Sprite::Image);
 }
 
 Vec2 Sprite::WorldSize() const {

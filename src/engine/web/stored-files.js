@@ -27,7 +27,7 @@ var LibraryStoredFiles = {
       StoredFiles.pending = new Map();  // path -> "write" or "remove", not stored yet
       StoredFiles.storing = Promise.resolve();
       StoredFiles.inFlight = new Map();      // path -> change, being stored now
-      StoredFiles.waitingTurns = new Map();  // SharedFiles' number -> path, waiting for its turn
+      StoredFiles.waitingTurns = new Set();  // SharedFiles' numbers waiting for their turn
       StoredFiles.written = new Set();  // files this tab changed: a look at the store leaves them alone
       StoredFiles.taken = new Set();    // files put in place from the store
       StoredFiles.shared = [];          // SharedFiles' paths, by their number
@@ -249,7 +249,7 @@ var LibraryStoredFiles = {
     // waiting for their turn run now, merged with what this tab last saw, and what was being
     // stored is stored again, all at once.
     leaveNow: function () {
-      const waiting = Array.from(StoredFiles.waitingTurns.keys());
+      const waiting = Array.from(StoredFiles.waitingTurns);
       StoredFiles.waitingTurns.clear();
       waiting.forEach(function (number) { Module._zandoro_shared_run(number); });
       StoredFiles.inFlight.forEach(function (change, path) {
@@ -273,7 +273,7 @@ var LibraryStoredFiles = {
         Module._zandoro_shared_run(number);
         return;
       }
-      StoredFiles.waitingTurns.set(number, path);
+      StoredFiles.waitingTurns.add(number);
       StoredFiles.takeTurn(path, async function () {
         if (!StoredFiles.waitingTurns.has(number)) return;  // run already, as the page went
         try {
