@@ -50,6 +50,10 @@ for (const [preset, config] of [["mobile", undefined], ["desktop", desktopConfig
         .map((id) => `${id.replace(/-/g, " ")} ${lhr.audits[id].displayValue}`).join(", ");
       console.log(`${preset} run ${i + 1}: ${scores}`);
       console.log(`  ${metrics}`);
+      // The long tasks Lighthouse saw (start and length in ms, as simulated), the blocking time's source.
+      const longTasks = lhr.audits["long-tasks"]?.details?.items || [];
+      if (longTasks.length)
+        console.log(`  long tasks: ${longTasks.map((t) => `${Math.round(t.startTime)}+${Math.round(t.duration)}`).join(" ")}`);
       if (failed.length) console.log(`  short of full marks: ${failed.map((a) => a.id).join(", ")}`);
     } finally {
       await chrome.kill();

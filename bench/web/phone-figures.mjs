@@ -7,8 +7,16 @@
 //   page's thread, its 99th percentile;
 //   tap to visible jump: animation frames from a finger's touch to the first frame that shows the
 //   runner higher (the canvas read after each frame), CPU not slowed.
-// node bench/web/phone-figures.mjs [--seconds S]   (needs scripts/build-web)
-import { rmSync } from "node:fs";
+// node bench/web/phone-figures.mjs [--seconds S] [--starts-only] [--blank]   (needs scripts/build-web)
+//   --starts-only  the two start figures only
+//   --blank        the two start figures of a page without the game (bench/web/blank-page: a WebGL
+//                  context for a canvas of the game's size, cleared each frame, kept offline by the
+//                  game's service worker): the floor this machine and method put under them
+import { copyFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { drivenPage } from "../../tests/web/driven.mjs";
 import { firstFrame, landscape, pageCopy, phoneBrowser, phonePage, scriptUrl, site, sleep } from "../../tests/web/phone.mjs";
 
@@ -26,7 +34,18 @@ const slowed = async (page, rate = 4) => {
 const report = (what, values) => console.log(`${what}: median ${percentile(values, 0.5).toFixed(0)} ms, ` +
   `slowest ${Math.max(...values).toFixed(0)} ms (${values.map((v) => v.toFixed(0)).join(", ")})`);
 
-const s = await site(pageCopy());
+const blank = process.argv.includes("--blank");
+const startsOnly = blank || process.argv.includes("--starts-only");
+function blankPage() {
+  const here = dirname(fileURLToPath(import.meta.url));
+  const dir = mkdtempSync(join(tmpdir(), "zandoro-blank-"));
+  cpSync(join(here, "blank-page"), dir, { recursive: true });
+  copyFileSync(join(here, "../../src/app/web/sw.js"), join(dir, "sw.js"));
+  execFileSync("node", [join(here, "../../scripts/stamp-web-page.mjs"), dir], { stdio: "ignore" });
+  return dir;
+}
+
+const s = await site(blank ? blankPage() : pageCopy());
 try {
   const online = [];
   for (let i = 0; i < 5; ++i) {
@@ -61,6 +80,11 @@ try {
   await cdpOffline.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   await page.close();
   await s.start();
+  if (startsOnly) {
+    await chromium.close();
+    await s.close();
+    process.exit(0);
+  }
 
   // Each animation frame's callback timed on the page's thread (the game's whole frame: input,
   // logic, physics, drawing calls, audio).

@@ -6,7 +6,15 @@
 //                                          the CPU slowed 4x, the line not throttled
 //   node bench/web/start-trace.mjs slow    1.6 Mbit/s with 150 ms latency, the CPU not slowed
 //   node bench/web/start-trace.mjs fast    10 Mbit/s with 40 ms latency
+//   node bench/web/start-trace.mjs upright Lighthouse's mobile screen (412 x 823 at 1.75, touch, held
+//                                          upright), nothing slowed, tasks over 12.5 ms (over 50 ms
+//                                          at the 4x its simulation multiplies them by)
+//   --after S                              traces S seconds past the first frame too
+//   node bench/web/start-trace.mjs offline the phone started again from the service worker's
+//                                          cache with the server away (after one visit and four
+//                                          starts, so that the browser may keep the compiled wasm)
 // (needs scripts/build-web; ZANDORO_WEB_PAGE names another page folder)
+import { writeFileSync } from "node:fs";
 import { drivenPage } from "../../tests/web/driven.mjs";
 import { firstFrame, landscape, pageCopy, phoneBrowser, site } from "../../tests/web/phone.mjs";
 
@@ -15,8 +23,14 @@ const lines = {
   fast: { latency: 40, downloadThroughput: (10e6 / 8), uploadThroughput: (5e6 / 8) },
 };
 const mode = process.argv[2] || "phone";
-if (mode !== "phone" && !lines[mode]) {
-  console.error("usage: start-trace.mjs phone|slow|fast");
+const phone = mode === "phone" || mode === "offline";
+// --after S: the trace goes on S seconds past the first frame (the work made in idle time).
+const afterArg = process.argv.indexOf("--after");
+const afterSeconds = afterArg > 0 ? Number(process.argv[afterArg + 1]) : 0;
+const upright = mode === "upright";
+const longMs = upright ? 12.5 : 50;
+if (!phone && !upright && !lines[mode]) {
+  console.error("usage: start-trace.mjs phone|slow|fast|offline|upright [--after S]");
   process.exit(2);
 }
 
@@ -25,16 +39,32 @@ const chromium = await phoneBrowser();
 let trace, frameMs;
 try {
   const page = await drivenPage(chromium.browser);
-  if (mode === "phone") await page.setViewport(landscape);
+  if (phone) await page.setViewport(landscape);
+  if (upright) await page.setViewport({ width: 412, height: 823, deviceScaleFactor: 1.75, isMobile: true, hasTouch: true });
+  if (mode === "offline") {
+    await page.goto(s.base);
+    await firstFrame(page);
+    await page.waitForFunction(() => window.zandoro.serviceWorker === "ready" && navigator.serviceWorker.controller !== null,
+                               { timeout: 30000 });
+    await s.stop();
+    for (let i = 0; i < 4; ++i) {
+      await page.reload();
+      await firstFrame(page, 60000);
+    }
+  }
   const cdp = await page.target().createCDPSession();
   await cdp.send("Network.enable");
-  if (mode === "phone") await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  else await cdp.send("Network.emulateNetworkConditions", { offline: false, ...lines[mode] });
+  if (phone) await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  else if (lines[mode]) await cdp.send("Network.emulateNetworkConditions", { offline: false, ...lines[mode] });
   await page.tracing.start({ categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "v8",
-                                          "disabled-by-default-v8.compile", "loading", "blink.user_timing"] });
-  await page.goto(s.base);
+                                          "disabled-by-default-v8.compile", "v8.wasm", "disabled-by-default-v8.wasm.detailed", "loading", "blink.user_timing"] });
+  if (mode === "offline") await page.reload();
+  else await page.goto(s.base);
   frameMs = await firstFrame(page, 120000);
+  if (afterSeconds > 0) await new Promise((done) => setTimeout(done, afterSeconds * 1000));
   trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8")).traceEvents;
+  // ZANDORO_TRACE_FILE keeps the whole trace, for DevTools' performance panel.
+  if (process.env.ZANDORO_TRACE_FILE) writeFileSync(process.env.ZANDORO_TRACE_FILE, JSON.stringify({ traceEvents: trace }));
 } finally {
   await chromium.close();
   await s.close();
@@ -69,16 +99,36 @@ for (const r of ours.filter((r) => r.asked < frameTs)) {
 const main = [...threadNames].filter(([, name]) => name === "CrRendererMain").map(([key]) => key);
 const onMain = (e) => main.includes(`${e.pid}:${e.tid}`);
 const tasks = trace.filter((e) => onMain(e) && e.ph === "X" && (e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask") &&
-                                  e.dur > 50000 && e.ts > navigation && e.ts < frameTs + 200000);
-console.log("tasks of the page's thread over 50 ms, to the first frame and just after (start, length, the longest parts in it):");
-const parts = new Set(["EvaluateScript", "FunctionCall", "v8.compile", "v8.compileModule", "v8.wasm.streamFinished",
+                                  e.dur > longMs * 1000 && e.ts > navigation && e.ts < frameTs + 200000 + afterSeconds * 1e6);
+console.log(`tasks of the page's thread over ${longMs} ms, to the first frame and just after (start, length, the longest parts in it):`);
+const parts = new Set(["EvaluateScript", "FunctionCall", "TimerFire", "FireIdleCallback", "v8.wasm.compileConsume", "CompileLazy", "wasm.CompileLazy", "v8.compile", "v8.compileModule", "v8.wasm.streamFinished",
                        "v8.wasm.compiledModule", "v8.wasm.moduleCacheHit", "FireAnimationFrame", "ParseHTML",
-                       "Layout", "UpdateLayoutTree", "Paint", "Commit", "TimerFire", "EventDispatch", "v8.run",
-                       "V8.GCScavenger", "MajorGC", "MinorGC", "ResourceReceivedData", "XHRLoad", "v8.callFunction"]);
+                       "Layout", "UpdateLayoutTree", "Paint", "Commit", "TimerFire", "EventDispatch",
+                       "V8.GCScavenger", "MajorGC", "MinorGC", "ResourceReceivedData", "XHRLoad"]);
+// A script's part is named by its file, and a function call by its function and line too.
+const where = (e) => {
+  const data = e.args?.data;
+  if (!data?.url) return "";
+  const name = data.functionName ? ` ${data.functionName}:${data.lineNumber ?? "?"}` : "";
+  return ` ${data.url.split("/").pop()}${name}`;
+};
 for (const task of tasks) {
   const inside = trace.filter((e) => onMain(e) && e.ph === "X" && e.ts >= task.ts && e.ts + (e.dur || 0) <= task.ts + task.dur &&
-                                     parts.has(e.name) && e.dur > 2000);
+                                     parts.has(e.name) && e.dur > longMs * 40);
   const longest = inside.sort((a, b) => b.dur - a.dur).slice(0, 4)
-    .map((e) => `${e.name}${e.args?.data?.url ? " " + e.args.data.url.split("/").pop() : ""} ${(e.dur / 1000).toFixed(0)}`);
+    .map((e) => `${e.name}${where(e)} ${(e.dur / 1000).toFixed(0)}`);
   console.log(`  ${at(task.ts)} ${(task.dur / 1000).toFixed(0).padStart(5)} ms  ${longest.join("; ")}`);
 }
+
+// How the wasm was made: compiled from the stream, or taken from the browser's code cache.
+const wasmEvents = new Map();
+for (const e of trace) {
+  if (!/wasm/i.test(e.name) || e.ts < navigation || e.ts > frameTs) continue;
+  const seen = wasmEvents.get(e.name) || { count: 0, ms: 0 };
+  seen.count += 1;
+  seen.ms += (e.dur || 0) / 1000;
+  wasmEvents.set(e.name, seen);
+}
+console.log("the wasm's events before the first frame (count, ms on all threads):");
+for (const [name, seen] of [...wasmEvents].sort((a, b) => b[1].ms - a[1].ms).slice(0, 12))
+  console.log(`  ${name.padEnd(40)} ${String(seen.count).padStart(5)} ${seen.ms.toFixed(0).padStart(7)}`);

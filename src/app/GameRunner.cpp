@@ -53,6 +53,12 @@ GameRunner::GameRunner(const CommandLineOptions& options, std::vector<Scene::Bui
     if (options.script) Script_ = ScriptDriver::FromFile(*options.script);  // throws on a bad script
     if (options.seed) Random::Seed(*options.seed);
     if (options.headless) Log::SetQuiet(true);
+    // The game's own directory is there, private, from the start, before anything is written.
+    try {
+        Application::PersistentDataPath();
+    } catch (const std::exception& e) {
+        Log::Warning(e.what());  // each save then says what it could not do
+    }
     // The player models draw their own numbers, so a model's taps leave the game's draws alone.
     PlayerSeed_ = options.seed ? *options.seed : std::random_device{}();
     if (options.autoplay) SetAutoplayModel(options.autoplayModel.empty() ? "perfect" : options.autoplayModel);

@@ -39,8 +39,11 @@ About::About()
               {"source", GameSettings::SourcePage()},
               {"support", GameSettings::SupportPage()}}} {}
 
-void About::OnCreate() {
-    if (Text == nullptr) return;
+// Filled in when first shown: the first date written in the player's language is a long
+// moment in a browser, and the start screen does not show it.
+void About::OnActivated() {
+    if (Text == nullptr || Filled_) return;
+    Filled_ = true;
     std::string text = ReplaceAll(Text->Text(), "{Version}", BuildVersion_);
     text = ReplaceAll(std::move(text), "{BuildDate}", ShortDate(BuildDate_));
     Text->SetText(text);

@@ -37,7 +37,8 @@ class About : public ZEngine::Component, public ZEngine::PointerClickHandler {
     void OnOKClicked();
     // Opens the first table entry whose identifier equals the clicked link's, exactly.
     void OnPointerClick(const ZEngine::PointerEventData& data) override;
-    void OnCreate() override;
+    // Writes the version and the build date into the text, the first time the screen shows.
+    void OnActivated() override;
 
     const std::array<Link, 4>& LinkTable() const { return Links_; }
     const std::tm& BuildDate() const { return BuildDate_; }
@@ -57,6 +58,7 @@ class About : public ZEngine::Component, public ZEngine::PointerClickHandler {
     int GetLink(const ZEngine::PointerEventData& data) const;
 
     std::string BuildVersion_;  // the game's version, "1.0.0"
+    bool Filled_ = false;       // the text has its version and date
     std::tm BuildDate_{};       // the configured build date (the release date by default), midnight
     std::array<Link, 4> Links_;
 };

@@ -28,7 +28,11 @@ std::string Twitter::FileName() {
     return (std::filesystem::path(Application::PersistentDataPath()) / TwitterFileName).string();
 }
 
-void Twitter::OnCreate() {
+void Twitter::ReadStoredAccess() {
+    // Its key is derived the first time any encrypted file is read, a long moment on a phone:
+    // not at the game's start, only once the dialog is used, and never without an API address.
+    if (AccessRead_ || !API::HasApi()) return;
+    AccessRead_ = true;
     try {
         const std::string file = FileName();
         try {
@@ -43,6 +47,7 @@ void Twitter::OnCreate() {
 }
 
 void Twitter::OnActivated() {
+    ReadStoredAccess();
     SetError(std::nullopt);
     if (SendText != nullptr) SendText->SetText(Run->SocialTextWithLink());
     SetSuccess(false);
@@ -56,6 +61,7 @@ void Twitter::ShowBusy() {
 }
 
 void Twitter::ChangeClick() {
+    ReadStoredAccess();
     StartRoutine(API::GetRequestToken(
         ConsumerKey, ConsumerSecret,
         [this](bool success, std::optional<RequestTokenResponse> response, std::optional<std::string> error) {
@@ -65,6 +71,7 @@ void Twitter::ChangeClick() {
 }
 
 void Twitter::PINClick() {
+    ReadStoredAccess();
     if (!Request || !Request->Token) return;
     StartRoutine(API::GetAccessToken(
         ConsumerKey, ConsumerSecret, *Request->Token, PIN->Text(),
@@ -79,6 +86,7 @@ void Twitter::SendClick() {
         API::OpenSharePage(SendText->Text());
         return;
     }
+    ReadStoredAccess();
     StartRoutine(API::PostTweet(SendText->Text(), ConsumerKey, ConsumerSecret, Access,
                                 [this](bool success, std::optional<std::string> error) {
                                     OnSendCallback(success, std::move(error));
@@ -144,6 +152,7 @@ void Twitter::OnRequestTokenCallback(bool success, std::optional<RequestTokenRes
 void Twitter::OnPINCallback(bool success, std::optional<AccessTokenResponse> response,
                             std::optional<std::string> error) {
     if (success && response) {
+        AccessRead_ = true;  // the new record replaces whatever was stored
         Access = std::move(response);
         try {
             Orvane::Utility::WriteCompressedEncryptedFile(*Access, FileName(), false);

@@ -6,9 +6,9 @@
 //   waiting for the PIN  PIN part usable and focused
 //   authorised           send part usable, the account's screen name shown, the text focused
 //   sent                 as authorised, the message "Tweet successfully sent!" in green, "Done"
-// The access record is kept in Twitter.dat (compressed and encrypted), read back whenever the
-// dialog is created, so an authorisation outlives a restart. Forgetting the record in memory
-// (a failed post, a new authorisation) leaves the file alone; only the next successful
+// The access record is kept in Twitter.dat (compressed and encrypted), read back the first time
+// the dialog is shown or one of its buttons is pressed, so an authorisation outlives a restart. Forgetting
+// the record in memory (a failed post, a new authorisation) leaves the file alone; only the next successful
 // authorisation replaces it. Errors are shown in red in the message label, in the client's
 // words; a busy note shows while an answer is awaited. A routine started here runs to its end even when the
 // dialog is closed meanwhile, and its result applies: the dialog then opens in the state the answer left.
@@ -71,8 +71,6 @@ class Twitter : public ZEngine::Component {
     // Twitter.dat in the persistent data directory.
     static std::string FileName();
 
-    // Reads the stored access record (none when unreadable).
-    void OnCreate() override;
     // Each time the dialog is shown: message emptied, share text reset, success cleared.
     void OnActivated() override;
     // Hides the busy note once every answer has come.
@@ -89,6 +87,8 @@ class Twitter : public ZEngine::Component {
     // Colours the message green or red and captions the cancel button "Done" or "Cancel"; true
     // also writes the success text.
     void SetSuccess(bool value);
+    // Reads the stored access record once (none when unreadable); nothing without an API address.
+    void ReadStoredAccess();
     // Makes the parts, the screen name and the focus agree with Access and Request.
     void Validate();
     // Shows the busy note while an operation runs.
@@ -107,4 +107,5 @@ class Twitter : public ZEngine::Component {
     std::optional<AccessTokenResponse> Access;    // set once authorised
     std::optional<RequestTokenResponse> Request;  // set while a PIN is awaited
     bool Success_ = false;
+    bool AccessRead_ = false;  // Twitter.dat has been read (or replaced by a new authorisation)
 };

@@ -66,8 +66,11 @@ WorldTableClient& WorldTableClient::Instance() {
     return *instance;
 }
 
+// Without a server the stored choice can never matter, and the game's start does not read it.
 WorldTableClient::WorldTableClient()
-    : Base_(LeaderboardAddress()), Choice_(WorldTableChoice::Load()), OfferedName_(MadeUpName()) {}
+    : Base_(LeaderboardAddress()),
+      Choice_(Base_.empty() ? WorldTableChoice{} : WorldTableChoice::Load()),
+      OfferedName_(MadeUpName()) {}
 
 std::string WorldTableClient::NameRefusal(const std::string& name) {
     if (name.size() < 3 || name.size() > 16) return "A name has 3 to 16 letters, digits and spaces.";

@@ -161,6 +161,11 @@ TEST(DialogStackOnTheScreens, AScreenReaderHearsEachScreenThatComesOnTopAndTheSc
 TEST(AboutScreen, FillsInTheVersionAndTheBuildDateInTheLocalesShortFormat) {
     TempDir dir;
     ScreenTestScene game(dir.Path());
+    EXPECT_NE(game.Text("AboutScreen/Text").find("{BuildDate}"), std::string::npos)
+        << "filled in only when shown";
+    game.Frame();
+    game.Click("StartScreen/AboutButton");
+    ASSERT_TRUE(game.Shown("AboutScreen"));
     const std::string text = game.Text("AboutScreen/Text");
     const About& about = game.Get<About>("AboutScreen");
     EXPECT_EQ(text.find("{Version}"), std::string::npos);

@@ -230,6 +230,24 @@ TEST_F(TwitterDialogTest, ASuccessfulPostTurnsTheMessageGreenAndTheCaptionToDone
     EXPECT_TRUE(game->Shown("TwitterScreen"));
 }
 
+// The record is read when the dialog is first used, not at the game's start: one stored after
+// the start (another tab's authorisation, taken when this tab came back into sight) is the one
+// a post sent at the dialog's very first frame goes out with.
+TEST_F(TwitterDialogTest, ARecordStoredAfterTheStartIsTheOneTheFirstPostUses) {
+    game = std::make_unique<ScreenTestScene>(dir.Path());
+    game->StartRun();
+    game->Control().SetScore(520);
+    game->EndRun();
+    Utility::WriteCompressedEncryptedFile(PeerAccess(), dir.File("Twitter.dat"), false);
+    game->Click("RestartScreen/TwitterButton");
+    ASSERT_TRUE(game->Shown("TwitterScreen"));
+    game->Click("TwitterScreen/SendCanvas/SendButton");
+    WaitForAnswers();
+    EXPECT_EQ(Message(), "Tweet successfully sent!");
+    EXPECT_EQ(View().screenName, TwitterPeer::ScreenName);
+    EXPECT_EQ(peer.Control("statuses"), json::array({SendText().Text()}));
+}
+
 TEST_F(TwitterDialogTest, ADuplicateOrAnEmptyTextKeepsTheAccessRecordAnyOtherFailureForgetsIt) {
     Utility::WriteCompressedEncryptedFile(PeerAccess(), dir.File("Twitter.dat"), false);
     const std::string storedBytes = FileBytes(dir.File("Twitter.dat"));

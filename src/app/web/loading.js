@@ -42,7 +42,6 @@
         return count();
       });
       count().catch(() => {});
-      setTimeout(learnDateFormats, 0);
       return WebAssembly.instantiateStreaming(response, imports);
     }).then((result) => receive(result.instance, result.module), (error) => {
       console.error("zandoro: the game could not load: " + error);
@@ -52,22 +51,15 @@
     return {};
   };
 
-  // The first date written in the player's language costs the browser 20-35 ms (it loads its date
-  // formats; the next one takes 0.1 ms). The game's about screen writes one at start: the first is
-  // written while the program arrives, once its request is out (not before it, on the way).
-  function learnDateFormats() {
-    try {
-      new Date().toLocaleDateString(navigator.languages && navigator.languages.length ? navigator.languages : undefined,
-                                    { dateStyle: "short" });
-    } catch (error) { /* the game writes the date its own way then */ }
-  }
-
   // What the first screen did not need (the rest of the art, the sounds) is made in the time the
   // frames leave idle, a little at a time: ready before the game needs it, and in no frame. A
   // thread its frames keep busy has no idle time: then a few ms between frames, ten times a second.
+  // An idle period may offer up to 50 ms; a slice takes at most SliceMs of it, so that a phone's
+  // CPU, a few times slower, still finds it short of a long task (and a tap is answered at once).
   const BusyMs = 8;
+  const SliceMs = 10;
   function makeWaiting(deadline) {
-    const idle = deadline && !deadline.didTimeout ? deadline.timeRemaining() - 1 : 0;
+    const idle = deadline && !deadline.didTimeout ? Math.min(deadline.timeRemaining() - 1, SliceMs) : 0;
     if (Module._zandoro_make_waiting(idle >= 1 ? idle : BusyMs)) whenIdle();
   }
   function whenIdle() {

@@ -93,8 +93,9 @@ Engine::Engine(const EngineOptions& options) : Options_(options), UnevenFrames_(
         Renderer_ = Renderer::CreateWindowed(window);
     }
 #ifdef __EMSCRIPTEN__
-    // The page's sound device (an audio context) takes a tenth of its start, and nothing plays
-    // before the player's first gesture: it opens after the first frame.
+    // The page's sound device (an audio context) is one long moment of the page's thread, and
+    // the browser plays nothing before the player's first tap, click or key: it opens at the
+    // first frame after that, before the frame takes the tap.
     SoundDeviceWaits_ = !options.headless;
     Audio::Init(true);
 #else
@@ -187,6 +188,7 @@ double Engine::LoggedMotion() {
 void Engine::Frame(float seconds) {
     Time::SetStage(Time::Stage::Start);
     if (BeforeFrame_) BeforeFrame_();
+    OpenWaitingSoundDevice();
     PumpEvents();
     const int steps = Time::BeginFrame(seconds);
     Scene& scene = *Scene_;
@@ -208,14 +210,17 @@ void Engine::Frame(float seconds) {
     HttpClient::Instance().Poll();
     if (Options_.render && DrawThisFrame_) Draw();
     MakeWaitingArtAndSounds();
-    if (SoundDeviceWaits_ && FramesRun_ > 0) {
-        SoundDeviceWaits_ = false;
-        Audio::Init(false);
-    }
-    ++FramesRun_;
     Audio::Update(Time::UnscaledDeltaTime());
     // The objects are new: the log's last record of its object is gone with them.
     if (scene.ApplyPendingLoad()) LoggedBody_ = nullptr;
+}
+
+void Engine::OpenWaitingSoundDevice() {
+#ifdef __EMSCRIPTEN__
+    if (!SoundDeviceWaits_ || !WebPage::PlayerHasActed()) return;
+    SoundDeviceWaits_ = false;
+    Audio::Init(false);
+#endif
 }
 
 void Engine::Idle() {

@@ -114,6 +114,8 @@ class Engine {
     // A window's frames after its first one make, a little at a time, the art and sounds the
     // first screen did not need, so that their first use later is not a long frame.
     void MakeWaitingArtAndSounds();
+    // In the page: opens the sound device once the player has acted, if it still waits.
+    void OpenWaitingSoundDevice();
     // Pixels the frame log's object was drawn moving since the last call.
     double LoggedMotion();
 
@@ -131,8 +133,7 @@ class Engine {
     std::unique_ptr<std::FILE, CloseFile> FrameLog_;  // ZANDORO_FRAME_LOG, window engines only
     bool DrawThisFrame_ = true;                       // false for a frame of a window that cannot be seen
     long FramesDrawn_ = 0;                            // window frames drawn so far
-    long FramesRun_ = 0;                              // frames run so far, drawn or not
-    bool SoundDeviceWaits_ = false;                   // the sound device opens after the first frame
+    bool SoundDeviceWaits_ = false;                   // the page's sound device waits for the player
     const void* LoggedBody_ = nullptr;                // the body whose motion was logged last, if any
     Vec2 LoggedTravel_;                               // its drawn position less code's moves, then
 };

@@ -63,6 +63,13 @@ EM_JS(void, zandoro_vibrate, (int milliseconds), {
     if (typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
 });
 
+// Sticky: once the player has tapped, clicked or pressed a key in the page. A browser that does
+// not say is taken to allow sound at once.
+EM_JS(int, zandoro_player_has_acted, (), {
+    const activation = navigator.userActivation;
+    return !activation || activation.hasBeenActive ? 1 : 0;
+});
+
 EM_JS(int, zandoro_picture_covered, (), {
     return Module.pictureCovered && Module.pictureCovered() ? 1 : 0;
 });
@@ -87,6 +94,8 @@ void WebPage::KeepScreenOn(bool on) { zandoro_keep_screen_on(on ? 1 : 0); }
 void WebPage::Announce(const std::string& text) { zandoro_announce(text.c_str()); }
 
 void WebPage::Vibrate(int milliseconds) { zandoro_vibrate(milliseconds); }
+
+bool WebPage::PlayerHasActed() { return zandoro_player_has_acted() != 0; }
 
 bool WebPage::PictureCovered() { return zandoro_picture_covered() != 0; }
 

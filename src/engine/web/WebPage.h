@@ -23,6 +23,9 @@ class WebPage {
     // The page may offer installing itself now (it does so once, and only when the browser
     // has offered it an install prompt).
     static void OfferInstallation();
+    // Whether the player has tapped, clicked or typed in the page since it opened: before that
+    // the browser lets no sound play.
+    static bool PlayerHasActed();
     // Whether the page shows something else over the whole picture (the screen that asks to
     // turn an upright phone): nothing drawn then can be seen.
     static bool PictureCovered();

@@ -55,6 +55,11 @@ var LibraryStoredFiles = {
       document.addEventListener("visibilitychange", function () {
         if (document.visibilityState === "visible" && runtimeInitialized) StoredFiles.lookAgain();
       });
+      // The stored folder is read while the program arrives and compiles (the program's own
+      // start waits for those first, and would then wait for this read too); it is put in place
+      // just before the program starts.
+      StoredFiles.reading = StoredFiles.loadAll();
+      StoredFiles.reading.catch(function () {});
       addOnPreRun(StoredFiles.loadFolder);
     },
 
@@ -150,7 +155,9 @@ var LibraryStoredFiles = {
       if (!FS.analyzePath(StoredFiles.folder).exists) FS.mkdir(StoredFiles.folder);
       if (!ENV.ZANDORO_DATA_DIR) ENV.ZANDORO_DATA_DIR = StoredFiles.folder;
       addRunDependency("zandoro-data");
-      StoredFiles.loadAll().then(function (loaded) {
+      const reading = StoredFiles.reading || StoredFiles.loadAll();
+      StoredFiles.reading = null;
+      reading.then(function (loaded) {
         for (let i = 0; i < loaded.files.length; ++i) {
           try {
             StoredFiles.place(loaded.files[i][0], loaded.files[i][1]);
