@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { drivenPage } from "./driven.mjs";
-import { pageDir, startBrowser, waitForFirstFrame } from "./harness.mjs";
+import { pageDir, pageUrl, startBrowser, waitForFirstFrame } from "./harness.mjs";
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -57,8 +57,9 @@ test("whole faces that fail leave the game playing with the cut, and are taken o
     return request.respond({ status: 503, contentType: "text/plain", body: "busy" });
   });
   const warnings = [];
-  page.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
-  await page.goto(session.base);
+  page.on("console", (m) => { if (["warn", "warning"].includes(m.type())) warnings.push(m.text()); });
+  // A headless run reports each slice of its frames: they must keep coming.
+  await page.goto(pageUrl(session.base, { args: ["--headless"], script: "wait 1000000\n" }));
   await waitForFirstFrame(page);
   // Every try refused: the page gives up after a bounded number of them.
   await page.waitForFunction(() => window.zandoro.wholeFonts === "failed", { timeout: 30000, polling: 100 });
