@@ -1,27 +1,12 @@
 # The browser build's program: zandoro.js, zandoro.wasm and zandoro.data (the fonts), put under
 # hashed names beside the game's own page, all in build-web/game/page: a plain folder of static files.
 set(web_page_dir ${PROJECT_BINARY_DIR}/page)
-# The two faces the engine opens by their Debian paths (fonts-dejavu-core), cut at build time to
-# the characters the game can show: its own texts, and whatever a player may type or a server may
-# send in the scripts people write tweets and names in (Latin, Greek, Cyrillic), with punctuation,
-# currency signs and the replacement character. The whole faces are 1.4 MB, a third of the page.
-set(Fonts_dir /usr/share/fonts/truetype/dejavu)
-set(Fonts_characters "U+0020-007E,U+00A0-024F,U+0250-02FF,U+0300-036F,U+0370-03FF,U+0400-052F,U+1E00-1EFF,U+1F00-1FFF,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2C60-2C7F,U+A720-A7FF,U+FB00-FB06,U+FFFD")
-# Debian's fonttools (python3-fonttools); the python on PATH may be another one.
-find_program(ZANDORO_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-set(Fonts_subset_dir ${PROJECT_BINARY_DIR}/fonts)
-set(Fonts_subsets)
-foreach(face DejaVuSans DejaVuSans-Bold)
-  set(subset ${Fonts_subset_dir}/${face}.ttf)
-  add_custom_command(OUTPUT ${subset}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${Fonts_subset_dir}
-    COMMAND ${ZANDORO_FONT_PYTHON} -m fontTools.subset ${Fonts_dir}/${face}.ttf --unicodes=${Fonts_characters}
-            # SDL_ttf draws without a shaper and DejaVu keeps its kerning in GPOS: the layout
-            # tables (and the regular face's MATH) are never read.
-            --layout-features= --drop-tables+=GSUB,GPOS,GDEF,MATH --output-file=${subset}
-    DEPENDS ${Fonts_dir}/${face}.ttf ${PROJECT_SOURCE_DIR}/cmake/WebPage.cmake VERBATIM)
-  list(APPEND Fonts_subsets ${subset})
-endforeach()
+# The fonts: the start's cut goes in the data package under the paths the engine opens; the whole
+# faces are files of the page of their own, fetched after the first frame (src/app/web/fonts.js).
+include(${PROJECT_SOURCE_DIR}/cmake/FontCuts.cmake)
+zandoro_cut_fonts(${PROJECT_BINARY_DIR}/fonts/start "${Fonts_start_characters}" Fonts_start)
+zandoro_cut_fonts(${PROJECT_BINARY_DIR}/fonts/whole "${Fonts_whole_characters}" Fonts_whole)
+set(Fonts_subsets ${Fonts_start} ${Fonts_whole})
 add_custom_target(zandoro-fonts DEPENDS ${Fonts_subsets})
 add_dependencies(zandoro zandoro-fonts)
 # The program is linked into a folder of its own; the page takes it under hashed names
@@ -48,22 +33,25 @@ target_link_options(zandoro PRIVATE
   # folder takes turns with the other tabs at the score table (engine/web/SharedFiles, with
   # engine/web/stored-files.js) and the page tells the game when the player
   # leaves and when its frames leave time to make the art and sounds still waiting (engine/runtime/BrowserMainLoop).
-  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons,_zandoro_art_detail,_zandoro_page_pause,_zandoro_shared_run,_zandoro_shared_changed,_zandoro_leave,_zandoro_make_waiting
+  -sEXPORTED_FUNCTIONS=_main,_zandoro_shown_buttons,_zandoro_art_detail,_zandoro_page_pause,_zandoro_shared_run,_zandoro_shared_changed,_zandoro_leave,_zandoro_make_waiting,_zandoro_take_whole_fonts
   # SDL's audio needs two of emscripten's JS helpers that it does not ask for; the option's
   # dollar signs survive only in a response file.
   @${PROJECT_SOURCE_DIR}/src/app/web/link-options.rsp
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/pre.js"
+  # Before the others, so that the whole faces are asked for first once the first frame is drawn.
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/fonts.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/phone.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/audio.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/loading.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js"
-  "SHELL:--preload-file ${Fonts_subset_dir}/DejaVuSans.ttf@${Fonts_dir}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${Fonts_subset_dir}/DejaVuSans-Bold.ttf@${Fonts_dir}/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${PROJECT_BINARY_DIR}/fonts/start/DejaVuSans.ttf@${Fonts_dir}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${PROJECT_BINARY_DIR}/fonts/start/DejaVuSans-Bold.ttf@${Fonts_dir}/DejaVuSans-Bold.ttf")
 set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/pre.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/phone.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/audio.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/loading.js
-                                                         ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js ${Fonts_subsets})
+                                                         ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js
+                                                         ${PROJECT_SOURCE_DIR}/src/app/web/fonts.js ${Fonts_start})
 configure_file(${PROJECT_SOURCE_DIR}/src/app/web/index.html ${web_program_dir}/index.html COPYONLY)
 set(web_page_copied settings.js manifest.webmanifest sw.js audio-feed.js screenshot-start.webp
                     screenshot-run.webp)
@@ -73,7 +61,7 @@ file(GLOB web_page_present RELATIVE ${web_page_dir} ${web_page_dir}/*)
 foreach(name ${web_page_present})
   string(REGEX REPLACE "\\.(br|gz)$" "" page_file "${name}")
   if(NOT page_file IN_LIST web_page_copied
-     AND NOT page_file MATCHES "^(index\\.html|icon-(180|192|512|maskable-512)\\.png|zandoro\\.[0-9a-f]+\\.(js|wasm|data))$")
+     AND NOT page_file MATCHES "^(index\\.html|icon-(180|192|512|maskable-512)\\.png|zandoro\\.[0-9a-f]+\\.(js|wasm|data)|DejaVuSans(-Bold)?\\.[0-9a-f]+\\.ttf)$")
     file(REMOVE ${web_page_dir}/${name})
   endif()
 endforeach()
@@ -103,7 +91,8 @@ add_custom_command(OUTPUT ${web_icons}
 # (each time, since any file of the page may have changed).
 add_custom_target(zandoro-page ALL
   COMMAND node ${PROJECT_SOURCE_DIR}/scripts/name-web-page.mjs ${web_program_dir} ${web_page_dir}
+          ${PROJECT_BINARY_DIR}/fonts/whole
   COMMAND node ${PROJECT_SOURCE_DIR}/scripts/weigh-web-page.mjs ${web_page_dir}
   COMMAND node ${PROJECT_SOURCE_DIR}/scripts/stamp-web-page.mjs ${web_page_dir}
-  DEPENDS ${web_icons} VERBATIM)
+  DEPENDS ${web_icons} ${Fonts_whole} VERBATIM)
 add_dependencies(zandoro-page zandoro)

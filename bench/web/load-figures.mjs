@@ -16,7 +16,8 @@ import { pageDir, startBrowser } from "../../tests/web/harness.mjs";
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mib = (bytes) => (bytes / 1048576).toFixed(3);
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".png": "image/png", ".webp": "image/webp", ".webmanifest": "application/manifest+json", ".data": "application/octet-stream" };
+                ".png": "image/png", ".webp": "image/webp", ".webmanifest": "application/manifest+json", ".data": "application/octet-stream",
+                ".ttf": "font/ttf" };
 
 const files = new Map();
 let raw = 0, gzipped = 0, brotli = 0;

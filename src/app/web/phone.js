@@ -264,18 +264,25 @@
   }
 
   // The text box lays its text out in the game's own face (from the program's files), so that its
-  // caret falls where the field draws the characters.
+  // caret falls where the field draws the characters: the start's cut first, the whole face once
+  // it is in (fonts.js).
   page.boxFace = "none";
-  function useGameFace() {
+  let boxFace = null;
+  function useGameFace(path) {
     if (typeof FontFace !== "function" || !document.fonts) return;
     try {
-      const face = new FontFace("ZandoroSans", FS.readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-      face.load().then((loaded) => { document.fonts.add(loaded); page.boxFace = "loaded"; },
-                       () => { page.boxFace = "failed"; });
+      const face = new FontFace("ZandoroSans", FS.readFile(path || "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+      face.load().then((loaded) => {
+        if (boxFace) document.fonts.delete(boxFace);
+        boxFace = loaded;
+        document.fonts.add(loaded);
+        page.boxFace = "loaded";
+      }, () => { page.boxFace = "failed"; });
     } catch (error) {
       page.boxFace = "failed";
     }
   }
+  page.useGameFace = useGameFace;
 
   // The service worker, once the game's own files are in: it fetches them again into its cache,
   // and must not compete with the first start.
@@ -283,7 +290,7 @@
   const firstFrame = Module.onFirstFrame;
   Module.onFirstFrame = () => {
     if (firstFrame) firstFrame();
-    useGameFace();
+    useGameFace(null);
     if (!("serviceWorker" in navigator)) { page.serviceWorker = "unavailable"; return; }
     const known = navigator.serviceWorker.controller !== null;
     const registered = known ? navigator.serviceWorker.getRegistration() : navigator.serviceWorker.register("sw.js");

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,55 +22,80 @@ struct OpenFont {
     TTF_Font* font;
 };
 
-std::vector<OpenFont>& Cache() {
-    static std::vector<OpenFont> cache;
-    return cache;
+// One face: where it came from and its bytes, read once through the guarded read. The fonts
+// opened from it read the bytes in place, so they are freed only after those fonts are closed.
+struct Face {
+    std::string path;
+    std::optional<std::string> bytes;
+};
+
+struct FaceSet {
+    Face regular{Fonts::RegularPath, std::nullopt};
+    Face bold{Fonts::BoldPath, std::nullopt};
+    std::vector<OpenFont> open;
+    std::uint64_t generation = 0;
+};
+
+// Never freed, so no exit order matters; the open fonts are closed at exit (CloseAll).
+FaceSet& Faces() {
+    static auto* faces = new FaceSet();
+    return *faces;
 }
 
-// The bytes of each font file, read once through the guarded read and kept for the program's
-// life (the fonts opened from them read them in place; never freed, so no exit order matters).
-const std::string& FontFile(const char* path) {
-    static auto* files = new std::deque<std::pair<std::string, std::string>>();  // entries never move
-    for (const auto& [name, bytes] : *files)
-        if (name == path) return bytes;
+std::string ReadFace(const std::string& path) {
     constexpr std::size_t MaxFontBytes = std::size_t{32} << 20;
     std::optional<std::string> bytes;
     try {
         bytes = RegularFile::Read(path, MaxFontBytes);
     } catch (const RegularFile::Error& error) {
-        throw std::runtime_error(std::string("cannot open font ") + path + ": " + error.what());
+        throw std::runtime_error("cannot open font " + path + ": " + error.what());
     }
-    if (!bytes || bytes->empty())
-        throw std::runtime_error(std::string("cannot open font ") + path + ": no such file");
-    files->emplace_back(path, std::move(*bytes));
-    return files->back().second;
+    if (!bytes || bytes->empty()) throw std::runtime_error("cannot open font " + path + ": no such file");
+    return std::move(*bytes);
 }
 
-// Fonts stay open for the program's life and are closed at exit, so leak checkers stay quiet.
+const std::string& FaceBytes(Face& face) {
+    if (!face.bytes) face.bytes = ReadFace(face.path);
+    return *face.bytes;
+}
+
+TTF_Font* OpenFace(const std::string& bytes, const std::string& path, int pixelSize) {
+    TTF_Font* font =
+        TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
+    if (!font) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
+    return font;
+}
+
+void CloseOpen() {
+    for (const OpenFont& f : Faces().open) TTF_CloseFont(f.font);
+    Faces().open.clear();
+}
+
+// Fonts are closed at exit, so leak checkers stay quiet.
 void CloseAll() {
-    for (const OpenFont& f : Cache()) TTF_CloseFont(f.font);
-    Cache().clear();
+    CloseOpen();
     if (TTF_WasInit()) TTF_Quit();
+}
+
+void StartFontLibrary() {
+    if (TTF_WasInit()) return;
+    if (TTF_Init() != 0)
+        throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
+    static const bool closeAtExit = (std::atexit(CloseAll), true);
+    (void)closeAtExit;
 }
 
 }  // namespace
 
 TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    for (const OpenFont& f : Cache())
+    FaceSet& faces = Faces();
+    for (const OpenFont& f : faces.open)
         if (f.size == pixelSize && f.bold == bold) return f.font;
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0)
-            throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
-        static const bool closeAtExit = (std::atexit(CloseAll), true);
-        (void)closeAtExit;
-    }
-    const char* path = bold ? BoldPath : RegularPath;
-    const std::string& file = FontFile(path);
-    TTF_Font* font =
-        TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, pixelSize);
-    if (!font) throw std::runtime_error(std::string("cannot open font ") + path + ": " + TTF_GetError());
-    Cache().push_back({pixelSize, bold, font});
+    StartFontLibrary();
+    Face& face = bold ? faces.bold : faces.regular;
+    TTF_Font* font = OpenFace(FaceBytes(face), face.path, pixelSize);
+    faces.open.push_back({pixelSize, bold, font});
     return font;
 }
 
@@ -95,5 +119,25 @@ int Fonts::MeasureWidth(std::string_view utf8, int pixelSize, bool bold) {
 }
 
 int Fonts::LineHeight(int pixelSize, bool bold) { return TTF_FontLineSkip(Get(pixelSize, bold)); }
+
+void Fonts::UseFaces(const std::string& regularPath, const std::string& boldPath) {
+    StartFontLibrary();
+    Face regular{regularPath, ReadFace(regularPath)};
+    Face bold{boldPath, ReadFace(boldPath)};
+    // A file that is there but is no font must not replace a face that works.
+    TTF_CloseFont(OpenFace(*regular.bytes, regularPath, 16));
+    TTF_CloseFont(OpenFace(*bold.bytes, boldPath, 16));
+    FaceSet& faces = Faces();
+    CloseOpen();
+    faces.regular = std::move(regular);
+    faces.bold = std::move(bold);
+    ++faces.generation;
+}
+
+bool Fonts::HasGlyph(char32_t character) {
+    return TTF_GlyphIsProvided32(Get(16, false), static_cast<Uint32>(character)) != 0;
+}
+
+std::uint64_t Fonts::Generation() { return Faces().generation; }
 
 }  // namespace ZEngine

@@ -37,7 +37,9 @@ TextTexture::~TextTexture() {
 }
 
 bool TextTexture::Set(std::string_view text, int pixelSize, bool bold) {
-    if (text == Text_ && pixelSize == PixelSize_ && bold == Bold_) return false;
+    const std::uint64_t faces = Fonts::Generation();
+    if (text == Text_ && pixelSize == PixelSize_ && bold == Bold_ && faces == FontGeneration_) return false;
+    FontGeneration_ = faces;
     Text_.assign(text);
     PixelSize_ = pixelSize;
     Bold_ = bold;

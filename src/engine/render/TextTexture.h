@@ -19,7 +19,8 @@ class TextTexture {
     TextTexture& operator=(TextTexture&& other) noexcept;
     ~TextTexture();
 
-    // Sets what it shows; returns false (and changes nothing) when all three are unchanged.
+    // Sets what it shows; returns false (and changes nothing) when all three are unchanged and the
+    // faces are the same as when it was last set (new faces draw the same text anew).
     bool Set(std::string_view text, int pixelSize, bool bold);
     const std::string& Text() const { return Text_; }
     int PixelSize() const { return PixelSize_; }
@@ -40,6 +41,7 @@ class TextTexture {
     int Height_ = 0;
     std::uint64_t Id_;  // 0 after being moved from
     std::uint64_t Version_ = 0;
+    std::uint64_t FontGeneration_ = 0;  // Fonts::Generation() when last set
 };
 
 }  // namespace ZEngine

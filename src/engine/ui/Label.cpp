@@ -204,6 +204,7 @@ void Label::Relayout(int pixelSize, float maxWidth) const {
     BlockHeight_ = y;
     LayoutPixelSize_ = pixelSize;
     LayoutWidth_ = maxWidth;
+    LayoutFonts_ = Fonts::Generation();
     LaidOut_ = true;
 }
 
@@ -212,7 +213,10 @@ void Label::EnsureLayout(const ScreenRect& rect) const {
     const float scale = canvas ? canvas->Scale() : 1.0f;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(FontSize_ * scale)));
     const float width = std::round(rect.width);
-    if (LaidOut_ && pixelSize == LayoutPixelSize_ && width == LayoutWidth_) return;
+    // New faces may measure the same text otherwise (a character the start's cut drew as a box).
+    if (LaidOut_ && pixelSize == LayoutPixelSize_ && width == LayoutWidth_ &&
+        LayoutFonts_ == Fonts::Generation())
+        return;
     Relayout(pixelSize, width);
 }
 

@@ -8,6 +8,7 @@
 // label's colour, whose alpha still fades them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,7 @@ class Label : public UiElement {
     mutable bool LaidOut_ = false;
     mutable int LayoutPixelSize_ = 0;
     mutable float LayoutWidth_ = -1.0f;
+    mutable std::uint64_t LayoutFonts_ = 0;  // Fonts::Generation() of the layout
     mutable std::vector<Fragment> Fragments_;
     mutable float BlockHeight_ = 0.0f;
 };
