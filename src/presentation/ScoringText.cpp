@@ -16,6 +16,7 @@ void ScoringText::OnFirstFrame() {
     const Vec2 local = Object().LocalPosition();
     Object().SetParent(&Run->ScorePopUpLayer());
     Object().SetLocalPosition(local);
+    SpawnObject::OnFirstFrame();
 }
 
 void ScoringText::OnFrame() {

@@ -10,6 +10,9 @@
 #include "engine/runtime/Engine.h"
 #include "game/GameControl.h"
 #include "gamescene/GameScene.h"
+#include "gamescene/GamepadControls.h"
+#include "gamescene/KeyboardControls.h"
+#include "gamescene/PointerHiding.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 
@@ -35,6 +38,14 @@ std::string Describe(const Replay::Result& r) {
     text << "score=" << r.Score << " level=" << r.Level << " seconds=" << std::fixed << std::setprecision(3)
          << r.Seconds << " walls=" << r.Walls;
     return text.str();
+}
+
+// A check reads no devices and has no window: its keyboard and pad controls would only ever
+// find nothing pressed, and there is no pointer to hide. The run hears the replay alone.
+void SwitchOffDeviceHooks(SceneObject& controlObject) {
+    controlObject.GetComponent<KeyboardControls>()->SetEnabled(false);
+    controlObject.GetComponent<GamepadControls>()->SetEnabled(false);
+    controlObject.GetComponent<PointerHiding>()->SetEnabled(false);
 }
 
 }  // namespace
@@ -67,7 +78,9 @@ ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
     options.readEvents = false;
     Engine engine(options);
     engine.Start({GameScene::Builder(&player, false)});
-    GameControl* control = engine.GetScene().Find("GameControl")->GetComponent<GameControl>();
+    SceneObject& controlObject = *engine.GetScene().Find("GameControl");
+    SwitchOffDeviceHooks(controlObject);
+    GameControl* control = controlObject.GetComponent<GameControl>();
     engine.SetStageHook([&](Time::Stage stage) { player.AtStage(*control, stage); });
 
     const auto started = std::chrono::steady_clock::now();

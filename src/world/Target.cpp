@@ -18,7 +18,10 @@ void Target::OnCreate() {
     Body = Object().GetComponent<RigidBody>();
 }
 
-void Target::OnFirstFrame() { PutToRest(); }
+void Target::OnFirstFrame() {
+    PutToRest();
+    SpawnObject::OnFirstFrame();
+}
 
 void Target::OnFrame() {
     // Parked items sleep out of the physics world: the cheap test first, every frame.

@@ -114,6 +114,65 @@ TEST(SpawnPoolTest, ParkedObjectsAreOutOfThePhysicsWorldAndSpawnedOnesIn) {
     for (const SpawnObject* spawn : pool.Spawns()) EXPECT_FALSE(inWorld(spawn));
 }
 
+namespace {
+
+// A pooled item that counts its frames and, past x = -5, goes out of reach as walls do.
+struct CountingItem : SpawnObject {
+    int frames = 0;
+    int firstFrames = 0;
+    void OnFirstFrame() override {
+        ++firstFrames;
+        SpawnObject::OnFirstFrame();
+    }
+    void OnFrame() override {
+        ++frames;
+        if (Object().Position().x < -5.0f) CoastOutOfReach();
+    }
+};
+
+}  // namespace
+
+// A parked object's hooks cost a frame nothing: they stop at its first frame or when it is
+// returned or out of reach, and run again from the frame it is spawned in.
+TEST(SpawnPoolTest, ParkedAndOutOfReachObjectsRunNoFrameHooksUntilSpawned) {
+    GameTestScene s(QuietTuning());
+    s.StartRun();
+    RunView* run = s.GetScene().FindComponent<GameControl>();
+    SpawnPool& pool = MakePool(s.GetScene(), {.size = 2, .factor = 0.0f, .prefab = [run](SceneObject& o) {
+                                                  o.AddComponent<RigidBody>(RigidBody::BodyType::Kinematic);
+                                                  o.AddComponent<ScrollingObject>().Run = run;
+                                                  o.AddComponent<CountingItem>();
+                                              }});
+    auto& first = static_cast<CountingItem&>(*pool.Spawns()[0]);
+    auto& second = static_cast<CountingItem&>(*pool.Spawns()[1]);
+    for (int i = 0; i < 5; ++i) s.Frame();
+    EXPECT_EQ(first.firstFrames, 1) << "a parked object still has its first frame";
+    EXPECT_EQ(first.frames, 0);
+    EXPECT_EQ(second.frames, 0);
+
+    pool.OnSpawn();
+    first.Object().SetPosition({3.0f, 0.0f});
+    for (int i = 0; i < 5; ++i) s.Frame();
+    EXPECT_EQ(first.frames, 5) << "in play it runs every frame";
+    EXPECT_EQ(second.frames, 0);
+
+    first.Destroy();
+    for (int i = 0; i < 5; ++i) s.Frame();
+    EXPECT_EQ(first.frames, 5) << "returned to the pool, it stops";
+
+    pool.OnSpawn();  // the second
+    pool.OnSpawn();  // the first again
+    first.Object().SetPosition({-4.9f, 0.0f});
+    EXPECT_TRUE(s.RunUntil([&] { return first.Object().Position().x < -5.0f; }, 2.0));
+    const int reached = first.frames;
+    const Vec2 at = first.Object().Position();
+    for (int i = 0; i < 5; ++i) s.Frame();
+    EXPECT_EQ(first.frames, reached) << "out of reach, it stops from the frame that saw it";
+    EXPECT_LT(first.Object().Position().x, at.x) << "and coasts on";
+    EXPECT_EQ(first.firstFrames, 1);
+    EXPECT_GT(second.frames, 0);
+}
+
 TEST(SpawnPoolTest, DestroyOnAParkedObjectNeitherMovesNorStartsIt) {
     GameTestScene s(QuietTuning());
     s.StartRun();
