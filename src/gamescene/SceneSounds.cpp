@@ -144,11 +144,18 @@ std::vector<MixPart> Drums(int beats, float tempo, float gain) {
     }
     return parts;
 }
+
+// A track's long voices are made later each on its own, before the track that mixes them: idle
+// time then makes a track in pieces of a few milliseconds instead of one long task.
+ClipPtr LaterVoice(const char* notes, float tempo, const Instrument& voice) {
+    return AudioClip::MakeLater([notes, tempo, voice] { return Synth::Melody(notes, tempo, voice); });
+}
 }  // namespace
 
 ClipPtr BackgroundMusic() {
     static ClipPtr c;
-    return CachedClip(c, [] {
+    if (c) return c;
+    {
         // A sunny two-phrase tune over a walking bass and a light beat, 32 beats long.
         const char* lead =
             "E5:1 G5:1 A5:2 G5:1 E5:1 D5:2 C5:1 D5:1 E5:1 G5:1 E5:4 "
@@ -159,16 +166,22 @@ ClipPtr BackgroundMusic() {
         constexpr float Tempo = 150.0f;
         Instrument leadVoice{Waveform::Square, 0.16f, 0.25f, 0.8f, {0.005f, 0.08f, 0.5f, 0.05f}};
         Instrument bassVoice{Waveform::Triangle, 0.32f, 0.5f, 0.85f, {0.005f, 0.05f, 0.8f, 0.05f}};
-        std::vector<MixPart> parts = Drums(32, Tempo, 0.5f);
-        parts.push_back({Synth::Melody(lead, Tempo, leadVoice), 0.0f, 1.0f});
-        parts.push_back({Synth::Melody(bass, Tempo, bassVoice), 0.0f, 1.0f});
-        return Synth::Mix(parts);
-    });
+        const ClipPtr leadPart = LaterVoice(lead, Tempo, leadVoice);
+        const ClipPtr bassPart = LaterVoice(bass, Tempo, bassVoice);
+        c = AudioClip::MakeLater([leadPart, bassPart] {
+            std::vector<MixPart> parts = Drums(32, Tempo, 0.5f);
+            parts.push_back({leadPart, 0.0f, 1.0f});
+            parts.push_back({bassPart, 0.0f, 1.0f});
+            return Synth::Mix(parts);
+        });
+    }
+    return c;
 }
 
 ClipPtr TacoTimeMusic() {
     static ClipPtr c;
-    return CachedClip(c, [] {
+    if (c) return c;
+    {
         // The Jarabe Tapatío's famous theme (a public-domain folk dance), in F, in a bouncy six
         // eighths to the bar (one beat here is an eighth note): "sol-do, sol-do, sol-do, re",
         // "sol-ti, sol-ti, sol-ti, do", "sol-do, sol-do, sol-do re mi fa, mi re do ti re do".
@@ -205,12 +218,13 @@ ClipPtr TacoTimeMusic() {
         Instrument bassVoice{Waveform::Triangle, 0.4f, 0.5f, 0.6f, {0.003f, 0.04f, 0.6f, 0.04f}};
         Instrument chordVoice{Waveform::Square, 0.07f, 0.2f, 0.45f, {0.002f, 0.03f, 0.4f, 0.02f}};
         Instrument secondVoice{Waveform::Saw, 0.09f, 0.5f, 0.75f, {0.004f, 0.04f, 0.55f, 0.04f}};
-        const std::array<MixPart, 5> parts{MixPart{Synth::Melody(lead, Tempo, leadVoice), 0.0f, 1.0f},
-                                           MixPart{Synth::Melody(second, Tempo, secondVoice), 0.0f, 1.0f},
-                                           MixPart{Synth::Melody(bass, Tempo, bassVoice), 0.0f, 1.0f},
-                                           MixPart{Synth::Melody(chordLow, Tempo, chordVoice), 0.0f, 1.0f},
-                                           MixPart{Synth::Melody(chordHigh, Tempo, chordVoice), 0.0f, 1.0f}};
-        return Synth::Mix(parts);
-    });
+        const std::array<MixPart, 5> parts{MixPart{LaterVoice(lead, Tempo, leadVoice), 0.0f, 1.0f},
+                                           MixPart{LaterVoice(second, Tempo, secondVoice), 0.0f, 1.0f},
+                                           MixPart{LaterVoice(bass, Tempo, bassVoice), 0.0f, 1.0f},
+                                           MixPart{LaterVoice(chordLow, Tempo, chordVoice), 0.0f, 1.0f},
+                                           MixPart{LaterVoice(chordHigh, Tempo, chordVoice), 0.0f, 1.0f}};
+        c = AudioClip::MakeLater([parts] { return Synth::Mix(parts); });
+    }
+    return c;
 }
 }  // namespace SceneSounds

@@ -128,6 +128,20 @@ TEST(Synth, MixAddsPartsAtTheirOffsetsAndClamps) {
     EXPECT_THROW(Synth::Mix(bad), std::invalid_argument);
 }
 
+TEST(Synth, MixTakesAClipAtAnotherRateByNearestFrame) {
+    std::vector<float> ramp(100);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 200.0f;
+    const auto half = AudioClip::Make(ramp, 1, Synth::SampleRate / 2);
+    const auto quiet = AudioClip::Make(std::vector<float>(10, 0.25f));
+    const MixPart parts[] = {{quiet, 0.0f, 1.0f}, {half, 0.0f, 2.0f}};
+    const auto mix = Synth::Mix(parts);
+    ASSERT_EQ(mix->FrameCount(), 200u);  // twice as many of our frames
+    EXPECT_FLOAT_EQ(mix->Samples()[0], 0.25f);
+    EXPECT_FLOAT_EQ(mix->Samples()[9], 0.25f + 2.0f * 4.0f / 200.0f);
+    EXPECT_FLOAT_EQ(mix->Samples()[150], 2.0f * 75.0f / 200.0f);
+    EXPECT_FLOAT_EQ(mix->Samples()[199], 2.0f * 99.0f / 200.0f);
+}
+
 struct NameCase {
     const char* name;
     int midi;

@@ -105,23 +105,45 @@ std::shared_ptr<const AudioClip> Synth::MakeNoise(const NoiseBurst& noise) {
 }
 
 std::shared_ptr<const AudioClip> Synth::Mix(std::span<const MixPart> parts) {
-    std::vector<float> out;
+    // Where each part lands and how many of our frames it fills; the mix is sized once for them.
+    struct Placed {
+        std::size_t start, frames;
+        double step;
+    };
+    std::vector<Placed> placed;
+    std::size_t length = 0;
     for (const auto& part : parts) {
-        if (!part.clip) continue;
+        if (!part.clip) {
+            placed.push_back({0, 0, 1.0});
+            continue;
+        }
         if (!(part.offset >= 0.0f)) throw std::invalid_argument("mix offset must be 0 or more seconds");
         const AudioClip& clip = *part.clip;
-        const std::size_t start = static_cast<std::size_t>(std::lround(part.offset * SampleRate));
         // Clips at another rate are resampled to ours by nearest frame.
         const double step = static_cast<double>(clip.SampleRate()) / SampleRate;
-        const std::size_t frames = static_cast<std::size_t>(std::floor(clip.FrameCount() / step));
-        if (out.size() < start + frames) out.resize(start + frames, 0.0f);
+        const Placed at{static_cast<std::size_t>(std::lround(part.offset * SampleRate)),
+                        static_cast<std::size_t>(std::floor(clip.FrameCount() / step)), step};
+        length = std::max(length, at.start + at.frames);
+        placed.push_back(at);
+    }
+    std::vector<float> out(length, 0.0f);
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const Placed& at = placed[p];
+        if (at.frames == 0) continue;
+        const AudioClip& clip = *parts[p].clip;
+        const float gain = parts[p].gain;
         const auto& in = clip.Samples();
+        float* into = out.data() + at.start;
+        if (clip.Channels() == 1 && clip.SampleRate() == SampleRate) {
+            for (std::size_t i = 0; i < at.frames; ++i) into[i] += gain * in[i];
+            continue;
+        }
         const std::size_t channels = static_cast<std::size_t>(clip.Channels());
-        for (std::size_t i = 0; i < frames; ++i) {
+        for (std::size_t i = 0; i < at.frames; ++i) {
             const std::size_t src =
-                std::min(clip.FrameCount() - 1, static_cast<std::size_t>(i * step)) * channels;
+                std::min(clip.FrameCount() - 1, static_cast<std::size_t>(i * at.step)) * channels;
             const float value = channels == 2 ? 0.5f * (in[src] + in[src + 1]) : in[src];
-            out[start + i] += part.gain * value;
+            into[i] += gain * value;
         }
     }
     return AudioClip::Make(std::move(out));  // the clip clamps the sum
