@@ -16,13 +16,13 @@ namespace {
 
 enum class Takes { Nothing, Value, MaybeValue };
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;
     Takes takes;
     std::string (*check)(const std::string&);  // null: any value
 };
 
-constexpr OptionSpec Specs[] = {
+constexpr KnownOption KnownOptions[] = {
     {"--headless", Takes::Nothing, nullptr},
     {"--script", Takes::Value, CommandLineRules::ScriptFile},
     {"--autoplay", Takes::MaybeValue, CommandLineRules::BotName},
@@ -41,15 +41,15 @@ constexpr OptionSpec Specs[] = {
     {"--daily", Takes::MaybeValue, CommandLineRules::DayNumber},
 };
 
-// One option as given: its spec and its value, if any.
+// One option as given: what it is and its value, if any.
 struct Given {
-    const OptionSpec* spec;
+    const KnownOption* known;
     std::optional<std::string> value;
 };
 
-const OptionSpec* Find(std::string_view name) {
-    for (const OptionSpec& spec : Specs)
-        if (spec.name == name) return &spec;
+const KnownOption* Find(std::string_view name) {
+    for (const KnownOption& known : KnownOptions)
+        if (known.name == name) return &known;
     return nullptr;
 }
 
@@ -67,14 +67,14 @@ std::vector<Given> Words(int argc, const char* const* argv) {
         const std::size_t equals = word.find('=');
         const bool joined = word.substr(0, 2) == "--" && equals != std::string_view::npos;
         const std::string_view name = joined ? word.substr(0, equals) : word;
-        const OptionSpec* spec = Find(name);
-        if (spec == nullptr) throw Refusal{"The following argument was not expected: " + std::string(word)};
-        Given g{spec, std::nullopt};
+        const KnownOption* known = Find(name);
+        if (known == nullptr) throw Refusal{"The following argument was not expected: " + std::string(word)};
+        Given g{known, std::nullopt};
         if (joined) {
             g.value = std::string(word.substr(equals + 1));
-        } else if (spec->takes != Takes::Nothing && i + 1 < argc && !LooksLikeOption(argv[i + 1])) {
+        } else if (known->takes != Takes::Nothing && i + 1 < argc && !LooksLikeOption(argv[i + 1])) {
             g.value = argv[++i];
-        } else if (spec->takes == Takes::Value) {
+        } else if (known->takes == Takes::Value) {
             throw Refusal{std::string(name) + ": 1 required " + "value missing"};
         }
         given.push_back(std::move(g));
@@ -91,7 +91,7 @@ bool FlagValue(const Given& g) {
         if (word == yes) return true;
     for (const char* no : {"0", "false", "no", "off", "f", "n", "-"})
         if (word == no) return false;
-    throw Refusal{std::string(g.spec->name) + ": not a flag's value: " + *g.value};
+    throw Refusal{std::string(g.known->name) + ": not a flag's value: " + *g.value};
 }
 
 template <class Number>
@@ -102,7 +102,7 @@ Number ToNumber(const std::string& text) {
 }
 
 void Apply(const Given& g, CommandLineOptions& o) {
-    const std::string_view name = g.spec->name;
+    const std::string_view name = g.known->name;
     const std::string value = g.value.value_or("");
     if (name == "--headless") o.headless = FlagValue(g);
     if (name == "--script") o.script = value;
@@ -130,7 +130,7 @@ void Apply(const Given& g, CommandLineOptions& o) {
 
 bool Has(const std::vector<Given>& given, std::string_view name) {
     for (const Given& g : given)
-        if (g.spec->name == name) return true;
+        if (g.known->name == name) return true;
     return false;
 }
 
@@ -140,11 +140,11 @@ CommandLineOptions Options(const std::vector<Given>& given) {
         const Given& g = given[i];
         // A flag given twice is the flag; an option's value is given once.
         for (std::size_t j = 0; j < i; ++j)
-            if (given[j].spec == g.spec && g.spec->takes != Takes::Nothing)
-                throw Refusal{std::string(g.spec->name) + ": given more than once"};
-        if (g.value && g.spec->check) {
-            const std::string problem = g.spec->check(*g.value);
-            if (!problem.empty()) throw Refusal{std::string(g.spec->name) + ": " + problem};
+            if (given[j].known == g.known && g.known->takes != Takes::Nothing)
+                throw Refusal{std::string(g.known->name) + ": given more than once"};
+        if (g.value && g.known->check) {
+            const std::string problem = g.known->check(*g.value);
+            if (!problem.empty()) throw Refusal{std::string(g.known->name) + ": " + problem};
         }
         Apply(g, o);
     }
