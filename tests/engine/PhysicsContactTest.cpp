@@ -1,6 +1,8 @@
 #include <box2d/box2d.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "PhysicsTestSupport.h"
 
@@ -231,6 +233,65 @@ TEST_F(PhysicsTest, ContactWithATeleportedBody) {
     item.SetPosition({0.0f, 0.5f});
     Step();
     EXPECT_EQ(contacts.size(), 2u);
+}
+
+// A box whose object has no component that hears contacts.
+SceneObject& Unheard(Scene& scene, const std::string& name, Vec2 position, std::optional<Type> type,
+                     bool trigger) {
+    return scene.Instantiate(
+        [&](SceneObject& o) {
+            o.SetPosition(position);
+            if (type) o.AddComponent<RigidBody>(*type).SetGravityScale(0.0f);
+            o.AddComponent<PolygonCollider>(PolygonCollider::Box({1, 1}), Vec2{}, trigger);
+        },
+        name);
+}
+
+struct UnheardCase {
+    bool itemTrigger;
+    bool groundTrigger;
+    bool made;  // whether Box2D has a contact for the pair
+};
+
+class UnheardPair : public PhysicsTest, public ::testing::WithParamInterface<UnheardCase> {};
+
+// Nobody would hear a trigger pair here, so it is not made; a solid pair is, since it pushes.
+TEST_P(UnheardPair, IsMadeOnlyIfItPushes) {
+    const auto [itemTrigger, groundTrigger, made] = GetParam();
+    Unheard(scene, "Ground", {0, 0}, std::nullopt, groundTrigger);
+    Unheard(scene, "Item", {0, 0.5f}, Type::Dynamic, itemTrigger);
+    Steps(2);
+    EXPECT_EQ(PhysicsWorld::Instance().World().GetContactCount(), made ? 1 : 0);
+    EXPECT_TRUE(contacts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnheardPair,
+                         ::testing::Values(UnheardCase{false, false, true}, UnheardCase{true, false, false},
+                                           UnheardCase{false, true, false}, UnheardCase{true, true, false}));
+
+TEST_F(PhysicsTest, ListenerAddedLaterHearsTheTriggerItAlreadyOverlaps) {
+    Unheard(scene, "Ground", {0, 0}, std::nullopt, false);
+    auto& item = Unheard(scene, "Item", {0, 0.5f}, Type::Dynamic, true);
+    Steps(3);
+    item.AddComponent<ContactLogger>(&contacts);
+    Step();
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0], (ContactRecord{"Item", "Ground", true}));
+    Steps(3);
+    EXPECT_EQ(contacts.size(), 1u);  // it began once
+}
+
+// An unheard trigger resting in the ground, made solid, is pushed out of it: the pair left out
+// while it was a trigger is made as soon as it can push, although neither shape moved.
+TEST_F(PhysicsTest, UnheardTriggerMadeSolidIsPushed) {
+    Unheard(scene, "Ground", {0, 0}, std::nullopt, false);
+    auto& item = Unheard(scene, "Item", {0, 0.5f}, Type::Dynamic, true);
+    Steps(3);
+    EXPECT_EQ(item.Position(), (Vec2{0, 0.5f}));
+    item.GetComponent<PolygonCollider>()->SetTrigger(false);
+    Steps(3);
+    EXPECT_EQ(PhysicsWorld::Instance().World().GetContactCount(), 1);
+    EXPECT_GT(item.Position().y, 0.5f);
 }
 
 }  // namespace

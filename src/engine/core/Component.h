@@ -84,6 +84,8 @@ class Component {
     bool hasPhysicsStepHook = true;
     // Likewise for OnTransformSet: moving an object calls only the components that follow it.
     bool hasTransformHook = true;
+    // Likewise for OnSolidContact / OnTriggerContact: trigger contacts nobody hears are not made.
+    bool hasContactHook = true;
     // Has had a routine or a timer: from then on the scene ticks it every frame.
     bool mayTick = false;
 

@@ -129,6 +129,10 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->Attach(*this);
     Component& added = *component;
+    if (added.hasContactHook && !HearsContacts_) {
+        HearsContacts_ = true;
+        ++HearingChanges_;
+    }
     Components_.push_back(std::move(component));
     Scene_->NoteComponentsChanged();
     // A component added to a live object is created at once.

@@ -4,6 +4,7 @@
 // its parents are active. Components are found by type (the first one of that type or a subclass).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,6 +82,9 @@ class SceneObject {
         component->hasFrameHook = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
         component->hasPhysicsStepHook = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
         component->hasTransformHook = !std::is_same_v<decltype(&T::OnTransformSet), void (Component::*)()>;
+        using ContactHook = void (Component::*)(PolygonCollider&);
+        component->hasContactHook = !std::is_same_v<decltype(&T::OnSolidContact), ContactHook> ||
+                                    !std::is_same_v<decltype(&T::OnTriggerContact), ContactHook>;
         T& ref = *component;
         AttachComponent(std::move(component));
         return ref;
@@ -101,6 +105,12 @@ class SceneObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return Components_; }
+    // Whether a component of this object hears contacts (components are never taken away, so
+    // once true it stays true).
+    bool HearsContacts() const { return HearsContacts_; }
+    // Counts the objects of the process that have begun to hear contacts: the physics world
+    // looks at its shapes again only when it has moved.
+    static std::uint64_t HearingChanges() { return HearingChanges_; }
 
     // Engine internals.
     void RunOnCreate();
@@ -131,6 +141,8 @@ class SceneObject {
     bool ActiveSelf_ = true;
     bool ActiveInHierarchy_ = true;  // ActiveSelf_ here and on every parent: asked every frame
     bool Created_ = false;           // OnCreate has run; later components are created on arrival
+    bool HearsContacts_ = false;
+    static inline std::uint64_t HearingChanges_ = 0;
 };
 
 }  // namespace ZEngine

@@ -22,6 +22,26 @@ class PhysicsWorld::Listener : public b2ContactListener {
     PhysicsWorld& Owner_;
 };
 
+// A pair is made only if it can do something: solid shapes push each other, and a trigger's
+// contact is only ever delivered. A trigger pair whose objects have no component that hears
+// contacts (a thrown item passing a wall or the ground) would be tested for overlap at every
+// step for nobody. Leaving such pairs out changes no body: triggers never take part in the
+// solver, its islands or its continuous collision, and the pairs that are made keep their order.
+class PhysicsWorld::Filter : public b2ContactFilter {
+  public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+        if (!a->IsSensor() && !b->IsSensor()) return true;
+        return Heard(a) || Heard(b);
+    }
+
+  private:
+    static bool Heard(b2Fixture* fixture) {
+        const auto* collider = reinterpret_cast<const PolygonCollider*>(fixture->GetUserData().pointer);
+        return !collider || collider->Object().HearsContacts();
+    }
+};
+
 namespace {
 constexpr std::size_t InitialQueueCapacity = 256;
 }
@@ -33,8 +53,10 @@ PhysicsWorld& PhysicsWorld::Instance() {
 
 PhysicsWorld::PhysicsWorld()
     : World_(std::make_unique<b2World>(b2Vec2(DefaultGravity.x, DefaultGravity.y))),
-      Listener_(std::make_unique<Listener>(*this)) {
+      Listener_(std::make_unique<Listener>(*this)),
+      Filter_(std::make_unique<Filter>()) {
     World_->SetContactListener(Listener_.get());
+    World_->SetContactFilter(Filter_.get());
     Pending_.reserve(InitialQueueCapacity);
     Colliders_.reserve(InitialQueueCapacity);
 }
@@ -56,6 +78,7 @@ void PhysicsWorld::Reset() {
                                " bodies still exist");
     World_ = std::make_unique<b2World>(b2Vec2(DefaultGravity.x, DefaultGravity.y));
     World_->SetContactListener(Listener_.get());
+    World_->SetContactFilter(Filter_.get());
     Pending_.clear();
     Colliders_.clear();
     Dispatching_ = false;
@@ -77,6 +100,11 @@ void PhysicsWorld::Step() {
     // The enabled flag of a collider is a plain component flag; it reaches Box2D here, so a
     // collider switched off at any time since the last step takes part in no new contact.
     for (auto* collider : Colliders_) collider->SyncEnabled();
+    // Likewise a shape whose object has begun to hear contacts is paired again.
+    if (HearingSeen_ != SceneObject::HearingChanges()) {
+        HearingSeen_ = SceneObject::HearingChanges();
+        for (auto* collider : Colliders_) collider->SyncHearing();
+    }
     // Box2D 2.4 pairs re-filtered or re-enabled shapes only at the end of its next step, a step
     // late; pairing them here lets their contacts begin in this step. Cheap when nothing moved.
     const_cast<b2ContactManager&>(World_->GetContactManager()).FindNewContacts();

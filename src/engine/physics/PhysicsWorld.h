@@ -5,7 +5,8 @@
 // per-frame calls, not contacts). Because delivery happens after the step,
 // handlers may move, wake, disable or reshape bodies and colliders freely. A queued pair is
 // skipped when one of its colliders was disabled or destroyed, or its object deactivated, before
-// the pair's turn came.
+// the pair's turn came. Two shapes of which one is a trigger meet only if a component of either
+// object hears contacts (one added later hears from the next step the triggers it overlaps).
 #pragma once
 
 #include <cstddef>
@@ -68,6 +69,7 @@ class PhysicsWorld {
 
   private:
     class Listener;
+    class Filter;
     struct PendingContact {
         PolygonCollider* a;  // nullptr once destroyed
         PolygonCollider* b;
@@ -82,10 +84,12 @@ class PhysicsWorld {
 
     std::unique_ptr<b2World> World_;
     std::unique_ptr<Listener> Listener_;
+    std::unique_ptr<Filter> Filter_;
     std::vector<PendingContact> Pending_;      // capacity kept between steps: no allocation per step
     std::vector<PolygonCollider*> Colliders_;  // every created collider, for the enabled-flag sync
     bool Dispatching_ = false;
     std::uint64_t StepCount_ = 0;
+    std::uint64_t HearingSeen_ = 0;  // SceneObject::HearingChanges() when shapes were last paired again
 };
 
 }  // namespace ZEngine

@@ -136,7 +136,11 @@ void PolygonCollider::SetOffset(Vec2 offset) {
 void PolygonCollider::SetTrigger(bool trigger) {
     if (trigger == Trigger_) return;
     Trigger_ = trigger;
-    if (Fixture_) Fixture_->SetSensor(trigger);
+    if (Fixture_) {
+        Fixture_->SetSensor(trigger);
+        // Which pairs are made depends on it: a pair left out as a trigger may now push.
+        Fixture_->Refilter();
+    }
     if (RigidBody_) RigidBody_->RefreshMass();
 }
 
@@ -245,6 +249,7 @@ void PolygonCollider::CreateFixture() {
     def.filter.categoryBits = EnabledCategory;
     def.filter.maskBits = EnabledMask;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    Heard_ = Object().HearsContacts();
     Fixture_ = Body_->CreateFixture(&def);
     if (RigidBody_) RigidBody_->RefreshMass();
 }
@@ -273,6 +278,12 @@ bool PolygonCollider::ApplyEnabled() {
         FixtureEnabled_ = false;
     }
     return true;
+}
+
+void PolygonCollider::SyncHearing() {
+    if (!Fixture_ || Heard_ || !Object().HearsContacts()) return;
+    Heard_ = true;
+    Fixture_->Refilter();
 }
 
 void PolygonCollider::OnActivated() {

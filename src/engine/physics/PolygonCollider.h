@@ -83,6 +83,9 @@ class PolygonCollider : public Component {
     void FollowObject() {
         if (OwnBody_) FollowWithOwnBody();
     }
+    // Pairs the shape again once its object has begun to hear contacts: trigger pairs that
+    // nobody heard were never made.
+    void SyncHearing();
     // Moves the fixture onto rigidBody's body (its own static body goes away).
     void BindTo(RigidBody& rigidBody);
     // Called by the rigid body being destroyed: its fixtures go with it.
@@ -106,6 +109,7 @@ class PolygonCollider : public Component {
     float Restitution_ = 0.0f;
     bool Trigger_ = false;
     bool FixtureEnabled_ = true;  // the flag as last applied to Box2D: the fixture exists
+    bool Heard_ = false;          // the object heard contacts when the fixture was last paired
     RigidBody* RigidBody_ = nullptr;
     b2Body* OwnBody_ = nullptr;  // static body made for a collider without a rigid body
     b2Body* Body_ = nullptr;     // the body the fixture lives on
