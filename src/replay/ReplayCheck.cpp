@@ -6,12 +6,14 @@
 #include <sstream>
 
 #include "RulesVersion.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameControl.h"
 #include "gamescene/GameScene.h"
 #include "gamescene/GamepadControls.h"
 #include "gamescene/KeyboardControls.h"
+#include "gamescene/ParallaxLayer.h"
 #include "gamescene/PointerHiding.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
@@ -48,6 +50,13 @@ void SwitchOffDeviceHooks(SceneObject& controlObject) {
     controlObject.GetComponent<PointerHiding>()->SetEnabled(false);
 }
 
+// The background strips only draw, and a check draws nothing: their tiles would only be moved
+// along at every frame for nobody.
+void SwitchOffBackgroundStrips(const Scene& scene) {
+    for (const auto& object : scene.Objects())
+        if (auto* strip = object->GetComponent<ParallaxLayer>()) strip->SetEnabled(false);
+}
+
 }  // namespace
 
 ReplayCheck ReplayCheck::Run(std::span<const std::uint8_t> bytes, const Limits& limits) {
@@ -80,6 +89,7 @@ ReplayCheck ReplayCheck::Play(const Replay& replay, const Limits& limits) {
     engine.Start({GameScene::Builder(&player, false)});
     SceneObject& controlObject = *engine.GetScene().Find("GameControl");
     SwitchOffDeviceHooks(controlObject);
+    SwitchOffBackgroundStrips(engine.GetScene());
     GameControl* control = controlObject.GetComponent<GameControl>();
     engine.SetStageHook([&](Time::Stage stage) { player.AtStage(*control, stage); });
 
