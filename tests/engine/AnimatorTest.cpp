@@ -177,6 +177,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoolConditions,
                                            BoolCase{true, true, "JumpHappy"},
                                            BoolCase{false, true, "RunHappy"}));
 
+// Frames in which no transition holds change nothing; what changes afterwards is looked at
+// again at the next frame: a parameter, or the state itself.
+TEST_F(AnimatorTest, ChangeAfterQuietFramesIsSeenAtTheNextFrame) {
+    auto& animator = Make([&](Animator& a) {
+        a.AddBool("IsJumping");
+        for (const char* s : {"Run", "Jump", "Land"}) a.AddState(State(s, Frames(2), 10.0f, true));
+        a.AddTransition(Transition("Run", "Jump", {Condition::If("IsJumping", true)}));
+        a.AddTransition(Transition("Land", "Run", {Condition::If("IsJumping", false)}));
+    });
+    for (int i = 0; i < 3; ++i) Frame(0.02f);
+    EXPECT_EQ(animator.CurrentState(), "Run");
+    animator.SetBool("IsJumping", true);
+    Frame(0.02f);
+    EXPECT_EQ(animator.CurrentState(), "Jump");
+    animator.SetBool("IsJumping", false);
+    Frame(0.02f);
+    EXPECT_EQ(animator.CurrentState(), "Jump");  // no way out of it
+    animator.Play("Land");
+    Frame(0.02f);
+    EXPECT_EQ(animator.CurrentState(), "Run");
+}
+
 TEST_F(AnimatorTest, AnyStateTransitionComesFirstAndSkipsItselfUnlessAllowed) {
     auto& animator = Make([&](Animator& a) {
         a.AddTrigger("Die");

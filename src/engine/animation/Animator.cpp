@@ -21,6 +21,7 @@ void Animator::AddBool(std::string name, bool initial) {
                     [&](const Parameter& p) { return p.name == name; }))
         throw std::invalid_argument("Animator parameter " + Quoted(name) + " is declared twice");
     Parameters_.push_back({std::move(name), false, initial});
+    Settled_ = false;
 }
 
 void Animator::AddTrigger(std::string name) {
@@ -28,6 +29,7 @@ void Animator::AddTrigger(std::string name) {
                     [&](const Parameter& p) { return p.name == name; }))
         throw std::invalid_argument("Animator parameter " + Quoted(name) + " is declared twice");
     Parameters_.push_back({std::move(name), true, false});
+    Settled_ = false;
 }
 
 void Animator::AddState(AnimationState state) {
@@ -50,6 +52,7 @@ void Animator::AddTransition(AnimatorTransition transition) {
     t.onClipEnd = transition.onClipEnd;
     t.canTransitionToSelf = transition.canTransitionToSelf;
     Transitions_.push_back(std::move(t));
+    Settled_ = false;
 }
 
 void Animator::SetEvents(std::string_view state, std::function<void()> onStart, std::function<void()> onEnd) {
@@ -79,6 +82,7 @@ int Animator::ParameterIndex(std::string_view name, bool trigger) const {
 
 void Animator::SetBool(std::string_view name, bool value) {
     Parameters_[static_cast<std::size_t>(ParameterIndex(name, false))].value = value;
+    Settled_ = false;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -87,10 +91,12 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
     Parameters_[static_cast<std::size_t>(ParameterIndex(name, true))].value = true;
+    Settled_ = false;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     Parameters_[static_cast<std::size_t>(ParameterIndex(name, true))].value = false;
+    Settled_ = false;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -109,6 +115,7 @@ void Animator::Enter(int state) {
     ++Entered_;
     Time_ = 0.0f;
     Ended_ = false;
+    Settled_ = false;
     StartPending_ = true;
     ShowFrame();
 }
@@ -146,6 +153,7 @@ void Animator::Advance(float seconds) {
         Time_ += step;
         for (int cycle = 0; cycle < MaxCyclesPerAdvance && Time_ >= length; ++cycle) {
             Ended_ = true;
+            Settled_ = false;
             const bool loops = state.loop && length > 0.0f;
             if (loops)
                 Time_ -= length;
@@ -175,6 +183,9 @@ bool Animator::Holds(const Transition& t) const {
 }
 
 bool Animator::TryTransitions() {
+    // What the transitions test is the state, whether its clip ended and the parameters: with
+    // none of them changed since no transition held, none holds now either.
+    if (Settled_) return false;
     // Any-state transitions first, then the current state's, each in the order added.
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& t : Transitions_) {
@@ -186,6 +197,7 @@ bool Animator::TryTransitions() {
             return true;
         }
     }
+    Settled_ = true;
     return false;
 }
 

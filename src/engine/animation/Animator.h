@@ -140,6 +140,7 @@ class Animator : public Component {
     int Frame_ = -1;             // frame shown, -1 before the first
     bool StartPending_ = false;  // the current clip's start callback is still to run
     bool Ended_ = false;
+    bool Settled_ = false;  // no transition held at the last look, and nothing they test changed since
 };
 
 }  // namespace ZEngine
