@@ -81,13 +81,19 @@ void PhysicsWorld::Reset() {
     World_->SetContactFilter(Filter_.get());
     Pending_.clear();
     Colliders_.clear();
+    OwnBodies_.clear();
     Dispatching_ = false;
 }
 
 void PhysicsWorld::RegisterCollider(PolygonCollider& collider) { Colliders_.push_back(&collider); }
 
+void PhysicsWorld::RegisterOwnBody(PolygonCollider& collider) { OwnBodies_.push_back(&collider); }
+
+void PhysicsWorld::UnregisterOwnBody(PolygonCollider& collider) { std::erase(OwnBodies_, &collider); }
+
 void PhysicsWorld::UnregisterCollider(PolygonCollider& collider) {
     std::erase(Colliders_, &collider);
+    std::erase(OwnBodies_, &collider);
     for (auto& p : Pending_) {
         if (p.a == &collider) p.a = nullptr;
         if (p.b == &collider) p.b = nullptr;
@@ -119,8 +125,10 @@ void PhysicsWorld::Step() {
         else if (body->GetType() == b2_kinematicBody)
             rigidBody->Coast();
     }
-    // Shapes on children of simulated bodies were carried along with their objects.
-    for (auto* collider : Colliders_) collider->FollowObject();
+    // Shapes on children of simulated bodies were carried along with their objects. Only a
+    // collider's own body can lag behind, so only those are looked at (in the order made, as
+    // moving a body queues its shapes for pairing).
+    for (auto* collider : OwnBodies_) collider->FollowObject();
 }
 
 void PhysicsWorld::UpdateDrawnPoses(float fraction, bool interpolate) {

@@ -66,6 +66,10 @@ class PhysicsWorld {
     void RegisterCollider(PolygonCollider& collider);
     // Removes the collider from the registry and from every queued contact.
     void UnregisterCollider(PolygonCollider& collider);
+    // A registered collider with a static body of its own, which follows its object after each
+    // step, and no longer (it joined a rigid body).
+    void RegisterOwnBody(PolygonCollider& collider);
+    void UnregisterOwnBody(PolygonCollider& collider);
 
   private:
     class Listener;
@@ -87,6 +91,7 @@ class PhysicsWorld {
     std::unique_ptr<Filter> Filter_;
     std::vector<PendingContact> Pending_;      // capacity kept between steps: no allocation per step
     std::vector<PolygonCollider*> Colliders_;  // every created collider, for the enabled-flag sync
+    std::vector<PolygonCollider*> OwnBodies_;  // those with a body of their own, in the same order
     bool Dispatching_ = false;
     std::uint64_t StepCount_ = 0;
     std::uint64_t HearingSeen_ = 0;  // SceneObject::HearingChanges() when shapes were last paired again

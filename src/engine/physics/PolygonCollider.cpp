@@ -197,6 +197,7 @@ void PolygonCollider::OnCreate() {
     def.angle = object.Rotation() * RadiansPerDegree;
     def.enabled = object.IsActive();
     OwnBody_ = PhysicsWorld::Instance().World().CreateBody(&def);
+    PhysicsWorld::Instance().RegisterOwnBody(*this);
     Body_ = OwnBody_;
     CreateFixture();
 }
@@ -205,6 +206,7 @@ void PolygonCollider::BindTo(RigidBody& rigidBody) {
     DestroyFixture();
     if (OwnBody_) {
         PhysicsWorld::Instance().World().DestroyBody(OwnBody_);
+        PhysicsWorld::Instance().UnregisterOwnBody(*this);
         OwnBody_ = nullptr;
     }
     RigidBody_ = &rigidBody;
