@@ -10,6 +10,7 @@
 //                                          upright), nothing slowed, tasks over 12.5 ms (over 50 ms
 //                                          at the 4x its simulation multiplies them by)
 //   --after S                              traces S seconds past the first frame too
+//   --long MS                              lists the tasks over MS ms (50; 12.5 upright)
 //   --profile [TOP]                        a CPU profile of the same start too: the TOP functions
 //                                          (40) by their own time and by their time with what they
 //                                          call, to the first frame (a page linked with
@@ -35,7 +36,9 @@ const afterSeconds = afterArg > 0 ? Number(process.argv[afterArg + 1]) : 0;
 const upright = mode === "upright";
 const profileArg = process.argv.indexOf("--profile");
 const profileTop = profileArg < 0 ? 0 : Number(process.argv[profileArg + 1]) || 40;
-const longMs = upright ? 12.5 : 50;
+// --long MS: the tasks listed are those over MS (50, or 12.5 upright).
+const longArg = process.argv.indexOf("--long");
+const longMs = longArg > 0 ? Number(process.argv[longArg + 1]) : upright ? 12.5 : 50;
 if (!phone && !upright && !lines[mode]) {
   console.error("usage: start-trace.mjs phone|slow|fast|offline|upright [--after S]");
   process.exit(2);
