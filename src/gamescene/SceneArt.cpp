@@ -52,7 +52,7 @@ SpritePtr Later(int width, int height, Sprite::Drawing draw) {
 // Discs of one faint colour laid over one another on a clear image, each `step` pixels smaller
 // than the one before, the largest `outer` in radius: the colour stays, the alpha adds up. Each
 // texel is covered fully by the discs larger than its distance and partly (the anti-aliased
-// edge, one texel wide) by at most one more.
+// edge, one texel wide) by at most one more, as the discs stand a texel or more apart.
 void Glow(SpriteImage& im, Vec2 centre, float outer, float step, int discs, Color color) {
     const float detail = im.Detail();
     // Alpha after n full discs, as "over" adds them up.
@@ -955,8 +955,8 @@ SpritePtr TacoTimeTaco() {
 
 namespace {
 // A white glyph on a round dark plate, so it reads over sky and ground alike; the glyph is drawn
-// twice, first offset as a soft shadow. Drawn when first shown: the buttons hidden at the start
-// (play, unmute) wait for the idle time after the first frame.
+// twice, first offset as a soft shadow. None is on the start screen: each is drawn when first
+// shown, or in the idle time after the first frame.
 SpritePtr Icon(std::function<void(SpriteImage&)> draw) {
     return Sprite::MakeLater(
         48, 48,
