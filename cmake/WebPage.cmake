@@ -46,6 +46,9 @@ target_link_options(zandoro PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js"
   "SHELL:--preload-file ${PROJECT_BINARY_DIR}/fonts/start/DejaVuSans.ttf@${Fonts_dir}/DejaVuSans.ttf"
   "SHELL:--preload-file ${PROJECT_BINARY_DIR}/fonts/start/DejaVuSans-Bold.ttf@${Fonts_dir}/DejaVuSans-Bold.ttf")
+# SDL's renderer uses no WebGL extension, and enabling every one the browser offers (emscripten's
+# default) is a long moment of the start on a slow phone.
+target_link_options(zandoro PRIVATE -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
 set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/pre.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/phone.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/audio.js

@@ -9,6 +9,9 @@
 //   runner higher (the canvas read after each frame), CPU not slowed.
 // node bench/web/phone-figures.mjs [--seconds S] [--starts-only] [--blank]   (needs scripts/build-web)
 //   --starts-only  the two start figures only
+//   --touched      the two start figures waited for through puppeteer's page functions, which act
+//                  as the user would (the method before the untouched wait): the page then opens
+//                  its sound device in its first frame
 //   --blank        the two start figures of a page without the game (bench/web/blank-page: a WebGL
 //                  context for a canvas of the game's size, cleared each frame, kept offline by the
 //                  game's service worker): the floor this machine and method put under them
@@ -18,6 +21,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { drivenPage } from "../../tests/web/driven.mjs";
+import { untouchedFirstFrame } from "./untouched-first-frame.mjs";
 import { firstFrame, landscape, pageCopy, phoneBrowser, phonePage, scriptUrl, site, sleep } from "../../tests/web/phone.mjs";
 
 
@@ -35,6 +39,8 @@ const report = (what, values) => console.log(`${what}: median ${percentile(value
   `slowest ${Math.max(...values).toFixed(0)} ms (${values.map((v) => v.toFixed(0)).join(", ")})`);
 
 const blank = process.argv.includes("--blank");
+// The start figures wait without acting on the page, as a visitor's first frame comes.
+const startFrame = process.argv.includes("--touched") ? firstFrame : untouchedFirstFrame;
 const startsOnly = blank || process.argv.includes("--starts-only");
 function blankPage() {
   const here = dirname(fileURLToPath(import.meta.url));
@@ -54,7 +60,7 @@ try {
     await page.setViewport(landscape);
     await slowed(page);
     await page.goto(s.base);
-    online.push(await firstFrame(page, 60000));
+    online.push(await startFrame(page, 60000));
     await fresh.close();
   }
   report("first visit online to the first drawn frame, CPU slowed 4x", online);
@@ -74,7 +80,7 @@ try {
   const starts = [];
   for (let i = 0; i < 5; ++i) {
     await page.reload();
-    starts.push(await firstFrame(page, 60000));
+    starts.push(await startFrame(page, 60000));
   }
   report("offline start to the first drawn frame from the cache, CPU slowed 4x", starts);
   await cdpOffline.send("Emulation.setCPUThrottlingRate", { rate: 1 });

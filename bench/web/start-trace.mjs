@@ -10,12 +10,18 @@
 //                                          upright), nothing slowed, tasks over 12.5 ms (over 50 ms
 //                                          at the 4x its simulation multiplies them by)
 //   --after S                              traces S seconds past the first frame too
+//   --long MS                              lists the tasks over MS ms (50; 12.5 upright)
+//   --profile [TOP]                        a CPU profile of the same start too: the TOP functions
+//                                          (40) by their own time and by their time with what they
+//                                          call, to the first frame (a page linked with
+//                                          --profiling-funcs names the wasm's functions)
 //   node bench/web/start-trace.mjs offline the phone started again from the service worker's
 //                                          cache with the server away (after one visit and four
 //                                          starts, so that the browser may keep the compiled wasm)
 // (needs scripts/build-web; ZANDORO_WEB_PAGE names another page folder)
 import { writeFileSync } from "node:fs";
 import { drivenPage } from "../../tests/web/driven.mjs";
+import { untouchedFirstFrame } from "./untouched-first-frame.mjs";
 import { firstFrame, landscape, pageCopy, phoneBrowser, site } from "../../tests/web/phone.mjs";
 
 const lines = {
@@ -28,7 +34,11 @@ const phone = mode === "phone" || mode === "offline";
 const afterArg = process.argv.indexOf("--after");
 const afterSeconds = afterArg > 0 ? Number(process.argv[afterArg + 1]) : 0;
 const upright = mode === "upright";
-const longMs = upright ? 12.5 : 50;
+const profileArg = process.argv.indexOf("--profile");
+const profileTop = profileArg < 0 ? 0 : Number(process.argv[profileArg + 1]) || 40;
+// --long MS: the tasks listed are those over MS (50, or 12.5 upright).
+const longArg = process.argv.indexOf("--long");
+const longMs = longArg > 0 ? Number(process.argv[longArg + 1]) : upright ? 12.5 : 50;
 if (!phone && !upright && !lines[mode]) {
   console.error("usage: start-trace.mjs phone|slow|fast|offline|upright [--after S]");
   process.exit(2);
@@ -36,7 +46,7 @@ if (!phone && !upright && !lines[mode]) {
 
 const s = await site(pageCopy());
 const chromium = await phoneBrowser();
-let trace, frameMs;
+let trace, frameMs, profile;
 try {
   const page = await drivenPage(chromium.browser);
   if (phone) await page.setViewport(landscape);
@@ -58,9 +68,18 @@ try {
   else if (lines[mode]) await cdp.send("Network.emulateNetworkConditions", { offline: false, ...lines[mode] });
   await page.tracing.start({ categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "v8",
                                           "disabled-by-default-v8.compile", "v8.wasm", "disabled-by-default-v8.wasm.detailed", "loading", "blink.user_timing"] });
+  if (profileTop) {
+    await cdp.send("Profiler.enable");
+    await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+    await cdp.send("Profiler.start");
+  }
   if (mode === "offline") await page.reload();
   else await page.goto(s.base);
-  frameMs = await firstFrame(page, 120000);
+  // Waited for without acting on the page (see untouched-first-frame.mjs).
+  frameMs = await untouchedFirstFrame(page, 120000);
+  if (profileTop) profile = (await cdp.send("Profiler.stop")).profile;
+  // ZANDORO_PROFILE_FILE keeps the CPU profile, for DevTools (a .cpuprofile).
+  if (profile && process.env.ZANDORO_PROFILE_FILE) writeFileSync(process.env.ZANDORO_PROFILE_FILE, JSON.stringify(profile));
   if (afterSeconds > 0) await new Promise((done) => setTimeout(done, afterSeconds * 1000));
   trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8")).traceEvents;
   // ZANDORO_TRACE_FILE keeps the whole trace, for DevTools' performance panel.
@@ -132,3 +151,34 @@ for (const e of trace) {
 console.log("the wasm's events before the first frame (count, ms on all threads):");
 for (const [name, seen] of [...wasmEvents].sort((a, b) => b[1].ms - a[1].ms).slice(0, 12))
   console.log(`  ${name.padEnd(40)} ${String(seen.count).padStart(5)} ${seen.ms.toFixed(0).padStart(7)}`);
+
+// The profile's samples up to the first frame, by function: its own time, and its time with what
+// it calls (each function counted once per sample, however deep it recurses).
+if (profile) {
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const nameOf = (n) => n.callFrame.functionName || `(${n.callFrame.url.split("/").pop() || "program"})`;
+  const self = new Map(), total = new Map();
+  const add = (map, key, ms) => map.set(key, (map.get(key) || 0) + ms);
+  let t = profile.startTime;
+  const end = frameTs;
+  for (let i = 0; i < profile.samples.length; ++i) {
+    t += profile.timeDeltas[i];
+    if (t > end) break;
+    const ms = (profile.timeDeltas[i + 1] ?? 0) / 1000;
+    let node = byId.get(profile.samples[i]);
+    add(self, nameOf(node), ms);
+    const seen = new Set();
+    for (; node; node = byId.get(parent.get(node.id))) {
+      const name = nameOf(node);
+      if (!seen.has(name)) add(total, name, ms), seen.add(name);
+    }
+  }
+  const top = (map) => [...map].filter(([name]) => !/^\((root|program|idle)\)$/.test(name))
+    .sort((a, b) => b[1] - a[1]).slice(0, profileTop);
+  console.log(`the CPU profile to the first frame, by own time (ms, profiled):`);
+  for (const [name, ms] of top(self)) console.log(`  ${ms.toFixed(1).padStart(8)}  ${name.slice(0, 110)}`);
+  console.log(`the CPU profile to the first frame, with what each calls (ms, profiled):`);
+  for (const [name, ms] of top(total)) console.log(`  ${ms.toFixed(1).padStart(8)}  ${name.slice(0, 110)}`);
+}

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "gamescene/SceneTuning.h"
 
@@ -46,6 +47,36 @@ SpritePtr Later(int width, int height, Vec2 pivot, Sprite::Drawing draw) {
 
 SpritePtr Later(int width, int height, Sprite::Drawing draw) {
     return Later(width, height, {0.5f, 0.5f}, std::move(draw));
+}
+
+// Discs of one faint colour laid over one another on a clear image, each `step` pixels smaller
+// than the one before, the largest `outer` in radius: the colour stays, the alpha adds up. Each
+// texel is covered fully by the discs larger than its distance and partly (the anti-aliased
+// edge, one texel wide) by at most one more, as the discs stand a texel or more apart.
+void Glow(SpriteImage& im, Vec2 centre, float outer, float step, int discs, Color color) {
+    const float detail = im.Detail();
+    // Alpha after n full discs, as "over" adds them up.
+    std::vector<float> after(static_cast<std::size_t>(discs) + 1, 0.0f);
+    for (int n = 1; n <= discs; ++n) after[n] = color.a + after[n - 1] * (1.0f - color.a);
+    for (int ty = 0; ty < im.TexelHeight(); ++ty) {
+        for (int tx = 0; tx < im.TexelWidth(); ++tx) {
+            const float dx = static_cast<float>(tx) + 0.5f - centre.x * detail;
+            const float dy = static_cast<float>(ty) + 0.5f - centre.y * detail;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            // Disc i (radius outer - i * step) covers this texel fully while its edge is half a
+            // texel beyond it.
+            const float reach = (outer - (distance + 0.5f) / detail) / step;
+            const int full = reach < 0.0f ? 0 : std::min(discs, static_cast<int>(std::floor(reach)) + 1);
+            float alpha = after[full];
+            if (full < discs) {
+                const float edge = (outer - static_cast<float>(full) * step) * detail;
+                const float coverage = std::clamp(edge - distance + 0.5f, 0.0f, 1.0f);
+                const float a = color.a * coverage;
+                alpha = a + alpha * (1.0f - a);
+            }
+            if (alpha > 0.0f) im.SetTexel(tx, ty, {color.r, color.g, color.b, alpha});
+        }
+    }
 }
 
 // The runner: 64 x 84 pixels, facing right. running: legs and arms at `phase` (radians) of the
@@ -346,15 +377,9 @@ SpritePtr Sun() {
     static SpritePtr s;
     return Cached(s, [] {
         return Later(192, 192, [=](SpriteImage& im) {
-            // A soft glow: many faint discs, each a little smaller. It has no edge to keep sharp,
-            // so it is drawn at one texel a pixel (on a phone's screen, at its detail, it was the
-            // dearest picture of the first screen) and only the disc at the screen's detail.
-            SpriteImage glow(192, 192, 1.0f);
-            for (int i = 0; i < 28; ++i) {
-                const float r = 96.0f - static_cast<float>(i) * 2.0f;
-                glow.FillCircle(96, 96, r, Rgb(255, 244, 200, 6));
-            }
-            im.Blit(glow, 0, 0);
+            // A soft glow: 28 faint discs, each 2 pixels smaller, worked out texel by texel (drawn
+            // disc by disc it was the dearest picture of the first screen).
+            Glow(im, {96, 96}, 96.0f, 2.0f, 28, Rgb(255, 244, 200, 6));
             im.FillCircle(96, 96, 40, Rgb(255, 236, 160));
             im.FillCircle(96, 96, 34, Rgb(255, 248, 214));
         });
@@ -930,22 +955,26 @@ SpritePtr TacoTimeTaco() {
 
 namespace {
 // A white glyph on a round dark plate, so it reads over sky and ground alike; the glyph is drawn
-// twice, first offset as a soft shadow.
-SpritePtr Icon(const std::function<void(SpriteImage&)>& draw) {
-    SpriteImage glyph(48, 48);
-    draw(glyph);
-    SpriteImage shadow(48, 48);
-    for (int y = 0; y < glyph.TexelHeight(); ++y)
-        for (int x = 0; x < glyph.TexelWidth(); ++x) {
-            Color c = glyph.GetTexel(x, y);
-            shadow.SetTexel(x, y, {0.0f, 0.0f, 0.0f, c.a * 0.45f});
-        }
-    SpriteImage im(48, 48);
-    im.FillCircle(24, 24, 23.5f, Rgb(20, 24, 40, 110));
-    im.FillCircle(24, 24, 21.5f, Rgb(40, 48, 80, 90));
-    im.Blit(shadow, 1, 2);
-    im.Blit(glyph, 0, 0);
-    return Sprite::Make(std::move(im), 1.0f);
+// twice, first offset as a soft shadow. None is on the start screen: each is drawn when first
+// shown, or in the idle time after the first frame.
+SpritePtr Icon(std::function<void(SpriteImage&)> draw) {
+    return Sprite::MakeLater(
+        48, 48,
+        [draw = std::move(draw)](SpriteImage& im) {
+            SpriteImage glyph(48, 48, im.Detail());
+            draw(glyph);
+            SpriteImage shadow(48, 48, im.Detail());
+            for (int y = 0; y < glyph.TexelHeight(); ++y)
+                for (int x = 0; x < glyph.TexelWidth(); ++x) {
+                    Color c = glyph.GetTexel(x, y);
+                    shadow.SetTexel(x, y, {0.0f, 0.0f, 0.0f, c.a * 0.45f});
+                }
+            im.FillCircle(24, 24, 23.5f, Rgb(20, 24, 40, 110));
+            im.FillCircle(24, 24, 21.5f, Rgb(40, 48, 80, 90));
+            im.Blit(shadow, 1, 2);
+            im.Blit(glyph, 0, 0);
+        },
+        1.0f);
 }
 }  // namespace
 

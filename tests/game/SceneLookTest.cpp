@@ -3,15 +3,19 @@
 // sound set gives the no-repeat picker a real choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GameTestScene.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UiImage.h"
 #include "gamescene/GameScene.h"
 #include "gamescene/HelpPictures.h"
 #include "gamescene/ParallaxLayer.h"
+#include "gamescene/SceneArt.h"
 #include "gamescene/SceneSounds.h"
 
 using namespace ZEngine;
@@ -210,4 +214,36 @@ TEST(FireballFlames, BurnAroundTheRunnerOnlyInTacoTimeAndLeaveHisOutlineAlone) {
     control.SetInTacoTime(false);
     s.Frames(1);
     EXPECT_FALSE(flames.Enabled());
+}
+
+// The sun's glow is worked out texel by texel; it must look as its 28 faint discs laid over one
+// another would, edges and all, and the bright disc must sit on it unchanged.
+TEST(SceneArt, TheSunsGlowIsItsFaintDiscsLaidOverOneAnother) {
+    // At a phone's detail, between whole texels (each test runs in a process of its own).
+    SpriteImage::SetDrawingDetail(2.6f);
+    const SpriteImage& sun = SceneArt::Sun()->Image();
+    SpriteImage discs(192, 192, sun.Detail());
+    for (int i = 0; i < 28; ++i)
+        discs.FillCircle(96, 96, 96.0f - static_cast<float>(i) * 2.0f,
+                         {1.0f, 244 / 255.0f, 200 / 255.0f, 6 / 255.0f});
+    discs.FillCircle(96, 96, 40, {1.0f, 236 / 255.0f, 160 / 255.0f, 1.0f});
+    discs.FillCircle(96, 96, 34, {1.0f, 248 / 255.0f, 214 / 255.0f, 1.0f});
+    ASSERT_EQ(sun.TexelWidth(), discs.TexelWidth());
+    float worstAlpha = 0.0f, worstColour = 0.0f;
+    for (int y = 0; y < sun.TexelHeight(); ++y)
+        for (int x = 0; x < sun.TexelWidth(); ++x) {
+            const Color a = sun.GetTexel(x, y), b = discs.GetTexel(x, y);
+            worstAlpha = std::max(worstAlpha, std::abs(a.a - b.a));
+            if (b.a > 0.0f)
+                worstColour =
+                    std::max({worstColour, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    // Drawn disc by disc, each blend is rounded to a byte: a few steps of 1/255 apart at most.
+    EXPECT_LE(worstAlpha * 255.0f, 4.0f);
+    EXPECT_LE(worstColour * 255.0f, 2.0f);
+    // Nothing outside the largest disc, and the glow fades outwards all the way to it.
+    const int centre = sun.TexelWidth() / 2;
+    EXPECT_EQ(sun.GetTexel(0, 0).a, 0.0f);
+    for (int x = centre + static_cast<int>(41 * sun.Detail()); x + 1 < sun.TexelWidth(); ++x)
+        EXPECT_GE(sun.GetTexel(x, centre).a, sun.GetTexel(x + 1, centre).a) << x;
 }
