@@ -55,8 +55,16 @@ set_property(TARGET zandoro APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/s
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/loading.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/fullscreen.js
                                                          ${PROJECT_SOURCE_DIR}/src/app/web/fonts.js ${Fonts_start})
+# The program's script keeps emscripten's long local names (Debian's emscripten has no Closure
+# Compiler): Debian's terser shortens them, a seventh of the script's brotli bytes, which the first
+# frame waits for. Top-level names stay, as the page's tests and pre-js read them, and so do
+# the functions' own names, which profiles show (bench/web/frame-profile.mjs looks for them).
+find_program(ZANDORO_TERSER terser REQUIRED)
+add_custom_command(TARGET zandoro POST_BUILD
+  COMMAND ${ZANDORO_TERSER} ${web_program_dir}/zandoro.js --mangle keep_fnames=true -o ${web_program_dir}/zandoro.short.js
+  COMMAND ${CMAKE_COMMAND} -E rename ${web_program_dir}/zandoro.short.js ${web_program_dir}/zandoro.js VERBATIM)
 configure_file(${PROJECT_SOURCE_DIR}/src/app/web/index.html ${web_program_dir}/index.html COPYONLY)
-set(web_page_copied settings.js manifest.webmanifest sw.js audio-feed.js screenshot-start.webp
+set(web_page_copied settings.js early-requests.js manifest.webmanifest sw.js audio-feed.js screenshot-start.webp
                     screenshot-run.webp)
 # A file the page no longer has (dropped or renamed) must not linger in a folder built before:
 # the service worker's stamp, the offline copy and the weight take every file there.

@@ -3,7 +3,8 @@
 // written, in PROGRAM_DIR) and the whole faces (DejaVuSans.ttf and DejaVuSans-Bold.ttf in
 // FONTS_DIR) into the page folder under names that carry each file's content hash
 // (zandoro.0123abcdef.wasm), and rewrites the names where the page asks for them: zandoro.js
-// names the wasm, the data and the faces, index.html the script (and the others wherever it names them).
+// names the wasm, the data and the faces, index.html the script, and the wasm and the data for
+// its early requests.
 // A hashed name never changes its bytes, so hosts may cache it for a year and a returning visitor
 // asks for nothing but the page itself. Copies of older builds are removed. The build runs it
 // after linking and before the page is weighed and stamped.
@@ -63,8 +64,8 @@ names.js = hashedName("zandoro.js", js);
 // The page as written (the page folder's own copy already names an older build).
 let html = readFileSync(join(programDir, "index.html"), "utf8");
 html = rename(html, "zandoro.js", names.js, "index.html", 1);
-html = rename(html, "zandoro.wasm", names.wasm, "index.html", 0);
-html = rename(html, "zandoro.data", names.data, "index.html", 0);
+html = rename(html, "zandoro.wasm", names.wasm, "index.html", 1);
+html = rename(html, "zandoro.data", names.data, "index.html", 1);
 
 const current = new Set([...Object.values(names), ...faceFiles]);
 for (const name of readdirSync(pageDir)) {

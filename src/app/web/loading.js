@@ -66,9 +66,21 @@
     if (typeof requestIdleCallback === "function") requestIdleCallback(makeWaiting, { timeout: 100 });
     else setTimeout(makeWaiting, 100);
   }
+  // The page's icon and manifest wait for the first frame too (index.html names neither until
+  // then): the browser fetches icons for both.
+  function nameIconAndManifest() {
+    const icon = document.querySelector("link[rel=icon]");
+    if (icon) icon.href = "icon-192.png";
+    if (document.querySelector("link[rel=manifest]")) return;
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "manifest.webmanifest";
+    document.head.appendChild(manifest);
+  }
   const firstFrame = Module.onFirstFrame;
   Module.onFirstFrame = () => {
     if (firstFrame) firstFrame();
+    nameIconAndManifest();
     whenIdle();
   };
 
