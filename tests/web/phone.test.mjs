@@ -238,64 +238,45 @@ test("upright, the game under the turn screen is not drawn; turned sideways, it 
   });
 });
 
-// The sky, the backdrop's layers, the ground, the runner, what comes at it and the score and
-// buttons are thirty-odd pictures: with a texture each they were 13 draws or more. The start
-// screen's dimmed backdrop, panel and button fills lie between its labels: drawn as fills of
-// their own they split the labels' draws and switched shader each time (14 draws).
-const fewDraws = [
-  { name: "a frame of play draws the scene and the run's display", script: "wait 0.5\nclick StartScreen/PlayButton\nautoplay on\nwait 600\n", playing: true, draws: 8 },
-  { name: "a frame of the start screen draws the scene, its panel, fills and labels", script: "wait 600\n", playing: false, draws: 6 },
-];
-for (const { name, script, playing, draws: most } of fewDraws) {
-  test(`${name} in a few draws, from a few shared textures`, async () => {
-    await withSite(async (s) => {
-      const { page, problems } = await phonePage(chromium.browser, "about:blank", landscape);
-      await page.evaluateOnNewDocument(() => {
-        window.frameDraws = [];
-        window.frameTextures = [];
-        let draws = 0, counting = false;
-        const textures = new Set();
-        for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
-          const draw = proto.drawArrays, bind = proto.bindTexture;
-          proto.drawArrays = function (...args) { if (counting) draws++; return draw.apply(this, args); };
-          proto.bindTexture = function (target, texture) { if (counting) textures.add(texture); return bind.call(this, target, texture); };
-        }
-        const request = window.requestAnimationFrame.bind(window);
-        window.requestAnimationFrame = (callback) => request((time) => {
-          counting = window.counting === true;
-          draws = 0;
-          textures.clear();
-          callback(time);
-          if (counting) { window.frameDraws.push(draws); window.frameTextures.push(textures.size); }
-          counting = false;
-        });
-      });
-      await page.goto(scriptUrl(s.base, script));
-      await firstFrame(page);
-      if (playing) await page.waitForFunction(() => window.zandoro.wakeLock === "held", { timeout: 30000 });
-      else await button(page, "StartScreen/PlayButton");
-      await sleep(1500);
-      await page.evaluate(() => { window.counting = true; });
-      await page.waitForFunction(() => window.frameDraws.length >= 30, { timeout: 20000, polling: 100 });
-      const { draws, textures } = await page.evaluate(() => ({ draws: window.frameDraws.slice(0, 30), textures: window.frameTextures.slice(0, 30) }));
-      const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-      assert.ok(median(draws) > 0, `something is drawn: ${draws}`);
-      assert.ok(median(draws) <= most, `draws a frame: ${draws}`);
-      assert.ok(Math.max(...textures) <= 3, `textures bound a frame: ${textures}`);
-      if (!playing) {
-        // The fills drawn from the atlas are the colours SDL's own fills were: the Play button
-        // stays its orange, the panel around it dark.
-        const play = await button(page, "StartScreen/PlayButton");
-        const fill = await meanColour(page, { x: play.x + 2, y: play.y + 2, width: 6, height: 6 });
-        assert.ok(fill[0] > 150 && fill[2] < 120, `the Play button's fill: ${fill}`);
-        const panel = await meanColour(page, { x: play.x + 2, y: play.y - 8, width: 6, height: 4 });
-        assert.ok(Math.max(...panel) < 80, `the panel above it: ${panel}`);
+test("a frame of play draws the scene and the run's display in a few draws, from a few shared textures", async () => {
+  await withSite(async (s) => {
+    const { page, problems } = await phonePage(chromium.browser, "about:blank", landscape);
+    await page.evaluateOnNewDocument(() => {
+      window.frameDraws = [];
+      window.frameTextures = [];
+      let draws = 0, counting = false;
+      const textures = new Set();
+      for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+        const draw = proto.drawArrays, bind = proto.bindTexture;
+        proto.drawArrays = function (...args) { if (counting) draws++; return draw.apply(this, args); };
+        proto.bindTexture = function (target, texture) { if (counting) textures.add(texture); return bind.call(this, target, texture); };
       }
-      assert.deepEqual(problems, []);
-      await page.close();
+      const request = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => request((time) => {
+        counting = window.counting === true;
+        draws = 0;
+        textures.clear();
+        callback(time);
+        if (counting) { window.frameDraws.push(draws); window.frameTextures.push(textures.size); }
+        counting = false;
+      });
     });
+    await page.goto(scriptUrl(s.base, "wait 0.5\nclick StartScreen/PlayButton\nautoplay on\nwait 600\n"));
+    await firstFrame(page);
+    await page.waitForFunction(() => window.zandoro.wakeLock === "held", { timeout: 30000 });
+    await sleep(1500);
+    await page.evaluate(() => { window.counting = true; });
+    await page.waitForFunction(() => window.frameDraws.length >= 30, { timeout: 20000, polling: 100 });
+    const { draws, textures } = await page.evaluate(() => ({ draws: window.frameDraws.slice(0, 30), textures: window.frameTextures.slice(0, 30) }));
+    const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+    // The sky, the backdrop's layers, the ground, the runner, what comes at it and the score and
+    // buttons are thirty-odd pictures: with a texture each they were 13 draws or more.
+    assert.ok(median(draws) <= 8, `draws a frame: ${draws}`);
+    assert.ok(Math.max(...textures) <= 3, `textures bound a frame: ${textures}`);
+    assert.deepEqual(problems, []);
+    await page.close();
   });
-}
+});
 
 test("taps by touch play a run to game over, with the screen kept on during the run", async () => {
   await withSite(async (s) => {

@@ -70,17 +70,9 @@ void Painter::ApplyClip() {
 
 void Painter::FillRect(const ScreenRect& rect, Color color) {
     if (rect.width <= 0.0f || rect.height <= 0.0f || color.a <= 0.0f) return;
-    const SDL_FRect r = ToSdl(rect);
-    if (const Renderer::CachedTexture* fill = Renderer_.FillTexture()) {
-        SDL_SetTextureColorMod(fill->texture, Byte(color.r), Byte(color.g), Byte(color.b));
-        SDL_SetTextureAlphaMod(fill->texture, Byte(color.a));
-        SDL_SetTextureBlendMode(fill->texture, SDL_BLENDMODE_BLEND);
-        const SDL_Rect whole{fill->x, fill->y, fill->imageWidth, fill->imageHeight};
-        SDL_RenderCopyF(Sdl_, fill->texture, &whole, &r);
-        return;
-    }
     SDL_SetRenderDrawBlendMode(Sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(Sdl_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    const SDL_FRect r = ToSdl(rect);
     SDL_RenderFillRectF(Sdl_, &r);
 }
 

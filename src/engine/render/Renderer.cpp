@@ -166,7 +166,6 @@ Renderer::~Renderer() {
 void Renderer::DestroyTextures() {
     for (auto& [id, cached] : Textures_) FreeTexture(cached);
     Textures_.clear();
-    Fill_.reset();
     Atlas_.reset();  // its pages belong to the SDL renderer, which the backend destroys next
 }
 
@@ -236,23 +235,6 @@ Renderer::CachedTexture Renderer::MakeSpriteTexture(const Sprite& sprite) {
     VisibleRows(image, cached.firstRow, cached.rows);
 #endif
     return cached;
-}
-
-const Renderer::CachedTexture* Renderer::FillTexture() {
-    if (!Atlas_) return nullptr;
-    if (!Fill_) {
-        // Two texels square: linear filtering inside it reads nothing but white (the border
-        // repeats it), so a copy tinted by a colour is that colour, as a fill of it would be.
-        constexpr int Side = 2;
-        const std::vector<std::uint8_t> white(Side * Side * 4, 255);
-        Fill_.emplace();
-        if (const std::optional<TextureAtlas::Place> place =
-                Atlas_->Add(white.data(), Side, Side, Side * 4)) {
-            TakeAtlasPlace(*Fill_, place->texture, place->rect.x, place->rect.y);
-            Fill_->imageWidth = Fill_->imageHeight = Fill_->rows = Side;
-        }
-    }
-    return Fill_->texture ? &*Fill_ : nullptr;
 }
 
 void Renderer::TakeAtlasPlace(CachedTexture& cached, SDL_Texture* page, int x, int y) const {

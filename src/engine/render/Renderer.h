@@ -143,10 +143,6 @@ class Renderer {
     // could not make one.
     const CachedTexture* TextureFor(const TextTexture& text);
     CachedTexture MakeTextTexture(SDL_Surface& surface, std::uint64_t version);
-    // A white image in the atlas that the UI's filled rectangles are drawn from, so that they
-    // join the sprites' and labels' draws instead of switching shader between each; null without
-    // an atlas or when it has no room (the fill is then drawn by SDL).
-    const CachedTexture* FillTexture();
     // The cached texture drawn from its place (x, y) in an atlas page.
     void TakeAtlasPlace(CachedTexture& cached, SDL_Texture* page, int x, int y) const;
     void DrawCamera(const Scene& scene, Camera& camera);
@@ -166,7 +162,6 @@ class Renderer {
     // copies from part of a texture round to whole pixels).
     std::unique_ptr<TextureAtlas> Atlas_;
     std::vector<std::uint8_t> TextPixels_;  // a text's picture on its way into the atlas
-    std::optional<CachedTexture> Fill_;     // FillTexture's image, once asked for
     // Reused every frame so that drawing allocates nothing.
     std::vector<Camera*> Cameras_;
     std::vector<SpriteRenderer*> Sprites_;
