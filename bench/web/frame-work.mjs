@@ -8,7 +8,8 @@
 //   the slowest frames: for each frame at or above the 99th percentile at 4x, the time spent
 //     inside WebGL calls and the slowest single call (timed in a run of their own);
 //   WebGL: the calls and draws of one frame of play (counted in a run of their own, since
-//     counting slows the calls).
+//     counting slows the calls), and of one frame of the start screen as a desktop shows it
+//     (1350 x 940 at 1 device pixel a CSS pixel, Lighthouse's desktop window).
 // node bench/web/frame-work.mjs [--runs N] [--seconds S] [--rate R]   (needs scripts/build-web;
 // ZANDORO_WEB_PAGE names another built page)
 import { rmSync } from "node:fs";
@@ -77,18 +78,21 @@ function timeFrames(counting, splitting) {
   });
 }
 
-async function play(browser, base, { counting = false, splitting = false, cpuRate = rate } = {}) {
+const desktop = { width: 1350, height: 940, deviceScaleFactor: 1 };
+
+async function play(browser, base, { counting = false, splitting = false, cpuRate = rate, startScreen = false } = {}) {
   const page = await drivenPage(browser);
-  await page.setViewport(landscape);
+  await page.setViewport(startScreen ? desktop : landscape);
   await page.evaluateOnNewDocument(timeFrames, counting, splitting);
   const cdp = await page.target().createCDPSession();
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpuRate });
-  await page.goto(scriptUrl(base, `wait 0.5\nclick StartScreen/PlayButton\nautoplay on\nwait ${seconds + 600}\n`));
+  const script = startScreen ? `wait ${seconds + 600}\n` : `wait 0.5\nclick StartScreen/PlayButton\nautoplay on\nwait ${seconds + 600}\n`;
+  await page.goto(scriptUrl(base, script));
   await firstFrame(page, 60000);
-  await page.waitForFunction(() => window.zandoro.wakeLock === "held", { timeout: 30000 });
-  await sleep(1000);
+  if (!startScreen) await page.waitForFunction(() => window.zandoro.wakeLock === "held", { timeout: 30000 });
+  await sleep(startScreen ? 3000 : 1000);
   await page.evaluate(() => { window.measuring = true; });
-  await sleep(seconds * 1000);
+  await sleep((startScreen ? 2 : seconds) * 1000);
   const seen = await page.evaluate(() => {
     window.measuring = false;
     return { times: window.frameTimes, calls: window.glCalls, draws: window.draws, splits: window.splits };
@@ -148,14 +152,18 @@ try {
               `a median frame spends ${typical.toFixed(2)} ms in WebGL calls): ` +
               slow.map((f) => `${f.time.toFixed(1)} ms, ${f.gl.toFixed(1)} in WebGL, slowest ${f.slowestName} ${f.slowest.toFixed(1)}`).join("; "));
 
-  const counted = await play(chromium.browser, s.base, { counting: true, cpuRate: 1 });
-  const frames = counted.times.length;
-  const calls = Object.values(counted.calls).reduce((a, b) => a + b, 0);
-  const top = Object.entries(counted.calls).sort((a, b) => b[1] - a[1]).slice(0, 6)
-    .map(([name, count]) => `${name} ${(count / frames).toFixed(1)}`).join(", ");
-  const last = counted.draws[counted.draws.length - 1].split(" ");
-  console.log(`WebGL a frame: ${(calls / frames).toFixed(0)} calls (${top}); a frame's draws: ${last.length}, ` +
-              `${last.filter((d) => d === "blended").length} of them blended`);
+  for (const startScreen of [false, true]) {
+    const counted = await play(chromium.browser, s.base, { counting: true, cpuRate: 1, startScreen });
+    const frames = counted.times.length;
+    const calls = Object.values(counted.calls).reduce((a, b) => a + b, 0);
+    const top = Object.entries(counted.calls).sort((a, b) => b[1] - a[1]).slice(0, 6)
+      .map(([name, count]) => `${name} ${(count / frames).toFixed(1)}`).join(", ");
+    const last = counted.draws[counted.draws.length - 1].split(" ");
+    const programs = `useProgram ${((counted.calls.useProgram || 0) / frames).toFixed(1)}`;
+    console.log(`WebGL a frame ${startScreen ? "of the start screen at 1350 x 940" : "of play"}: ${(calls / frames).toFixed(0)} calls (${top}` +
+                `${top.includes("useProgram") ? "" : `, ${programs}`}); a frame's draws: ${last.length}, ` +
+                `${last.filter((d) => d === "blended").length} of them blended`);
+  }
 } finally {
   await chromium.close();
   await s.close();

@@ -2,7 +2,8 @@
 // Lighthouse 12.2.3 (bench/web/package.json) on the page, mobile and desktop presets, against
 // Debian's chromium, the page served brotli-compressed on loopback as a web host would serve it.
 // Prints each category's score for each run; slow and variable, so a figure, not a test.
-//   (cd bench/web && npm ci) && node bench/web/lighthouse.mjs [RUNS]   (needs scripts/build-web)
+//   (cd bench/web && npm ci) && node bench/web/lighthouse.mjs [RUNS] [--desktop]   (needs scripts/build-web)
+// --desktop runs the desktop preset only.
 import { createServer } from "node:http";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { extname, join } from "node:path";
@@ -13,7 +14,7 @@ import desktopConfig from "lighthouse/core/config/desktop-config.js";
 import { isCompressedCopy } from "../../scripts/compress-web-page.mjs";
 import { pageDir, chromiumPath, scratchDir } from "../../tests/web/harness.mjs";
 
-const runs = Number(process.argv[2] || 3);
+const runs = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 3);
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
                 ".png": "image/png", ".webp": "image/webp", ".webmanifest": "application/manifest+json", ".data": "application/octet-stream" };
 const files = new Map();
@@ -37,7 +38,8 @@ const flags = ["--headless", "--disable-gpu", "--use-angle=swiftshader", "--enab
                "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
 const categories = ["performance", "accessibility", "best-practices", "seo"];
-for (const [preset, config] of [["mobile", undefined], ["desktop", desktopConfig]]) {
+const presets = [["mobile", undefined], ["desktop", desktopConfig]].filter(([preset]) => preset === "desktop" || !process.argv.includes("--desktop"));
+for (const [preset, config] of presets) {
   for (let i = 0; i < runs; ++i) {
     const chrome = await chromeLauncher.launch({ chromePath: chromiumPath, chromeFlags: flags, userDataDir: scratchDir() });
     try {

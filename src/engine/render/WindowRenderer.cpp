@@ -96,6 +96,11 @@ WindowRenderer::Parts WindowRenderer::Open(const WindowOptions& options) {
     const int y = placed         ? options.y
                   : usable.h > 0 ? WindowFit::Centred(usable.y, usable.h, size.height)
                                  : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+#ifdef __EMSCRIPTEN__
+    // The 2D renderer never tests depth, and the browser clears a depth buffer after every frame
+    // it shows: on a software GPU that is a pass over every pixel for nothing.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, size.width, size.height, flags);
     if (!window) {
         std::string error = SDL_GetError();
