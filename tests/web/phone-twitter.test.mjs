@@ -214,8 +214,16 @@ test("with pop-ups blocked, an authorisation page refused by the browser is offe
     const late = await phonePage(blocking.browser, scriptUrl(s.base, toTwitter), landscape);
     await firstFrame(late.page);
     await output(late.page, "TwitterScreen active=1", 120000);
+    // The first tap in a tab asks for full screen, and the page is laid out again as it takes it;
+    // a player's first tap was Play, long before, so that one is made by hand here too.
+    await tap(late.page, 5, 5);
+    await sleep(500);
     await tapButton(late.page, "TwitterScreen/ChangeButton");
-    const note = await late.page.waitForSelector("#open-link", { timeout: 30000 });
+    const note = await late.page.waitForSelector("#open-link", { timeout: 30000 }).catch(async (error) => {
+      const seen = await late.page.evaluate(() => window.zandoro.output.slice(-20));
+      const asked = (await peer.control(blocking.browser, "requests")).map((r) => r.endpoint);
+      throw new Error(`${error.message}; the relay was asked ${JSON.stringify(asked)}; the game's last lines: ${JSON.stringify(seen)}`);
+    });
     assert.match(await note.evaluate((n) => n.textContent), /did not open the page of 127\.0\.0\.1/);
     assert.equal(await late.page.$eval("#open-link a", (a) => a.href), authorisation);
     const fromLink = nextTab(blocking.browser);
