@@ -142,7 +142,10 @@ try {
         // The runner stands about 28 to 33 % across the picture, between 40 and 72 % down.
         const x = Math.round(canvas.width * 0.28), w = Math.round(canvas.width * 0.05);
         const y = Math.round(canvas.height * 0.2), h = Math.round(canvas.height * 0.52);
-        reader = reader || new OffscreenCanvas(w, h).getContext("2d", { willReadFrequently: true });
+        // Made again when the canvas's size changes: the page's first frames (an early script's
+        // own animation frame among them) come before the canvas has the game's size.
+        if (!reader || reader.canvas.width !== w || reader.canvas.height !== h)
+          reader = new OffscreenCanvas(w, h).getContext("2d", { willReadFrequently: true });
         reader.clearRect(0, 0, w, h);
         reader.drawImage(canvas, x, y, w, h, 0, 0, w, h);
         const data = reader.getImageData(0, 0, w, h).data;
